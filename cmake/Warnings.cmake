@@ -1,0 +1,11 @@
+# Applied per target so that third-party headers (found as system includes) stay quiet.
+add_library(quorvent_warnings INTERFACE)
+target_compile_options(quorvent_warnings INTERFACE -Wall -Wextra)
+if(QUORVENT_WERROR)
+  target_compile_options(quorvent_warnings INTERFACE -Werror)
+endif()
+
+if(QUORVENT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
