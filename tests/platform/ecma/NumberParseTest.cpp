@@ -1,5 +1,7 @@
 #include "platform/ecma/NumberParse.h"
 
+#include "support/Escaped.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,12 +22,12 @@ struct Reading {
 };
 
 std::ostream& operator<<(std::ostream& out, const Reading& c) {
-    return out << '"' << c.text << '"';
+    return out << '"' << support::escaped(c.text) << '"';
 }
 
 void expectSameNumber(double actual, double expected, const std::string& text) {
     if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(actual)) << '"' << text << "\" gave " << actual;
+        EXPECT_TRUE(std::isnan(actual)) << '"' << support::escaped(text) << "\" gave " << actual;
         return;
     }
     EXPECT_EQ(actual, expected) << '"' << text << '"';

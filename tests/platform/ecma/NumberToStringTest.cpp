@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <ostream>
 
 #include <cmath>
@@ -17,7 +18,7 @@ struct NumberText {
 };
 
 std::ostream& operator<<(std::ostream& out, const NumberText& c) {
-    return out << c.text;
+    return out << std::setprecision(17) << c.value;
 }
 
 class NumberToStringTable : public testing::TestWithParam<NumberText> {};

@@ -1,5 +1,7 @@
 #include "platform/ecma/UriComponent.h"
 
+#include "support/Escaped.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,7 +17,7 @@ struct UriCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const UriCase& c) {
-    return out << c.encoded;
+    return out << support::escaped(c.encoded);
 }
 
 class UriComponentTable : public testing::TestWithParam<UriCase> {};
@@ -46,14 +48,14 @@ TEST(DecodeURIComponent, reportsMalformedEscapes) {
     for (const std::string text : {"%", "%2", "abc%", "%G0", "%0G", "% 20", "%%41",
                                    "%C3", "%C3%", "%C3A9", "%C3%41", "%80", "%FF", "%F8%80%80%80%80",
                                    "%C0%AF", "%E0%80%AF", "%ED%A0%80", "%F4%90%80%80"}) {
-        EXPECT_EQ(decodeURIComponent(text), std::nullopt) << text;
+        EXPECT_EQ(decodeURIComponent(text), std::nullopt) << support::escaped(text);
     }
 }
 
 TEST(EncodeURIComponent, reportsTextThatIsNotUtf8) {
     for (const std::string text : {"\x80", "a\xC3", "\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                                    "\xFF"}) {
-        EXPECT_EQ(encodeURIComponent(text), std::nullopt) << text;
+        EXPECT_EQ(encodeURIComponent(text), std::nullopt) << support::escaped(text);
     }
 }
 
