@@ -41,7 +41,9 @@ std::string withExponent(const std::string& digits, int pointPosition) {
     }
     const int exponent = pointPosition - 1;
     out += exponent < 0 ? "e-" : "e+";
-    out += std::to_string(std::abs(exponent));
+    char buffer[8];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(exponent)).ptr;
+    out.append(buffer, end);
     return out;
 }
 

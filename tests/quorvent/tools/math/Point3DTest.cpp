@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace quorvent::tools::math {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(Point3DViews, sideViewRoundTripsAtAKnownHeight) {
     expectPoint3D(back, 10, 20, 0);
 
     const Point raised = Point3D(-6, 40, 12).getOrthoCoord(parameters);
-    expectPoint(raised, 394, 300 - (0.5 * 40 + std::cos(M_PI / 6) * 12));
+    expectPoint(raised, 394, 300 - (0.5 * 40 + std::cos(std::numbers::pi / 6) * 12));
     back.set3DCoordWithZ(parameters, raised, 12);
     expectPoint3D(back, -6, 40, 12);
 }
@@ -81,9 +82,9 @@ TEST_F(Point3DViews, moveKeepsTheHeldCoordinate) {
     p.move3DCoordInTop(parameters, Point(150, 150));
     expectPoint3D(p, 50, 50, 7);
     p.move3DCoordInOrthoWithZ(parameters, Point(400, 300));
-    expectPoint3D(p, 0, -7 * std::cos(M_PI / 6) / 0.5, 7);
+    expectPoint3D(p, 0, -7 * std::cos(std::numbers::pi / 6) / 0.5, 7);
     p.move3DCoordInOrthoWithY(parameters, Point(410, 300));
-    expectPoint3D(p, 10, -7 * std::cos(M_PI / 6) / 0.5, 7);
+    expectPoint3D(p, 10, -7 * std::cos(std::numbers::pi / 6) / 0.5, 7);
 }
 
 TEST_F(Point3DViews, conversionsFillTheOutputEvenWhenItIsAnOrigin) {
