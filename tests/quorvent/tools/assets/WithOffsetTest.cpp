@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, WithOffsetAxis, testing::Values(
     AxisCase{0, 0, 0},
     AxisCase{7, 7, 0}));
 
-TEST(WithOffset, remainderIsSignificantBeyondATwentieth) {
+TEST(WithOffset, remainderIsSignificantBeyondAFifth) {
     EXPECT_TRUE(WithOffset<Image>(nullptr, 10.4, -3.5).isRealDiffSignificant());
     EXPECT_FALSE(WithOffset<Image>(nullptr, 10.2, 5).isRealDiffSignificant());
     EXPECT_FALSE(WithOffset<Image>(nullptr, -0.2, 1.8).isRealDiffSignificant());
