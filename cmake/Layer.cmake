@@ -1,13 +1,15 @@
-# One static library per source layer; every .cpp below the folder belongs to it.
+# One static library per source layer; every .cpp below the folder belongs to it. Further arguments are
+# the libraries the layer and its users link with.
 function(quorvent_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PRIVATE quorvent_warnings)
+    target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE quorvent_warnings)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
 

@@ -1,0 +1,51 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+std::string& name() {
+    static std::string applicationName = "quorvent";
+    return applicationName;
+}
+
+// An environment variable as a path, ignored unless absolute (relative XDG paths are invalid).
+std::filesystem::path absoluteFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) {
+        return {};
+    }
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+} // namespace
+
+void Folders::setApplicationName(std::string applicationName) {
+    name() = std::move(applicationName);
+}
+
+std::filesystem::path Folders::base() {
+    if (auto home = absoluteFromEnvironment("QUORVENT_HOME"); !home.empty()) {
+        return home;
+    }
+    if (auto data = absoluteFromEnvironment("XDG_DATA_HOME"); !data.empty()) {
+        return data / name();
+    }
+    if (auto home = absoluteFromEnvironment("HOME"); !home.empty()) {
+        return home / ".local" / "share" / name();
+    }
+    return {};
+}
+
+std::filesystem::path Folders::documents() {
+    auto folder = base();
+    return folder.empty() ? folder : folder / "documents";
+}
+
+std::filesystem::path Folders::storage() {
+    auto folder = base();
+    return folder.empty() ? folder : folder / "storage";
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// The application's own folders. QUORVENT_HOME, when set, holds both (tests point it at a temporary folder);
+// otherwise they live under $XDG_DATA_HOME (or ~/.local/share) in a folder named after the application.
+// An empty path means there is no usable folder (no home at all).
+class Folders {
+public:
+    static void setApplicationName(std::string name);
+
+    // Files the application leaves to the user (log files).
+    static std::filesystem::path documents();
+    // Files the application keeps for itself between runs (cache, shared objects).
+    static std::filesystem::path storage();
+
+private:
+    static std::filesystem::path base();
+};
+
+} // namespace platform

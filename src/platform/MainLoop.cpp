@@ -1,0 +1,90 @@
+#include "platform/MainLoop.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+MainLoop& MainLoop::instance() {
+    static MainLoop loop;
+    return loop;
+}
+
+void MainLoop::post(Callback callback) {
+    m_callbacks.push_back(std::move(callback));
+}
+
+std::size_t MainLoop::pendingCallbacks() const {
+    return m_callbacks.size();
+}
+
+MainLoop::ListenerId MainLoop::addEnterFrame(Callback listener) {
+    ListenerId id = m_nextId++;
+    m_listeners.push_back(std::make_shared<Listener>(Listener{id, std::move(listener)}));
+    return id;
+}
+
+void MainLoop::removeEnterFrame(ListenerId id) {
+    auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
+                              [id](const auto& listener) { return listener->id == id; });
+    if (found != m_listeners.end()) {
+        (*found)->removed = true;
+        m_listeners.erase(found);
+    }
+}
+
+void MainLoop::runFrame() {
+    deliverCallbacks();
+    dispatchEnterFrame();
+}
+
+void MainLoop::deliverCallbacks() {
+    std::deque<Callback> due;
+    due.swap(m_callbacks);
+    for (auto& callback : due) {
+        callback();
+    }
+}
+
+void MainLoop::dispatchEnterFrame() {
+    // The listeners of this frame; the shared pointers keep a listener alive while it removes itself.
+    auto listeners = m_listeners;
+    for (const auto& listener : listeners) {
+        if (!listener->removed) {
+            listener->callback();
+        }
+    }
+}
+
+void MainLoop::run() {
+    m_running = true;
+    double next = Clock::current().getTimer();
+    while (m_running) {
+        runFrame();
+        if (!m_running) {
+            break;
+        }
+        auto& clock = Clock::current();
+        // A late frame does not make the following ones race to catch up.
+        next = std::max(next + 1000.0 / m_frameRate, static_cast<double>(clock.getTimer()));
+        clock.waitUntil(next);
+    }
+}
+
+void MainLoop::stop() {
+    m_running = false;
+}
+
+void MainLoop::setFrameRate(double framesPerSecond) {
+    if (std::isfinite(framesPerSecond) && framesPerSecond > 0) {
+        m_frameRate = framesPerSecond;
+    }
+}
+
+double MainLoop::frameRate() const {
+    return m_frameRate;
+}
+
+} // namespace platform

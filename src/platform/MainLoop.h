@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The one loop of the program. Platform work that finishes (downloads, timers, input, page messages) posts a
+// callback, which runs in the gap before the next frame, never inside the call that started it; then the
+// enter-frame listeners run. A test steps frames itself with runFrame(), or runs paced frames over a
+// VirtualClock with run().
+class MainLoop {
+public:
+    using Callback = std::function<void()>;
+    using ListenerId = std::uint64_t;
+
+    // The loop the platform posts to.
+    static MainLoop& instance();
+
+    void post(Callback callback);
+    std::size_t pendingCallbacks() const;
+
+    ListenerId addEnterFrame(Callback listener);
+    // A listener removed while a frame is dispatched is not called any more in that frame.
+    void removeEnterFrame(ListenerId id);
+
+    // One frame: the callbacks posted before it (those they post wait for the next gap), then the
+    // enter-frame listeners registered when it started.
+    void runFrame();
+    // Runs frames at the frame rate, paced by Clock::current(), until stop() is called.
+    void run();
+    void stop();
+
+    // Frames per second; a value that is not a positive number is ignored.
+    void setFrameRate(double framesPerSecond);
+    double frameRate() const;
+
+private:
+    struct Listener {
+        ListenerId id;
+        Callback callback;
+        bool removed = false;
+    };
+
+    void deliverCallbacks();
+    void dispatchEnterFrame();
+
+    std::deque<Callback> m_callbacks;
+    std::vector<std::shared_ptr<Listener>> m_listeners;
+    ListenerId m_nextId = 1;
+    double m_frameRate = 60;
+    bool m_running = false;
+};
+
+} // namespace platform

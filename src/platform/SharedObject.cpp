@@ -1,0 +1,74 @@
+#include "platform/SharedObject.h"
+
+#include "platform/Folders.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+bool acceptableName(std::string_view name) {
+    auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    };
+    return !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), allowed);
+}
+
+nlohmann::json readObject(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return nlohmann::json::object();
+    }
+    auto value = nlohmann::json::parse(in, nullptr, false);
+    return value.is_object() ? value : nlohmann::json::object();
+}
+} // namespace
+
+SharedObject::SharedObject(std::filesystem::path file) : data(readObject(file)), m_file(std::move(file)) {}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name) {
+    auto folder = Folders::storage();
+    if (folder.empty() || !acceptableName(name)) {
+        return nullptr;
+    }
+    std::string fileName(name);
+    fileName += ".json";
+    return std::make_shared<SharedObject>(folder / "shared-objects" / fileName);
+}
+
+bool SharedObject::flush() const {
+    std::string text;
+    try {
+        text = data.dump();
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    if (error) {
+        return false;
+    }
+    // Write beside the file and rename, so a failed write never leaves half a file behind.
+    auto temporary = m_file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, m_file, error);
+    return !error;
+}
+
+const std::filesystem::path& SharedObject::file() const {
+    return m_file;
+}
+
+} // namespace platform

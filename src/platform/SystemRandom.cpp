@@ -1,0 +1,12 @@
+#include "platform/SystemRandom.h"
+
+namespace platform {
+
+SystemRandom::SystemRandom() : m_generator(std::random_device{}()) {}
+
+double SystemRandom::next() {
+    // The top 53 bits give every double of the form k / 2^53, so 1 itself can never come out.
+    return static_cast<double>(m_generator() >> 11) * 0x1.0p-53;
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/MainLoop.h"
+
+#include "support/ScopedVirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    MainLoop loop;
+    std::vector<std::string> calls;
+};
+
+TEST_F(MainLoopTest, PostedCallbacksWaitForTheGapBeforeTheNextFrame) {
+    loop.addEnterFrame([this] { calls.push_back("frame"); });
+    loop.post([this] { calls.push_back("first"); });
+    loop.post([this] { calls.push_back("second"); });
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(loop.pendingCallbacks(), 2u);
+
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "frame"}));
+    EXPECT_EQ(loop.pendingCallbacks(), 0u);
+}
+
+TEST_F(MainLoopTest, ACallbackPostedByACallbackWaitsForTheNextGap) {
+    loop.addEnterFrame([this] { calls.push_back("frame"); });
+    loop.post([this] {
+        calls.push_back("outer");
+        loop.post([this] { calls.push_back("inner"); });
+    });
+
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "frame"}));
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "frame", "inner", "frame"}));
+}
+
+TEST_F(MainLoopTest, CallbacksPostedDuringAFrameRunBeforeTheNextOne) {
+    loop.addEnterFrame([this] {
+        calls.push_back("frame");
+        loop.post([this] { calls.push_back("done"); });
+    });
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame", "done", "frame"}));
+}
+
+TEST_F(MainLoopTest, ListenersAddedDuringAFrameStartWithTheNext) {
+    loop.addEnterFrame([this] {
+        calls.push_back("a");
+        if (calls.size() == 1) {
+            loop.addEnterFrame([this] { calls.push_back("b"); });
+        }
+    });
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "b"}));
+}
+
+TEST_F(MainLoopTest, AListenerRemovedDuringAFrameIsNotCalledAnyMore) {
+    MainLoop::ListenerId second = 0;
+    loop.addEnterFrame([&] {
+        calls.push_back("first");
+        loop.removeEnterFrame(second);
+    });
+    second = loop.addEnterFrame([this] { calls.push_back("second"); });
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+TEST_F(MainLoopTest, AListenerCanRemoveItself) {
+    MainLoop::ListenerId self = 0;
+    int count = 0;
+    self = loop.addEnterFrame([&] {
+        ++count;
+        loop.removeEnterFrame(self);
+    });
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(MainLoopTest, RunPacesFramesOnTheClockUntilStopped) {
+    testsupport::ScopedVirtualClock clock;
+    loop.setFrameRate(50);
+    std::vector<int32_t> frameTimes;
+    loop.addEnterFrame([&] {
+        frameTimes.push_back(clock->getTimer());
+        if (frameTimes.size() == 4) {
+            loop.stop();
+        }
+    });
+    loop.run();
+    EXPECT_EQ(frameTimes, (std::vector<int32_t>{0, 20, 40, 60}));
+    EXPECT_EQ(clock->getTimer(), 60);
+}
+
+TEST_F(MainLoopTest, FrameRateKeepsItsValueWhenGivenNonsense) {
+    loop.setFrameRate(30);
+    loop.setFrameRate(0);
+    loop.setFrameRate(-5);
+    loop.setFrameRate(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(loop.frameRate(), 30);
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/SharedObject.h"
+
+#include "support/ScopedEnvironment.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace platform {
+namespace {
+
+TEST(SharedObject, ValuesSurviveUntilTheNextRead) {
+    testsupport::TempHome home;
+    auto written = SharedObject::getLocal("quorvent");
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->data.empty());
+    written->data["userid"] = 1234;
+    ASSERT_TRUE(written->flush());
+    EXPECT_TRUE(std::filesystem::is_regular_file(written->file()));
+    EXPECT_EQ(written->file().parent_path().parent_path(), home.storage());
+
+    auto read = SharedObject::getLocal("quorvent");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->data["userid"], 1234);
+}
+
+TEST(SharedObject, UnflushedValuesAreNotKept) {
+    testsupport::TempHome home;
+    SharedObject::getLocal("quorvent")->data["userid"] = 1;
+    EXPECT_FALSE(SharedObject::getLocal("quorvent")->data.contains("userid"));
+}
+
+TEST(SharedObject, ACorruptFileReadsAsEmpty) {
+    testsupport::TempHome home;
+    auto object = SharedObject::getLocal("quorvent");
+    std::filesystem::create_directories(object->file().parent_path());
+    std::ofstream(object->file()) << "{\"userid\": 12";  // cut short
+
+    auto reread = SharedObject::getLocal("quorvent");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->data.is_object());
+    EXPECT_TRUE(reread->data.empty());
+}
+
+TEST(SharedObject, AFileThatIsNotAnObjectReadsAsEmpty) {
+    testsupport::TempHome home;
+    auto object = SharedObject::getLocal("quorvent");
+    std::filesystem::create_directories(object->file().parent_path());
+    std::ofstream(object->file()) << "[1, 2]";
+    EXPECT_TRUE(SharedObject::getLocal("quorvent")->data.is_object());
+}
+
+TEST(SharedObject, FlushReportsAStorageFolderThatCannotBeWritten) {
+    testsupport::TempHome home;
+    std::ofstream(home.storage()) << "a file where the folder should be";
+    auto object = SharedObject::getLocal("quorvent");
+    ASSERT_NE(object, nullptr);
+    object->data["userid"] = 5;
+    EXPECT_FALSE(object->flush());
+}
+
+TEST(SharedObject, RefusesNamesThatWouldLeaveItsFolder) {
+    testsupport::TempHome home;
+    for (const char* name : {"", "..", "../escape", "a/b", ".hidden", "with space"}) {
+        EXPECT_EQ(SharedObject::getLocal(name), nullptr) << name;
+    }
+}
+
+TEST(SharedObject, NoneWithoutAStorageFolder) {
+    testsupport::ScopedEnvironment environment;
+    environment.unset("QUORVENT_HOME");
+    environment.unset("XDG_DATA_HOME");
+    environment.unset("HOME");
+    EXPECT_EQ(SharedObject::getLocal("quorvent"), nullptr);
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,173 @@
+#include "quorvent/monitoring/process/LogFile.h"
+
+#include "platform/Date.h"
+#include "platform/StoragePermission.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/monitoring/impl/FlashMonitoring.h"
+#include "quorvent/monitoring/process/LogTracer.h"
+#include "quorvent/monitoring/process/MultiProcessing.h"
+
+#include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorvent::monitoring::process {
+namespace {
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> result;
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::StoragePermission::setStatus(platform::PermissionStatus::granted);
+        Monitoring::reset();
+    }
+
+    void write(LogFile& file, std::string_view message) {
+        LogData data("prod", 1, "u");
+        data.criticality = "info";
+        data.message = message;
+        data.posInfos = PosInfos("/src/quorvent/monitoring/Monitoring.cpp", 29, "init");
+        file.process(data);
+    }
+
+    std::filesystem::path folder() const { return home.documents() / "skerrowin"; }
+
+    testsupport::TempHome home;
+    testsupport::ScopedVirtualClock clock{platform::Date::local(2024, 3, 3, 9, 5, 7).getTime()};
+};
+
+TEST_F(LogFileTest, IsNamedAfterTheSecondItOpens) {
+    LogFile file("skerrowin");
+    EXPECT_FALSE(file.isInit());
+    EXPECT_TRUE(file.getLogFile().empty());
+    file.init();
+    ASSERT_TRUE(file.isInit());
+    EXPECT_EQ(file.getLogFile(), folder() / "log-20240303_090507.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(file.getLogFile()));
+}
+
+TEST_F(LogFileTest, WritesOneLinePerEntry) {
+    LogFile file("skerrowin");
+    file.init();
+    write(file, "first");
+    clock->advance(1000);
+    write(file, "second");
+    EXPECT_EQ(contents(file.getLogFile()),
+              "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : first\n"
+              "[2024-03-03 09:05:08][info] at [Monitoring.cpp][l.29] : second\n");
+}
+
+TEST_F(LogFileTest, TwoRunsInOneSecondKeepBothFiles) {
+    LogFile firstRun("skerrowin");
+    firstRun.init();
+    write(firstRun, "first run");
+    LogFile secondRun("skerrowin");
+    secondRun.init();
+    write(secondRun, "second run");
+
+    EXPECT_EQ(secondRun.getLogFile(), folder() / "log-20240303_090507-2.txt");
+    ASSERT_EQ(lines(firstRun.getLogFile()).size(), 1u);
+    EXPECT_NE(lines(firstRun.getLogFile())[0].find("first run"), std::string::npos);
+    ASSERT_EQ(lines(secondRun.getLogFile()).size(), 1u);
+    EXPECT_NE(lines(secondRun.getLogFile())[0].find("second run"), std::string::npos);
+}
+
+TEST_F(LogFileTest, ASecondInitClosesTheFirstFileAndWritesToANewOne) {
+    LogFile file("skerrowin");
+    file.init();
+    auto first = file.getLogFile();
+    write(file, "before");
+    clock->advance(2000);
+    file.init();
+    write(file, "after");
+
+    EXPECT_EQ(file.getLogFile(), folder() / "log-20240303_090509.txt");
+    EXPECT_EQ(lines(first).size(), 1u);
+    ASSERT_EQ(lines(file.getLogFile()).size(), 1u);
+    EXPECT_NE(lines(file.getLogFile())[0].find("after"), std::string::npos);
+}
+
+TEST_F(LogFileTest, WithoutPermissionNothingIsWrittenUntilAnInitWithIt) {
+    platform::StoragePermission::setStatus(platform::PermissionStatus::denied);
+    LogFile file("skerrowin");
+    file.init();
+    write(file, "lost");
+    EXPECT_FALSE(file.isInit());
+    EXPECT_FALSE(std::filesystem::exists(folder()));
+
+    platform::StoragePermission::setStatus(platform::PermissionStatus::granted);
+    file.init();
+    write(file, "kept");
+    ASSERT_EQ(lines(file.getLogFile()).size(), 1u);
+    EXPECT_NE(lines(file.getLogFile())[0].find("kept"), std::string::npos);
+}
+
+TEST_F(LogFileTest, OnlyAGrantedPermissionOpensTheFile) {
+    for (auto status : {platform::PermissionStatus::unknown, platform::PermissionStatus::denied,
+                        platform::PermissionStatus::onlyWhenInUse}) {
+        platform::StoragePermission::setStatus(status);
+        LogFile file("skerrowin");
+        file.init();
+        EXPECT_FALSE(file.isInit());
+    }
+}
+
+TEST_F(LogFileTest, ARefusedPermissionLeavesAnOpenFileOpen) {
+    LogFile file("skerrowin");
+    file.init();
+    platform::StoragePermission::setStatus(platform::PermissionStatus::denied);
+    file.init();
+    EXPECT_TRUE(file.isInit());
+    write(file, "still here");
+    EXPECT_EQ(lines(file.getLogFile()).size(), 1u);
+}
+
+TEST_F(LogFileTest, AFolderThatCannotBeMadeLeavesNoFileOpen) {
+    std::filesystem::create_directories(home.home());
+    std::ofstream(home.documents()) << "a file where the folder should be";
+    LogFile file("skerrowin");
+    file.init();
+    EXPECT_FALSE(file.isInit());
+    write(file, "dropped");
+}
+
+TEST_F(LogFileTest, TheApplicationsFileStartsWithTheConnectionEntry) {
+    auto file = std::make_shared<LogFile>("skerrowin");
+    std::vector<std::shared_ptr<LogProcessing>> processors{std::make_shared<LogTracer>(), file};
+    Monitoring::init(clock->now(), "1.11.0", "skerrowin",
+                     std::make_shared<impl::FlashMonitoring>(std::make_shared<MultiProcessing>(processors)));
+    clock->advance(1000);
+    int line = __LINE__ + 1;
+    Monitoring::log("warning", "something", "engine");
+
+    auto written = lines(file->getLogFile());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].rfind("[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.", 0), 0u) << written[0];
+    EXPECT_EQ(written[0].substr(written[0].find("] : ")), "] : initialize log connection.");
+    EXPECT_EQ(written[1], "[2024-03-03 09:05:08][warning] at [LogFileTest.cpp][l." + std::to_string(line) +
+                              "] : something");
+}
+
+} // namespace
+} // namespace quorvent::monitoring::process
