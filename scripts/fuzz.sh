@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, replays each saved corpus, then fuzzes each target afresh for a
+# few seconds (FUZZ_SECONDS, default 20). New findings are written to build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVENT_FUZZ=ON -DQUORVENT_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-fuzz
+mkdir -p build-fuzz/findings
+shopt -s nullglob
+for target in build-fuzz/fuzz/fuzz_*; do
+  name="${target##*/fuzz_}"
+  corpus="fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  work="build-fuzz/corpus/$name"
+  rm -rf "$work" && mkdir -p "$work"
+  echo "== $name: replaying $(ls "$corpus" | wc -l) saved inputs"
+  "$target" -runs=0 "$corpus"
+  echo "== $name: fuzzing for ${seconds}s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="build-fuzz/findings/$name-" "$work" "$corpus"
+done
