@@ -112,27 +112,26 @@ double DisplayObject::width() const { return toParentMatrix().transformBounds(lo
 
 double DisplayObject::height() const { return toParentMatrix().transformBounds(localBounds(true)).height; }
 
+// The parent-space width of a w x h box is |a| w + |c| h; only scaleX (in a) is solved for, so a
+// quarter-turned object, whose width hangs on scaleY alone, keeps its scale.
 void DisplayObject::setWidth(double v) {
-    const double local = localBounds(true).width;
-    if (!std::isfinite(v) || v < 0.0 || !(local > 0.0)) {
-        return;
-    }
-    if (m_matrix.b == 0.0 && m_matrix.c == 0.0) {
-        setScaleX(v / local);
-    } else if (const double current = width(); current > 0.0) {
-        setScaleX(m_scaleX * v / current);
+    const geom::Rectangle local = localBounds(true);
+    const double radians = m_rotation * std::numbers::pi / 180.0;
+    const double along = std::abs(std::cos(radians)) * local.width;
+    const double rest = v - std::abs(m_matrix.c) * local.height;
+    if (std::isfinite(v) && along > 1e-12 && rest >= 0.0) {
+        setScaleX(std::copysign(rest / along, m_scaleX));
     }
 }
 
+// Height: |b| w + |d| h, solved for scaleY.
 void DisplayObject::setHeight(double v) {
-    const double local = localBounds(true).height;
-    if (!std::isfinite(v) || v < 0.0 || !(local > 0.0)) {
-        return;
-    }
-    if (m_matrix.b == 0.0 && m_matrix.c == 0.0) {
-        setScaleY(v / local);
-    } else if (const double current = height(); current > 0.0) {
-        setScaleY(m_scaleY * v / current);
+    const geom::Rectangle local = localBounds(true);
+    const double radians = m_rotation * std::numbers::pi / 180.0;
+    const double along = std::abs(std::cos(radians)) * local.height;
+    const double rest = v - std::abs(m_matrix.b) * local.width;
+    if (std::isfinite(v) && along > 1e-12 && rest >= 0.0) {
+        setScaleY(std::copysign(rest / along, m_scaleY));
     }
 }
 

@@ -16,23 +16,21 @@ int wholeOffset(double v) { return std::isfinite(v) ? static_cast<int>(std::lrou
 
 double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
-// The source plane: alpha, or its inverse for an inner effect, moved by (dx, dy). Outside the
-// bitmap counts as "no object".
-std::vector<std::uint8_t> shiftedPlane(std::span<const std::uint32_t> pixels, int width, int height, int dx, int dy,
-                                       bool invert) {
-    std::vector<std::uint8_t> plane(pixels.size(), invert ? 255 : 0);
+// The source plane with a border of (padX, padY): alpha, or its inverse for an inner effect, moved
+// by (dx, dy). Outside the bitmap counts as "no object", so the blur of an inner effect sees it.
+std::vector<std::uint8_t> shiftedPlane(std::span<const std::uint32_t> pixels, int width, int height, int padX,
+                                       int padY, int dx, int dy, bool invert) {
+    const int planeWidth = width + 2 * padX;
+    std::vector<std::uint8_t> plane(static_cast<std::size_t>(planeWidth) * (height + 2 * padY), invert ? 255 : 0);
     for (int y = 0; y < height; ++y) {
-        const int sy = y - dy;
-        if (sy < 0 || sy >= height) {
-            continue;
-        }
+        const int py = y + padY + dy;
         for (int x = 0; x < width; ++x) {
-            const int sx = x - dx;
-            if (sx < 0 || sx >= width) {
+            const int px = x + padX + dx;
+            if (px < 0 || py < 0 || px >= planeWidth || py >= height + 2 * padY) {
                 continue;
             }
-            const auto a = static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(sy) * width + sx] >> 24);
-            plane[static_cast<std::size_t>(y) * width + x] = invert ? static_cast<std::uint8_t>(255 - a) : a;
+            const auto a = static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y) * width + x] >> 24);
+            plane[static_cast<std::size_t>(py) * planeWidth + px] = invert ? static_cast<std::uint8_t>(255 - a) : a;
         }
     }
     return plane;
@@ -70,9 +68,14 @@ void AlphaShadow::apply(display::BitmapData& target) const {
     if (pixels.empty()) {
         return;
     }
+    const int radiusX = BoxBlur::radius(blurX);
+    const int radiusY = BoxBlur::radius(blurY);
+    const int padX = radiusX * passes();
+    const int padY = radiusY * passes();
+    const int planeWidth = width + 2 * padX;
     std::vector<std::uint8_t> plane =
-        shiftedPlane(pixels, width, height, wholeOffset(offsetX), wholeOffset(offsetY), inner);
-    BoxBlur::blur(plane, width, height, BoxBlur::radius(blurX), BoxBlur::radius(blurY), passes());
+        shiftedPlane(pixels, width, height, padX, padY, wholeOffset(offsetX), wholeOffset(offsetY), inner);
+    BoxBlur::blur(plane, planeWidth, height + 2 * padY, radiusX, radiusY, passes());
 
     const double gain = std::isfinite(strength) ? std::clamp(strength, 0.0, 255.0) : 0.0;
     const double opacity = unit(alpha);
@@ -82,8 +85,11 @@ void AlphaShadow::apply(display::BitmapData& target) const {
     const bool keepObject = !knockout && !hideObject;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t p = pixels[i];
+        const auto x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const auto y = static_cast<int>(i / static_cast<std::size_t>(width));
+        const std::uint8_t spread = plane[static_cast<std::size_t>(y + padY) * planeWidth + x + padX];
         const double objectAlpha = channel(p, 24) / 255.0;
-        double shadowAlpha = std::min(1.0, plane[i] / 255.0 * gain) * opacity;
+        double shadowAlpha = std::min(1.0, spread / 255.0 * gain) * opacity;
         if (inner) {
             shadowAlpha *= objectAlpha;  // inside the shape only
         } else if (knockout) {
