@@ -56,9 +56,9 @@ public:
     // Size of the bounds (strokes included) as the parent sees them. Setting one changes the scale;
     // an object without content keeps its scale.
     [[nodiscard]] double width() const;
-    void setWidth(double v);
+    virtual void setWidth(double v);
     [[nodiscard]] double height() const;
-    void setHeight(double v);
+    virtual void setHeight(double v);
 
     [[nodiscard]] const geom::Matrix& matrix() const { return m_matrix; }
     void setMatrix(const geom::Matrix& m);

@@ -37,10 +37,6 @@ cairo_t* measuringContext() {
     return holder.cr;
 }
 
-double channelValue(std::uint32_t color, int shift, double multiplier, double offset) {
-    return std::clamp(static_cast<double>((color >> shift) & 0xFFu) * multiplier + offset, 0.0, 255.0) / 255.0;
-}
-
 }  // namespace
 
 void Graphics::clear() {
@@ -279,7 +275,6 @@ geom::Rectangle Graphics::bounds(bool withStrokes) const {
 void Graphics::draw(const RenderContext& context) const {
     cairo_t* cr = context.cairo();
     cairo_save(cr);
-    const geom::ColorTransform& ct = context.colour();
     for (const Element& element : m_elements) {
         if (!context.applyMatrix()) {
             break;
@@ -287,10 +282,7 @@ void Graphics::draw(const RenderContext& context) const {
         trace(cr, element);
         const std::uint32_t color = element.fill ? element.color : element.line.color;
         const double alpha = element.fill ? element.alpha : element.line.alpha;
-        cairo_set_source_rgba(cr, channelValue(color, 16, ct.redMultiplier, ct.redOffset),
-                              channelValue(color, 8, ct.greenMultiplier, ct.greenOffset),
-                              channelValue(color, 0, ct.blueMultiplier, ct.blueOffset),
-                              std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0));
+        context.setSourceColour(color, alpha);
         if (element.fill) {
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);

@@ -61,6 +61,16 @@ bool RenderContext::applyMatrix() const {
     return true;
 }
 
+void RenderContext::setSourceColour(std::uint32_t rgb, double alpha) const {
+    const auto channel = [rgb](int shift, double multiplier, double offset) {
+        return std::clamp(static_cast<double>((rgb >> shift) & 0xFFu) * multiplier + offset, 0.0, 255.0) / 255.0;
+    };
+    const geom::ColorTransform& ct = m_colour;
+    cairo_set_source_rgba(m_cr, channel(16, ct.redMultiplier, ct.redOffset),
+                          channel(8, ct.greenMultiplier, ct.greenOffset), channel(0, ct.blueMultiplier, ct.blueOffset),
+                          std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0));
+}
+
 void RenderContext::paintTransformed(const std::function<void()>& paint) const {
     if (m_colour.isIdentity()) {
         paint();

@@ -3,6 +3,7 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 
+#include <cstdint>
 #include <functional>
 
 typedef struct _cairo cairo_t;
@@ -31,6 +32,9 @@ public:
     // Sets the cairo matrix to world(). A matrix that cannot be inverted (a zero scale) would put the
     // cairo context in an error state for good, so it is refused: false, nothing set.
     [[nodiscard]] bool applyMatrix() const;
+
+    // Sets the cairo source to 0xRRGGBB at alpha, through the colour transform.
+    void setSourceColour(std::uint32_t rgb, double alpha) const;
 
     // Runs paint so that the colour transform applies to everything it paints, for content whose colours
     // cannot be transformed one by one (text).
