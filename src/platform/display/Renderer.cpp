@@ -30,12 +30,6 @@ geom::Matrix contentWorld(const DisplayObject& object, const geom::Matrix& frame
 
 bool invisible(const geom::ColorTransform& ct) { return ct.alphaMultiplier <= 0.0 && ct.alphaOffset <= 0.0; }
 
-geom::Rectangle roundOut(const geom::Rectangle& r) {
-    const double left = std::floor(r.x);
-    const double top = std::floor(r.y);
-    return {left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top};
-}
-
 geom::Rectangle deviceClip(cairo_t* cr) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -98,17 +92,17 @@ void Renderer::drawChild(const DisplayObject& child, const RenderContext& conten
 
 void Renderer::drawLayered(const DisplayObject& object, const RenderContext& frame) {
     const geom::Matrix world = contentWorld(object, frame.world());
-    const geom::Rectangle drawn = roundOut(world.transformBounds(object.localBounds(true)));
+    const geom::Rectangle drawn = world.transformBounds(object.localBounds(true)).pixelBounds();
     geom::Rectangle grown = drawn;
     for (const auto& filter : object.filters()) {
-        grown = roundOut(filter->affectedRect(grown));
+        grown = filter->affectedRect(grown).pixelBounds();
     }
     // Content just outside the clip can still glow into it.
     const double reach = std::max({drawn.x - grown.x, drawn.y - grown.y, grown.right() - drawn.right(),
                                    grown.bottom() - drawn.bottom(), 0.0});
     geom::Rectangle reachableClip = deviceClip(frame.cairo());
     reachableClip.inflate(reach, reach);
-    const geom::Rectangle area = roundOut(grown.intersection(reachableClip));
+    const geom::Rectangle area = grown.intersection(reachableClip).pixelBounds();
     if (area.isEmpty()) {
         return;
     }

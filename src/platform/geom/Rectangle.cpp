@@ -1,6 +1,7 @@
 #include "platform/geom/Rectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::geom {
 
@@ -44,6 +45,12 @@ Rectangle Rectangle::unionWith(const Rectangle& r) const {
 void Rectangle::offset(double dx, double dy) {
     x += dx;
     y += dy;
+}
+
+Rectangle Rectangle::pixelBounds() const {
+    const double left = std::floor(x);
+    const double top = std::floor(y);
+    return {left, top, std::ceil(right()) - left, std::ceil(bottom()) - top};
 }
 
 void Rectangle::inflate(double dx, double dy) {

@@ -37,6 +37,8 @@ public:
 
     void offset(double dx, double dy);
     void inflate(double dx, double dy);
+    // The smallest rectangle on whole pixels that holds this one.
+    [[nodiscard]] Rectangle pixelBounds() const;
 
     bool operator==(const Rectangle&) const = default;
 };
