@@ -22,7 +22,8 @@ void Bitmap::drawContent(const RenderContext& context) const {
         world.ty = std::round(world.ty);
     }
     m_bitmapData->paint(RenderContext(context.cairo(), world, context.colour(), m_smoothing || context.smoothing(),
-                                      context.maskDepth()));
+                                      context.maskDepth()),
+                        scrollRect());
 }
 
 bool Bitmap::hitContent(const geom::Point& local) const { return contentBounds(false).containsPoint(local); }

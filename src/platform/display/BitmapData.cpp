@@ -258,8 +258,12 @@ void BitmapData::draw(const BitmapData& source, const geom::Matrix& matrix, cons
     cairo_destroy(cr);
 }
 
-void BitmapData::paint(const RenderContext& context) const {
+void BitmapData::paint(const RenderContext& context, const std::optional<geom::Rectangle>& area) const {
     if (m_surface == nullptr) {
+        return;
+    }
+    const geom::Rectangle shown = area ? area->pixelBounds().intersection(rect()) : rect();
+    if (shown.isEmpty()) {
         return;
     }
     const geom::ColorTransform& ct = context.colour();
@@ -267,20 +271,26 @@ void BitmapData::paint(const RenderContext& context) const {
         if (const auto transformed = clone()) {
             const std::span<std::uint32_t> px = transformed->pixels();
             Argb::transform(px.data(), static_cast<int>(px.size()), ct);
-            transformed->paint(context.withColour({}));
+            transformed->paint(context.withColour({}), shown);
         }
         return;
     }
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     if (context.applyMatrix()) {
-        cairo_set_source_surface(cr, m_surface, 0, 0);
+        // A sub-surface with padded edges keeps bilinear sampling inside the shown pixels, so a frame
+        // of an atlas never picks up its neighbour's colours.
+        cairo_surface_t* source =
+            shown == rect() ? cairo_surface_reference(m_surface)
+                            : cairo_surface_create_for_rectangle(m_surface, shown.x, shown.y, shown.width, shown.height);
+        cairo_set_source_surface(cr, source, shown.x, shown.y);
         cairo_pattern_t* pattern = cairo_get_source(cr);
         cairo_pattern_set_filter(pattern, context.smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_rectangle(cr, 0, 0, m_width, m_height);
+        cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
         cairo_clip(cr);
         cairo_paint_with_alpha(cr, std::clamp(ct.alphaMultiplier, 0.0, 1.0));
+        cairo_surface_destroy(source);
     }
     cairo_restore(cr);
 }

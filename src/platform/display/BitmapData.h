@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,8 +83,9 @@ public:
     [[nodiscard]] pixman_image_t* pixmanImage() const { return m_pixman; }
     [[nodiscard]] std::span<std::uint32_t> pixels();
     [[nodiscard]] std::span<const std::uint32_t> pixels() const;
-    // Paints the whole bitmap through the context's matrix, colour transform and smoothing.
-    void paint(const RenderContext& context) const;
+    // Paints the bitmap, or only its whole pixels within `area`, through the context's matrix, colour
+    // transform and smoothing. Smoothing never samples pixels outside what is painted.
+    void paint(const RenderContext& context, const std::optional<geom::Rectangle>& area = std::nullopt) const;
 
 private:
     BitmapData(int width, int height, bool transparent);

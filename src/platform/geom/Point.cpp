@@ -11,6 +11,8 @@ void Point::offset(double dx, double dy) {
     y += dy;
 }
 
-double Point::distance(const Point& a, const Point& b) { return a.subtract(b).length(); }
+Point Point::interpolate(const Point& a, const Point& b, double f) {
+    return {b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f};
+}
 
 }  // namespace platform::geom

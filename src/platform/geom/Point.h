@@ -16,7 +16,8 @@ public:
     [[nodiscard]] Point subtract(const Point& other) const { return {x - other.x, y - other.y}; }
     void offset(double dx, double dy);
 
-    static double distance(const Point& a, const Point& b);
+    // a when f is 1, b when f is 0, on the line through both in between.
+    static Point interpolate(const Point& a, const Point& b, double f);
 
     bool operator==(const Point&) const = default;
 };

@@ -317,3 +317,35 @@ TEST(GraphicsRenderTest, ZeroScaleDrawsNothingAndLeavesTheTargetUsable) {
     EXPECT_EQ(target->getPixel32(0, 0), 0u);
     EXPECT_EQ(target->getPixel32(6, 0), 0xFF0000FFu);
 }
+
+TEST(DrawSourceTest, ScrollRectOfTheSourceCutsOneFrameOutOfAnAtlas) {
+    const auto atlas = BitmapData::create(8, 4, true, 0xFFFF0000u);
+    atlas->fillRect(Rectangle(4, 0, 4, 4), 0xFF0000FFu);
+    Bitmap frame(atlas, PixelSnapping::never, true);
+    frame.setScrollRect(Rectangle(4, 0, 4, 4));
+    const auto target = canvas(32, 32);
+    Matrix m;
+    m.scale(2, 2);
+    m.translate(10, 10);
+    target->draw(frame, m, {}, true);
+    const auto ink = inkBox(*target);
+    EXPECT_EQ(ink.x0, 10);
+    EXPECT_EQ(ink.x1, 18);
+    EXPECT_EQ(ink.y1, 18);
+    EXPECT_EQ(target->getPixel32(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(17, 17), 0xFF0000FFu) << "no red bleeds in from the neighbouring frame";
+}
+
+TEST(DrawSourceTest, FiltersOfTheSourceApplyAndOpaqueTargetsStayOpaque) {
+    const auto pixels = BitmapData::create(4, 4, true, 0xFF000000u);
+    Bitmap glowing(pixels);
+    glowing.setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 4, 4, 2, 1)});
+    const auto target = BitmapData::create(16, 16, false, 0xFFFFFFFFu);
+    target->draw(glowing, Matrix(1, 0, 0, 1, 6, 6));
+    EXPECT_EQ(target->getPixel32(7, 7), 0xFF000000u);
+    const std::uint32_t halo = target->getPixel32(5, 7);
+    EXPECT_EQ(alphaOf(halo), 255u);
+    EXPECT_EQ(redOf(halo), 255u);
+    EXPECT_LT(support::greenOf(halo), 255u) << "the red glow shows over the white";
+    EXPECT_EQ(target->getPixel32(0, 0), 0xFFFFFFFFu);
+}
