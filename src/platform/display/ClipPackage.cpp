@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 namespace platform::display {
 
@@ -16,59 +17,121 @@ namespace {
 
 constexpr std::size_t maxFrames = 10000;
 
+using Json = nlohmann::json;
+
+// Reads the frames of a manifest, decoding each image entry once. Every read stops at the first
+// problem and leaves its description in `error`.
 class ManifestReader {
 public:
     explicit ManifestReader(const ClipPackage::Entries& entries) : m_entries(entries) {}
 
-    // Fills error and returns false at the first problem.
-    bool optionalString(const nlohmann::json& object, const char* key, std::string& out, const std::string& where) {
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            return true;
+    std::optional<std::vector<ClipPackage::Frame>> frames(const Json& manifest) {
+        const auto list = manifest.find("frames");
+        if (list == manifest.end() || !list->is_array() || list->empty() || list->size() > maxFrames) {
+            return fail(fmt::format("{}: \"frames\" must be an array of 1 to {} frames", ClipPackage::manifestName,
+                                    maxFrames));
         }
-        if (!it->is_string()) {
-            error = fmt::format("{}: \"{}\" is not a string", where, key);
+        std::vector<ClipPackage::Frame> frames;
+        for (std::size_t f = 0; f < list->size(); ++f) {
+            auto frame = readFrame((*list)[f], fmt::format("{}: frame {}", ClipPackage::manifestName, f + 1));
+            if (!frame) {
+                return std::nullopt;
+            }
+            frames.push_back(std::move(*frame));
+        }
+        return frames;
+    }
+
+    std::string error;
+
+private:
+    std::nullopt_t fail(std::string message) {
+        error = std::move(message);
+        return std::nullopt;
+    }
+
+    std::optional<ClipPackage::Frame> readFrame(const Json& json, const std::string& where) {
+        if (!json.is_object()) {
+            return fail(where + " is not an object");
+        }
+        ClipPackage::Frame frame;
+        if (!optionalString(json, "label", frame.label, where)) {
+            return std::nullopt;
+        }
+        const auto children = json.find("children");
+        if (children == json.end()) {
+            return frame;
+        }
+        if (!children->is_array()) {
+            return fail(where + ": \"children\" is not an array");
+        }
+        for (std::size_t c = 0; c < children->size(); ++c) {
+            auto child = readChild((*children)[c], fmt::format("{}, child {}", where, c + 1));
+            if (!child) {
+                return std::nullopt;
+            }
+            frame.children.push_back(std::move(*child));
+        }
+        return frame;
+    }
+
+    std::optional<ClipPackage::Child> readChild(const Json& json, const std::string& where) {
+        const auto image = json.is_object() ? json.find("image") : json.end();
+        if (!json.is_object() || image == json.end() || !image->is_string()) {
+            return fail(where + ": needs an \"image\" entry name");
+        }
+        ClipPackage::Child child;
+        child.bitmap = decode(image->get<std::string>(), where);
+        if (!child.bitmap || !optionalString(json, "name", child.name, where) ||
+            !optionalNumber(json, "x", child.x, where) || !optionalNumber(json, "y", child.y, where)) {
+            return std::nullopt;
+        }
+        return child;
+    }
+
+    bool optionalString(const Json& object, const char* key, std::string& out, const std::string& where) {
+        const auto it = object.find(key);
+        if (it != object.end() && !it->is_string()) {
+            fail(fmt::format("{}: \"{}\" is not a string", where, key));
             return false;
         }
-        out = it->get<std::string>();
+        if (it != object.end()) {
+            out = it->get<std::string>();
+        }
         return true;
     }
 
-    bool optionalNumber(const nlohmann::json& object, const char* key, double& out, const std::string& where) {
+    bool optionalNumber(const Json& object, const char* key, double& out, const std::string& where) {
         const auto it = object.find(key);
-        if (it == object.end()) {
-            return true;
-        }
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
-            error = fmt::format("{}: \"{}\" is not a finite number", where, key);
+        if (it != object.end() && (!it->is_number() || !std::isfinite(it->get<double>()))) {
+            fail(fmt::format("{}: \"{}\" is not a finite number", where, key));
             return false;
         }
-        out = it->get<double>();
+        if (it != object.end()) {
+            out = it->get<double>();
+        }
         return true;
     }
 
-    std::shared_ptr<BitmapData> image(const std::string& name, const std::string& where) {
+    std::shared_ptr<BitmapData> decode(const std::string& name, const std::string& where) {
         if (const auto cached = m_images.find(name); cached != m_images.end()) {
             return cached->second;
         }
         const auto entry = m_entries.find(name);
         if (entry == m_entries.end()) {
-            error = fmt::format("{}: no entry \"{}\"", where, name);
+            fail(fmt::format("{}: no entry \"{}\"", where, name));
             return nullptr;
         }
         std::string reason;
         auto bitmap = PngCodec::decode(entry->second, reason);
         if (!bitmap) {
-            error = fmt::format("{}: \"{}\" is not a readable PNG ({})", where, name, reason);
+            fail(fmt::format("{}: \"{}\" is not a readable PNG ({})", where, name, reason));
             return nullptr;
         }
         m_images.emplace(name, bitmap);
         return bitmap;
     }
 
-    std::string error;
-
-private:
     const ClipPackage::Entries& m_entries;
     std::map<std::string, std::shared_ptr<BitmapData>> m_images;
 };
@@ -82,56 +145,19 @@ std::shared_ptr<ClipPackage> ClipPackage::read(const Entries& entries, std::stri
         return nullptr;
     }
     const std::vector<std::uint8_t>& bytes = manifestEntry->second;
-    const nlohmann::json manifest = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const Json manifest = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object()) {
         error = fmt::format("{} is not a JSON object", manifestName);
         return nullptr;
     }
-    const auto frames = manifest.find("frames");
-    if (frames == manifest.end() || !frames->is_array() || frames->empty() || frames->size() > maxFrames) {
-        error = fmt::format("{}: \"frames\" must be an array of 1 to {} frames", manifestName, maxFrames);
+    ManifestReader reader(entries);
+    auto frames = reader.frames(manifest);
+    if (!frames) {
+        error = reader.error;
         return nullptr;
     }
-
-    ManifestReader reader(entries);
-    auto package = std::shared_ptr<ClipPackage>(new ClipPackage());
-    for (std::size_t f = 0; f < frames->size(); ++f) {
-        const nlohmann::json& frameJson = (*frames)[f];
-        const std::string where = fmt::format("{}: frame {}", manifestName, f + 1);
-        if (!frameJson.is_object()) {
-            error = where + " is not an object";
-            return nullptr;
-        }
-        Frame frame;
-        if (!reader.optionalString(frameJson, "label", frame.label, where)) {
-            error = reader.error;
-            return nullptr;
-        }
-        const auto children = frameJson.find("children");
-        if (children != frameJson.end() && !children->is_array()) {
-            error = where + ": \"children\" is not an array";
-            return nullptr;
-        }
-        for (std::size_t c = 0; children != frameJson.end() && c < children->size(); ++c) {
-            const nlohmann::json& childJson = (*children)[c];
-            const std::string childWhere = fmt::format("{}, child {}", where, c + 1);
-            const auto imageName = childJson.is_object() ? childJson.find("image") : childJson.end();
-            if (!childJson.is_object() || imageName == childJson.end() || !imageName->is_string()) {
-                error = childWhere + ": needs an \"image\" entry name";
-                return nullptr;
-            }
-            Child child;
-            child.bitmap = reader.image(imageName->get<std::string>(), childWhere);
-            if (!child.bitmap || !reader.optionalString(childJson, "name", child.name, childWhere) ||
-                !reader.optionalNumber(childJson, "x", child.x, childWhere) ||
-                !reader.optionalNumber(childJson, "y", child.y, childWhere)) {
-                error = reader.error;
-                return nullptr;
-            }
-            frame.children.push_back(std::move(child));
-        }
-        package->m_frames.push_back(std::move(frame));
-    }
+    auto package = std::make_shared<ClipPackage>();
+    package->m_frames = std::move(*frames);
     return package;
 }
 

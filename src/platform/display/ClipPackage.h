@@ -17,15 +17,8 @@ class MovieClip;
 class ClipPackage {
 public:
     using Entries = std::map<std::string, std::vector<std::uint8_t>>;
-    static constexpr const char* manifestName = "clip.json";
 
-    // Null, with the reason in `error`, when the manifest is missing or wrong or an image cannot be read.
-    static std::shared_ptr<ClipPackage> read(const Entries& entries, std::string& error);
-
-    [[nodiscard]] std::shared_ptr<MovieClip> createClip() const;
-    [[nodiscard]] int totalFrames() const { return static_cast<int>(m_frames.size()); }
-
-private:
+    // What the manifest says of one image shown on a frame, with the decoded pixels.
     struct Child {
         std::string name;
         std::shared_ptr<BitmapData> bitmap;
@@ -37,6 +30,15 @@ private:
         std::vector<Child> children;
     };
 
+    static constexpr const char* manifestName = "clip.json";
+
+    // Null, with the reason in `error`, when the manifest is missing or wrong or an image cannot be read.
+    static std::shared_ptr<ClipPackage> read(const Entries& entries, std::string& error);
+
+    [[nodiscard]] std::shared_ptr<MovieClip> createClip() const;
+    [[nodiscard]] int totalFrames() const { return static_cast<int>(m_frames.size()); }
+
+private:
     std::vector<Frame> m_frames;
 };
 

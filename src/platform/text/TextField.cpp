@@ -1,14 +1,15 @@
 #include "platform/text/TextField.h"
 
 #include "platform/display/RenderContext.h"
-#include "platform/text/FontResolver.h"
 #include "platform/text/HtmlText.h"
+#include "platform/text/TextLayout.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform::text {
 
@@ -16,21 +17,7 @@ namespace {
 
 constexpr double gutter = 2.0;
 
-// One context for every field: no hinting, so sizes do not depend on where the text is drawn.
-PangoContext* sharedContext() {
-    static PangoContext* const context = [] {
-        PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
-        return created;
-    }();
-    return context;
-}
-
+// Valid UTF-8 without NUL bytes, every line end a "\n".
 std::string sanitise(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
@@ -51,35 +38,6 @@ std::string sanitise(std::string_view text) {
     std::string result(valid);
     g_free(valid);
     return result;
-}
-
-void insert(PangoAttrList* list, PangoAttribute* attribute, const TextRun& run) {
-    attribute->start_index = static_cast<guint>(run.begin);
-    attribute->end_index = static_cast<guint>(run.end);
-    pango_attr_list_insert(list, attribute);
-}
-
-PangoAttrList* attributesOf(const StyledText& content) {
-    PangoAttrList* list = pango_attr_list_new();
-    for (const TextRun& run : content.runs()) {
-        const TextFormat& f = run.format;
-        const std::uint32_t rgb = f.color.value_or(0);
-        const std::string family = FontResolver::family(f.font.value_or(FontResolver::fallback));
-        insert(list, pango_attr_family_new(family.c_str()), run);
-        insert(list, pango_attr_size_new_absolute(static_cast<int>(std::clamp(f.size.value_or(12.0), 1.0, 1000.0) *
-                                                                   PANGO_SCALE)),
-               run);
-        insert(list, pango_attr_weight_new(f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), run);
-        insert(list, pango_attr_style_new(f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL), run);
-        insert(list, pango_attr_underline_new(f.underline.value_or(false) ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE),
-               run);
-        insert(list,
-               pango_attr_foreground_new(static_cast<guint16>(((rgb >> 16) & 0xFF) * 257),
-                                         static_cast<guint16>(((rgb >> 8) & 0xFF) * 257),
-                                         static_cast<guint16>((rgb & 0xFF) * 257)),
-               run);
-    }
-    return list;
 }
 
 std::size_t byteOffset(const std::string& text, int characters) {
@@ -108,11 +66,7 @@ double alignFactor(TextFormatAlign align) {
 
 TextField::TextField() = default;
 
-TextField::~TextField() {
-    if (m_layout != nullptr) {
-        g_object_unref(m_layout);
-    }
-}
+TextField::~TextField() = default;
 
 void TextField::setText(std::string_view text) {
     StyledText content;
@@ -176,10 +130,7 @@ void TextField::setWordWrap(bool v) {
 }
 
 void TextField::changed() {
-    if (m_layout != nullptr) {
-        g_object_unref(m_layout);
-        m_layout = nullptr;
-    }
+    m_layout.reset();
     fitBoxToText();
 }
 
@@ -204,54 +155,17 @@ void TextField::fitBoxToText() {
     setY(y() + shift.y);
 }
 
-TextFormatAlign TextField::alignment() const {
-    const auto& runs = m_content.runs();
-    const TextFormat& first = runs.empty() ? m_defaultFormat : runs.front().format;
-    return first.align.value_or(TextFormatAlign::left);
+const TextLayout& TextField::layout() const {
+    if (!m_layout) {
+        m_layout = std::make_unique<TextLayout>(m_content, m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter)
+                                                                      : std::nullopt);
+    }
+    return *m_layout;
 }
 
-PangoLayout* TextField::layout() const {
-    if (m_layout != nullptr) {
-        return m_layout;
-    }
-    m_layout = pango_layout_new(sharedContext());
-    const std::string& text = m_content.text();
-    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
-    PangoAttrList* attributes = attributesOf(m_content);
-    pango_layout_set_attributes(m_layout, attributes);
-    pango_attr_list_unref(attributes);
-    if (m_wordWrap) {
-        pango_layout_set_width(m_layout, static_cast<int>(std::max(1.0, m_boxWidth - 2.0 * gutter) * PANGO_SCALE));
-        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
-    }
-    const TextFormatAlign align = alignment();
-    pango_layout_set_justify(m_layout, align == TextFormatAlign::justify);
-    pango_layout_set_alignment(m_layout, align == TextFormatAlign::center ? PANGO_ALIGN_CENTER
-                                         : align == TextFormatAlign::right ? PANGO_ALIGN_RIGHT
-                                                                           : PANGO_ALIGN_LEFT);
-    const auto& runs = m_content.runs();
-    const double leading = (runs.empty() ? m_defaultFormat : runs.front().format).leading.value_or(0.0);
-    pango_layout_set_spacing(m_layout, static_cast<int>(std::clamp(leading, -100.0, 1000.0) * PANGO_SCALE));
-    return m_layout;
-}
+double TextField::textWidth() const { return layout().width(); }
 
-double TextField::textWidth() const {
-    if (m_content.text().empty()) {
-        return 0.0;
-    }
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout(), nullptr, &logical);
-    return static_cast<double>(logical.width) / PANGO_SCALE;
-}
-
-double TextField::textHeight() const {
-    if (m_content.text().empty()) {
-        return 0.0;
-    }
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout(), nullptr, &logical);
-    return static_cast<double>(logical.height) / PANGO_SCALE;
-}
+double TextField::textHeight() const { return layout().height(); }
 
 geom::Rectangle TextField::contentBounds(bool) const { return {0.0, 0.0, m_boxWidth, m_boxHeight}; }
 
@@ -273,12 +187,12 @@ void TextField::drawContent(const display::RenderContext& context) const {
         cairo_save(cr);
         cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
         cairo_clip(cr);
-        const double left = m_wordWrap ? gutter
-                                       : gutter + (m_boxWidth - 2.0 * gutter - textWidth()) * alignFactor(alignment());
+        const TextLayout& text = layout();
+        const double left =
+            m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
         context.paintTransformed([&] {
             if (context.applyMatrix()) {
-                cairo_move_to(cr, left, gutter);
-                pango_cairo_show_layout(cr, layout());
+                text.show(cr, left, gutter);
             }
         });
         cairo_restore(cr);

@@ -6,12 +6,13 @@
 #include "platform/text/TextFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-typedef struct _PangoLayout PangoLayout;
-
 namespace platform::text {
+
+class TextLayout;
 
 // A box of styled text laid out with pango. The text sits 2 pixels inside the box on every side and
 // is clipped to it. Alignment is taken for the whole field from its first run. Text goes in as UTF-8;
@@ -75,8 +76,7 @@ private:
     // Lays the text out again on next use and refits the box.
     void changed();
     void fitBoxToText();
-    [[nodiscard]] PangoLayout* layout() const;
-    [[nodiscard]] TextFormatAlign alignment() const;
+    [[nodiscard]] const TextLayout& layout() const;
 
     StyledText m_content;
     TextFormat m_defaultFormat = TextFormat::defaults();
@@ -91,7 +91,7 @@ private:
     std::uint32_t m_backgroundColor = 0xFFFFFF;
     bool m_selectable = true;
     bool m_embedFonts = false;
-    mutable PangoLayout* m_layout = nullptr;
+    mutable std::unique_ptr<TextLayout> m_layout;
 };
 
 }  // namespace platform::text
