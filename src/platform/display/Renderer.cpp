@@ -121,17 +121,10 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
 
     std::shared_ptr<BitmapData> maskLayer;
     if (object.mask() && frame.maskDepth() < maxMaskDepth) {
-        const std::optional<geom::Matrix> maskFrame = object.maskFrameToContent();
-        maskLayer = BitmapData::create(layer->width(), layer->height(), true, 0u);
-        if (!maskFrame || !maskLayer) {
+        maskLayer = drawMask(object, world, area, frame);
+        if (!maskLayer) {
             return;
         }
-        geom::Matrix maskWorld = *maskFrame;
-        maskWorld.concat(world);
-        maskWorld.translate(-area.x, -area.y);
-        cairo_t* maskCr = cairo_create(maskLayer->surface());
-        draw(*object.mask(), RenderContext(maskCr, maskWorld, {}, frame.smoothing(), frame.maskDepth() + 1));
-        cairo_destroy(maskCr);
     }
 
     cairo_t* cr = frame.cairo();
@@ -144,6 +137,22 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
         cairo_paint(cr);
     }
     cairo_restore(cr);
+}
+
+std::shared_ptr<BitmapData> Renderer::drawMask(const DisplayObject& object, const geom::Matrix& contentWorld,
+                                               const geom::Rectangle& area, const RenderContext& frame) {
+    const std::optional<geom::Matrix> maskFrame = object.maskFrameToContent();
+    auto maskLayer = BitmapData::create(static_cast<int>(area.width), static_cast<int>(area.height), true, 0u);
+    if (!maskFrame || !maskLayer) {
+        return nullptr;
+    }
+    geom::Matrix maskWorld = *maskFrame;
+    maskWorld.concat(contentWorld);
+    maskWorld.translate(-area.x, -area.y);
+    cairo_t* maskCr = cairo_create(maskLayer->surface());
+    draw(*object.mask(), RenderContext(maskCr, maskWorld, {}, frame.smoothing(), frame.maskDepth() + 1));
+    cairo_destroy(maskCr);
+    return maskLayer;
 }
 
 }  // namespace platform::display

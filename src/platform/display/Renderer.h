@@ -1,7 +1,15 @@
 #pragma once
 
+#include <memory>
+
+namespace platform::geom {
+class Matrix;
+class Rectangle;
+}
+
 namespace platform::display {
 
+class BitmapData;
 class DisplayObject;
 class RenderContext;
 
@@ -19,6 +27,9 @@ private:
     static void drawPlain(const DisplayObject& object, const RenderContext& frame);
     static void drawLayered(const DisplayObject& object, const RenderContext& frame);
     static void drawChild(const DisplayObject& child, const RenderContext& content);
+    // The object's mask drawn over `area` of device space; null when it cannot be placed.
+    static std::shared_ptr<BitmapData> drawMask(const DisplayObject& object, const geom::Matrix& contentWorld,
+                                                const geom::Rectangle& area, const RenderContext& frame);
 };
 
 }  // namespace platform::display
