@@ -39,7 +39,7 @@ Region clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint,
     r.h = toPixel(sourceRect.y + sourceRect.height) - r.sy;
     r.dx = toPixel(destPoint.x);
     r.dy = toPixel(destPoint.y);
-    const auto clipLow = [&r](int& low, int& other, int& size) {
+    const auto clipLow = [](int& low, int& other, int& size) {
         if (low < 0) {
             other -= low;
             size += low;
