@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/PixelSnapping.h"
+
+#include <memory>
+
+namespace platform::display {
+
+class BitmapData;
+
+// Shows a BitmapData that it shares with whoever else holds it.
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::auto_,
+                    bool smoothing = false)
+        : m_bitmapData(std::move(bitmapData)), m_pixelSnapping(pixelSnapping), m_smoothing(smoothing) {}
+
+    [[nodiscard]] const std::shared_ptr<BitmapData>& bitmapData() const { return m_bitmapData; }
+    void setBitmapData(std::shared_ptr<BitmapData> bitmapData) { m_bitmapData = std::move(bitmapData); }
+    [[nodiscard]] PixelSnapping pixelSnapping() const { return m_pixelSnapping; }
+    void setPixelSnapping(PixelSnapping v) { m_pixelSnapping = v; }
+    [[nodiscard]] bool smoothing() const { return m_smoothing; }
+    void setSmoothing(bool v) { m_smoothing = v; }
+
+protected:
+    [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
+    void drawContent(const RenderContext& context) const override;
+    [[nodiscard]] bool hitContent(const geom::Point& local) const override;
+
+private:
+    std::shared_ptr<BitmapData> m_bitmapData;
+    PixelSnapping m_pixelSnapping;
+    bool m_smoothing;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,182 @@
+#include "platform/display/ClipPackage.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/PngCodec.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <optional>
+
+namespace platform::display {
+
+namespace {
+
+constexpr std::size_t maxFrames = 10000;
+
+using Json = nlohmann::json;
+
+// Reads the frames of a manifest, decoding each image entry once. Every read stops at the first
+// problem and leaves its description in `error`.
+class ManifestReader {
+public:
+    explicit ManifestReader(const ClipPackage::Entries& entries) : m_entries(entries) {}
+
+    std::optional<std::vector<ClipPackage::Frame>> frames(const Json& manifest) {
+        const auto list = manifest.find("frames");
+        if (list == manifest.end() || !list->is_array() || list->empty() || list->size() > maxFrames) {
+            return fail(fmt::format("{}: \"frames\" must be an array of 1 to {} frames", ClipPackage::manifestName,
+                                    maxFrames));
+        }
+        std::vector<ClipPackage::Frame> frames;
+        for (std::size_t f = 0; f < list->size(); ++f) {
+            auto frame = readFrame((*list)[f], fmt::format("{}: frame {}", ClipPackage::manifestName, f + 1));
+            if (!frame) {
+                return std::nullopt;
+            }
+            frames.push_back(std::move(*frame));
+        }
+        return frames;
+    }
+
+    std::string error;
+
+private:
+    std::nullopt_t fail(std::string message) {
+        error = std::move(message);
+        return std::nullopt;
+    }
+
+    std::optional<ClipPackage::Frame> readFrame(const Json& json, const std::string& where) {
+        if (!json.is_object()) {
+            return fail(where + " is not an object");
+        }
+        ClipPackage::Frame frame;
+        if (!optionalString(json, "label", frame.label, where)) {
+            return std::nullopt;
+        }
+        const auto children = json.find("children");
+        if (children == json.end()) {
+            return frame;
+        }
+        if (!children->is_array()) {
+            return fail(where + ": \"children\" is not an array");
+        }
+        for (std::size_t c = 0; c < children->size(); ++c) {
+            auto child = readChild((*children)[c], fmt::format("{}, child {}", where, c + 1));
+            if (!child) {
+                return std::nullopt;
+            }
+            frame.children.push_back(std::move(*child));
+        }
+        return frame;
+    }
+
+    std::optional<ClipPackage::Child> readChild(const Json& json, const std::string& where) {
+        const auto image = json.is_object() ? json.find("image") : json.end();
+        if (!json.is_object() || image == json.end() || !image->is_string()) {
+            return fail(where + ": needs an \"image\" entry name");
+        }
+        ClipPackage::Child child;
+        child.bitmap = decode(image->get<std::string>(), where);
+        if (!child.bitmap || !optionalString(json, "name", child.name, where) ||
+            !optionalNumber(json, "x", child.x, where) || !optionalNumber(json, "y", child.y, where)) {
+            return std::nullopt;
+        }
+        return child;
+    }
+
+    bool optionalString(const Json& object, const char* key, std::string& out, const std::string& where) {
+        const auto it = object.find(key);
+        if (it != object.end() && !it->is_string()) {
+            fail(fmt::format("{}: \"{}\" is not a string", where, key));
+            return false;
+        }
+        if (it != object.end()) {
+            out = it->get<std::string>();
+        }
+        return true;
+    }
+
+    bool optionalNumber(const Json& object, const char* key, double& out, const std::string& where) {
+        const auto it = object.find(key);
+        if (it != object.end() && (!it->is_number() || !std::isfinite(it->get<double>()))) {
+            fail(fmt::format("{}: \"{}\" is not a finite number", where, key));
+            return false;
+        }
+        if (it != object.end()) {
+            out = it->get<double>();
+        }
+        return true;
+    }
+
+    std::shared_ptr<BitmapData> decode(const std::string& name, const std::string& where) {
+        if (const auto cached = m_images.find(name); cached != m_images.end()) {
+            return cached->second;
+        }
+        const auto entry = m_entries.find(name);
+        if (entry == m_entries.end()) {
+            fail(fmt::format("{}: no entry \"{}\"", where, name));
+            return nullptr;
+        }
+        std::string reason;
+        auto bitmap = PngCodec::decode(entry->second, reason);
+        if (!bitmap) {
+            fail(fmt::format("{}: \"{}\" is not a readable PNG ({})", where, name, reason));
+            return nullptr;
+        }
+        m_images.emplace(name, bitmap);
+        return bitmap;
+    }
+
+    const ClipPackage::Entries& m_entries;
+    std::map<std::string, std::shared_ptr<BitmapData>> m_images;
+};
+
+}  // namespace
+
+std::shared_ptr<ClipPackage> ClipPackage::read(const Entries& entries, std::string& error) {
+    const auto manifestEntry = entries.find(manifestName);
+    if (manifestEntry == entries.end()) {
+        error = fmt::format("no \"{}\" in the clip package", manifestName);
+        return nullptr;
+    }
+    const std::vector<std::uint8_t>& bytes = manifestEntry->second;
+    const Json manifest = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+        error = fmt::format("{} is not a JSON object", manifestName);
+        return nullptr;
+    }
+    ManifestReader reader(entries);
+    auto frames = reader.frames(manifest);
+    if (!frames) {
+        error = reader.error;
+        return nullptr;
+    }
+    auto package = std::make_shared<ClipPackage>();
+    package->m_frames = std::move(*frames);
+    return package;
+}
+
+std::shared_ptr<MovieClip> ClipPackage::createClip() const {
+    std::vector<MovieClipFrame> frames;
+    for (const Frame& frame : m_frames) {
+        MovieClipFrame built{frame.label, {}};
+        for (const Child& child : frame.children) {
+            auto bitmap = std::make_shared<Bitmap>(child.bitmap);
+            bitmap->setName(child.name);
+            bitmap->setX(child.x);
+            bitmap->setY(child.y);
+            built.children.push_back(std::move(bitmap));
+        }
+        frames.push_back(std::move(built));
+    }
+    auto clip = std::make_shared<MovieClip>();
+    clip->setFrames(std::move(frames));
+    return clip;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/display/InteractiveObject.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace platform::display {
+
+// A display object with children; child order is drawing order (index 0 at the bottom). Operations
+// that the runtime would refuse with an error return false or null here and change nothing.
+class DisplayObjectContainer : public InteractiveObject {
+public:
+    ~DisplayObjectContainer() override;
+
+    [[nodiscard]] int numChildren() const { return static_cast<int>(m_children.size()); }
+    [[nodiscard]] const std::vector<std::shared_ptr<DisplayObject>>& children() const { return m_children; }
+
+    // Adds on top. A child that has a parent (this one included) is moved. Refused for null, this
+    // container or one of its ancestors.
+    bool addChild(std::shared_ptr<DisplayObject> child);
+    // Index in 0..numChildren; for a child already here, the index it ends up at.
+    bool addChildAt(std::shared_ptr<DisplayObject> child, int index);
+    // The removed child, or null when it is not a child of this container.
+    std::shared_ptr<DisplayObject> removeChild(const DisplayObject* child);
+    std::shared_ptr<DisplayObject> removeChildAt(int index);
+    bool setChildIndex(const DisplayObject* child, int index);
+    // -1 when it is not a child.
+    [[nodiscard]] int getChildIndex(const DisplayObject* child) const;
+    [[nodiscard]] std::shared_ptr<DisplayObject> getChildAt(int index) const;
+    // The lowest child of that name, or null.
+    [[nodiscard]] std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
+    // True for this container itself and everything below it.
+    [[nodiscard]] bool contains(const DisplayObject* object) const;
+
+    [[nodiscard]] bool mouseChildren() const { return m_mouseChildren; }
+    void setMouseChildren(bool v) { m_mouseChildren = v; }
+    [[nodiscard]] bool tabChildren() const { return m_tabChildren; }
+    void setTabChildren(bool v) { m_tabChildren = v; }
+
+protected:
+    DisplayObjectContainer() = default;
+
+    // Makes this container a stage: it and everything below it report it as their stage.
+    void becomeStage();
+
+    [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
+    void setStage(DisplayObjectContainer* stage) override;
+
+private:
+    void detach(std::size_t index);
+
+    std::vector<std::shared_ptr<DisplayObject>> m_children;
+    bool m_mouseChildren = true;
+    bool m_tabChildren = true;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+
+class DisplayObject;
+
+// One frame of a MovieClip: an optional label and the objects shown on it, bottom first. An object
+// listed on several frames stays the same child while the clip moves between them.
+struct MovieClipFrame {
+    std::string label;
+    std::vector<std::shared_ptr<DisplayObject>> children;
+};
+
+}  // namespace platform::display

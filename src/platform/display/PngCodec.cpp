@@ -1,0 +1,75 @@
+#include "platform/display/PngCodec.h"
+
+#include "platform/display/Argb.h"
+#include "platform/display/BitmapData.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace platform::display {
+
+namespace {
+
+// The byte order that makes each pixel one native 0xAARRGGBB word, as cairo keeps it.
+constexpr png_uint_32 nativeFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+}  // namespace
+
+std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        error = image.message;
+        return nullptr;
+    }
+    const auto width = static_cast<std::int64_t>(image.width);
+    const auto height = static_cast<std::int64_t>(image.height);
+    if (width > BitmapData::maxSide || height > BitmapData::maxSide) {
+        png_image_free(&image);
+        error = "image too large";
+        return nullptr;
+    }
+    auto bitmap = BitmapData::create(static_cast<int>(width), static_cast<int>(height), true, 0u);
+    if (!bitmap) {
+        png_image_free(&image);
+        error = "image too large";
+        return nullptr;
+    }
+    image.format = nativeFormat;
+    const std::span<std::uint32_t> pixels = bitmap->pixels();
+    if (png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(width * 4), nullptr) == 0) {
+        error = image.message;
+        return nullptr;
+    }
+    std::transform(pixels.begin(), pixels.end(), pixels.begin(), Argb::premultiply);
+    return bitmap;
+}
+
+std::vector<std::uint8_t> PngCodec::encode(const BitmapData& bitmap) {
+    const std::span<const std::uint32_t> pixels = bitmap.pixels();
+    if (pixels.empty()) {
+        return {};
+    }
+    std::vector<std::uint32_t> straight(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), straight.begin(), Argb::unpremultiply);
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width());
+    image.height = static_cast<png_uint_32>(bitmap.height());
+    image.format = nativeFormat;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, straight.data(), 0, nullptr) == 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> file(size);
+    if (png_image_write_to_memory(&image, file.data(), &size, 0, straight.data(), 0, nullptr) == 0) {
+        return {};
+    }
+    file.resize(size);
+    return file;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,93 @@
+#include "platform/display/RenderContext.h"
+
+#include "platform/display/Argb.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::display {
+
+namespace {
+
+bool usable(const geom::Matrix& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty) && std::isfinite(det) && std::abs(det) > 1e-12;
+}
+
+void transformGroup(cairo_pattern_t* group, const geom::ColorTransform& ct) {
+    cairo_surface_t* surface = nullptr;
+    if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        Argb::transform(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride), width, ct);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace
+
+RenderContext RenderContext::withWorld(const geom::Matrix& world) const {
+    RenderContext copy = *this;
+    copy.m_world = world;
+    return copy;
+}
+
+RenderContext RenderContext::withColour(const geom::ColorTransform& colour) const {
+    RenderContext copy = *this;
+    copy.m_colour = colour;
+    return copy;
+}
+
+RenderContext RenderContext::onTarget(cairo_t* cr, const geom::Matrix& world, int maskDepth) const {
+    return RenderContext(cr, world, m_colour, m_smoothing, maskDepth);
+}
+
+bool RenderContext::applyMatrix() const {
+    if (!usable(m_world)) {
+        return false;
+    }
+    const cairo_matrix_t m{m_world.a, m_world.b, m_world.c, m_world.d, m_world.tx, m_world.ty};
+    cairo_set_matrix(m_cr, &m);
+    return true;
+}
+
+void RenderContext::setSourceColour(std::uint32_t rgb, double alpha) const {
+    const auto channel = [rgb](int shift, double multiplier, double offset) {
+        return std::clamp(static_cast<double>((rgb >> shift) & 0xFFu) * multiplier + offset, 0.0, 255.0) / 255.0;
+    };
+    const geom::ColorTransform& ct = m_colour;
+    cairo_set_source_rgba(m_cr, channel(16, ct.redMultiplier, ct.redOffset),
+                          channel(8, ct.greenMultiplier, ct.greenOffset), channel(0, ct.blueMultiplier, ct.blueOffset),
+                          std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0));
+}
+
+void RenderContext::paintTransformed(const std::function<void()>& paint) const {
+    if (m_colour.isIdentity()) {
+        paint();
+        return;
+    }
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_push_group(m_cr);
+    paint();
+    cairo_pattern_t* group = cairo_pop_group(m_cr);
+    if (!m_colour.isAlphaOnly()) {
+        transformGroup(group, m_colour);
+    }
+    cairo_set_source(m_cr, group);
+    cairo_paint_with_alpha(m_cr, m_colour.isAlphaOnly() ? std::clamp(m_colour.alphaMultiplier, 0.0, 1.0) : 1.0);
+    cairo_pattern_destroy(group);
+    cairo_restore(m_cr);
+}
+
+}  // namespace platform::display

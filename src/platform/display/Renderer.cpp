@@ -1,0 +1,158 @@
+#include "platform/display/Renderer.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/RenderContext.h"
+#include "platform/filters/BitmapFilter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace platform::display {
+
+namespace {
+
+constexpr int maxMaskDepth = 8;
+
+geom::Matrix contentWorld(const DisplayObject& object, const geom::Matrix& frameWorld) {
+    geom::Matrix m;
+    if (const auto& scroll = object.scrollRect()) {
+        m.translate(-scroll->x, -scroll->y);
+    }
+    m.concat(frameWorld);
+    return m;
+}
+
+bool invisible(const geom::ColorTransform& ct) { return ct.alphaMultiplier <= 0.0 && ct.alphaOffset <= 0.0; }
+
+geom::Rectangle deviceClip(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+}  // namespace
+
+void Renderer::drawRoot(const DisplayObject& root, const RenderContext& context) {
+    if (!invisible(context.colour())) {
+        draw(root, context);
+    }
+}
+
+void Renderer::draw(const DisplayObject& object, const RenderContext& frame) {
+    if (object.filters().empty() && !(object.mask() && frame.maskDepth() < maxMaskDepth)) {
+        drawPlain(object, frame);
+    } else {
+        drawLayered(object, frame);
+    }
+}
+
+void Renderer::drawPlain(const DisplayObject& object, const RenderContext& frame) {
+    cairo_t* cr = frame.cairo();
+    cairo_save(cr);
+    if (const auto& scroll = object.scrollRect()) {
+        if (!frame.applyMatrix()) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_rectangle(cr, 0, 0, scroll->width, scroll->height);
+        cairo_clip(cr);
+    }
+    const RenderContext content = frame.withWorld(contentWorld(object, frame.world()));
+    object.drawContent(content);
+    if (const DisplayObjectContainer* container = object.asContainer()) {
+        for (const auto& child : container->children()) {
+            drawChild(*child, content);
+        }
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawChild(const DisplayObject& child, const RenderContext& content) {
+    if (!child.visible() || child.maskOwner() != nullptr) {
+        return;
+    }
+    geom::ColorTransform colour = content.colour();
+    colour.concat(child.colorTransform());
+    if (invisible(colour)) {
+        return;
+    }
+    geom::Matrix world = child.matrix();
+    world.concat(content.world());
+    draw(child, content.withWorld(world).withColour(colour));
+}
+
+void Renderer::drawLayered(const DisplayObject& object, const RenderContext& frame) {
+    const geom::Matrix world = contentWorld(object, frame.world());
+    const geom::Rectangle drawn = world.transformBounds(object.localBounds(true)).pixelBounds();
+    geom::Rectangle grown = drawn;
+    for (const auto& filter : object.filters()) {
+        grown = filter->affectedRect(grown).pixelBounds();
+    }
+    // Content just outside the clip can still glow into it.
+    const double reach = std::max({drawn.x - grown.x, drawn.y - grown.y, grown.right() - drawn.right(),
+                                   grown.bottom() - drawn.bottom(), 0.0});
+    geom::Rectangle reachableClip = deviceClip(frame.cairo());
+    reachableClip.inflate(reach, reach);
+    const geom::Rectangle area = grown.intersection(reachableClip).pixelBounds();
+    if (area.isEmpty()) {
+        return;
+    }
+    const auto layer = BitmapData::create(static_cast<int>(area.width), static_cast<int>(area.height), true, 0u);
+    if (!layer) {
+        return;
+    }
+    geom::Matrix shifted = frame.world();
+    shifted.translate(-area.x, -area.y);
+    cairo_t* layerCr = cairo_create(layer->surface());
+    drawPlain(object, frame.onTarget(layerCr, shifted, frame.maskDepth()));
+    cairo_destroy(layerCr);
+    for (const auto& filter : object.filters()) {
+        filter->apply(*layer);
+    }
+
+    std::shared_ptr<BitmapData> maskLayer;
+    if (object.mask() && frame.maskDepth() < maxMaskDepth) {
+        maskLayer = drawMask(object, world, area, frame);
+        if (!maskLayer) {
+            return;
+        }
+    }
+
+    cairo_t* cr = frame.cairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, layer->surface(), area.x, area.y);
+    if (maskLayer) {
+        cairo_mask_surface(cr, maskLayer->surface(), area.x, area.y);
+    } else {
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+std::shared_ptr<BitmapData> Renderer::drawMask(const DisplayObject& object, const geom::Matrix& contentWorld,
+                                               const geom::Rectangle& area, const RenderContext& frame) {
+    const std::optional<geom::Matrix> maskFrame = object.maskFrameToContent();
+    auto maskLayer = BitmapData::create(static_cast<int>(area.width), static_cast<int>(area.height), true, 0u);
+    if (!maskFrame || !maskLayer) {
+        return nullptr;
+    }
+    geom::Matrix maskWorld = *maskFrame;
+    maskWorld.concat(contentWorld);
+    maskWorld.translate(-area.x, -area.y);
+    cairo_t* maskCr = cairo_create(maskLayer->surface());
+    draw(*object.mask(), RenderContext(maskCr, maskWorld, {}, frame.smoothing(), frame.maskDepth() + 1));
+    cairo_destroy(maskCr);
+    return maskLayer;
+}
+
+}  // namespace platform::display

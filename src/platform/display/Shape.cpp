@@ -1,0 +1,11 @@
+#include "platform/display/Shape.h"
+
+namespace platform::display {
+
+geom::Rectangle Shape::contentBounds(bool withStrokes) const { return m_graphics.bounds(withStrokes); }
+
+void Shape::drawContent(const RenderContext& context) const { m_graphics.draw(context); }
+
+bool Shape::hitContent(const geom::Point& local) const { return m_graphics.hitTest(local); }
+
+}  // namespace platform::display

@@ -1,0 +1,28 @@
+#include "platform/filters/GlowFilter.h"
+
+#include "platform/filters/AlphaShadow.h"
+
+namespace platform::filters {
+
+AlphaShadow GlowFilter::shadow() const {
+    AlphaShadow s;
+    s.color = color;
+    s.alpha = alpha;
+    s.blurX = blurX;
+    s.blurY = blurY;
+    s.strength = strength;
+    s.quality = quality;
+    s.inner = inner;
+    s.knockout = knockout;
+    return s;
+}
+
+std::shared_ptr<BitmapFilter> GlowFilter::clone() const { return std::make_shared<GlowFilter>(*this); }
+
+geom::Rectangle GlowFilter::affectedRect(const geom::Rectangle& source) const {
+    return shadow().affectedRect(source);
+}
+
+void GlowFilter::apply(display::BitmapData& target) const { shadow().apply(target); }
+
+}  // namespace platform::filters

@@ -1,0 +1,209 @@
+#include "platform/text/TextField.h"
+
+#include "platform/display/RenderContext.h"
+#include "platform/text/HtmlText.h"
+#include "platform/text/TextLayout.h"
+
+#include <cairo.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform::text {
+
+namespace {
+
+constexpr double gutter = 2.0;
+
+// Valid UTF-8 without NUL bytes, every line end a "\n".
+std::string sanitise(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            clean += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (text[i] != '\0') {
+            clean += text[i];
+        }
+    }
+    if (g_utf8_validate(clean.data(), static_cast<gssize>(clean.size()), nullptr)) {
+        return clean;
+    }
+    gchar* valid = g_utf8_make_valid(clean.data(), static_cast<gssize>(clean.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
+std::size_t byteOffset(const std::string& text, int characters) {
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    for (int i = 0; i < characters && p < end; ++i) {
+        p = g_utf8_next_char(p);
+    }
+    return static_cast<std::size_t>(std::min(p, end) - text.c_str());
+}
+
+double alignFactor(TextFormatAlign align) {
+    switch (align) {
+    case TextFormatAlign::center:
+        return 0.5;
+    case TextFormatAlign::right:
+        return 1.0;
+    case TextFormatAlign::left:
+    case TextFormatAlign::justify:
+        break;
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+TextField::TextField() = default;
+
+TextField::~TextField() = default;
+
+void TextField::setText(std::string_view text) {
+    StyledText content;
+    content.append(sanitise(text), m_defaultFormat);
+    replaceContent(std::move(content));
+}
+
+std::string TextField::htmlText() const { return HtmlText::write(m_content); }
+
+void TextField::setHtmlText(std::string_view html) {
+    replaceContent(HtmlText::parse(sanitise(html), m_defaultFormat));
+}
+
+void TextField::replaceContent(StyledText content) {
+    m_content = std::move(content);
+    changed();
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format) { m_defaultFormat.mergeFrom(format); }
+
+void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
+    const std::string& text = m_content.text();
+    if (begin < 0) {
+        m_content.applyFormat(format, 0, text.size());
+    } else {
+        const int last = end < 0 ? begin + 1 : end;
+        m_content.applyFormat(format, byteOffset(text, begin), byteOffset(text, last));
+    }
+    changed();
+}
+
+void TextField::setTextColor(std::uint32_t rgb) {
+    TextFormat colour;
+    colour.color = rgb & 0xFFFFFFu;
+    m_defaultFormat.mergeFrom(colour);
+    m_content.applyFormat(colour, 0, m_content.text().size());
+    changed();
+}
+
+void TextField::setWidth(double v) {
+    if (std::isfinite(v) && v >= 0.0) {
+        m_boxWidth = scaleX() != 0.0 ? v / std::abs(scaleX()) : v;
+        changed();
+    }
+}
+
+void TextField::setHeight(double v) {
+    if (std::isfinite(v) && v >= 0.0) {
+        m_boxHeight = scaleY() != 0.0 ? v / std::abs(scaleY()) : v;
+    }
+}
+
+void TextField::setAutoSize(TextFieldAutoSize mode) {
+    m_autoSize = mode;
+    changed();
+}
+
+void TextField::setWordWrap(bool v) {
+    m_wordWrap = v;
+    changed();
+}
+
+void TextField::changed() {
+    m_layout.reset();
+    fitBoxToText();
+}
+
+void TextField::fitBoxToText() {
+    if (m_autoSize == TextFieldAutoSize::none) {
+        return;
+    }
+    m_boxHeight = textHeight() + 2.0 * gutter;
+    if (m_wordWrap) {
+        return;
+    }
+    const double width = textWidth() + 2.0 * gutter;
+    double anchor = 0.0;
+    if (m_autoSize == TextFieldAutoSize::center) {
+        anchor = 0.5;
+    } else if (m_autoSize == TextFieldAutoSize::right) {
+        anchor = 1.0;
+    }
+    const geom::Point shift = matrix().deltaTransformPoint({(m_boxWidth - width) * anchor, 0.0});
+    m_boxWidth = width;
+    setX(x() + shift.x);
+    setY(y() + shift.y);
+}
+
+const TextLayout& TextField::layout() const {
+    if (!m_layout) {
+        m_layout = std::make_unique<TextLayout>(m_content, m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter)
+                                                                      : std::nullopt);
+    }
+    return *m_layout;
+}
+
+double TextField::textWidth() const { return layout().width(); }
+
+double TextField::textHeight() const { return layout().height(); }
+
+geom::Rectangle TextField::contentBounds(bool) const { return {0.0, 0.0, m_boxWidth, m_boxHeight}; }
+
+bool TextField::hitContent(const geom::Point& local) const { return contentBounds(false).containsPoint(local); }
+
+void TextField::drawContent(const display::RenderContext& context) const {
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    if (!context.applyMatrix()) {
+        cairo_restore(cr);
+        return;
+    }
+    if (m_background) {
+        cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
+        context.setSourceColour(m_backgroundColor, 1.0);
+        cairo_fill(cr);
+    }
+    if (!m_content.text().empty()) {
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
+        cairo_clip(cr);
+        const TextLayout& text = layout();
+        const double left =
+            m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
+        context.paintTransformed([&] {
+            if (context.applyMatrix()) {
+                text.show(cr, left, gutter);
+            }
+        });
+        cairo_restore(cr);
+    }
+    if (m_border) {
+        cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, m_boxWidth - 1.0), std::max(0.0, m_boxHeight - 1.0));
+        context.setSourceColour(m_borderColor, 1.0);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace platform::text

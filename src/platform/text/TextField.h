@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/display/InteractiveObject.h"
+#include "platform/text/StyledText.h"
+#include "platform/text/TextFieldAutoSize.h"
+#include "platform/text/TextFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+class TextLayout;
+
+// A box of styled text laid out with pango. The text sits 2 pixels inside the box on every side and
+// is clipped to it. Alignment is taken for the whole field from its first run. Text goes in as UTF-8;
+// invalid bytes become U+FFFD and line ends become "\n".
+class TextField : public display::InteractiveObject {
+public:
+    TextField();
+    ~TextField() override;
+
+    [[nodiscard]] const std::string& text() const { return m_content.text(); }
+    // Replaces the text; it takes the default format.
+    void setText(std::string_view text);
+    [[nodiscard]] std::string htmlText() const;
+    // Replaces the text with the markup read over the default format (see HtmlText).
+    void setHtmlText(std::string_view html);
+
+    [[nodiscard]] const TextFormat& defaultTextFormat() const { return m_defaultFormat; }
+    // For text set later: the fields that format sets replace those of the default format.
+    void setDefaultTextFormat(const TextFormat& format);
+    // Merges format into the characters [begin, end); begin -1 means the whole text, end -1 the one
+    // character at begin. Indexes count code points.
+    void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
+    [[nodiscard]] std::uint32_t textColor() const { return m_defaultFormat.color.value_or(0); }
+    // Colours the whole text and the default format.
+    void setTextColor(std::uint32_t rgb);
+
+    // These size the box (in parent units), never the scale.
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+
+    [[nodiscard]] TextFieldAutoSize autoSize() const { return m_autoSize; }
+    void setAutoSize(TextFieldAutoSize mode);
+    [[nodiscard]] bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool v);
+    [[nodiscard]] bool multiline() const { return m_multiline; }
+    void setMultiline(bool v) { m_multiline = v; }
+    [[nodiscard]] bool border() const { return m_border; }
+    void setBorder(bool v) { m_border = v; }
+    [[nodiscard]] std::uint32_t borderColor() const { return m_borderColor; }
+    void setBorderColor(std::uint32_t rgb) { m_borderColor = rgb & 0xFFFFFFu; }
+    [[nodiscard]] bool background() const { return m_background; }
+    void setBackground(bool v) { m_background = v; }
+    [[nodiscard]] std::uint32_t backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(std::uint32_t rgb) { m_backgroundColor = rgb & 0xFFFFFFu; }
+    [[nodiscard]] bool selectable() const { return m_selectable; }
+    void setSelectable(bool v) { m_selectable = v; }
+    [[nodiscard]] bool embedFonts() const { return m_embedFonts; }
+    void setEmbedFonts(bool v) { m_embedFonts = v; }
+
+    // Size of the laid-out text, without the 2-pixel margins; 0 x 0 without text.
+    [[nodiscard]] double textWidth() const;
+    [[nodiscard]] double textHeight() const;
+
+protected:
+    [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
+    void drawContent(const display::RenderContext& context) const override;
+    [[nodiscard]] bool hitContent(const geom::Point& local) const override;
+
+private:
+    void replaceContent(StyledText content);
+    // Lays the text out again on next use and refits the box.
+    void changed();
+    void fitBoxToText();
+    [[nodiscard]] const TextLayout& layout() const;
+
+    StyledText m_content;
+    TextFormat m_defaultFormat = TextFormat::defaults();
+    double m_boxWidth = 100.0;
+    double m_boxHeight = 100.0;
+    TextFieldAutoSize m_autoSize = TextFieldAutoSize::none;
+    bool m_wordWrap = false;
+    bool m_multiline = false;
+    bool m_border = false;
+    std::uint32_t m_borderColor = 0x000000;
+    bool m_background = false;
+    std::uint32_t m_backgroundColor = 0xFFFFFF;
+    bool m_selectable = true;
+    bool m_embedFonts = false;
+    mutable std::unique_ptr<TextLayout> m_layout;
+};
+
+}  // namespace platform::text

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/text/StyledText.h"
+#include "platform/text/TextFormatAlign.h"
+
+#include <optional>
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform::text {
+
+// Styled text laid out by pango, with or without a width to wrap at. All layouts share one pango
+// context without hinting, so sizes do not depend on where the text is drawn later.
+class TextLayout {
+public:
+    TextLayout(const StyledText& content, std::optional<double> wrapWidth);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    [[nodiscard]] double width() const { return m_width; }
+    [[nodiscard]] double height() const { return m_height; }
+    // From the first run; it holds for every line.
+    [[nodiscard]] TextFormatAlign alignment() const { return m_align; }
+
+    // Draws with the top-left of the layout at (x, y) of the context's user space.
+    void show(cairo_t* cr, double x, double y) const;
+
+private:
+    PangoLayout* m_layout;
+    TextFormatAlign m_align;
+    double m_width = 0.0;
+    double m_height = 0.0;
+};
+
+}  // namespace platform::text
