@@ -13,13 +13,14 @@ function(quorvent_layer name dir)
   endif()
 endfunction()
 
-# One test executable per layer, mirroring src/.
+# One test executable per layer, mirroring src/, with the shared test support compiled into each.
 function(quorvent_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${sources} ${support})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} quorvent_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVENT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
