@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,9 +63,11 @@ protected:
         ASSERT_NE(sound, nullptr);
     }
 
+    // 0 before the device has made the file.
     std::uintmax_t written() const {
-        std::error_code ignored;
-        return std::filesystem::file_size(file, ignored);
+        std::error_code missing;
+        std::uintmax_t size = std::filesystem::file_size(file, missing);
+        return missing ? 0 : size;
     }
 
     // Waits until `bytes` more have been written, or gives up after a long while (the check then fails).
@@ -93,9 +96,9 @@ protected:
         SoundMixer::stopAll();
         AudioDevice::instance().close();
         auto bytes = testsupport::readBytes(file.string());
-        from -= from % AudioDevice::bytesPerFrame;
         Output output;
-        for (std::size_t at = from; at + AudioDevice::bytesPerFrame <= bytes.size(); at += AudioDevice::bytesPerFrame) {
+        std::size_t end = bytes.size() - bytes.size() % AudioDevice::bytesPerFrame;
+        for (std::size_t at = from - from % AudioDevice::bytesPerFrame; at < end; at += AudioDevice::bytesPerFrame) {
             int16_t frame[2];
             std::memcpy(frame, &bytes[at], sizeof frame);
             output.left.push_back(frame[0]);
@@ -139,6 +142,10 @@ struct Gains {
     double left;
     double right;
 };
+
+void PrintTo(const Gains& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class MixedGains : public MixedOutputTest, public ::testing::WithParamInterface<Gains> {};
 

@@ -1,6 +1,7 @@
 #include "platform/media/SoundChannel.h"
 
 #include "platform/MainLoop.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundMixer.h"
 #include "support/ScopedAudioDriver.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,10 @@ struct StopCase {
     std::function<void(SoundChannel&)> stop;
 };
 
+void PrintTo(const StopCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class StoppedChannel : public SoundChannelTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StoppedChannel, NeverDeliversItsEnd) {
@@ -157,6 +163,15 @@ TEST_F(SoundChannelTest, StopAllStopsEveryChannel) {
     clock->advance(20);
     EXPECT_EQ(first->position(), 20);
     EXPECT_EQ(second->position(), 120);
+}
+
+TEST_F(SoundChannelTest, AChannelThatEndedOnTheClockGivesUpItsMixingChannel) {
+    // The mixer needs 300 ms of real time for each; the clock says they are over at once.
+    for (int i = 0; i < AudioDevice::mixingChannels; ++i) {
+        ASSERT_NE(play(), nullptr) << "channel " << i;
+    }
+    frameAt(sound->length());
+    EXPECT_NE(play(), nullptr);
 }
 
 TEST_F(SoundChannelTest, PlaysOnAndCompletesWhenNothingElseHoldsIt) {

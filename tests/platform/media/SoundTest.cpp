@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ std::vector<std::uint8_t> frameSyncThenJunk() {
     std::vector<std::uint8_t> bytes{0xFF, 0xFB, 0x90, 0x64};
     bytes.resize(2000, 0x55);
     return bytes;
+}
+
+void PrintTo(const Undecodable& row, std::ostream* out) {
+    *out << row.name;
 }
 
 class SoundFromUndecodableBytes : public ::testing::TestWithParam<Undecodable> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace platform::media {
 namespace {
@@ -14,6 +15,10 @@ struct Clamping {
     double volume;
     double pan;
 };
+
+void PrintTo(const Clamping& row, std::ostream* out) {
+    *out << "given " << row.given;
+}
 
 class SoundTransformClamping : public ::testing::TestWithParam<Clamping> {};
 
