@@ -37,6 +37,7 @@ bool AudioDevice::open() {
         if (openDriver()) {
             m_state = State::output;
         } else {
+            // No usable output: the silent stand-in still lets sounds decode.
             m_error = SDL_GetError();
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             m_state = openDriver() ? State::silent : State::failed;
