@@ -1,0 +1,85 @@
+#include "platform/media/Sound.h"
+
+#include "platform/media/AudioDevice.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/media/SoundMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform::media {
+namespace {
+
+// The decoder's reading of `bytes`; the reader is closed here because the mixer leaks it on some failures.
+Mix_Chunk* decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (bytes.empty() || bytes.size() > INT_MAX) {
+        error = bytes.empty() ? "no sound data" : "sound data too large";
+        return nullptr;
+    }
+    SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = reader ? Mix_LoadWAV_RW(reader, 0) : nullptr;
+    if (reader) {
+        SDL_RWclose(reader);
+    }
+    if (!chunk) {
+        error = SDL_GetError();
+    } else if (chunk->alen < AudioDevice::bytesPerFrame) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+        error = "no samples in the sound data";
+    }
+    return chunk;
+}
+
+} // namespace
+
+std::shared_ptr<Sound> Sound::fromCompressedBytes(std::span<const std::uint8_t> bytes, std::string& error) {
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.open()) {
+        error = "no audio device: " + device.error();
+        return nullptr;
+    }
+    Mix_Chunk* chunk = decode(bytes, error);
+    if (!chunk) {
+        return nullptr;
+    }
+    return std::shared_ptr<Sound>(new Sound(std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk)));
+}
+
+Sound::Sound(std::shared_ptr<Mix_Chunk> samples)
+    : m_samples(std::move(samples)), m_length(AudioDevice::durationMs(m_samples->alen)) {}
+
+double Sound::length() const {
+    return m_length;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, std::int32_t loops, const SoundTransform& transform) const {
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.open() || !device.canPlay()) {
+        return nullptr;
+    }
+    double start = std::isnan(startMs) ? 0 : std::clamp(startMs, 0.0, m_length);
+    // At least the last frame is played, since the mixer refuses an empty chunk.
+    std::uint32_t frames = m_samples->alen / AudioDevice::bytesPerFrame;
+    auto startFrame = static_cast<std::uint32_t>(start * AudioDevice::frequency / 1000);
+    std::uint32_t offset = std::min(startFrame, frames - 1) * AudioDevice::bytesPerFrame;
+    SoundChannel::ChunkView view(Mix_QuickLoad_RAW(m_samples->abuf + offset, m_samples->alen - offset), Mix_FreeChunk);
+    if (!view) {
+        return nullptr;
+    }
+    std::int32_t extraPasses = std::clamp(loops, 0, INT32_MAX - 1);
+    auto voice = device.start(*view, extraPasses, transform);
+    if (!voice) {
+        return nullptr;
+    }
+    auto channel = std::make_shared<SoundChannel>(m_samples, std::move(view), *voice, start, m_length - start,
+                                                  extraPasses + 1, transform);
+    SoundMixer::watch(channel);
+    return channel;
+}
+
+} // namespace platform::media
