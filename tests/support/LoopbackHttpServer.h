@@ -4,12 +4,13 @@
 #include "platform/MainLoop.h"
 #include "support/LoopbackListener.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <list>
 #include <map>
 #include <optional>
@@ -61,7 +62,7 @@ public:
 
     void route(std::string target, HttpResponse response) { m_routes[std::move(target)] = std::move(response); }
     std::string url(std::string_view target) const {
-        return "http://127.0.0.1:" + std::to_string(m_listener.port()) + std::string(target);
+        return fmt::format("http://127.0.0.1:{}{}", m_listener.port(), target);
     }
     const std::vector<HttpRequest>& requests() const { return m_requests; }
 
@@ -149,22 +150,20 @@ private:
     std::string answer(const HttpRequest& request) const {
         auto found = m_routes.find(request.target);
         HttpResponse response = found != m_routes.end() ? found->second : HttpResponse(404);
-        std::string text = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\nConnection: close\r\n";
+        std::string text = fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\n", response.status);
         for (const auto& [name, value] : response.headers) {
             text += name + ": " + value + "\r\n";
         }
         if (!response.chunked) {
-            text += "Content-Length: " + std::to_string(response.announcedLength.value_or(response.body.size())) +
-                    "\r\n\r\n" + response.body;
+            text += fmt::format("Content-Length: {}\r\n\r\n", response.announcedLength.value_or(response.body.size()));
+            text += response.body;
             return text;
         }
         text += "Transfer-Encoding: chunked\r\n\r\n";
         constexpr std::size_t chunkSize = 1000;
         for (std::size_t start = 0; start < response.body.size(); start += chunkSize) {
             auto piece = response.body.substr(start, chunkSize);
-            char size[32];
-            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-            text += size + piece + "\r\n";
+            text += fmt::format("{:x}\r\n", piece.size()) + piece + "\r\n";
         }
         return text + "0\r\n\r\n";
     }

@@ -5,6 +5,7 @@
 #include "support/LoopbackListener.h"
 #include "support/RunUntil.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -185,7 +186,7 @@ TEST_F(URLLoaderTest, StatusesOtherThanSuccessAreIOErrorsCarryingTheStatus) {
         ASSERT_EQ(record.ioErrors.size(), 1u);
         EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::httpStatus);
         EXPECT_EQ(record.ioErrors[0].status, status);
-        EXPECT_EQ(record.ioErrors[0].text, "HTTP status " + std::to_string(status));
+        EXPECT_EQ(record.ioErrors[0].text, fmt::format("HTTP status {}", status));
         EXPECT_EQ(record.statuses, std::vector<int32_t>{status});
         EXPECT_TRUE(record.progress.empty());
         EXPECT_EQ(record.order.back(), "ioError");
@@ -203,7 +204,7 @@ TEST_F(URLLoaderTest, RefusedConnectionIsAnIOErrorWithoutStatus) {
     testsupport::LoopbackListener closed;
     const auto port = closed.port();
     closed.close();
-    loadToEnd("http://127.0.0.1:" + std::to_string(port) + "/x");
+    loadToEnd(fmt::format("http://127.0.0.1:{}/x", port));
 
     ASSERT_EQ(record.ioErrors.size(), 1u);
     EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
@@ -230,7 +231,7 @@ TEST_F(URLLoaderTest, NothingIsDeliveredInsideLoad) {
     const auto refusedPort = closed.port();
     closed.close();
     const std::vector<std::string> addresses = {
-        server.url("/a"), "http://127.0.0.1:" + std::to_string(refusedPort) + "/", "ftp://127.0.0.1/x",
+        server.url("/a"), fmt::format("http://127.0.0.1:{}/", refusedPort), "ftp://127.0.0.1/x",
         "../outside", "relative/without/application/folder"};
     for (const auto& address : addresses) {
         SCOPED_TRACE(address);
