@@ -10,6 +10,11 @@ std::string& name() {
     return applicationName;
 }
 
+std::filesystem::path& applicationFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 // An environment variable as a path, ignored unless absolute (relative XDG paths are invalid).
 std::filesystem::path absoluteFromEnvironment(const char* variable) {
     const char* value = std::getenv(variable);
@@ -46,6 +51,14 @@ std::filesystem::path Folders::documents() {
 std::filesystem::path Folders::storage() {
     auto folder = base();
     return folder.empty() ? folder : folder / "storage";
+}
+
+void Folders::setApplication(std::filesystem::path folder) {
+    applicationFolder() = std::move(folder);
+}
+
+std::filesystem::path Folders::application() {
+    return applicationFolder();
 }
 
 } // namespace platform

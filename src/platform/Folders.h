@@ -17,6 +17,11 @@ public:
     // Files the application keeps for itself between runs (cache, shared objects).
     static std::filesystem::path storage();
 
+    // Files shipped with the application (configuration, assets), which relative addresses are loaded
+    // from. Empty until the program sets it.
+    static void setApplication(std::filesystem::path folder);
+    static std::filesystem::path application();
+
 private:
     static std::filesystem::path base();
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/URLLoaderDataFormat.h"
+#include "platform/net/URLRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::net {
+
+// Downloads one address at a time (http, https, file, or a relative path below the application folder) and
+// hands the data over as text or bytes. Every event is delivered in the gap between frames of the loop,
+// never inside load(): progress while data comes in, the HTTP status when a server answered, then exactly one
+// of complete, ioError (no connection, cut short, a status other than 2xx...) or securityError (an address
+// that is not allowed). A listener may destroy its loader.
+class URLLoader {
+public:
+    struct Listeners {
+        std::function<void(const events::ProgressEvent&)> progress;
+        std::function<void(const events::HTTPStatusEvent&)> httpStatus;
+        std::function<void()> complete;
+        std::function<void(const events::IOErrorEvent&)> ioError;
+        std::function<void(const events::SecurityErrorEvent&)> securityError;
+    };
+
+    explicit URLLoader(MainLoop& loop = MainLoop::instance());
+    URLLoader(const URLLoader&) = delete;
+    URLLoader& operator=(const URLLoader&) = delete;
+
+    // Read when a load starts.
+    URLLoaderDataFormat dataFormat = URLLoaderDataFormat::text;
+    Listeners listeners;
+
+    // Cancels the load under way, then starts this one.
+    void load(const URLRequest& request);
+    // Cancels the load under way: none of its events is delivered any more.
+    void close();
+
+    // What the last completed load brought: `text` in the text format (without a leading byte-order mark),
+    // `bytes` in the binary format.
+    const std::string& text() const;
+    const std::vector<std::uint8_t>& bytes() const;
+    double bytesLoaded() const;
+    double bytesTotal() const;
+
+private:
+    std::optional<std::string> transferAddress(std::string_view url);
+    std::optional<std::string> fileAddress(std::string_view relative);
+    void onProgress(double bytesLoaded, double bytesTotal);
+    void onFinish(const CurlTransfer::Outcome& outcome);
+    void complete();
+    void postIOError(int32_t errorID, std::string text, int32_t status);
+    void postSecurityError(std::string text);
+    // Runs `event` between frames unless this load was closed or replaced in the meantime.
+    void post(std::function<void()> event);
+
+    MainLoop& m_loop;
+    // Replaced by every load and dropped by close(): events of an older load find it gone.
+    std::shared_ptr<const bool> m_session;
+    std::unique_ptr<CurlTransfer> m_transfer;
+    URLLoaderDataFormat m_format = URLLoaderDataFormat::text;
+    std::string m_text;
+    std::vector<std::uint8_t> m_bytes;
+    double m_bytesLoaded = 0;
+    double m_bytesTotal = 0;
+};
+
+} // namespace platform::net

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform::net {
+
+enum class URLRequestMethod { get, post };
+
+} // namespace platform::net
