@@ -2,8 +2,13 @@
 
 #include "quorvent/core/node/Node.h"
 #include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/core/system/System.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Components and node classes shared by the tests of the entity-component-system runtime.
 namespace testsupport::ecs {
@@ -66,6 +71,28 @@ struct MaybeCompoNode : quorvent::core::node::Node<MaybeCompoNode> {
         .component(&MaybeCompoNode::position, "position")
         .optionalCast<Animated, ComposedAnimated>(&MaybeCompoNode::animCompo, "animCompo");
   }
+};
+
+// A system that writes "<name> added", "<name> update", "<name> removed" into a shared trace, and runs
+// `onUpdate` inside its update.
+class RecordingSystem : public quorvent::core::system::System {
+public:
+  RecordingSystem(std::string name, std::vector<std::string>& trace) : name(std::move(name)), m_trace(trace) {}
+
+  void update(double) override {
+    m_trace.push_back(name + " update");
+    if (onUpdate) {
+      onUpdate();
+    }
+  }
+  void addToEngine(quorvent::core::Engine&) override { m_trace.push_back(name + " added"); }
+  void removeFromEngine(quorvent::core::Engine&) override { m_trace.push_back(name + " removed"); }
+
+  const std::string name;
+  std::function<void()> onUpdate;
+
+private:
+  std::vector<std::string>& m_trace;
 };
 
 } // namespace testsupport::ecs

@@ -258,6 +258,10 @@ void Engine::removeSystem(System& system) {
     return;
   }
   m_systemList.remove(system);
+  // The running system may have left the list already; its frozen link must not lead the walk here.
+  if (m_running != nullptr && m_running->next == &system) {
+    m_running->next = system.next;
+  }
   system.removeFromEngine(*this);
 }
 
@@ -293,11 +297,13 @@ void Engine::update(double time) {
   m_updating = true;
   // Each link is read after the system's update: systems added, removed or moved meanwhile are met
   // where their links now put them.
-  for (System* system = m_systemList.head(); system != nullptr; system = system->next) {
-    if (!system->isPaused()) {
-      system->update(time);
+  System* const outerRunning = m_running;
+  for (m_running = m_systemList.head(); m_running != nullptr; m_running = m_running->next) {
+    if (!m_running->isPaused()) {
+      m_running->update(time);
     }
   }
+  m_running = outerRunning;
   m_updating = false;
   updateComplete.dispatch();
   dropReleasedFamilies();

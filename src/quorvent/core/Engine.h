@@ -116,6 +116,8 @@ private:
   std::vector<std::unique_ptr<node::IFamily>> m_releasedFamilies;
   std::int32_t m_familyWalks = 0;
   bool m_updating = false;
+  // The system whose update runs, during an update.
+  system::System* m_running = nullptr;
 
   signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentAdded;
   signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentRemoved;

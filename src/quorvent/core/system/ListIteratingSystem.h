@@ -5,6 +5,7 @@
 #include "quorvent/core/system/System.h"
 #include "quorvent/signals/Listener.h"
 
+#include <cstddef>
 #include <functional>
 #include <type_traits>
 
@@ -63,7 +64,7 @@ public:
   }
 
 protected:
-  // Member functions of the subclass Self; any of them may be null.
+  // Member functions of the subclass Self; the added and removed ones may be null.
   template <class Self>
   explicit ListIteratingSystem(void (Self::*nodeUpdate)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
                                void (Self::*nodeRemoved)(NodeT&) = nullptr) {
@@ -76,6 +77,11 @@ protected:
     m_nodeAddedFunction = bind<Self>(nodeAdded);
     m_nodeRemovedFunction = bind<Self>(nodeRemoved);
   }
+
+  // Without a node update function: a system that only follows nodes coming and going.
+  template <class Self>
+  ListIteratingSystem(std::nullptr_t, void (Self::*nodeAdded)(NodeT&), void (Self::*nodeRemoved)(NodeT&) = nullptr)
+      : ListIteratingSystem(static_cast<void (Self::*)(NodeT&, double)>(nullptr), nodeAdded, nodeRemoved) {}
 
   // The list walked, while the system is in an engine; null otherwise.
   node::NodeList<NodeT>* nodeList() const { return m_nodeList; }
