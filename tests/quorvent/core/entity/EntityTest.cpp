@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace fixtures {
+namespace entityfixtures {
 
 struct Padding {
   virtual ~Padding() = default;
@@ -26,7 +26,7 @@ struct Circle : Padding, Shape {
 struct Plain {};
 struct OtherPlain {};
 
-} // namespace fixtures
+} // namespace entityfixtures
 
 namespace quorvent::core::entity {
 namespace {
@@ -101,24 +101,24 @@ TEST(EntityComponentTest, GetGivesTheComponentStoredUnderExactlyThatClass) {
 
 TEST(EntityComponentTest, WithoutAClassTheRuntimeClassIsTheKey) {
   Entity entity;
-  auto circle = std::make_shared<fixtures::Circle>();
-  entity.add(std::shared_ptr<fixtures::Shape>(circle));
+  auto circle = std::make_shared<entityfixtures::Circle>();
+  entity.add(std::shared_ptr<entityfixtures::Shape>(circle));
 
-  EXPECT_EQ(entity.get<fixtures::Circle>(), circle);
-  EXPECT_FALSE(entity.has<fixtures::Shape>());
-  EXPECT_EQ(entity.getComponentClasses(), std::vector<ClassKey>{classKey<fixtures::Circle>()});
+  EXPECT_EQ(entity.get<entityfixtures::Circle>(), circle);
+  EXPECT_FALSE(entity.has<entityfixtures::Shape>());
+  EXPECT_EQ(entity.getComponentClasses(), std::vector<ClassKey>{classKey<entityfixtures::Circle>()});
 }
 
 TEST(EntityComponentTest, UnderABaseClassTheBaseObjectIsStored) {
   Entity entity;
-  auto circle = std::make_shared<fixtures::Circle>();
-  entity.add<fixtures::Shape>(circle);
+  auto circle = std::make_shared<entityfixtures::Circle>();
+  entity.add<entityfixtures::Shape>(circle);
 
-  auto shape = entity.get<fixtures::Shape>();
-  EXPECT_EQ(shape.get(), static_cast<fixtures::Shape*>(circle.get()));
+  auto shape = entity.get<entityfixtures::Shape>();
+  EXPECT_EQ(shape.get(), static_cast<entityfixtures::Shape*>(circle.get()));
   EXPECT_NE(static_cast<void*>(shape.get()), static_cast<void*>(circle.get()));
-  EXPECT_FALSE(entity.has<fixtures::Circle>());
-  EXPECT_EQ(entity.remove<fixtures::Shape>().get(), static_cast<fixtures::Shape*>(circle.get()));
+  EXPECT_FALSE(entity.has<entityfixtures::Circle>());
+  EXPECT_EQ(entity.remove<entityfixtures::Shape>().get(), static_cast<entityfixtures::Shape*>(circle.get()));
 }
 
 TEST(EntityComponentTest, AClassCheckedAtRunTimeKeysByItWhenTheComponentIsOne) {
@@ -136,9 +136,9 @@ TEST(EntityComponentTest, AClassCheckedAtRunTimeKeysByItWhenTheComponentIsOne) {
 
 TEST(EntityComponentTest, UnderAnUnrelatedClassTheRuntimeClassIsTheKey) {
   Entity entity;
-  entity.add<fixtures::OtherPlain>(std::make_shared<fixtures::Plain>());
-  EXPECT_TRUE(entity.has<fixtures::Plain>());
-  EXPECT_FALSE(entity.has<fixtures::OtherPlain>());
+  entity.add<entityfixtures::OtherPlain>(std::make_shared<entityfixtures::Plain>());
+  EXPECT_TRUE(entity.has<entityfixtures::Plain>());
+  EXPECT_FALSE(entity.has<entityfixtures::OtherPlain>());
 }
 
 TEST(EntityComponentTest, ReplacingIsARemovalThenAnAddition) {
