@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+namespace quorvent::core::entity {
+class Entity;
+}
+
+namespace quorvent::core::node {
+
+template <class NodeT> class NodeDescription;
+
+// Base of every node class: a typed view of one entity, one shared pointer per component it views.
+// A node class names its fields once, in a static describe():
+//     struct MoveNode : Node<MoveNode> {
+//       std::shared_ptr<Position> position;
+//       std::shared_ptr<IsoDepth> depth;
+//       static Description describe() {
+//         return Description().component(&MoveNode::position, "position").optional(&MoveNode::depth, "depth");
+//       }
+//     };
+// Fields are shared so that a node removed during an update stays readable until the update completes,
+// even when the entity is gone or dropped the component.
+template <class Self> class Node {
+public:
+  using Description = NodeDescription<Self>;
+
+  // Links of the node list (in the node pool: the node below in its stack).
+  Self* previous = nullptr;
+  Self* next = nullptr;
+  std::shared_ptr<entity::Entity> entity;
+};
+
+} // namespace quorvent::core::node
