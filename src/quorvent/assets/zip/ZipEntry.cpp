@@ -1,11 +1,12 @@
 #include "quorvent/assets/zip/ZipEntry.h"
 
+#include "quorvent/assets/zip/Crc32.h"
+
 #include "platform/ecma/NumberToString.h"
 
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include <limits>
 #include <utility>
 
 namespace quorvent::assets::zip {
@@ -18,17 +19,6 @@ namespace {
 // size is a lie, and allocating it would let a tiny archive claim gigabytes.
 constexpr std::uint64_t maxDeflateRatio = 1032;
 constexpr std::uint64_t ratioSlack = 1024;
-
-std::uint32_t crcOf(std::span<const std::uint8_t> bytes) {
-    uLong crc = ::crc32(0L, Z_NULL, 0);
-    // zlib takes lengths as uInt; feed it in pieces that fit.
-    while (!bytes.empty()) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max());
-        crc = ::crc32(crc, bytes.data(), static_cast<uInt>(piece));
-        bytes = bytes.subspan(piece);
-    }
-    return static_cast<std::uint32_t>(crc);
-}
 
 std::string number(std::uint64_t value) {
     return platform::ecma::numberToString(static_cast<double>(value));
@@ -87,7 +77,7 @@ ZipEntry::Contents ZipEntry::inflate() const {
 }
 
 ZipEntry::Contents ZipEntry::checked(std::shared_ptr<ByteArray> bytes) const {
-    const std::uint32_t actual = crcOf(*bytes);
+    const std::uint32_t actual = Crc32::update(0, *bytes);
     if (actual != crc32) {
         return {nullptr, fmt::format("CRC-32 {:08x} differs from the declared {:08x}", actual, crc32)};
     }
