@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -391,6 +394,21 @@ TEST(ZipData, aCommentAfterTheEndRecordIsAllowed) {
     const ZipData zip(bytesOf(bytes));
     EXPECT_FALSE(zip.failure());
     EXPECT_EQ(extract(zip, "b.txt").text(), "beta beta beta");
+}
+
+TEST(ZipData, readsAnArchiveOfAnotherWriter) {
+    std::ifstream file(QUORVENT_TEST_DATA "/assets/model.zip", std::ios::binary);
+    const auto bytes = std::make_shared<ByteArray>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const ZipData zip(bytes);
+    ASSERT_FALSE(zip.failure());
+    EXPECT_EQ(zip.files, (Names{"descriptor.xml", "img/sub/b.png", "img/a.png"}));
+    EXPECT_EQ(zip.folders, Names{"img/"});
+    std::string descriptor;
+    for (int i = 0; i < 5; ++i) {
+        descriptor += "<model name=\"Café\"/>";
+    }
+    EXPECT_EQ(extract(zip, "descriptor.xml").text(), descriptor);
+    EXPECT_EQ(extract(zip, "img/sub/b.png").text(), "bbbb");
 }
 
 } // namespace
