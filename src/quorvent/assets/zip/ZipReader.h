@@ -1,0 +1,48 @@
+#pragma once
+
+#include "quorvent/assets/zip/ZipEntry.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvent::assets::zip {
+
+// Reads the entries of a zip archive from its central directory (names, methods and sizes there are
+// authoritative: local headers may carry zero sizes). Every offset and size is checked against the
+// archive: an archive that is truncated, lies about its sizes, lets entries overlap, spans disks, needs
+// ZIP64, is encrypted or uses a method other than stored and deflated is refused as a whole.
+class ZipReader {
+public:
+    explicit ZipReader(std::span<const std::uint8_t> archive);
+
+    // In central directory order; empty when the archive was refused.
+    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    // Why the archive was refused.
+    const std::optional<std::string>& failure() const { return m_failure; }
+
+private:
+    struct Directory {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        std::size_t count = 0;
+    };
+    struct Placed {
+        std::size_t headerOffset = 0;
+        std::size_t dataEnd = 0;
+    };
+
+    std::optional<Directory> findDirectory();
+    bool readDirectory(const Directory& directory);
+    bool readRecord(std::size_t& at, const Directory& directory, std::vector<Placed>& placed);
+    bool refuseOverlaps(std::vector<Placed>& placed);
+    bool fail(std::string reason);
+
+    std::span<const std::uint8_t> m_archive;
+    std::vector<ZipEntry> m_entries;
+    std::optional<std::string> m_failure;
+};
+
+} // namespace quorvent::assets::zip

@@ -1,0 +1,75 @@
+#include "quorvent/standard/file/json/JsonRepository.h"
+
+#include "platform/ecma/NumberToString.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+namespace quorvent::standard::file::json {
+
+using monitoring::Criticality;
+using monitoring::Monitoring;
+
+namespace {
+
+// The child named by the key: a field of an object, an element of an array by its decimal index.
+const JsonRepository::Json* child(const JsonRepository::Json& node, const std::string& key) {
+    if (node.is_object()) {
+        const auto found = node.find(key);
+        return found == node.end() ? nullptr : &*found;
+    }
+    if (node.is_array()) {
+        std::size_t index = 0;
+        const char* end = key.data() + key.size();
+        const auto [stop, error] = std::from_chars(key.data(), end, index);
+        if (error != std::errc() || stop != end || key.empty() || (key.size() > 1 && key[0] == '0')) {
+            return nullptr;
+        }
+        return index < node.size() ? &node[index] : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+JsonRepository::JsonRepository(bool throws) : _throws(throws) {}
+
+bool JsonRepository::load(std::string_view text) {
+    try {
+        const auto shallowEnough = [](int depth, Json::parse_event_t, Json&) {
+            if (depth > maxDepth) {
+                throw std::length_error("it nests deeper than " +
+                                        platform::ecma::numberToString(static_cast<double>(maxDepth)) + " levels");
+            }
+            return true;
+        };
+        _root = Json::parse(text, shallowEnough);
+        return true;
+    } catch (const std::exception& e) {
+        Monitoring::log(Criticality::error, std::string("JSON text can't be read : ") + e.what(), "json");
+    }
+    return false;
+}
+
+const JsonRepository::Json* JsonRepository::_get(const KeyPath& path) const {
+    const Json* node = _root ? &*_root : nullptr;
+    for (const std::string& key : path.path) {
+        node = node == nullptr ? nullptr : child(*node, key);
+        if (node == nullptr) {
+            if (_throws) {
+                Monitoring::log(Criticality::error, "JSON key \"" + path.toString() + "\" not found", "json");
+            }
+            return nullptr;
+        }
+    }
+    return node;
+}
+
+const std::optional<JsonRepository::Json>& JsonRepository::GetRoot() const {
+    return _root;
+}
+
+} // namespace quorvent::standard::file::json
