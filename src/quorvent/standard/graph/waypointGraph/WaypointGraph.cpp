@@ -91,6 +91,10 @@ std::vector<WaypointGraph::Point3D> WaypointGraph::getShortestPath(const ScenePa
 
 std::optional<ProjectionInfos> WaypointGraph::findClosestSegment(const SceneParameters& sceneParameters,
                                                                  const Point& point) const {
+    // Squared distances throughout: they order segments as the distances do, without the roots.
+    const auto squaredDistance = [&point](double x, double y) {
+        return (point.x - x) * (point.x - x) + (point.y - y) * (point.y - y);
+    };
     std::optional<ProjectionInfos> closest;
     double closestDistance = std::numeric_limits<double>::infinity();
     Point a;
@@ -100,7 +104,7 @@ std::optional<ProjectionInfos> WaypointGraph::findClosestSegment(const ScenePara
             continue;
         }
         candidate->getOrthoCoord(sceneParameters, a);
-        if (!(a.distanceTo(point.x, point.y) < searchRadius)) {
+        if (!(squaredDistance(a.x, a.y) < searchRadius * searchRadius)) {
             continue;
         }
         for (Waypoint* neighbour : candidate->getNeighbours()) {
@@ -112,12 +116,12 @@ std::optional<ProjectionInfos> WaypointGraph::findClosestSegment(const ScenePara
             double distance;
             if (position < 0) {
                 position = 0;
-                distance = point.distanceTo(a.x, a.y);
+                distance = squaredDistance(a.x, a.y);
             } else if (position > 1) {
                 position = 1;
-                distance = point.distanceTo(b.x, b.y);
+                distance = squaredDistance(b.x, b.y);
             } else {
-                distance = point.distanceTo(a.x + position * cx, a.y + position * cy);
+                distance = squaredDistance(a.x + position * cx, a.y + position * cy);
             }
             if (distance < closestDistance) {
                 closestDistance = distance;
