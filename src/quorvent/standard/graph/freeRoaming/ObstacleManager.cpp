@@ -124,10 +124,10 @@ void ObstacleManager::saveObstacles(pugi::xml_node xml) const {
 
 void ObstacleManager::saveIntraObstacleSegments(pugi::xml_node xml) const {
     for (const std::unique_ptr<Obstacle>& obstacle : obstacles) {
-        const std::int32_t count = obstacle->getPointsCount();
-        for (std::int32_t i = 0; i < count; ++i) {
-            const Waypoint& from = *obstacle->getPoint(i);
-            const Waypoint& to = *obstacle->getPoint((i + 1) % count);
+        const std::vector<WaypointPtr>& corners = obstacle->obsWaypoints;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Waypoint& from = *corners[i];
+            const Waypoint& to = *corners[(i + 1) % corners.size()];
             // A one-corner obstacle has no edge to walk along.
             if (&from != &to && !crossedByAny(from, to, obstacle.get())) {
                 GraphXml::appendSegment(xml, from.id, to.id, true);
