@@ -281,5 +281,28 @@ TEST_F(FreeRoamingGraphTest, savingTurnsNewClosedChainsIntoObstacles) {
               R"(<item genre="Obstacle" name="obs::3"><node>3</node><node>4</node><node>5</node></item>)");
 }
 
+TEST_F(FreeRoamingGraphTest, aChainRunningIntoALoopAwayFromItsStartEndsWithoutAnObstacle) {
+    std::vector<FreeRoamingGraph::WaypointPtr> wp;
+    for (int id = 0; id < 6; ++id) {
+        wp.push_back(std::make_shared<Waypoint>(id * 10, id % 2 * 10, 0, -1));
+        graph.add(wp.back(), id);
+    }
+    const auto link = [&](int from, std::initializer_list<int> to) {
+        for (const int other : to) {
+            wp[from]->linkTo(*wp[other]);
+        }
+    };
+    // 0 walks on through 1 into the triangle 2-3-4, which 1 links to one way only.
+    link(0, {1, 5});
+    link(1, {0, 2});
+    link(2, {3, 4});
+    link(3, {2, 4});
+    link(4, {3, 2});
+    link(5, {0});
+    graph.regenerateObstacles();
+    ASSERT_EQ(graph.obsManager.obstacles.size(), 1U);
+    EXPECT_EQ(graph.obsManager.obstacles[0]->name, "obs::2");
+}
+
 } // namespace
 } // namespace quorvent::standard::graph::freeRoaming
