@@ -6,6 +6,8 @@
 #include <boost/graph/astar_search.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +49,29 @@ public:
         return -1;
     }
 
+    // The same search with its maps kept between calls and reset for each: Boost at its cheapest.
+    double searchKeepingMaps(const Waypoint& start, const Waypoint& goal) const {
+        const Vertex from = m_index.at(&start);
+        const Vertex to = m_index.at(&goal);
+        const double infinity = std::numeric_limits<double>::infinity();
+        m_predecessors.resize(boost::num_vertices(m_graph));
+        m_distances.assign(boost::num_vertices(m_graph), infinity);
+        m_costs.assign(boost::num_vertices(m_graph), infinity);
+        m_colors.assign(boost::num_vertices(m_graph), boost::white_color);
+        const Distance heuristic(m_positions, goal);
+        m_distances[from] = 0;
+        m_costs[from] = heuristic(from);
+        try {
+            boost::astar_search_no_init(m_graph, from, heuristic, GoalVisitor(to), m_predecessors.data(), m_costs.data(),
+                                        m_distances.data(), boost::get(boost::edge_weight, m_graph), m_colors.data(),
+                                        boost::get(boost::vertex_index, m_graph), std::less<double>(),
+                                        boost::closed_plus<double>(infinity), infinity, 0.0);
+        } catch (const FoundGoal&) {
+            return m_distances[to];
+        }
+        return -1;
+    }
+
 private:
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
                                         boost::property<boost::edge_weight_t, double>>;
@@ -81,6 +106,10 @@ private:
     Graph m_graph;
     std::unordered_map<const Waypoint*, std::size_t> m_index;
     std::vector<const Waypoint*> m_positions;
+    mutable std::vector<Vertex> m_predecessors;
+    mutable std::vector<double> m_distances;
+    mutable std::vector<double> m_costs;
+    mutable std::vector<boost::default_color_type> m_colors;
 };
 
 } // namespace bench

@@ -72,6 +72,7 @@ struct LinkedQuery {
     }
 
     double boostLength() const { return boost->search(*copies[0], *copies[1]); }
+    double boostLengthKeepingMaps() const { return boost->searchKeepingMaps(*copies[0], *copies[1]); }
 
     std::vector<std::unique_ptr<Waypoint>> copies;
     std::unique_ptr<bench::BoostAStar> boost;
@@ -176,7 +177,8 @@ BENCHMARK(freeRoamingQuery)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 void freeRoamingAStar(benchmark::State& state) {
     Area& a = area(state.range(0));
     for (const auto& query : a.linked) {
-        if (std::abs(query->ourLength() - query->boostLength()) > 1e-6) {
+        const double ours = query->ourLength();
+        if (std::abs(ours - query->boostLength()) > 1e-6 || std::abs(ours - query->boostLengthKeepingMaps()) > 1e-6) {
             state.SkipWithError("our route and Boost's differ in length");
             return;
         }
@@ -196,5 +198,14 @@ void freeRoamingBoostAStar(benchmark::State& state) {
     }
 }
 BENCHMARK(freeRoamingBoostAStar)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void freeRoamingBoostAStarKeptMaps(benchmark::State& state) {
+    Area& a = area(state.range(0));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a.linked[next++ % a.linked.size()]->boostLengthKeepingMaps());
+    }
+}
+BENCHMARK(freeRoamingBoostAStarKeptMaps)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -106,7 +106,9 @@ BENCHMARK(waypointGraphQuery)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::
 void waypointGraphAStar(benchmark::State& state) {
     Grid& g = grid(state.range(0));
     for (const auto& [from, to] : g.pairs) {
-        if (std::abs(g.ourLength(from, to) - g.boost->search(*g.nodes[from], *g.nodes[to])) > 1e-6) {
+        const double ours = g.ourLength(from, to);
+        if (std::abs(ours - g.boost->search(*g.nodes[from], *g.nodes[to])) > 1e-6 ||
+            std::abs(ours - g.boost->searchKeepingMaps(*g.nodes[from], *g.nodes[to])) > 1e-6) {
             state.SkipWithError("our route and Boost's differ in length");
             return;
         }
@@ -128,5 +130,15 @@ void waypointGraphBoostAStar(benchmark::State& state) {
     }
 }
 BENCHMARK(waypointGraphBoostAStar)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void waypointGraphBoostAStarKeptMaps(benchmark::State& state) {
+    Grid& g = grid(state.range(0));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto& [from, to] = g.pairs[next++ % g.pairs.size()];
+        benchmark::DoNotOptimize(g.boost->searchKeepingMaps(*g.nodes[from], *g.nodes[to]));
+    }
+}
+BENCHMARK(waypointGraphBoostAStarKeptMaps)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
