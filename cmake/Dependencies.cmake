@@ -9,6 +9,8 @@ find_package(fmt REQUIRED)
 find_package(GTest REQUIRED)
 if(QUORVENT_BENCH)
   find_package(benchmark REQUIRED)
+  # Only the graph benchmarks use it, to compare our A* with Boost's.
+  find_package(Boost 1.74 REQUIRED COMPONENTS graph)
 endif()
 
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
