@@ -6,16 +6,19 @@
 
 namespace testsupport {
 
-// Installs an application stage of the given size for the life of the object; none afterwards.
+// The application's stage, of the given size, for the life of the object; none afterwards (unless another
+// stage was made first, which then stays the application's stage).
 class ScopedStage {
 public:
-    ScopedStage(int width, int height) : m_stage(std::make_shared<platform::display::Stage>(width, height)) {
-        platform::display::Stage::use(m_stage);
+    ScopedStage(int width, int height) : m_stage(std::make_shared<platform::display::Stage>()) {
+        m_stage->setSize(width, height);
     }
-    ~ScopedStage() { platform::display::Stage::use(nullptr); }
 
     ScopedStage(const ScopedStage&) = delete;
     ScopedStage& operator=(const ScopedStage&) = delete;
+
+    // Drops the stage early, for code that must run without one.
+    void reset() { m_stage.reset(); }
 
     platform::display::Stage& operator*() const { return *m_stage; }
     platform::display::Stage* operator->() const { return m_stage.get(); }

@@ -54,7 +54,7 @@ TEST_F(LoadingScreenTest, NegativeSidesStandForTheStages) {
 }
 
 TEST_F(LoadingScreenTest, WithoutAStageTheStagesSidesAreZero) {
-    platform::display::Stage::use(nullptr);
+    stage.reset();
     testsupport::RecordingLog log;
     screen->setViewport(-1, 50);
     EXPECT_EQ(screen->viewportX(), 0.0);

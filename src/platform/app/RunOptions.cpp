@@ -1,0 +1,99 @@
+#include "platform/app/RunOptions.h"
+
+#include "platform/display/BitmapData.h"
+
+#include <charconv>
+#include <limits>
+
+namespace platform::app {
+
+namespace {
+
+template <class Number>
+std::optional<Number> wholeNumber(std::string_view text, Number least, Number most) {
+    Number value{};
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "WxH", each side from 1 to the largest bitmap side.
+bool readSize(std::string_view text, RunOptions& options) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto width = wholeNumber<int>(text.substr(0, x), 1, display::BitmapData::maxSide);
+    const auto height = wholeNumber<int>(text.substr(x + 1), 1, display::BitmapData::maxSide);
+    if (!width || !height) {
+        return false;
+    }
+    options.width = *width;
+    options.height = *height;
+    return true;
+}
+
+}  // namespace
+
+std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> args, std::string& error) {
+    RunOptions options;
+    std::optional<bool> clock;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (option != "--frames" && option != "--screenshot" && option != "--input" && option != "--size" &&
+            option != "--clock") {
+            error = "unknown option \"" + std::string(option) + "\" (see --help)";
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            error = std::string(option) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = args[++i];
+        bool good = true;
+        if (option == "--frames") {
+            options.frames = wholeNumber<std::int64_t>(value, 0, std::numeric_limits<std::int64_t>::max());
+            good = options.frames.has_value();
+        } else if (option == "--screenshot") {
+            options.screenshot = value;
+            good = !value.empty();
+        } else if (option == "--input") {
+            options.input = value;
+            good = !value.empty();
+        } else if (option == "--size") {
+            good = readSize(value, options);
+        } else {
+            good = value == "virtual" || value == "real";
+            clock = value == "virtual";
+        }
+        if (!good) {
+            error = "bad value \"" + std::string(value) + "\" for " + std::string(option) + " (see --help)";
+            return std::nullopt;
+        }
+    }
+    options.virtualClock = clock.value_or(options.headless);
+    return options;
+}
+
+std::string_view RunOptions::usage() {
+    return "  --headless           run without a window\n"
+           "  --frames N           stop after N frames (otherwise: when the window is closed)\n"
+           "  --screenshot FILE    write a PNG of the stage after the last frame\n"
+           "  --input FILE         scripted input: lines \"<n>f|<n>ms key_down|key_up <key>\",\n"
+           "                       \"... activate|deactivate\", \"... resize <w> <h>\"; # starts a comment\n"
+           "  --size WxH           the stage's size (default 800x600)\n"
+           "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
+           "  --help               this text\n";
+}
+
+}  // namespace platform::app

@@ -1,0 +1,152 @@
+#include "platform/app/ScriptedInput.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/ecma/NumberToString.h"
+#include "platform/ui/Keyboard.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace platform::app {
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string_view::npos) {
+            return result;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        result.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
+template <class Number>
+std::optional<Number> wholeNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Reads the words of one line; the reason when they do not make an event.
+std::optional<std::string> read(const std::vector<std::string_view>& line, bool& inFrames, std::int64_t& at,
+                                InputEvent& event) {
+    const std::string_view when = line[0];
+    inFrames = when.ends_with("f");
+    const std::size_t unit = inFrames ? 1 : when.ends_with("ms") ? 2 : when.size();
+    const auto number = wholeNumber<std::int64_t>(when.substr(0, when.size() - unit));
+    if (unit == when.size() || !number) {
+        return "the time " + quoted(when) + " is neither <n>f (a frame) nor <n>ms";
+    }
+    at = *number;
+    if (line.size() < 2) {
+        return std::string("no event after the time");
+    }
+    const std::string_view name = line[1];
+    const std::size_t arguments = line.size() - 2;
+    const auto expect = [&](std::size_t wanted, const char* what) -> std::optional<std::string> {
+        if (arguments != wanted) {
+            return quoted(name) + " takes " + what;
+        }
+        return std::nullopt;
+    };
+    if (name == "key_down" || name == "key_up") {
+        if (auto wrong = expect(1, "one key (a Keyboard name or a code)")) {
+            return wrong;
+        }
+        event.kind = name == "key_down" ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp;
+        const auto code = line[2].find_first_not_of("0123456789") == std::string_view::npos
+                              ? wholeNumber<std::uint32_t>(line[2])
+                              : ui::Keyboard::codeOf(line[2]);
+        if (!code) {
+            return "unknown key " + quoted(line[2]);
+        }
+        event.keyCode = *code;
+        return std::nullopt;
+    }
+    if (name == "activate" || name == "deactivate") {
+        event.kind = name == "activate" ? InputEvent::Kind::activate : InputEvent::Kind::deactivate;
+        return expect(0, "no arguments");
+    }
+    if (name == "resize") {
+        if (auto wrong = expect(2, "a width and a height")) {
+            return wrong;
+        }
+        const auto width = wholeNumber<int>(line[2]);
+        const auto height = wholeNumber<int>(line[3]);
+        const auto fits = [](const std::optional<int>& side) {
+            return side && *side >= 1 && *side <= display::BitmapData::maxSide;
+        };
+        if (!fits(width) || !fits(height)) {
+            return "\"resize\" needs a width and a height from 1 to " + ecma::numberToString(display::BitmapData::maxSide);
+        }
+        event = InputEvent{InputEvent::Kind::resize, 0, *width, *height};
+        return std::nullopt;
+    }
+    return "unknown event " + quoted(name);
+}
+
+}  // namespace
+
+ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
+    ScriptedInput input;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::vector<std::string_view> line = words(text.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line[0].starts_with("#")) {
+            continue;
+        }
+        Entry entry{false, 0, InputEvent{InputEvent::Kind::close}};
+        if (auto reason = read(line, entry.inFrames, entry.at, entry.event)) {
+            errors.push_back(std::string(source) + ":" + ecma::numberToString(lineNumber) + ": " + *reason);
+        } else {
+            input.m_entries.push_back(entry);
+        }
+    }
+    return input;
+}
+
+std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::vector<std::string>& errors) {
+    std::error_code error;
+    std::ifstream file(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, error) || !file) {
+        errors.push_back(path + ": cannot be read");
+        return std::nullopt;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    return parse(text, path, errors);
+}
+
+std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerMs) {
+    std::vector<InputEvent> due;
+    for (Entry& entry : m_entries) {
+        if (!entry.taken && (entry.inFrames ? entry.at <= frame : static_cast<double>(entry.at) <= timerMs)) {
+            entry.taken = true;
+            due.push_back(entry.event);
+        }
+    }
+    return due;
+}
+
+std::size_t ScriptedInput::pending() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return !entry.taken; }));
+}
+
+}  // namespace platform::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/app/InputEvent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::app {
+
+// Input read from a text file, one event a line, for headless runs:
+//
+//     # comment
+//     <when> <event> [arguments]
+//
+// <when> is "<n>f", in the gap before frame n (the first frame is 0), or "<n>ms", in the first gap at which
+// the program clock has reached n milliseconds. Events: "key_down <key>", "key_up <key>" (a key is a
+// platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
+// "resize <width> <height>". Events due in the same gap come in the order of the file.
+class ScriptedInput {
+public:
+    // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors.
+    static ScriptedInput parse(std::string_view text, std::string_view source, std::vector<std::string>& errors);
+    // The file parsed as above; none, with the reason in errors, when it cannot be read.
+    static std::optional<ScriptedInput> load(const std::string& path, std::vector<std::string>& errors);
+
+    // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order.
+    std::vector<InputEvent> takeDue(std::int64_t frame, double timerMs);
+    // How many events have not been taken yet.
+    [[nodiscard]] std::size_t pending() const;
+
+private:
+    struct Entry {
+        bool inFrames;
+        std::int64_t at;
+        InputEvent event;
+        bool taken = false;
+    };
+
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace platform::app

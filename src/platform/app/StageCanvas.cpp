@@ -1,0 +1,42 @@
+#include "platform/app/StageCanvas.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "platform/display/Stage.h"
+
+#include <fstream>
+
+namespace platform::app {
+
+const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
+    const int width = stage.stageWidth();
+    const int height = stage.stageHeight();
+    if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height) {
+        m_pixels = display::BitmapData::create(width, height, false);
+    }
+    if (!m_pixels) {
+        return nullptr;
+    }
+    m_pixels->fillRect(m_pixels->rect(), 0xFF000000u | stage.color());
+    m_pixels->draw(stage);
+    return m_pixels.get();
+}
+
+bool StageCanvas::writePng(const display::Stage& stage, const std::string& path, std::string& error) {
+    const display::BitmapData* picture = draw(stage);
+    if (picture == nullptr) {
+        error = "the stage has no area to picture";
+        return false;
+    }
+    const std::vector<std::uint8_t> png = display::PngCodec::encode(*picture);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,83 @@
+#include "platform/app/StageRunner.h"
+
+#include "platform/Clock.h"
+#include "platform/app/Window.h"
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+
+namespace platform::app {
+
+StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
+    : m_stage(stage), m_loop(loop), m_window(window), m_keys(stage) {}
+
+StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
+    Result result;
+    m_stopped = false;
+    double next = Clock::current().getTimer();
+    while (!frames || result.frames < *frames) {
+        if (!feedInput(result.frames)) {
+            result.closed = true;
+            break;
+        }
+        m_loop.runFrame();
+        ++result.frames;
+        if (m_window != nullptr) {
+            if (const display::BitmapData* picture = m_canvas.draw(m_stage)) {
+                m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
+            }
+        }
+        if (m_stopped || (frames && result.frames >= *frames)) {
+            break;
+        }
+        // A late frame does not make the following ones race to catch up.
+        next = std::max(next + 1000.0 / m_stage.frameRate(), static_cast<double>(Clock::current().getTimer()));
+        Clock::current().waitUntil(next);
+    }
+    result.undelivered = m_script.pending();
+    if (!screenshot.empty()) {
+        m_canvas.writePng(m_stage, screenshot, result.error);
+    }
+    return result;
+}
+
+bool StageRunner::feedInput(std::int64_t frame) {
+    std::vector<InputEvent> events = m_window != nullptr ? m_window->poll() : std::vector<InputEvent>();
+    for (const InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
+        events.push_back(event);
+    }
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Kind::close) {
+            return false;
+        }
+        apply(event);
+    }
+    return true;
+}
+
+void StageRunner::apply(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::keyDown:
+        m_keys.press(event.keyCode);
+        break;
+    case InputEvent::Kind::keyUp:
+        m_keys.release(event.keyCode);
+        break;
+    case InputEvent::Kind::activate:
+        m_stage.setActive(true);
+        break;
+    case InputEvent::Kind::deactivate:
+        m_keys.releaseAll();
+        m_stage.setActive(false);
+        break;
+    case InputEvent::Kind::resize:
+        if (m_stage.scaleMode() == display::StageScaleMode::NO_SCALE) {
+            m_stage.setSize(event.width, event.height);
+        }
+        break;
+    case InputEvent::Kind::close:  // ends the run in feedInput
+        break;
+    }
+}
+
+}  // namespace platform::app

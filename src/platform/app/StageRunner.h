@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/app/InputEvent.h"
+#include "platform/app/KeyInput.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/app/StageCanvas.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::display {
+class Stage;
+}
+
+namespace platform::app {
+
+class Window;
+
+// Runs the stage's frames on its loop, paced by Clock::current() at the stage's frame rate (a virtual
+// clock jumps from frame to frame). Before each frame it hands the window's and the script's input to the
+// stage: keys through KeyInput, focus as activate/deactivate, a new window area as the stage's size when
+// the stage does not scale (NO_SCALE); after each frame it shows the stage in the window, if there is one.
+class StageRunner {
+public:
+    struct Result {
+        std::int64_t frames = 0;
+        bool closed = false;  // the window was closed
+        // Scripted events whose time never came.
+        std::size_t undelivered = 0;
+        // Why the screenshot could not be written; empty when it was or none was asked for.
+        std::string error;
+    };
+
+    // Headless when window is null; the window, if any, must outlive the runner.
+    StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
+
+    void setScript(ScriptedInput script) { m_script = std::move(script); }
+    // Runs until `frames` have run (none: no limit), the window is closed or stop() is called, then writes
+    // a PNG of the stage to screenshot when one is named.
+    Result run(std::optional<std::int64_t> frames, const std::string& screenshot = {});
+    // Ends the run after the frame under way.
+    void stop() { m_stopped = true; }
+
+private:
+    // False when the window was closed.
+    bool feedInput(std::int64_t frame);
+    void apply(const InputEvent& event);
+
+    display::Stage& m_stage;
+    MainLoop& m_loop;
+    Window* m_window;
+    KeyInput m_keys;
+    ScriptedInput m_script;
+    StageCanvas m_canvas;
+    bool m_stopped = false;
+};
+
+}  // namespace platform::app

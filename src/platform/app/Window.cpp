@@ -1,0 +1,106 @@
+#include "platform/app/Window.h"
+
+#include "platform/app/SdlKeys.h"
+#include "platform/app/StagePlacement.h"
+#include "platform/display/BitmapData.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace platform::app {
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (window != nullptr && renderer == nullptr) {
+        // Without a usable accelerated driver (a virtual X server), draw in software.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<Window>(new Window(window, renderer));
+}
+
+Window::~Window() {
+    if (m_texture != nullptr) {
+        SDL_DestroyTexture(m_texture);
+    }
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<InputEvent> Window::poll() {
+    std::vector<InputEvent> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        translate(event, events);
+    }
+    return events;
+}
+
+void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+    case SDL_QUIT:
+        out.push_back({InputEvent::Kind::close});
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (const std::uint32_t code = keyCodeFromSdl(event.key.keysym.sym)) {
+            out.push_back({event.type == SDL_KEYDOWN ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp, code});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            out.push_back({InputEvent::Kind::activate});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.push_back({InputEvent::Kind::deactivate});
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            out.push_back({InputEvent::Kind::resize, 0, event.window.data1, event.window.data2});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align) {
+    if (m_texture == nullptr || m_textureWidth != picture.width() || m_textureHeight != picture.height()) {
+        if (m_texture != nullptr) {
+            SDL_DestroyTexture(m_texture);
+        }
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      picture.width(), picture.height());
+        m_textureWidth = picture.width();
+        m_textureHeight = picture.height();
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_texture != nullptr) {
+        // The picture is opaque, so its premultiplied pixels are plain ARGB.
+        SDL_UpdateTexture(m_texture, nullptr, picture.pixels().data(), picture.width() * 4);
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        const geom::Rectangle area =
+            StagePlacement::place(picture.width(), picture.height(), width, height, scaleMode, align);
+        const SDL_Rect target{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                              static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+}  // namespace platform::app

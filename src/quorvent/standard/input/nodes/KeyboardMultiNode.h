@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/standard/input/components/KeyboardMultiInput.h"
+
+#include <memory>
+
+namespace quorvent::standard::input::nodes {
+
+// An entity with a list of key bindings.
+struct KeyboardMultiNode : core::node::Node<KeyboardMultiNode> {
+  std::shared_ptr<components::KeyboardMultiInput> multi;
+
+  static Description describe() { return Description().component(&KeyboardMultiNode::multi, "multi"); }
+};
+
+} // namespace quorvent::standard::input::nodes

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/standard/input/components/KeyboardInput.h"
+
+#include <memory>
+
+namespace quorvent::standard::input::nodes {
+
+// An entity with one key binding.
+struct KeyboardNode : core::node::Node<KeyboardNode> {
+  std::shared_ptr<components::KeyboardInput> input;
+
+  static Description describe() { return Description().component(&KeyboardNode::input, "input"); }
+};
+
+} // namespace quorvent::standard::input::nodes

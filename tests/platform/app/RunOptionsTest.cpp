@@ -1,0 +1,68 @@
+#include "platform/app/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::app::RunOptions;
+
+namespace {
+
+std::optional<RunOptions> parse(std::vector<std::string_view> args, std::string& error) {
+    return RunOptions::parse(args, error);
+}
+
+}  // namespace
+
+TEST(RunOptionsTest, OptionsAreRead) {
+    std::string error;
+    const auto plain = parse({}, error);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->headless);
+    EXPECT_FALSE(plain->virtualClock);
+    EXPECT_FALSE(plain->frames.has_value());
+    EXPECT_EQ(plain->width, 800);
+    EXPECT_EQ(plain->height, 600);
+
+    const auto full = parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt",
+                             "--size", "320x200"},
+                            error);
+    ASSERT_TRUE(full.has_value()) << error;
+    EXPECT_TRUE(full->headless);
+    EXPECT_TRUE(full->virtualClock);
+    EXPECT_EQ(full->frames, 30);
+    EXPECT_EQ(full->screenshot, "out.png");
+    EXPECT_EQ(full->input, "play.txt");
+    EXPECT_EQ(full->width, 320);
+    EXPECT_EQ(full->height, 200);
+
+    EXPECT_FALSE(parse({"--headless", "--clock", "real"}, error)->virtualClock);
+    EXPECT_TRUE(parse({"--clock", "virtual"}, error)->virtualClock);
+    EXPECT_TRUE(parse({"--help"}, error)->help);
+    EXPECT_EQ(parse({"--frames", "0"}, error)->frames, 0);
+}
+
+TEST(RunOptionsTest, AnythingElseIsRefusedWithTheReason) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* error;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-1"}, "bad value \"-1\" for --frames (see --help)"},
+        {{"--frames", "ten"}, "bad value \"ten\" for --frames (see --help)"},
+        {{"--frames", "10x"}, "bad value \"10x\" for --frames (see --help)"},
+        {{"--size", "800"}, "bad value \"800\" for --size (see --help)"},
+        {{"--size", "0x600"}, "bad value \"0x600\" for --size (see --help)"},
+        {{"--size", "9000x600"}, "bad value \"9000x600\" for --size (see --help)"},
+        {{"--clock", "fast"}, "bad value \"fast\" for --clock (see --help)"},
+        {{"--screenshot", ""}, "bad value \"\" for --screenshot (see --help)"},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\" (see --help)"},
+        {{"level1"}, "unknown option \"level1\" (see --help)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error).has_value()) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}

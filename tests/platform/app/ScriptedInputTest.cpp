@@ -1,0 +1,118 @@
+#include "platform/app/ScriptedInput.h"
+
+#include "platform/ui/Keyboard.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using platform::app::InputEvent;
+using platform::app::ScriptedInput;
+using Kind = platform::app::InputEvent::Kind;
+
+namespace {
+
+std::string describe(const InputEvent& event) {
+    switch (event.kind) {
+    case Kind::keyDown:
+        return "down " + std::to_string(event.keyCode);
+    case Kind::keyUp:
+        return "up " + std::to_string(event.keyCode);
+    case Kind::activate:
+        return "activate";
+    case Kind::deactivate:
+        return "deactivate";
+    case Kind::resize:
+        return "resize " + std::to_string(event.width) + "x" + std::to_string(event.height);
+    case Kind::close:
+        return "close";
+    }
+    return "?";
+}
+
+std::vector<std::string> take(ScriptedInput& input, std::int64_t frame, double ms) {
+    std::vector<std::string> taken;
+    for (const InputEvent& event : input.takeDue(frame, ms)) {
+        taken.push_back(describe(event));
+    }
+    return taken;
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ScriptedInputTest, GoodLinesBecomeEventsTakenWhenTheirFrameOrTimeComes) {
+    const std::string text =
+        "# a comment\n"
+        "\n"
+        "2f key_down D\r\n"
+        "  100ms   key_up 68  \n"
+        "0f activate\n"
+        "2f key_down SHIFT\n"
+        "5f resize 1067 600\n"
+        "40ms deactivate\n"
+        "3f key_down 300\n";
+    std::vector<std::string> errors;
+    ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(input.pending(), 7u);
+
+    EXPECT_EQ(take(input, 0, 0), (Names{"activate"}));
+    EXPECT_EQ(take(input, 1, 16), Names{});
+    EXPECT_EQ(take(input, 2, 33), (Names{"down 68", "down 16"}));
+    EXPECT_EQ(take(input, 3, 50), (Names{"deactivate", "down 300"}));
+    // A late gap takes everything due by then, in the order of the file.
+    EXPECT_EQ(take(input, 9, 150), (Names{"up 68", "resize 1067x600"}));
+    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_EQ(take(input, 10, 166), Names{});
+}
+
+TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"2 key_down D", "the time \"2\" is neither <n>f (a frame) nor <n>ms"},
+        {"-3f key_down D", "the time \"-3f\" is neither <n>f (a frame) nor <n>ms"},
+        {"f key_down D", "the time \"f\" is neither <n>f (a frame) nor <n>ms"},
+        {"10s key_down D", "the time \"10s\" is neither <n>f (a frame) nor <n>ms"},
+        {"2f", "no event after the time"},
+        {"2f kee_down D", "unknown event \"kee_down\""},
+        {"2f key_down d", "unknown key \"d\""},
+        {"2f key_down", "\"key_down\" takes one key (a Keyboard name or a code)"},
+        {"2f key_up D E", "\"key_up\" takes one key (a Keyboard name or a code)"},
+        {"2f key_down 99999999999", "unknown key \"99999999999\""},
+        {"2f activate now", "\"activate\" takes no arguments"},
+        {"2f resize 800", "\"resize\" takes a width and a height"},
+        {"2f resize 0 600", "\"resize\" needs a width and a height from 1 to 8192"},
+        {"2f resize 800 tall", "\"resize\" needs a width and a height from 1 to 8192"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        ScriptedInput input = ScriptedInput::parse(std::string("1f key_down A\n") + c.line + "\n3f key_up A\n",
+                                                   "play.txt", errors);
+        EXPECT_EQ(errors, std::vector<std::string>{std::string("play.txt:2: ") + c.error}) << c.line;
+        EXPECT_EQ(input.pending(), 2u) << c.line;
+    }
+}
+
+TEST(ScriptedInputTest, LoadReadsAFileAndNamesOneItCannotRead) {
+    testsupport::TempHome home;
+    const std::string path = (home.home() / "play.txt").string();
+    std::ofstream(path) << "1f key_down SPACE\n1f bogus\n";
+    std::vector<std::string> errors;
+    auto input = ScriptedInput::load(path, errors);
+    ASSERT_TRUE(input.has_value());
+    EXPECT_EQ(errors, std::vector<std::string>{path + ":2: unknown event \"bogus\""});
+    EXPECT_EQ(take(*input, 1, 0), (Names{"down 32"}));
+
+    for (const std::string& unreadable : {(home.home() / "missing.txt").string(), home.home().string()}) {
+        errors.clear();
+        EXPECT_FALSE(ScriptedInput::load(unreadable, errors).has_value());
+        EXPECT_EQ(errors, std::vector<std::string>{unreadable + ": cannot be read"});
+    }
+}

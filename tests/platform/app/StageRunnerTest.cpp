@@ -1,0 +1,143 @@
+#include "platform/app/StageRunner.h"
+
+#include "platform/MainLoop.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageScaleMode.h"
+#include "platform/events/Event.h"
+#include "platform/events/KeyboardEvent.h"
+#include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::app::ScriptedInput;
+using platform::app::StageRunner;
+using platform::display::BitmapData;
+using platform::display::Stage;
+using platform::display::StageScaleMode;
+using platform::events::Event;
+using platform::events::EventListener;
+using platform::events::KeyboardEvent;
+
+namespace {
+
+std::shared_ptr<BitmapData> readPng(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::string error;
+    return platform::display::PngCodec::decode(bytes, error);
+}
+
+// A headless run of a 320 x 200 stage with a virtual clock, a journal of what the stage hears and a
+// frame counter.
+class StageRunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        stage->setSize(320, 200);
+        stage->setColor(0x336699);
+        stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) { ++frames; }));
+        for (const auto type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
+            stage->addEventListener(type, EventListener([this](Event& event) {
+                                        const auto& key = static_cast<KeyboardEvent&>(event);
+                                        journal.push_back(event.type() + " " + std::to_string(key.keyCode) + " before frame " +
+                                                          std::to_string(frames));
+                                    }));
+        }
+        for (const auto type : {Event::ACTIVATE, Event::DEACTIVATE, Event::RESIZE}) {
+            stage->addEventListener(type, EventListener([this](Event& event) {
+                                        journal.push_back(event.type() + " before frame " + std::to_string(frames));
+                                    }));
+        }
+    }
+
+    void script(const std::string& text) {
+        std::vector<std::string> errors;
+        runner.setScript(ScriptedInput::parse(text, "test", errors));
+        ASSERT_TRUE(errors.empty());
+    }
+
+    testsupport::ScopedVirtualClock clock;
+    testsupport::TempHome home;
+    platform::MainLoop loop;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop);
+    StageRunner runner{*stage, loop};
+    int frames = 0;
+    std::vector<std::string> journal;
+};
+
+using Journal = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(StageRunnerTest, RunsTheFramesPacedByTheClockAndWritesTheStagesPicture) {
+    auto square = std::make_shared<platform::display::Shape>();
+    square->graphics().beginFill(0xFF0000);
+    square->graphics().drawRect(10, 20, 30, 40);
+    stage->addChild(square);
+    const std::string path = (home.home() / "shot.png").string();
+
+    const auto result = runner.run(30, path);
+    EXPECT_EQ(result.frames, 30);
+    EXPECT_EQ(frames, 30);
+    EXPECT_FALSE(result.closed);
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    // 29 waits of a sixtieth of a second.
+    EXPECT_EQ(clock->getTimer(), 483);
+
+    const auto picture = readPng(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 320);
+    EXPECT_EQ(picture->height(), 200);
+    EXPECT_EQ(picture->getPixel32(0, 0), 0xFF336699u);
+    EXPECT_EQ(picture->getPixel32(25, 40), 0xFFFF0000u);
+}
+
+TEST_F(StageRunnerTest, ScriptedInputArrivesBeforeItsFrame) {
+    stage->setScaleMode(StageScaleMode::NO_SCALE);
+    script("2f key_down D\n"
+           "3f key_up D\n"
+           "4f key_down 300\n"
+           "50ms deactivate\n"
+           "5f resize 640 480\n"
+           "5f activate\n"
+           "99f key_down A\n");
+    const auto result = runner.run(6, (home.home() / "shot.png").string());
+    EXPECT_EQ(journal, (Journal{"keyDown 68 before frame 2", "keyUp 68 before frame 3",
+                                "deactivate before frame 3", "resize before frame 5", "activate before frame 5"}));
+    EXPECT_EQ(result.undelivered, 1u);
+    EXPECT_EQ(readPng((home.home() / "shot.png").string())->width(), 640);
+}
+
+TEST_F(StageRunnerTest, AResizeChangesTheStageOnlyWhenItDoesNotScale) {
+    script("1f resize 640 480\n");
+    runner.run(3);
+    EXPECT_EQ(stage->stageWidth(), 320);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(StageRunnerTest, StopEndsTheRunAfterTheFrameUnderWay) {
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) {
+                                if (frames == 4) {
+                                    runner.stop();
+                                }
+                            }));
+    EXPECT_EQ(runner.run(std::nullopt).frames, 4);
+    EXPECT_EQ(runner.run(2).frames, 2);
+}
+
+TEST_F(StageRunnerTest, AScreenshotThatCannotBeMadeIsReported) {
+    EXPECT_EQ(runner.run(1, (home.home() / "no-folder" / "shot.png").string()).error,
+              (home.home() / "no-folder" / "shot.png").string() + ": cannot be written");
+    stage->setSize(0, 0);
+    EXPECT_EQ(runner.run(1, (home.home() / "shot.png").string()).error, "the stage has no area to picture");
+}
