@@ -20,6 +20,21 @@ std::size_t MainLoop::pendingCallbacks() const {
     return m_callbacks.size();
 }
 
+MainLoop::TimerId MainLoop::postAt(double dueMs, Callback callback) {
+    const TimerId id = m_nextTimerId++;
+    m_timed.emplace(std::make_pair(dueMs, id), std::move(callback));
+    m_timedDue.emplace(id, dueMs);
+    return id;
+}
+
+void MainLoop::cancel(TimerId id) {
+    const auto found = m_timedDue.find(id);
+    if (found != m_timedDue.end()) {
+        m_timed.erase({found->second, id});
+        m_timedDue.erase(found);
+    }
+}
+
 MainLoop::ListenerId MainLoop::addEnterFrame(Callback listener) {
     ListenerId id = m_nextId++;
     m_listeners.push_back(std::make_shared<Listener>(Listener{id, std::move(listener)}));
@@ -37,6 +52,7 @@ void MainLoop::removeEnterFrame(ListenerId id) {
 
 void MainLoop::runFrame() {
     deliverCallbacks();
+    deliverTimed();
     dispatchEnterFrame();
 }
 
@@ -44,6 +60,25 @@ void MainLoop::deliverCallbacks() {
     std::deque<Callback> due;
     due.swap(m_callbacks);
     for (auto& callback : due) {
+        callback();
+    }
+}
+
+void MainLoop::deliverTimed() {
+    const TimerId postedBefore = m_nextTimerId;
+    const double now = Clock::current().getTimer();
+    // Callbacks may post and cancel others, so the search starts afresh after each one.
+    for (;;) {
+        auto due = m_timed.begin();
+        while (due != m_timed.end() && due->first.first <= now && due->first.second >= postedBefore) {
+            ++due;
+        }
+        if (due == m_timed.end() || due->first.first > now) {
+            return;
+        }
+        Callback callback = std::move(due->second);
+        m_timedDue.erase(due->first.second);
+        m_timed.erase(due);
         callback();
     }
 }

@@ -3,25 +3,36 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 // The one loop of the program. Platform work that finishes (downloads, timers, input, page messages) posts a
 // callback, which runs in the gap before the next frame, never inside the call that started it; then the
-// enter-frame listeners run. A test steps frames itself with runFrame(), or runs paced frames over a
+// enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. A test steps frames itself with runFrame(), or runs paced frames over a
 // VirtualClock with run().
 class MainLoop {
 public:
     using Callback = std::function<void()>;
     using ListenerId = std::uint64_t;
+    using TimerId = std::uint64_t;
 
     // The loop the platform posts to.
     static MainLoop& instance();
 
     void post(Callback callback);
     std::size_t pendingCallbacks() const;
+
+    // Runs callback in the first gap, after the posted callbacks, in which Clock::current().getTimer() has
+    // reached dueMs. Callbacks due in the same gap run by due time, then in the order they were posted; one
+    // posted while a gap runs waits at least for the next gap, so a repeating timer fires once per gap at most.
+    TimerId postAt(double dueMs, Callback callback);
+    // A timed callback that has not run yet never will; unknown or spent ids are ignored.
+    void cancel(TimerId id);
 
     ListenerId addEnterFrame(Callback listener);
     // A listener removed while a frame is dispatched is not called any more in that frame.
@@ -46,9 +57,13 @@ private:
     };
 
     void deliverCallbacks();
+    void deliverTimed();
     void dispatchEnterFrame();
 
     std::deque<Callback> m_callbacks;
+    std::map<std::pair<double, TimerId>, Callback> m_timed;
+    std::unordered_map<TimerId, double> m_timedDue;
+    TimerId m_nextTimerId = 1;
     std::vector<std::shared_ptr<Listener>> m_listeners;
     ListenerId m_nextId = 1;
     double m_frameRate = 60;

@@ -44,6 +44,54 @@ DisplayObject::~DisplayObject() {
     }
 }
 
+events::EventDispatcher* DisplayObject::parentDispatcher() const { return m_parent; }
+
+void DisplayObject::setStage(DisplayObjectContainer* stage) {
+    // While its removed-from-stage listeners run, a move asked for by one of them only changes the tree;
+    // the container that removes the object settles its stage afterwards.
+    if (m_stage == stage || m_leavingStage) {
+        return;
+    }
+    if (m_stage != nullptr) {
+        m_leavingStage = true;
+        dispatchToSubtree(events::Event::REMOVED_FROM_STAGE, m_stage);
+        m_leavingStage = false;
+    }
+    assignStage(stage);
+    if (stage != nullptr) {
+        dispatchToSubtree(events::Event::ADDED_TO_STAGE, stage);
+    }
+}
+
+void DisplayObject::assignStage(DisplayObjectContainer* stage) {
+    m_stage = stage;
+    if (const DisplayObjectContainer* container = asContainer()) {
+        for (const auto& child : container->children()) {
+            child->assignStage(stage);
+        }
+    }
+}
+
+void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObjectContainer* stage) {
+    // Listeners may change the tree: the objects to visit, parents first, are fixed before the first one.
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>> subtree;
+    const auto collect = [&subtree](const auto& self, DisplayObject& object) -> void {
+        subtree.emplace_back(&object, object.presence());
+        if (const DisplayObjectContainer* container = object.asContainer()) {
+            for (const auto& child : container->children()) {
+                self(self, *child);
+            }
+        }
+    };
+    collect(collect, *this);
+    for (const auto& [object, alive] : subtree) {
+        if (!alive.expired() && object->m_stage == stage) {
+            events::Event event(type);
+            object->dispatchEvent(event);
+        }
+    }
+}
+
 void DisplayObject::setX(double v) {
     if (std::isfinite(v)) {
         m_matrix.tx = v;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/events/EventDispatcher.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::filters {
@@ -22,15 +24,16 @@ class RenderContext;
 // A node of the display tree, always held by std::shared_ptr; the parent keeps its children, a child
 // points back to its parent. Each object has a content space (where its drawing and children live);
 // a scroll rectangle shows only that part of the content, moved to the origin, then the matrix places
-// it in the parent. The event dispatcher of the platform becomes this class's base; until then the
-// tree carries no events.
+// it in the parent. Events travel along the parent chain (see EventDispatcher). An object joining a stage
+// gets addedToStage, then every object below it does (parents first); leaving, they get removedFromStage
+// the same way while they are still on it.
 //
 // Setters ignore values that are not finite: the object keeps its former value.
-class DisplayObject {
+class DisplayObject : public events::EventDispatcher {
 public:
     using FilterList = std::vector<std::shared_ptr<filters::BitmapFilter>>;
 
-    virtual ~DisplayObject();
+    ~DisplayObject() override;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -110,11 +113,19 @@ protected:
     virtual void drawContent(const RenderContext& context) const;
     [[nodiscard]] virtual bool hitContent(const geom::Point& local) const;
     [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
-    virtual void setStage(DisplayObjectContainer* stage) { m_stage = stage; }
+    [[nodiscard]] events::EventDispatcher* parentDispatcher() const override;
 
 private:
     friend class DisplayObjectContainer;
     friend class Renderer;
+
+    // Moves this object and everything below it to stage (null: off any stage), with the stage events.
+    void setStage(DisplayObjectContainer* stage);
+    // The same without events, for a stage being made or a parent being destroyed.
+    void assignStage(DisplayObjectContainer* stage);
+    // Sends a new event of type to this object and to everything below it, parents first, skipping objects
+    // that are no longer on `stage` when their turn comes.
+    void dispatchToSubtree(std::string_view type, const DisplayObjectContainer* stage);
 
     void updateMatrixFromParts();
     // Mask frame space (before its scroll) to this object's content space.
@@ -130,6 +141,7 @@ private:
     std::string m_name;
     DisplayObjectContainer* m_parent = nullptr;
     DisplayObjectContainer* m_stage = nullptr;
+    bool m_leavingStage = false;
     FilterList m_filters;
     std::optional<geom::Rectangle> m_scrollRect;
     std::shared_ptr<DisplayObject> m_mask;

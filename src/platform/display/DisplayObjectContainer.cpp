@@ -5,9 +5,10 @@
 namespace platform::display {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
+    // No events: listeners would see a half-destroyed parent.
     for (const auto& child : m_children) {
         child->m_parent = nullptr;
-        child->setStage(nullptr);
+        child->assignStage(nullptr);
     }
 }
 
@@ -17,30 +18,34 @@ bool DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
 }
 
 bool DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
-    if (!child || index < 0 || index > numChildren()) {
+    if (!child || index < 0 || index > numChildren() || isSelfOrAncestor(child.get())) {
         return false;
-    }
-    for (const DisplayObject* p = this; p != nullptr; p = p->m_parent) {
-        if (p == child.get()) {
-            return false;
-        }
     }
     if (child->m_parent == this) {
         return setChildIndex(child.get(), std::min(index, numChildren() - 1));
     }
     if (child->m_parent != nullptr) {
         child->m_parent->removeChild(child.get());
+        // Its removed-from-stage listeners may have placed it again or changed this tree.
+        if (child->m_parent != nullptr || isSelfOrAncestor(child.get())) {
+            return false;
+        }
+        index = std::min(index, numChildren());
     }
     child->m_parent = this;
-    child->setStage(stage());
+    DisplayObject& added = *child;
     m_children.insert(m_children.begin() + index, std::move(child));
+    added.setStage(stage());
     return true;
 }
 
-void DisplayObjectContainer::detach(std::size_t index) {
-    DisplayObject& child = *m_children[index];
-    child.m_parent = nullptr;
-    child.setStage(nullptr);
+bool DisplayObjectContainer::isSelfOrAncestor(const DisplayObject* object) const {
+    for (const DisplayObject* p = this; p != nullptr; p = p->m_parent) {
+        if (p == object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const DisplayObject* child) {
@@ -51,10 +56,17 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     if (index < 0 || index >= numChildren()) {
         return nullptr;
     }
-    const auto position = static_cast<std::size_t>(index);
-    detach(position);
-    std::shared_ptr<DisplayObject> removed = std::move(m_children[position]);
-    m_children.erase(m_children.begin() + index);
+    std::shared_ptr<DisplayObject> removed = m_children[static_cast<std::size_t>(index)];
+    // Leaves the stage while still a child, as listeners expect.
+    removed->setStage(nullptr);
+    // A listener may have taken it away already, or put it elsewhere, where it joins that stage now.
+    const int now = getChildIndex(removed.get());
+    if (now >= 0) {
+        removed->m_parent = nullptr;
+        m_children.erase(m_children.begin() + now);
+    } else if (removed->m_parent != nullptr) {
+        removed->setStage(removed->m_parent->stage());
+    }
     return removed;
 }
 
@@ -103,13 +115,6 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     return false;
 }
 
-void DisplayObjectContainer::becomeStage() { setStage(this); }
-
-void DisplayObjectContainer::setStage(DisplayObjectContainer* stage) {
-    DisplayObject::setStage(stage);
-    for (const auto& child : m_children) {
-        child->setStage(stage);
-    }
-}
+void DisplayObjectContainer::becomeStage() { assignStage(this); }
 
 }  // namespace platform::display

@@ -42,14 +42,13 @@ public:
 protected:
     DisplayObjectContainer() = default;
 
-    // Makes this container a stage: it and everything below it report it as their stage.
+    // Makes this container a stage: it and everything below it report it as their stage (no events).
     void becomeStage();
 
     [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
-    void setStage(DisplayObjectContainer* stage) override;
 
 private:
-    void detach(std::size_t index);
+    [[nodiscard]] bool isSelfOrAncestor(const DisplayObject* object) const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
     bool m_mouseChildren = true;

@@ -1,0 +1,64 @@
+#include "platform/display/Stage.h"
+
+#include "platform/display/StageAlign.h"
+#include "platform/events/Event.h"
+
+namespace platform::display {
+
+namespace {
+Stage* s_current = nullptr;
+}  // namespace
+
+Stage::Stage(MainLoop& loop) : m_loop(loop) {
+    becomeStage();
+    if (s_current == nullptr) {
+        s_current = this;
+    }
+    m_frameListener = m_loop.addEnterFrame([] {
+        events::Event event(events::Event::ENTER_FRAME);
+        broadcast(event);
+    });
+}
+
+Stage::~Stage() {
+    m_loop.removeEnterFrame(m_frameListener);
+    if (s_current == this) {
+        s_current = nullptr;
+    }
+}
+
+Stage* Stage::current() { return s_current; }
+
+bool Stage::setSize(int width, int height) {
+    if (width < 0 || height < 0) {
+        return false;
+    }
+    if (width != m_width || height != m_height) {
+        m_width = width;
+        m_height = height;
+        events::Event event(events::Event::RESIZE);
+        dispatchEvent(event);
+    }
+    return true;
+}
+
+void Stage::setAlign(std::string_view align) { m_align = StageAlign::normalize(align); }
+
+bool Stage::setScaleMode(std::string_view mode) {
+    if (!StageScaleMode::isKnown(mode)) {
+        return false;
+    }
+    m_scaleMode = mode;
+    return true;
+}
+
+void Stage::setActive(bool active) {
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    events::Event event(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
+    broadcast(event);
+}
+
+}  // namespace platform::display
