@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/standard/layer/components/DisplayLayer.h"
+
+#include <memory>
+
+namespace quorvent::standard::layer::nodes {
+
+// A screen layer: every layer kind is stored under DisplayLayer.
+struct LayerNode : core::node::Node<LayerNode> {
+    std::shared_ptr<components::DisplayLayer> layer;
+
+    static Description describe() { return Description().component(&LayerNode::layer, "layer"); }
+};
+
+}  // namespace quorvent::standard::layer::nodes
