@@ -1,6 +1,5 @@
 #include "quorvent/standard/loading/components/AssetsLoader.h"
 
-#include "platform/MainLoop.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/loader/ILoader.h"
@@ -23,11 +22,6 @@ using monitoring::Criticality;
 using monitoring::Monitoring;
 
 namespace {
-// Dropped in the next gap between frames, not now: this may run inside one of the object's own signals.
-template <class T> void retire(std::shared_ptr<T>& held) {
-    platform::MainLoop::instance().post([gone = std::move(held)] {});
-}
-
 std::string quoted(const std::string& item) {
     return "\"" + item + "\"";
 }
@@ -171,7 +165,7 @@ void AssetsLoader::reinitStorageLoader() {
     m_storageLoader->error.removeAll();
     m_storageLoader->loadCompleted.removeAll();
     m_storageLoader->storeCompleted.removeAll();
-    retire(m_storageLoader);
+    m_retiredStorageLoader = std::move(m_storageLoader);
 }
 
 void AssetsLoader::reinitLoader() {
@@ -182,7 +176,7 @@ void AssetsLoader::reinitLoader() {
     m_loader->error.removeAll();
     m_loader->progress.removeAll();
     m_loader->completed.removeAll();
-    retire(m_loader);
+    m_retiredLoader = std::move(m_loader);
 }
 
 } // namespace quorvent::standard::loading::components

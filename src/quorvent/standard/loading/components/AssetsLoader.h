@@ -35,7 +35,7 @@ public:
     AssetsLoader(std::vector<std::string> items, assets::Assets* assets, std::optional<std::string> baseUrl,
                  bool useCache = true, std::optional<assets::AssetsType> assetType = std::nullopt);
 
-    // Also stops listening to the item under way, and cancels its transfer.
+    // Also stops listening to the item under way.
     void stop() override;
     void setStorageProtocol(std::shared_ptr<assets::storage::IStorageProtocol> protocol);
     // Whether the list holds exactly this item.
@@ -77,6 +77,10 @@ private:
 
     // The download being stored, handed on when the store fails.
     assets::AssetValue m_downloaded;
+    // The last ones dropped, kept until the next drop: a drop may happen inside one of their own signals.
+    // Only one of each kind is dropped before the work started after it ends, from a later callback.
+    std::shared_ptr<assets::loader::ILoader> m_retiredLoader;
+    std::shared_ptr<assets::storage::loader::IStorageLoader> m_retiredStorageLoader;
 };
 
 } // namespace quorvent::standard::loading::components
