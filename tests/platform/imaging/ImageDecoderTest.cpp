@@ -110,6 +110,8 @@ TEST(ImageDecoder, AnimatedGifShowsItsFirstFrameInItsOwnPalette) {
     GifFrame first{0, 0, 1, 1, {0}};
     first.localPalette = {0x123456, 0x000000};
     GifFrame second{0, 0, 1, 1, {1}};
+    // With a palette of its own too: the encoder forgets a frame's palette when the next has none.
+    second.localPalette = {0xFFFFFF, 0xFFFFFF};
     auto bitmap = decoded(gifFile(1, 1, fourColours, {first, second}));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->getPixel32(0, 0), 0xFF123456u);
