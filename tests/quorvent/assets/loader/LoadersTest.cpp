@@ -11,6 +11,7 @@
 #include "platform/display/PngCodec.h"
 #include "quorvent/assets/SoundData.h"
 #include "quorvent/assets/ZipData.h"
+#include "quorvent/assets/extractor/GenericExtractor.h"
 #include "support/ImageFiles.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
@@ -302,6 +303,24 @@ TEST_F(LoadersTest, CompiledLibrariesFailBetweenFramesWithoutADownload) {
     EXPECT_EQ(bytes.ends(), 0);
     loop.runFrame();
     EXPECT_EQ(bytes.errors.size(), 1u);
+}
+
+TEST_F(LoadersTest, ImageEntriesOfAnArchiveExtractThroughTheChosenLoader) {
+    const auto bytes = testsupport::ZipBuilder().file("img/a.png", pngFile()).file("img/b.png", "damaged").bytes();
+    const ZipData zip(std::make_shared<const ByteArray>(bytes.begin(), bytes.end()));
+    std::vector<AssetValue> images;
+    std::vector<std::optional<std::string>> failures;
+    for (const char* name : {"img/a.png", "img/b.png"}) {
+        extractor::GenericExtractor extractor(LoaderProvider::get(name));
+        zip.extract(
+            name, &extractor, [&images](const AssetValue& value) { images.push_back(value); },
+            [&failures](const std::optional<std::string>& reason) { failures.push_back(reason); });
+        loop.runFrame();
+    }
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].as<BitmapData>()->getPixel32(2, 1), 0x80FF0000u);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].value_or("").rfind("4:cannot decode the image", 0), 0u);
 }
 
 struct Choice {
