@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+
+#include <memory>
+
+namespace platform {
+
+// Posts callbacks to a loop on behalf of one owner. Those still waiting when the owner drops its poster, or
+// calls cancel(), are skipped: a callback never reaches an object that is gone or a request it replaced.
+class GuardedPoster {
+public:
+    explicit GuardedPoster(MainLoop& loop = MainLoop::instance());
+    GuardedPoster(const GuardedPoster&) = delete;
+    GuardedPoster& operator=(const GuardedPoster&) = delete;
+
+    void post(MainLoop::Callback callback);
+    // Skips every callback posted so far.
+    void cancel();
+
+private:
+    MainLoop& m_loop;
+    std::shared_ptr<const bool> m_alive;
+};
+
+} // namespace platform

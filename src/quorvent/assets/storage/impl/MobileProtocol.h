@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/filesystem/File.h"
+#include "quorvent/assets/storage/IStorageProtocol.h"
+#include "quorvent/assets/storage/StorageHashManager.h"
+#include "quorvent/signals/Signal.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvent::assets::storage::impl {
+
+// The device cache in the folder "cache" of the application storage folder, one file per cached path, each
+// holding one AMF3 value. The folder is the cache's own: a cached name can never reach the application's
+// other files, and deleteAll never touches them. With the hash flag the cache keeps its hash index there.
+class MobileProtocol : public IStorageProtocol {
+public:
+    static constexpr std::string_view folderName = "cache";
+
+    explicit MobileProtocol(bool useHash = false);
+
+    // Logs the folder's files, depth + 1 dashes before each line, and returns their total size in bytes.
+    double traceDir(const platform::filesystem::File& folder, std::int32_t depth = 0) const;
+    // Writes the hash index.
+    void storeHash();
+
+    bool store(std::string_view path, const platform::amf::Amf3Value& data, bool skipHash = false) override;
+    void stopBatchStore() override;
+    void startBatchStore() override;
+    bool isStored(std::string_view path) const override;
+    std::optional<platform::amf::Amf3Value> getStored(std::string_view path) override;
+    StorageHashManager* getHashManager() override;
+    void exclude(std::string_view path, bool excluded = true) override;
+    void deleteAll() override;
+    void deletePath(std::string_view path) override;
+    bool accepts(std::string_view path, std::string& error) const override;
+
+    // The cache's folder; none when there is no application storage folder.
+    const std::optional<platform::filesystem::File>& folder() const;
+
+    // Raised by stopBatchStore.
+    signals::Signal0 batchEnded;
+
+private:
+    std::optional<platform::filesystem::File> resolve(std::string_view path, std::string& error) const;
+    bool write(std::string_view path, const platform::amf::Amf3Value& data, std::string& error) const;
+    void deleteFile(const platform::filesystem::File& file);
+    bool excluded(std::string_view path) const;
+    bool indexed(std::string_view path) const;
+
+    std::unique_ptr<StorageHashManager> m_filesHashManager;
+    std::vector<std::string> m_excludedResources;
+    std::optional<platform::filesystem::File> m_appStorageDir;
+};
+
+} // namespace quorvent::assets::storage::impl

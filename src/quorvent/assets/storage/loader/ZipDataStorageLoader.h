@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/assets/storage/loader/StorageLoader.h"
+
+namespace quorvent::assets::storage::loader {
+
+// Zip archives, cached as the archive's bytes; a read reads the archive again.
+class ZipDataStorageLoader : public StorageLoader {
+public:
+    ZipDataStorageLoader();
+
+protected:
+    bool accepts(const AssetValue& data) const override;
+    std::optional<platform::amf::Amf3Value> toStored(const AssetValue& data, std::string& reason) const override;
+    std::optional<AssetValue> fromStored(platform::amf::Amf3Value value, std::string& reason) const override;
+};
+
+} // namespace quorvent::assets::storage::loader

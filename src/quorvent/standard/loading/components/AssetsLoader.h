@@ -1,0 +1,86 @@
+#pragma once
+
+#include "quorvent/assets/AssetValue.h"
+#include "quorvent/assets/AssetsType.h"
+#include "quorvent/standard/loading/utils/SequentialOperation.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvent::assets {
+class Assets;
+}
+namespace quorvent::assets::loader {
+class ILoader;
+}
+namespace quorvent::assets::storage {
+class IStorageProtocol;
+}
+namespace quorvent::assets::storage::loader {
+class IStorageLoader;
+}
+
+namespace quorvent::standard::loading::components {
+
+// Fetches a list of items (relative paths) one after another, each from the device cache when it is there,
+// else from the base address followed by the item, and puts each into the asset store under the item. With
+// the cache flag on and a cache set, fresh downloads are stored in the cache. Every item ends, as loaded or
+// as failed (its reason in the store's failure table), and the list goes on.
+class AssetsLoader : public utils::SequentialOperation_String {
+public:
+    // A null asset store receives nothing; a forced asset type replaces the type of each item's extension.
+    AssetsLoader(std::vector<std::string> items, assets::Assets* assets, std::optional<std::string> baseUrl,
+                 bool useCache = true, std::optional<assets::AssetsType> assetType = std::nullopt);
+
+    // Also stops listening to the item under way.
+    void stop() override;
+    void setStorageProtocol(std::shared_ptr<assets::storage::IStorageProtocol> protocol);
+    // Whether the list holds exactly this item.
+    bool hasAsset(std::string_view item) const;
+
+protected:
+    // The item operation: starts fetching one item.
+    virtual void load(const std::string& item);
+    // The downloader's completion: stores a fresh download in the cache when required, then ends the item.
+    virtual void tryStoreData(const assets::AssetValue& data);
+    // Stop listening to the storage loader or downloader of the last item and drop it.
+    void reinitStorageLoader();
+    void reinitLoader();
+    void onItemProgress(const double& fraction);
+    void onItemError(const std::string& message);
+    void onItemCompleted(const assets::AssetValue& data);
+    void addItem(assets::AssetsType type, const std::string& item, const assets::AssetValue& data);
+
+    // The base address followed by the item.
+    std::string address(const std::string& item) const;
+    assets::AssetsType typeOf(const std::string& item) const;
+    bool usesCache() const;
+    std::shared_ptr<assets::loader::ILoader> takeLoader(const std::string& item);
+    std::shared_ptr<assets::storage::loader::IStorageLoader> takeStorageLoader(const std::string& item);
+
+    bool m_useCache;
+    std::shared_ptr<assets::storage::IStorageProtocol> m_storageProtocol;
+    std::shared_ptr<assets::storage::loader::IStorageLoader> m_storageLoader;
+    std::shared_ptr<assets::loader::ILoader> m_loader;
+    std::optional<std::string> m_baseUrl;
+    assets::Assets* m_assets;
+    std::optional<assets::AssetsType> m_assetType;
+
+private:
+    void readFromCache(const std::string& item);
+    void download(const std::string& item);
+    void onCacheReadError(const std::string& message);
+    void onStoreError(const std::string& message);
+
+    // The download being stored, handed on when the store fails.
+    assets::AssetValue m_downloaded;
+    // The last ones dropped, kept until the next drop: a drop may happen inside one of their own signals.
+    // Only one of each kind is dropped before the work started after it ends, from a later callback.
+    std::shared_ptr<assets::loader::ILoader> m_retiredLoader;
+    std::shared_ptr<assets::storage::loader::IStorageLoader> m_retiredStorageLoader;
+};
+
+} // namespace quorvent::standard::loading::components

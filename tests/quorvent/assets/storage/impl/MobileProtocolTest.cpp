@@ -1,0 +1,320 @@
+#include "quorvent/assets/storage/impl/MobileProtocol.h"
+
+#include "platform/PermissionStatus.h"
+#include "platform/SharedObject.h"
+#include "platform/StoragePermission.h"
+#include "platform/crypto/Md5.h"
+#include "support/RecordingLog.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvent::assets::storage::impl {
+namespace {
+
+using platform::amf::Amf3Value;
+using Bytes = std::vector<std::uint8_t>;
+
+class MobileProtocolTest : public ::testing::Test {
+protected:
+    ~MobileProtocolTest() override { platform::StoragePermission::setStatus(platform::PermissionStatus::granted); }
+
+    std::filesystem::path cache() const { return home.storage() / "cache"; }
+
+    Bytes fileBytes(const std::string& relative) const {
+        std::ifstream in(cache() / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    void writeFile(const std::string& relative, const Bytes& bytes) const {
+        std::filesystem::create_directories((cache() / relative).parent_path());
+        std::ofstream(cache() / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+};
+
+TEST_F(MobileProtocolTest, StoredValuesAreOneAmf3ValuePerFileAndReadBack) {
+    MobileProtocol protocol;
+    EXPECT_TRUE(protocol.store("res/config.cfg", Amf3Value(std::string("key=é"))));
+    EXPECT_TRUE(protocol.store("res/img/a.png", Amf3Value(Bytes{0, 1, 0xFF})));
+
+    // String marker, U29 of 6 bytes * 2 + 1, UTF-8; byte-array marker, U29 of 3 * 2 + 1, the bytes.
+    EXPECT_EQ(fileBytes("res/config.cfg"), (Bytes{0x06, 0x0D, 'k', 'e', 'y', '=', 0xC3, 0xA9}));
+    EXPECT_EQ(fileBytes("res/img/a.png"), (Bytes{0x0C, 0x07, 0, 1, 0xFF}));
+    EXPECT_TRUE(protocol.isStored("res/config.cfg"));
+    EXPECT_EQ(protocol.getStored("res/config.cfg"), Amf3Value(std::string("key=é")));
+    EXPECT_EQ(protocol.getStored("res/img/a.png"), Amf3Value(Bytes{0, 1, 0xFF}));
+    EXPECT_TRUE(log.contains("info", "file \"res/img/a.png\" stored !"));
+    EXPECT_EQ(log.entries().back().flags, "storage ,write ,file");
+}
+
+TEST_F(MobileProtocolTest, StoringAgainReplacesTheWholeFile) {
+    MobileProtocol protocol;
+    protocol.store("a.txt", Amf3Value(std::string("a much longer first text")));
+    protocol.store("a.txt", Amf3Value(std::string("short")));
+    EXPECT_EQ(protocol.getStored("a.txt"), Amf3Value(std::string("short")));
+    EXPECT_EQ(fileBytes("a.txt").size(), 7u);
+}
+
+struct Unreadable {
+    const char* name;
+    Bytes content;
+};
+
+void PrintTo(const Unreadable& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnreadableEntry : public MobileProtocolTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableEntry, GivesNoneAndIsLogged) {
+    MobileProtocol protocol;
+    writeFile("res/a.txt", GetParam().content);
+    EXPECT_EQ(protocol.getStored("res/a.txt"), std::nullopt);
+    EXPECT_TRUE(log.mentions("error", "ERROR on reading file : res/a.txt - "));
+    EXPECT_EQ(log.entries().back().flags, "storage ,read ,file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableEntry,
+    ::testing::Values(Unreadable{"Empty", {}}, Unreadable{"CutShort", {0x06, 0x0D, 'k'}},
+                      Unreadable{"OtherMarker", {0x0A, 0x0B, 0x01}}, Unreadable{"Reference", {0x06, 0x00}},
+                      Unreadable{"TwoValues", {0x06, 0x03, 'a', 0x06, 0x03, 'b'}},
+                      Unreadable{"TrailingBytes", {0x0C, 0x03, 0x01, 0x00}}),
+    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+TEST_F(MobileProtocolTest, AMissingEntryIsNotStoredAndReadsAsNone) {
+    MobileProtocol protocol;
+    EXPECT_FALSE(protocol.isStored("missing.txt"));
+    EXPECT_EQ(protocol.getStored("missing.txt"), std::nullopt);
+    EXPECT_TRUE(log.mentions("error", "ERROR on reading file : missing.txt - "));
+}
+
+TEST_F(MobileProtocolTest, AFolderIsNoCachedValue) {
+    MobileProtocol protocol;
+    protocol.store("res/a.txt", Amf3Value(std::string("a")));
+    EXPECT_FALSE(protocol.isStored("res"));
+}
+
+TEST_F(MobileProtocolTest, ExcludedPathsAreSkippedSilentlyButOlderCopiesStayVisible) {
+    MobileProtocol protocol;
+    protocol.store("a.txt", Amf3Value(std::string("before")));
+    protocol.exclude("a.txt");
+    protocol.exclude("a.txt");
+    log.clear();
+    EXPECT_TRUE(protocol.store("a.txt", Amf3Value(std::string("after"))));
+    EXPECT_EQ(protocol.getStored("a.txt"), Amf3Value(std::string("before")));
+    EXPECT_FALSE(log.mentions("info", "\"a.txt\""));
+
+    // Listed once: one removal lets it be written again.
+    protocol.exclude("a.txt", false);
+    protocol.exclude("never-listed.txt", false);
+    protocol.store("a.txt", Amf3Value(std::string("after")));
+    EXPECT_EQ(protocol.getStored("a.txt"), Amf3Value(std::string("after")));
+}
+
+TEST_F(MobileProtocolTest, AFailedWriteLeavesTheOldFileAndIsReported) {
+    MobileProtocol protocol;
+    protocol.store("a.txt", Amf3Value(std::string("old")));
+    platform::StoragePermission::setStatus(platform::PermissionStatus::denied);
+    EXPECT_FALSE(protocol.store("a.txt", Amf3Value(std::string("new"))));
+    EXPECT_TRUE(log.mentions("error", "ERROR on writing file : a.txt - "));
+    platform::StoragePermission::setStatus(platform::PermissionStatus::granted);
+    EXPECT_EQ(protocol.getStored("a.txt"), Amf3Value(std::string("old")));
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache()), std::filesystem::directory_iterator()), 1);
+}
+
+class RefusedPath : public MobileProtocolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedPath, IsNeitherReadNorWrittenNorDeleted) {
+    // A file just outside the cache, which a path climbing out would reach.
+    const auto outside = home.storage() / "outside.txt";
+    std::filesystem::create_directories(home.storage());
+    std::ofstream(outside) << "keep";
+    MobileProtocol protocol;
+    std::string error;
+    EXPECT_FALSE(protocol.accepts(GetParam(), error));
+    EXPECT_NE(error.find("refused"), std::string::npos) << error;
+    EXPECT_FALSE(protocol.store(GetParam(), Amf3Value(std::string("x"))));
+    EXPECT_TRUE(log.mentions("error", "ERROR on writing file : "));
+    EXPECT_FALSE(protocol.isStored(GetParam()));
+    EXPECT_EQ(protocol.getStored(GetParam()), std::nullopt);
+    protocol.deletePath(GetParam());
+    EXPECT_TRUE(log.mentions("error", "Error on deleting file : "));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedPath,
+                         ::testing::Values("../outside.txt", "res/../../outside.txt", "/tmp/outside.txt",
+                                           "..\\outside.txt", "res\\..\\..\\outside.txt", "c:outside.txt", "", ".",
+                                           "res/.."));
+
+TEST_F(MobileProtocolTest, ALinkLeadingOutOfTheCacheIsRefused) {
+    std::filesystem::create_directories(cache());
+    std::filesystem::create_directories(home.home() / "elsewhere");
+    std::filesystem::create_directory_symlink(home.home() / "elsewhere", cache() / "link");
+    MobileProtocol protocol;
+    EXPECT_FALSE(protocol.store("link/a.txt", Amf3Value(std::string("x"))));
+    EXPECT_FALSE(std::filesystem::exists(home.home() / "elsewhere" / "a.txt"));
+}
+
+TEST_F(MobileProtocolTest, DeletePathRemovesAFileOrAFolderWithItsContent) {
+    MobileProtocol protocol;
+    protocol.store("res/a.txt", Amf3Value(std::string("a")));
+    protocol.store("res/sub/b.txt", Amf3Value(std::string("b")));
+    protocol.store("c.txt", Amf3Value(std::string("c")));
+    protocol.deletePath("c.txt");
+    EXPECT_FALSE(protocol.isStored("c.txt"));
+    protocol.deletePath("res");
+    EXPECT_FALSE(std::filesystem::exists(cache() / "res"));
+    log.clear();
+    protocol.deletePath("never-there.txt");
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(MobileProtocolTest, DeleteAllEmptiesTheCacheAndNothingElse) {
+    auto shared = platform::SharedObject::getLocal("quorvent");
+    shared->data["userid"] = 42;
+    ASSERT_TRUE(shared->flush());
+    MobileProtocol protocol;
+    protocol.store("res/a.txt", Amf3Value(std::string("a")));
+    protocol.store("b.png", Amf3Value(Bytes{1}));
+    protocol.deleteAll();
+    EXPECT_FALSE(protocol.isStored("res/a.txt"));
+    EXPECT_FALSE(protocol.isStored("b.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(cache()));
+    EXPECT_EQ(platform::SharedObject::getLocal("quorvent")->data["userid"], 42);
+}
+
+TEST_F(MobileProtocolTest, StopBatchStoreRaisesBatchEndedAlways) {
+    MobileProtocol protocol;
+    int ended = 0;
+    protocol.batchEnded.add([&ended] { ++ended; });
+    protocol.stopBatchStore();
+    protocol.startBatchStore();
+    EXPECT_EQ(ended, 1);
+    protocol.stopBatchStore();
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(MobileProtocolTest, TraceDirListsFilesWithTheirDepthAndSumsTheirSizes) {
+    MobileProtocol protocol;
+    protocol.store("a.txt", Amf3Value(std::string("abc")));
+    protocol.store("sub/b.bin", Amf3Value(Bytes(10, 7)));
+    log.clear();
+    EXPECT_EQ(protocol.traceDir(*protocol.folder(), 2), 5 + 12);
+    EXPECT_TRUE(log.contains("verbose", "-- directory cache"));
+    EXPECT_TRUE(log.contains("verbose", "--- file a.txt (size : 5)"));
+    EXPECT_TRUE(log.contains("verbose", "--- directory sub"));
+    EXPECT_TRUE(log.contains("verbose", "---- file b.bin (size : 12)"));
+    EXPECT_EQ(log.entries().front().flag1, "mobile");
+    EXPECT_EQ(log.entries().front().flag2, "directory");
+}
+
+TEST_F(MobileProtocolTest, WithoutAHomeNothingIsCached) {
+    testsupport::ScopedEnvironment environment;
+    environment.unset("QUORVENT_HOME");
+    environment.unset("XDG_DATA_HOME");
+    environment.unset("HOME");
+    MobileProtocol protocol;
+    EXPECT_EQ(protocol.folder(), std::nullopt);
+    EXPECT_FALSE(protocol.store("a.txt", Amf3Value(std::string("a"))));
+    EXPECT_FALSE(protocol.isStored("a.txt"));
+    EXPECT_TRUE(log.mentions("error", "no application storage folder"));
+}
+
+// The index file's text as rows of cells.
+class HashedProtocolTest : public MobileProtocolTest {
+protected:
+    std::string indexText() const {
+        MobileProtocol reader;
+        auto value = reader.getStored("files-hash");
+        return value ? std::get<std::string>(*value) : std::string("<none>");
+    }
+
+    static std::string md5(const std::string& text) { return *platform::crypto::Md5::hexDigest(text); }
+};
+
+TEST_F(HashedProtocolTest, WithoutAnIndexFileItStartsEmptyAndWritesNothing) {
+    MobileProtocol protocol(true);
+    ASSERT_NE(protocol.getHashManager(), nullptr);
+    EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
+    EXPECT_FALSE(std::filesystem::exists(cache() / "files-hash"));
+    EXPECT_EQ(MobileProtocol().getHashManager(), nullptr);
+}
+
+TEST_F(HashedProtocolTest, EveryStoreRewritesTheIndexWithOneRowPerPath) {
+    MobileProtocol protocol(true);
+    protocol.store("a.txt", Amf3Value(std::string("one")));
+    protocol.store("a.txt", Amf3Value(std::string("two")));
+    protocol.store("b;c.bin", Amf3Value(Bytes{1, 2, 3}));
+    const std::string bytesDigest = *platform::crypto::Md5::hexDigest(std::span<const std::uint8_t>(Bytes{1, 2, 3}));
+    EXPECT_EQ(indexText(), "Id;value\r\na.txt;" + md5("two") + "\r\n\"b;c.bin\";" + bytesDigest + "\r\n");
+
+    // A new cache reads the index back.
+    MobileProtocol again(true);
+    EXPECT_EQ(again.getHashManager()->getFilesHash().at("a.txt"), md5("two"));
+    EXPECT_EQ(again.getHashManager()->getFilesHash().at("b;c.bin"), bytesDigest);
+}
+
+TEST_F(HashedProtocolTest, TheIndexNeverHoldsItselfNorSkippedStores) {
+    MobileProtocol protocol(true);
+    protocol.store("files-hash", Amf3Value(std::string("Id;value\r\n")));
+    protocol.store("skipped.txt", Amf3Value(std::string("s")), true);
+    EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
+}
+
+TEST_F(HashedProtocolTest, DeletingRewritesTheIndexEvenForAPathNeverCached) {
+    MobileProtocol protocol(true);
+    protocol.store("a.txt", Amf3Value(std::string("a")));
+    protocol.store("b.txt", Amf3Value(std::string("b")));
+    protocol.deletePath("a.txt");
+    EXPECT_EQ(indexText(), "Id;value\r\nb.txt;" + md5("b") + "\r\n");
+    std::filesystem::remove(cache() / "files-hash");
+    protocol.deletePath("never.txt");
+    EXPECT_EQ(indexText(), "Id;value\r\nb.txt;" + md5("b") + "\r\n");
+}
+
+TEST_F(HashedProtocolTest, DeleteAllForgetsTheIndexToo) {
+    MobileProtocol protocol(true);
+    protocol.store("old.txt", Amf3Value(std::string("old")));
+    protocol.deleteAll();
+    EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
+    protocol.store("new.txt", Amf3Value(std::string("new")));
+    EXPECT_EQ(indexText(), "Id;value\r\nnew.txt;" + md5("new") + "\r\n");
+}
+
+TEST_F(HashedProtocolTest, AnIndexThatIsNoTextStartsEmpty) {
+    writeFile("files-hash", {0x0C, 0x03, 0x01});
+    MobileProtocol protocol(true);
+    EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
+    EXPECT_TRUE(log.mentions("error", "\"files-hash\" holds no text"));
+}
+
+TEST_F(HashedProtocolTest, AFailedIndexWriteIsLoggedAndRetriedWithEveryEntry) {
+    MobileProtocol protocol(true);
+    protocol.store("a.txt", Amf3Value(std::string("a")));
+    std::filesystem::remove(cache() / "files-hash");
+    std::filesystem::create_directory(cache() / "files-hash");
+    protocol.store("b.txt", Amf3Value(std::string("b")));
+    EXPECT_TRUE(log.contains("error", "ERROR on writing hash file \"files-hash\"."));
+    std::filesystem::remove(cache() / "files-hash");
+    protocol.store("c.txt", Amf3Value(std::string("c")));
+    EXPECT_EQ(MobileProtocol(true).getHashManager()->getFilesHash().size(), 3u);
+}
+
+} // namespace
+} // namespace quorvent::assets::storage::impl

@@ -1,0 +1,103 @@
+#include "quorvent/standard/loading/utils/SequentialOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvent::standard::loading::utils {
+namespace {
+
+// Items whose work ends when the test says so.
+class Steps : public ::testing::Test {
+protected:
+    explicit Steps(std::vector<std::string> items = {"a", "b", "c"})
+        : sequence(std::move(items), [this](const std::string& item) { started.push_back(item); }) {
+        sequence.completed.add([this] { ++completions; });
+    }
+
+    void finish(bool success = true) { sequence.itemFinished.dispatch(*sequence.actualItem, success); }
+
+    SequentialOperation_String sequence;
+    std::vector<std::string> started;
+    int completions = 0;
+};
+
+TEST_F(Steps, ItemsRunOneAtATimeWhateverTheirOutcome) {
+    EXPECT_DOUBLE_EQ(sequence.getProgress(), -1.0 / 3);
+    sequence.start();
+    EXPECT_TRUE(sequence.inProgress);
+    EXPECT_EQ(started, std::vector<std::string>{"a"});
+    EXPECT_DOUBLE_EQ(sequence.getProgress(), 0);
+    finish(false);
+    EXPECT_EQ(started, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(*sequence.actualItem, "b");
+    finish();
+    finish();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(sequence.allFinished);
+    EXPECT_FALSE(sequence.inProgress);
+    EXPECT_FALSE(sequence.actualItem);
+    EXPECT_DOUBLE_EQ(sequence.getProgress(), -1.0 / 3);
+}
+
+TEST_F(Steps, ASecondStartWhileRunningChangesNothing) {
+    sequence.start();
+    sequence.start();
+    EXPECT_EQ(started, std::vector<std::string>{"a"});
+}
+
+TEST_F(Steps, StopAbandonsSilentlyAndStartBeginsAgain) {
+    sequence.start();
+    finish();
+    sequence.stop();
+    EXPECT_FALSE(sequence.inProgress);
+    EXPECT_FALSE(sequence.allFinished);
+    // An item ending after the stop moves nothing.
+    sequence.itemFinished.dispatch("b", true);
+    EXPECT_EQ(started.size(), 2u);
+    sequence.start();
+    EXPECT_EQ(started.back(), "a");
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(Steps, AFinishedSequenceRunsTheWholeListAgain) {
+    sequence.start();
+    finish();
+    finish();
+    finish();
+    sequence.start();
+    EXPECT_EQ(started.size(), 4u);
+    EXPECT_EQ(started.back(), "a");
+    EXPECT_FALSE(sequence.allFinished);
+}
+
+class NoSteps : public Steps {
+protected:
+    NoSteps() : Steps({}) {}
+};
+
+TEST_F(NoSteps, AnEmptyListCompletesAtOnce) {
+    sequence.start();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(sequence.allFinished);
+    EXPECT_DOUBLE_EQ(sequence.getProgress(), 1);
+}
+
+TEST(SequentialOperation, ItemsThatEndInsideTheirOperationStillRunInOrder) {
+    std::vector<int> seen;
+    SequentialOperation<int>* self = nullptr;
+    SequentialOperation<int> sequence({1, 2, 3}, [&](const int& item) {
+        seen.push_back(item);
+        self->itemFinished.dispatch(item, true);
+    });
+    self = &sequence;
+    int completions = 0;
+    sequence.completed.add([&completions] { ++completions; });
+    sequence.start();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+} // namespace quorvent::standard::loading::utils
