@@ -5,6 +5,7 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -80,14 +81,14 @@ bool ZMap::initFromBinary(std::shared_ptr<const Bytes> bytes, std::uint32_t elem
 void ZMap::initForBeingFilled(std::uint32_t width, std::uint32_t height, std::uint32_t elemsNb,
                               bool isRelativeHeight) {
     m_BitmapData = nullptr;
-    m_Datas = nullptr;
+    keep(nullptr);
     setSizes(width, height);
     initHelpingVar(elemsNb, isRelativeHeight);
 }
 
 void ZMap::initForAbsoluteHeight(std::shared_ptr<platform::display::BitmapData> bitmap) {
     m_BitmapData = std::move(bitmap);
-    m_Datas = nullptr;
+    keep(nullptr);
     m_IsRelativeHeight = false;
     m_HeaderSize = 0;
     if (m_BitmapData == nullptr) {
@@ -98,7 +99,7 @@ void ZMap::initForAbsoluteHeight(std::shared_ptr<platform::display::BitmapData> 
 }
 
 bool ZMap::SetDatas(std::shared_ptr<const Bytes> bytes) {
-    m_Datas = std::move(bytes);
+    keep(std::move(bytes));
     m_BitmapData = nullptr;
     if (m_IsRelativeHeight) {
         setSizes(byteAt(0) << 8 | byteAt(1), byteAt(2) << 8 | byteAt(3));
@@ -112,7 +113,7 @@ bool ZMap::SetDatas(std::shared_ptr<const Bytes> bytes) {
     Monitoring::log(Criticality::warning,
                     std::string(m_IsRelativeHeight ? "Relative" : "Absolute") + " depth map of " +
                         sizeText(m_WidthUnsigned, m_HeightUnsigned) + " needs more than the " +
-                        numberToString(m_Datas == nullptr ? 0.0 : static_cast<double>(m_Datas->size())) +
+                        numberToString(static_cast<double>(m_bytes.size())) +
                         " bytes of its buffer: the missing depths read 0.",
                     "composition", "zmap");
     return false;
@@ -154,19 +155,32 @@ void ZMap::ReadFromOptimiser(const std::vector<std::uint32_t>& values) {
                             " bits of a relative depth map; it was cut to them.",
                         "composition", "zmap");
     }
-    m_Datas = std::move(bytes);
+    keep(std::move(bytes));
 }
 
-std::uint32_t ZMap::GetZ(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) {
-        return 0;
+std::uint32_t ZMap::bitmapZ(std::int32_t x, std::int32_t y) const { return m_BitmapData->getPixel(x, y); }
+
+void ZMap::GetZRow(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out, std::size_t stride) const {
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[static_cast<std::size_t>(i) * stride] = 0;
     }
+    if (y < 0 || y >= m_Height || count <= 0) {
+        return;
+    }
+    // The columns of the row that the map has; the form is settled once for all of them.
+    const auto first = static_cast<std::int32_t>(std::clamp<std::int64_t>(-std::int64_t{x}, 0, count));
+    const auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m_Width} - x, 0, count));
     if (m_BitmapData != nullptr) {
-        return m_BitmapData->getPixel(x, y);
+        for (std::int32_t i = first; i < end; ++i) {
+            out[static_cast<std::size_t>(i) * stride] = bitmapZ(x + i, y);
+        }
+        return;
     }
-    const std::uint64_t pixel = std::uint64_t{m_HeightUnsigned} * static_cast<std::uint32_t>(x) +
-                                static_cast<std::uint32_t>(y);
-    return m_IsRelativeHeight ? relativeZ(pixel) : absoluteZ(pixel);
+    std::uint64_t pixel = std::uint64_t{m_HeightUnsigned} * static_cast<std::uint32_t>(x + first) +
+                          static_cast<std::uint32_t>(y);
+    for (std::int32_t i = first; i < end; ++i, pixel += m_HeightUnsigned) {
+        out[static_cast<std::size_t>(i) * stride] = m_IsRelativeHeight ? relativeZ(pixel) : absoluteZ(pixel);
+    }
 }
 
 void ZMap::setSizes(std::uint32_t width, std::uint32_t height) {
@@ -176,36 +190,13 @@ void ZMap::setSizes(std::uint32_t width, std::uint32_t height) {
     m_Height = static_cast<std::int32_t>(height);
 }
 
-std::uint32_t ZMap::byteAt(std::uint64_t index) const {
-    if (m_Datas == nullptr || index >= m_Datas->size()) {
-        return 0;
-    }
-    return (*m_Datas)[index];
-}
-
-std::uint32_t ZMap::relativeZ(std::uint64_t pixel) const {
-    if (m_BitsPerElem == 0 || m_Datas == nullptr || pixel >= std::uint64_t{m_Datas->size()} * 8 / m_BitsPerElem) {
-        return 0;
-    }
-    const std::uint64_t position = m_HeaderSize + std::uint64_t{m_BitsPerElem} * pixel;
-    const std::uint64_t index = position / 8;
-    const std::uint32_t end = static_cast<std::uint32_t>(position % 8) + m_BitsPerElem;
-    if (end <= 8) {
-        return (byteAt(index) >> (8 - end)) & m_BaseNb;
-    }
-    return ((byteAt(index) << (end - 8)) & m_BaseNb) | ((byteAt(index + 1) >> (16 - end)) & m_BaseNb);
-}
-
-std::uint32_t ZMap::absoluteZ(std::uint64_t pixel) const {
-    if (m_Datas == nullptr || pixel >= m_Datas->size() / 4) {
-        return 0;
-    }
-    const std::uint64_t index = m_HeaderSize + 4 * pixel;
-    return byteAt(index) | byteAt(index + 1) << 8 | byteAt(index + 2) << 16 | byteAt(index + 3) << 24;
+void ZMap::keep(std::shared_ptr<const Bytes> bytes) {
+    m_Datas = std::move(bytes);
+    m_bytes = m_Datas == nullptr ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(*m_Datas);
 }
 
 bool ZMap::holdsAnnouncedValues() const {
-    const std::uint64_t size = m_Datas == nullptr ? 0 : m_Datas->size();
+    const std::uint64_t size = m_bytes.size();
     const std::uint64_t pixels = std::uint64_t{m_WidthUnsigned} * m_HeightUnsigned;
     if (m_IsRelativeHeight) {
         return size >= relativeHeaderBytes + (pixels * m_BitsPerElem + 7) / 8;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::display {
@@ -49,8 +51,21 @@ public:
     void ReadFromOptimiser(const std::vector<std::uint32_t>& values);
 
     [[nodiscard]] bool IsRelativeHeight() const { return m_IsRelativeHeight; }
-    // 0 outside the map and beyond the end of the buffer.
-    [[nodiscard]] std::uint32_t GetZ(std::int32_t x, std::int32_t y) const;
+    // 0 outside the map and beyond the end of the buffer. Inline: the composer asks it for every element
+    // at every pixel.
+    [[nodiscard]] std::uint32_t GetZ(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) {
+            return 0;
+        }
+        if (m_BitmapData != nullptr) {
+            return bitmapZ(x, y);
+        }
+        const std::uint64_t pixel =
+            std::uint64_t{m_HeightUnsigned} * static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y);
+        return m_IsRelativeHeight ? relativeZ(pixel) : absoluteZ(pixel);
+    }
+    // GetZ of count pixels of row y from column x on, written count values apart from out[0] on.
+    void GetZRow(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out, std::size_t stride) const;
     [[nodiscard]] std::uint32_t GetWidth() const { return m_WidthUnsigned; }
     [[nodiscard]] std::uint32_t GetHeight() const { return m_HeightUnsigned; }
     [[nodiscard]] const std::shared_ptr<const Bytes>& GetDatas() const { return m_Datas; }
@@ -58,9 +73,33 @@ public:
 
 private:
     void setSizes(std::uint32_t width, std::uint32_t height);
-    [[nodiscard]] std::uint32_t byteAt(std::uint64_t index) const;
-    [[nodiscard]] std::uint32_t relativeZ(std::uint64_t pixel) const;
-    [[nodiscard]] std::uint32_t absoluteZ(std::uint64_t pixel) const;
+    void keep(std::shared_ptr<const Bytes> bytes);
+    [[nodiscard]] std::uint32_t bitmapZ(std::int32_t x, std::int32_t y) const;
+
+    [[nodiscard]] std::uint32_t byteAt(std::uint64_t index) const {
+        return index < m_bytes.size() ? m_bytes[static_cast<std::size_t>(index)] : 0u;
+    }
+
+    [[nodiscard]] std::uint32_t relativeZ(std::uint64_t pixel) const {
+        // Beyond 2^40 values the bits lie past any buffer; below, the position cannot overflow.
+        if (m_BitsPerElem == 0 || (pixel >> 40) != 0) {
+            return 0;
+        }
+        const std::uint64_t position = m_HeaderSize + std::uint64_t{m_BitsPerElem} * pixel;
+        const std::uint64_t index = position / 8;
+        const std::uint32_t end = static_cast<std::uint32_t>(position % 8) + m_BitsPerElem;
+        // A value ends within the two bytes from its first: read both as one big-endian window.
+        return ((byteAt(index) << 8 | byteAt(index + 1)) >> (16 - end)) & m_BaseNb;
+    }
+
+    [[nodiscard]] std::uint32_t absoluteZ(std::uint64_t pixel) const {
+        if (pixel >= m_bytes.size() / 4) {
+            return 0;
+        }
+        const std::uint64_t index = m_HeaderSize + 4 * pixel;
+        return byteAt(index) | byteAt(index + 1) << 8 | byteAt(index + 2) << 16 | byteAt(index + 3) << 24;
+    }
+
     // Whether the buffer holds every value its header announces.
     [[nodiscard]] bool holdsAnnouncedValues() const;
 
@@ -74,6 +113,8 @@ private:
     std::uint32_t m_BitsPerElem = 0;
     std::uint32_t m_BaseNb = 0;
     std::shared_ptr<const Bytes> m_Datas;
+    // The bytes of m_Datas, read without going through the shared pointer.
+    std::span<const std::uint8_t> m_bytes;
     std::shared_ptr<platform::display::BitmapData> m_BitmapData;
 };
 

@@ -22,10 +22,6 @@ constexpr std::uint32_t noDepth = 0xFFFFFFFFu;
 
 std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
 
-bool fitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
-
 std::int32_t side(std::int64_t length) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
 }
@@ -67,6 +63,7 @@ void ZMapComposer::compose(Frame& result, const Frames& images, const MapFrames&
         result.setOffsetY(static_cast<double>(box.minY));
     }
     m_elements.clear();
+    m_rowPixels.clear();
     bitmaps.clear();
     releaseBitmaps();
 }
@@ -87,20 +84,20 @@ std::vector<std::shared_ptr<ZMapComposer::BitmapFrame>> ZMapComposer::convertToB
 
 std::array<std::int32_t, 3> ZMapComposer::GetLowestDepths(std::span<const std::shared_ptr<MapFrame>> zmaps,
                                                           std::int32_t x, std::int32_t y) const {
-    std::vector<Element> elements;
+    std::vector<std::uint32_t> at;
     for (const auto& zmap : zmaps) {
-        elements.push_back(mapElement(zmap.get()));
+        at.push_back(depth(mapElement(zmap.get()), x, y));
     }
-    return lowest(elements, x, y);
+    return lowest(at.data(), at.size());
 }
 
 std::array<std::int32_t, 2> ZMapComposer::GetHighestDepths(std::span<const std::shared_ptr<MapFrame>> zmaps,
                                                            std::int32_t x, std::int32_t y) const {
-    std::vector<Element> elements;
+    std::vector<std::uint32_t> at;
     for (const auto& zmap : zmaps) {
-        elements.push_back(mapElement(zmap.get()));
+        at.push_back(depth(mapElement(zmap.get()), x, y));
     }
-    return highest(elements, x, y);
+    return highest(at.data(), at.size());
 }
 
 std::uint32_t ZMapComposer::blend(std::uint32_t front, std::uint32_t back) {
@@ -122,68 +119,59 @@ ZMapComposer::Element ZMapComposer::mapElement(const MapFrame* zmap) {
     return element;
 }
 
-std::uint32_t ZMapComposer::depth(const Element& element, std::int32_t x, std::int32_t y) {
+std::uint32_t ZMapComposer::depth(const Element& element, std::int64_t x, std::int64_t y) {
     if (element.map == nullptr) {
         return 0;
     }
-    const std::int64_t mapX = std::int64_t{x} - element.mapX;
-    const std::int64_t mapY = std::int64_t{y} - element.mapY;
-    if (!fitsInt32(mapX) || !fitsInt32(mapY)) {
-        return 0;
-    }
-    return element.map->GetZ(static_cast<std::int32_t>(mapX), static_cast<std::int32_t>(mapY));
+    // Anything left of or above the map reads 0, as does anything at or beyond the largest width.
+    const auto mapCoordinate = [](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -1, std::numeric_limits<std::int32_t>::max()));
+    };
+    return element.map->GetZ(mapCoordinate(x - element.mapX), mapCoordinate(y - element.mapY));
 }
 
-std::uint32_t ZMapComposer::pixel(const Element& element, std::int32_t x, std::int32_t y) {
-    const std::int64_t imageX = std::int64_t{x} - element.imageX;
-    const std::int64_t imageY = std::int64_t{y} - element.imageY;
-    if (imageX < 0 || imageY < 0 || imageX >= element.width || imageY >= element.height) {
-        return 0;
-    }
-    return element.pixels[imageY * element.width + imageX];
-}
-
-std::array<std::int32_t, 3> ZMapComposer::lowest(std::span<const Element> elements, std::int32_t x, std::int32_t y) {
+std::array<std::int32_t, 3> ZMapComposer::lowest(const std::uint32_t* depths, std::size_t count) {
     std::array<std::int32_t, 3> ranks = {-1, -1, -1};
-    std::array<std::uint32_t, 3> depths = {noDepth, noDepth, noDepth};
-    if (elements.empty()) {
+    std::array<std::uint32_t, 3> nearest = {noDepth, noDepth, noDepth};
+    if (count == 0) {
         return ranks;
     }
-    if (const std::uint32_t z = depth(elements.front(), x, y); z != 0) {
+    if (depths[0] != 0) {
         ranks[0] = 0;
-        depths[0] = z;
+        nearest[0] = depths[0];
     }
-    for (std::int32_t i = 1; i < std::ssize(elements); ++i) {
-        const std::uint32_t z = depth(elements[static_cast<std::size_t>(i)], x, y);
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::uint32_t z = depths[i];
+        const auto rank = static_cast<std::int32_t>(i);
         if (z == 0) {
             continue;
         }
-        if (z < depths[0]) {
-            ranks = {i, ranks[0], ranks[1]};
-            depths = {z, depths[0], depths[1]};
-        } else if (z < depths[1]) {
-            ranks = {ranks[0], i, ranks[1]};
-            depths = {depths[0], z, depths[1]};
-        } else if (z < depths[2]) {
-            ranks[2] = i;
-            depths[2] = z;
+        if (z < nearest[0]) {
+            ranks = {rank, ranks[0], ranks[1]};
+            nearest = {z, nearest[0], nearest[1]};
+        } else if (z < nearest[1]) {
+            ranks = {ranks[0], rank, ranks[1]};
+            nearest = {nearest[0], z, nearest[1]};
+        } else if (z < nearest[2]) {
+            ranks[2] = rank;
+            nearest[2] = z;
         }
     }
     return ranks;
 }
 
-std::array<std::int32_t, 2> ZMapComposer::highest(std::span<const Element> elements, std::int32_t x,
-                                                  std::int32_t y) {
+std::array<std::int32_t, 2> ZMapComposer::highest(const std::uint32_t* depths, std::size_t count) {
     std::array<std::int32_t, 2> ranks = {-1, -1};
-    std::array<std::uint32_t, 2> depths = {0, 0};
-    for (std::int32_t i = 0; i < std::ssize(elements); ++i) {
-        const std::uint32_t z = depth(elements[static_cast<std::size_t>(i)], x, y);
-        if (z > depths[0]) {
-            ranks = {i, ranks[0]};
-            depths = {z, depths[0]};
-        } else if (z > depths[1]) {
-            ranks[1] = i;
-            depths[1] = z;
+    std::array<std::uint32_t, 2> nearest = {0, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t z = depths[i];
+        const auto rank = static_cast<std::int32_t>(i);
+        if (z > nearest[0]) {
+            ranks = {rank, ranks[0]};
+            nearest = {z, nearest[0]};
+        } else if (z > nearest[1]) {
+            ranks[1] = rank;
+            nearest[1] = z;
         }
     }
     return ranks;
@@ -267,52 +255,90 @@ void ZMapComposer::copyCover(BitmapData& target, const Box& box,
 }
 
 void ZMapComposer::merge(BitmapData& target, const Box& box, std::int32_t left, std::int32_t top,
-                         std::int32_t right, std::int32_t bottom) const {
+                         std::int32_t right, std::int32_t bottom) {
     const std::span<std::uint32_t> out = target.pixels();
-    const std::int32_t width = target.width();
+    const std::int32_t width = right - left;
+    const auto count = static_cast<std::size_t>(m_Count);
     for (std::int32_t y = top; y < bottom; ++y) {
-        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
-        const auto sceneY = static_cast<std::int32_t>(box.minY + y);
-        for (std::int32_t x = left; x < right; ++x) {
-            row[x] = mergedPixel(static_cast<std::int32_t>(box.minX + x), sceneY);
+        readRow(box.minX + left, box.minY + y, width);
+        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width());
+        for (std::int32_t i = 0; i < width; ++i) {
+            const std::uint32_t* depths = m_rowDepths.data() + static_cast<std::size_t>(i) * count;
+            std::array<std::int32_t, 3> ranks = {-1, -1, -1};
+            if (m_RelativeHeight) {
+                ranks = lowest(depths, count);
+            } else {
+                const auto two = highest(depths, count);
+                ranks = {two[0], two[1], -1};
+            }
+            row[left + i] = mergedPixel(ranks, box.minX + left + i);
         }
     }
 }
 
-std::uint32_t ZMapComposer::mergedPixel(std::int32_t x, std::int32_t y) const {
-    const std::span<const Element> elements(m_elements);
-    std::array<std::int32_t, 3> ranks = {-1, -1, -1};
-    if (m_RelativeHeight) {
-        ranks = lowest(elements, x, y);
-    } else {
-        const auto two = highest(elements, x, y);
-        ranks = {two[0], two[1], -1};
+void ZMapComposer::readRow(std::int64_t x, std::int64_t y, std::int32_t width) {
+    const std::size_t count = m_elements.size();
+    m_rowDepths.assign(count * static_cast<std::size_t>(width), 0u);
+    m_rowPixels.resize(count);
+    for (std::size_t e = 0; e < count; ++e) {
+        const Element& element = m_elements[e];
+        const std::int64_t imageY = y - element.imageY;
+        m_rowPixels[e] = imageY < 0 || imageY >= element.height
+                             ? nullptr
+                             : element.pixels + static_cast<std::size_t>(imageY) * static_cast<std::size_t>(element.width);
+        if (element.map == nullptr) {
+            continue;
+        }
+        const std::int64_t mapY = y - element.mapY;
+        if (mapY < 0 || mapY >= std::min<std::int64_t>(element.map->GetHeight(), std::numeric_limits<std::int32_t>::max())) {
+            continue;
+        }
+        // Only the columns the map has are read.
+        const std::int64_t mapX = x - element.mapX;
+        const std::int64_t mapWidth = std::min<std::int64_t>(element.map->GetWidth(), std::numeric_limits<std::int32_t>::max());
+        const auto first = static_cast<std::int32_t>(std::clamp<std::int64_t>(-mapX, 0, width));
+        const auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(mapWidth - mapX, 0, width));
+        if (first < end) {
+            element.map->GetZRow(static_cast<std::int32_t>(mapX + first), static_cast<std::int32_t>(mapY), end - first,
+                                 m_rowDepths.data() + static_cast<std::size_t>(first) * count + e, count);
+        }
     }
+}
+
+std::uint32_t ZMapComposer::pixel(std::int32_t element, std::int64_t x) const {
+    const std::uint32_t* row = m_rowPixels[static_cast<std::size_t>(element)];
+    const std::int64_t imageX = x - m_elements[static_cast<std::size_t>(element)].imageX;
+    if (row == nullptr || imageX < 0 || imageX >= m_elements[static_cast<std::size_t>(element)].width) {
+        return 0;
+    }
+    return row[imageX];
+}
+
+std::uint32_t ZMapComposer::mergedPixel(const std::array<std::int32_t, 3>& ranks, std::int64_t x) const {
     if (ranks[0] < 0) {
         return 0;
     }
-    const auto at = [&](std::int32_t rank) { return pixel(elements[static_cast<std::size_t>(rank)], x, y); };
-    const std::uint32_t front = at(ranks[0]);
+    const std::uint32_t front = pixel(ranks[0], x);
     const std::uint32_t frontAlpha = alphaOf(front);
     if (frontAlpha == opaque || ranks[1] < 0) {
         return front;
     }
     if (frontAlpha > 0) {
-        const std::uint32_t two = blend(Argb::unpremultiply(front), Argb::unpremultiply(at(ranks[1])));
+        const std::uint32_t two = blend(Argb::unpremultiply(front), Argb::unpremultiply(pixel(ranks[1], x)));
         if (alphaOf(two) == opaque || ranks[2] < 0) {
             return Argb::premultiply(two);
         }
-        return Argb::premultiply(blend(two, Argb::unpremultiply(at(ranks[2]))));
+        return Argb::premultiply(blend(two, Argb::unpremultiply(pixel(ranks[2], x))));
     }
-    const std::uint32_t second = at(ranks[1]);
+    const std::uint32_t second = pixel(ranks[1], x);
     const std::uint32_t secondAlpha = alphaOf(second);
     if (secondAlpha == opaque || ranks[2] < 0) {
         return second;
     }
     if (secondAlpha > 0) {
-        return Argb::premultiply(blend(Argb::unpremultiply(second), Argb::unpremultiply(at(ranks[2]))));
+        return Argb::premultiply(blend(Argb::unpremultiply(second), Argb::unpremultiply(pixel(ranks[2], x))));
     }
-    return at(ranks[2]);
+    return pixel(ranks[2], x);
 }
 
 void ZMapComposer::releaseBitmaps() {

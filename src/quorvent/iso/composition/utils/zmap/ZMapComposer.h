@@ -67,10 +67,10 @@ private:
     };
 
     static Element mapElement(const MapFrame* zmap);
-    static std::uint32_t depth(const Element& element, std::int32_t x, std::int32_t y);
-    static std::uint32_t pixel(const Element& element, std::int32_t x, std::int32_t y);
-    static std::array<std::int32_t, 3> lowest(std::span<const Element> elements, std::int32_t x, std::int32_t y);
-    static std::array<std::int32_t, 2> highest(std::span<const Element> elements, std::int32_t x, std::int32_t y);
+    static std::uint32_t depth(const Element& element, std::int64_t x, std::int64_t y);
+    // Ranks of the elements by their depths at one pixel, depths[0] to depths[count - 1].
+    static std::array<std::int32_t, 3> lowest(const std::uint32_t* depths, std::size_t count);
+    static std::array<std::int32_t, 2> highest(const std::uint32_t* depths, std::size_t count);
     // False when no element has pixels.
     bool boundingBox(const std::vector<std::shared_ptr<BitmapFrame>>& bitmaps, Box& box) const;
     void gatherElements(const std::vector<std::shared_ptr<BitmapFrame>>& bitmaps, const MapFrames& zmaps);
@@ -79,14 +79,22 @@ private:
                    const std::vector<std::shared_ptr<BitmapFrame>>& bitmaps, std::int32_t& left, std::int32_t& top,
                    std::int32_t& right, std::int32_t& bottom) const;
     void merge(platform::display::BitmapData& target, const Box& box, std::int32_t left, std::int32_t top,
-               std::int32_t right, std::int32_t bottom) const;
-    [[nodiscard]] std::uint32_t mergedPixel(std::int32_t x, std::int32_t y) const;
+               std::int32_t right, std::int32_t bottom);
+    // Reads, for one row of the frame, every element's depths from x on and its row of pixels.
+    void readRow(std::int64_t x, std::int64_t y, std::int32_t width);
+    // The element's pixel at frame column x of the row read.
+    [[nodiscard]] std::uint32_t pixel(std::int32_t element, std::int64_t x) const;
+    [[nodiscard]] std::uint32_t mergedPixel(const std::array<std::int32_t, 3>& ranks, std::int64_t x) const;
     void releaseBitmaps();
 
     bool m_RelativeHeight = false;
     std::int32_t m_Count = 0;
     std::vector<std::shared_ptr<BitmapFrame>> m_bitmapFromPool;
     std::vector<Element> m_elements;
+    // Scratch of the row being merged: the depths of every element at one pixel after those at the pixel
+    // before, and each element's pixel row (null where it has none).
+    std::vector<std::uint32_t> m_rowDepths;
+    std::vector<const std::uint32_t*> m_rowPixels;
 };
 
 }  // namespace quorvent::iso::composition::utils::zmap

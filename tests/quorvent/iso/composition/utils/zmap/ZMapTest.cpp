@@ -88,6 +88,27 @@ TEST(ZMap, packedRanksReadBack) {
     }
 }
 
+TEST(ZMap, aRowReadsAsItsPixelsDoOutsideTheMapIncluded) {
+    std::vector<std::uint32_t> ranks;
+    for (std::uint32_t i = 0; i < 5 * 3; ++i) {
+        ranks.push_back(i % 8);
+    }
+    const auto relative = packed(5, 3, 7, ranks);
+    auto bitmap = platform::display::BitmapData::create(5, 3, true, 0xFF000000u);
+    bitmap->setPixel32(2, 1, 0xFF000042u);
+    const auto fromBitmap = ZMap::CreateZMapFromBitmapData(bitmap);
+    for (const auto& map : {relative, fromBitmap}) {
+        for (const std::int32_t y : {-1, 0, 1, 2, 3}) {
+            std::vector<std::uint32_t> row(2 * 9, 77);
+            map->GetZRow(-2, y, 9, row.data(), 2);
+            for (std::int32_t i = 0; i < 9; ++i) {
+                EXPECT_EQ(row[static_cast<std::size_t>(2 * i)], map->GetZ(i - 2, y)) << i << ", " << y;
+                EXPECT_EQ(row[static_cast<std::size_t>(2 * i + 1)], 77u);
+            }
+        }
+    }
+}
+
 TEST(ZMap, aRankTooWideIsCutWithAWarning) {
     testsupport::RecordingLog log;
     const auto map = packed(2, 1, 3, {5, 1});
