@@ -1,0 +1,30 @@
+#pragma once
+
+#include "quorvent/tools/math/Rectangle.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace platform::display {
+class BitmapData;
+}
+
+namespace quorvent::iso::composition::utils::layer {
+
+class ByteCursor;
+
+// One rectangle of a layer, in the element frame's pixels, with an optional alpha mask for painting it.
+class ZLayerZone {
+public:
+    tools::math::Rectangle m_Rectangle;
+    // Its pixel (0, 0) lies over the zone's top-left pixel. Null unless someone sets it.
+    std::shared_ptr<platform::display::BitmapData> m_AlphaMask;
+
+    ZLayerZone(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+
+    // Four 16-bit values x, y, width, height from the cursor; none when the bytes end before them.
+    static std::optional<ZLayerZone> CreateLayerZoneFromBinary(ByteCursor& bytes);
+};
+
+}  // namespace quorvent::iso::composition::utils::layer
