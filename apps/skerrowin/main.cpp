@@ -1,3 +1,5 @@
+#include "skerrowin/GameScreens.h"
+
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
     stage->setAlign(platform::display::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
     stage->setSize(options->width, options->height);
+    const skerrowin::GameScreens screens;
+    // Above the layers.
     showVersion(*stage);
 
     std::unique_ptr<platform::app::Window> window;

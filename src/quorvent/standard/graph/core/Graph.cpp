@@ -176,6 +176,11 @@ std::optional<Graph::Point> Graph::getNearestPoint(const SceneParameters&, const
     return std::nullopt;
 }
 
+std::shared_ptr<platform::display::Sprite> Graph::debugDrawGraph(const SceneParameters&, const camera::Camera*,
+                                                                 std::uint32_t) {
+    return nullptr;
+}
+
 void Graph::specificRemove(const Waypoint&) {}
 
 bool Graph::checkGenre(const pugi::xml_node& item) {

@@ -17,6 +17,12 @@
 namespace quorvent::iso::scene {
 class SceneParameters;
 }
+namespace quorvent::standard::camera {
+class Camera;
+}
+namespace platform::display {
+class Sprite;
+}
 
 namespace quorvent::standard::graph::core {
 
@@ -78,6 +84,10 @@ public:
     virtual std::vector<Point3D> getShortestPath(const SceneParameters& sceneParameters, const Point& from,
                                                  const Point& to);
     virtual std::optional<Point> getNearestPoint(const SceneParameters& sceneParameters, const Point& point);
+    // A new sprite showing the graph as the camera (may be null) sees it; null for a kind that draws nothing.
+    virtual std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+                                                                      const camera::Camera* camera,
+                                                                      std::uint32_t colour);
 
 protected:
     // The kind's own clean-up after remove.

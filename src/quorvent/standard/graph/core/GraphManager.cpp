@@ -1,5 +1,6 @@
 #include "quorvent/standard/graph/core/GraphManager.h"
 
+#include "platform/Random.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -7,7 +8,9 @@
 #include "quorvent/standard/graph/core/GraphXml.h"
 #include "quorvent/standard/graph/freeRoaming/FreeRoamingGraph.h"
 #include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
+#include "quorvent/tools/sort/SortFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -119,6 +122,25 @@ void GraphManager::setGraphName(const GraphPtr& graph, std::string name) {
     remove(*graph);
     graph->name = std::move(name);
     add(graph);
+}
+
+std::vector<std::shared_ptr<platform::display::Sprite>>
+GraphManager::showGraphs(const Graph::SceneParameters& sceneParameters, const camera::Camera* camera) const {
+    std::vector<std::string_view> names;
+    names.reserve(m_savedGraph.size());
+    for (const auto& entry : m_savedGraph) {
+        names.push_back(entry.first);
+    }
+    std::stable_sort(names.begin(), names.end(), [](std::string_view a, std::string_view b) {
+        return tools::sort::SortFunctions::ascendingString(a, b) < 0;
+    });
+    std::vector<std::shared_ptr<platform::display::Sprite>> drawings;
+    drawings.reserve(names.size());
+    for (std::string_view name : names) {
+        const auto colour = static_cast<std::uint32_t>(platform::Random::current().next() * 0xFFFFFF);
+        drawings.push_back(m_savedGraph.find(name)->second->debugDrawGraph(sceneParameters, camera, colour));
+    }
+    return drawings;
 }
 
 } // namespace quorvent::standard::graph::core

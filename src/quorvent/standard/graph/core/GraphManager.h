@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvent::standard::graph::core {
 
@@ -30,6 +31,10 @@ public:
     // Takes the graph out, when it is the one stored under its name.
     void remove(const Graph& graph);
     void setGraphName(const GraphPtr& graph, std::string name);
+    // The debug drawings of all graphs by ascending name, each in a random colour; a null entry for a
+    // graph that draws nothing.
+    std::vector<std::shared_ptr<platform::display::Sprite>> showGraphs(const Graph::SceneParameters& sceneParameters,
+                                                                       const camera::Camera* camera) const;
 
 private:
     // A graph of the kind the item's attributes ask for.

@@ -3,9 +3,11 @@
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/standard/graph/core/GraphDrawing.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
 #include "quorvent/standard/graph/core/method/AStarMethod.h"
 
+#include <string>
 #include <utility>
 
 namespace quorvent::standard::graph::freeRoaming {
@@ -245,6 +247,36 @@ void FreeRoamingGraph::addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointP
 void FreeRoamingGraph::specificRemove(const Waypoint& wp) {
     for (const std::unique_ptr<Obstacle>& obstacle : obsManager.obstacles) {
         obstacle->removeWaypoint(wp);
+    }
+}
+
+std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(const SceneParameters& sceneParameters,
+                                                                            const camera::Camera* camera,
+                                                                            std::uint32_t) {
+    core::GraphDrawing drawing(sceneParameters, camera);
+    for (const auto& obstacle : obsManager.obstacles) {
+        drawObstacle(drawing, *obstacle);
+    }
+    for (std::size_t i = 0; i + 1 < m_savedAddEdge.size(); i += 2) {
+        drawing.line(*m_savedAddEdge[i], *m_savedAddEdge[i + 1], rememberedLinkColour);
+    }
+    for (const auto& [id, wp] : getWaypoints()) {
+        drawing.label(*wp, "id:" + std::to_string(id));
+    }
+    return drawing.sprite();
+}
+
+void FreeRoamingGraph::drawObstacle(core::GraphDrawing& drawing, const Obstacle& obstacle) {
+    const auto& corners = obstacle.obsWaypoints;
+    if (corners.empty()) {
+        return;
+    }
+    if (obstacle.name) {
+        drawing.label(*corners.front(), *obstacle.name);
+    }
+    const std::uint32_t colour = obstacle.enable ? enabledObstacleColour : disabledObstacleColour;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        drawing.line(*corners[i], *corners[(i + 1) % corners.size()], colour);
     }
 }
 

@@ -3,10 +3,14 @@
 #include "quorvent/standard/graph/core/Graph.h"
 #include "quorvent/standard/graph/freeRoaming/ObstacleManager.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace quorvent::standard::graph::core {
+class GraphDrawing;
+}
 namespace quorvent::standard::graph::core::method {
 class AStarMethod;
 }
@@ -20,6 +24,9 @@ class FreeRoamingGraph : public core::Graph {
 public:
     // How far beside an obstacle edge a point inside it is put.
     static constexpr double stepOut = 5;
+    static constexpr std::uint32_t enabledObstacleColour = 0x00FF00;
+    static constexpr std::uint32_t disabledObstacleColour = 0xFFFF00;
+    static constexpr std::uint32_t rememberedLinkColour = 0xFF00FF;
 
     ObstacleManager obsManager;
 
@@ -36,6 +43,11 @@ public:
                                          const Point& to) override;
     // The on-screen point stepped out of the obstacle holding it.
     std::optional<Point> getNearestPoint(const SceneParameters& sceneParameters, const Point& point) override;
+    // Obstacle edges (green when enabled, yellow when not) and names, the last query's links in magenta
+    // and every waypoint's id; the graph's own links are left out.
+    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+                                                              const camera::Camera* camera,
+                                                              std::uint32_t colour) override;
 
     // Breaks every link between wp and the graph's waypoints.
     void removeInitRef(const WaypointPtr& wp);
@@ -62,6 +74,7 @@ protected:
     void specificRemove(const Waypoint& wp) override;
 
 private:
+    static void drawObstacle(core::GraphDrawing& drawing, const Obstacle& obstacle);
     std::vector<Point3D> searchFromStart(core::method::AStarMethod& method);
     bool loadObstacle(const pugi::xml_node& item);
     // The polygon of the closed chain through first, or empty when the chain does not close.

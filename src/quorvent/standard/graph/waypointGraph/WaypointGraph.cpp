@@ -1,5 +1,6 @@
 #include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
 
+#include "quorvent/standard/graph/core/GraphDrawing.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
 #include "quorvent/standard/graph/core/method/AStarMethod.h"
 
@@ -142,6 +143,18 @@ void WaypointGraph::join(const WaypointPtr& wp, const ProjectionInfos& projectio
     addEdge(*wp, projection.getEdge(0));
     addEdge(*wp, projection.getEdge(1));
     breakEdge(projection.getEdge(0), projection.getEdge(1));
+}
+
+std::shared_ptr<platform::display::Sprite> WaypointGraph::debugDrawGraph(const SceneParameters& sceneParameters,
+                                                                         const camera::Camera* camera,
+                                                                         std::uint32_t colour) {
+    core::GraphDrawing drawing(sceneParameters, camera);
+    for (const auto& [id, wp] : getWaypoints()) {
+        for (const Waypoint* neighbour : wp->getNeighbours()) {
+            drawing.line(*wp, *neighbour, colour);
+        }
+    }
+    return drawing.sprite();
 }
 
 } // namespace quorvent::standard::graph::waypointGraph

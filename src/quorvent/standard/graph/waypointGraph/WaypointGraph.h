@@ -26,6 +26,10 @@ public:
 
     std::vector<Point3D> getShortestPath(const SceneParameters& sceneParameters, const Point& from,
                                          const Point& to) override;
+    // Every segment, drawn once from each end.
+    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+                                                              const camera::Camera* camera,
+                                                              std::uint32_t colour) override;
     // The segment nearest to an on-screen point, measured on the screen; none when no waypoint with a
     // link lies within searchRadius.
     std::optional<ProjectionInfos> findClosestSegment(const SceneParameters& sceneParameters,

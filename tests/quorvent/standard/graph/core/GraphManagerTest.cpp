@@ -1,8 +1,12 @@
 #include "quorvent/standard/graph/core/GraphManager.h"
 
+#include "platform/display/Sprite.h"
+#include "quorvent/iso/scene/SceneParameters.h"
 #include "quorvent/standard/graph/freeRoaming/FreeRoamingGraph.h"
 #include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
+#include "support/PixelDrawing.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedRandom.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvent::standard::graph::core {
 namespace {
@@ -149,6 +154,47 @@ TEST_F(GraphManagerTest, removingAGraphThatIsNotStoredLeavesTheOneOfTheSameName)
     EXPECT_EQ(manager.getGraph("hall"), stored);
     manager.remove(*stored);
     EXPECT_FALSE(manager.getGraph("hall"));
+}
+
+TEST(GraphManagerShowGraphs, withNoGraphTheresNothingToShow) {
+    GraphManager manager;
+    EXPECT_TRUE(manager.showGraphs(iso::scene::SceneParameters(), nullptr).empty());
+}
+
+// A waypoint graph with one segment along screen row y.
+std::shared_ptr<WaypointGraph> rowGraph(const std::string& name, double y) {
+    auto graph = std::make_shared<WaypointGraph>(name);
+    auto a = std::make_shared<Waypoint>(10, -y, 0, -1);
+    auto b = std::make_shared<Waypoint>(90, -y, 0, -1);
+    graph->add(a, -1);
+    graph->add(b, -1);
+    Graph::addEdge(*a, *b);
+    return graph;
+}
+
+TEST(GraphManagerShowGraphs, drawsByNameIgnoringCaseEachInADrawnColour) {
+    iso::scene::SceneParameters scene;
+    scene.setOrthoAngle(90);
+    GraphManager manager;
+    manager.add(rowGraph("b", 20));
+    manager.add(std::make_shared<Graph>(GraphType::undefined, "C"));
+    manager.add(rowGraph("A", 10));
+    manager.add(rowGraph("d", 40));
+    testsupport::ScopedRandom random({0.5, 0.25, 0.9, 0.75});
+
+    const auto drawings = manager.showGraphs(scene, nullptr);
+
+    ASSERT_EQ(drawings.size(), 4u);
+    EXPECT_EQ(drawings[2], nullptr);
+    const std::vector<std::pair<std::size_t, std::uint32_t>> expected{{0, 0x7FFFFF}, {1, 0x3FFFFF}, {3, 0xBFFFFF}};
+    const std::vector<int> rows{10, 20, 0, 40};
+    for (const auto& [index, colour] : expected) {
+        ASSERT_NE(drawings[index], nullptr);
+        const auto pixels = testsupport::render(*drawings[index], 100, 50);
+        const int row = rows[index];
+        EXPECT_GT(testsupport::countColour(*pixels, 0, row - 1, 100, row + 1, colour), 0) << index;
+        EXPECT_EQ(testsupport::countColour(*pixels, 0, 0, 100, row - 2, colour), 0) << index;
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "quorvent/standard/graph/freeRoaming/FreeRoamingGraph.h"
 
+#include "platform/display/Sprite.h"
 #include "platform/ecma/NumberToString.h"
+#include "platform/text/TextField.h"
 #include "quorvent/iso/scene/SceneParameters.h"
+#include "support/PixelDrawing.h"
 #include "support/RecordingLog.h"
 #include "support/XmlText.h"
 
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +306,60 @@ TEST_F(FreeRoamingGraphTest, aChainRunningIntoALoopAwayFromItsStartEndsWithoutAn
     graph.regenerateObstacles();
     ASSERT_EQ(graph.obsManager.obstacles.size(), 1U);
     EXPECT_EQ(graph.obsManager.obstacles[0]->name, "obs::2");
+}
+
+std::multiset<std::string> labels(const platform::display::Sprite& drawing) {
+    std::multiset<std::string> texts;
+    for (const auto& child : drawing.children()) {
+        const auto* label = dynamic_cast<const platform::text::TextField*>(child.get());
+        EXPECT_NE(label, nullptr);
+        if (label != nullptr) {
+            texts.insert(label->text());
+        }
+    }
+    return texts;
+}
+
+TEST_F(FreeRoamingGraphTest, debugDrawingShowsObstaclesByStateNamesAndIds) {
+    ASSERT_TRUE(load(rectangle(1, 10, -40, 40, 30, "box") + rectangle(5, 60, -40, 30, 30, "other")));
+    graph.obsManager.obstacles[1]->enable = false;
+
+    const auto drawing = graph.debugDrawGraph(scene, nullptr, 0x0000FF);
+
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(labels(*drawing), (std::multiset<std::string>{"box", "other", "id:1", "id:2", "id:3", "id:4", "id:5",
+                                                              "id:6", "id:7", "id:8"}));
+    const auto pixels = testsupport::render(*drawing, 120, 60);
+    using testsupport::countColour;
+    // The left edges, clear of the labels placed at the first corners.
+    EXPECT_GT(countColour(*pixels, 5, 15, 15, 35, FreeRoamingGraph::enabledObstacleColour), 0);
+    EXPECT_GT(countColour(*pixels, 55, 15, 65, 35, FreeRoamingGraph::disabledObstacleColour), 0);
+    EXPECT_EQ(countColour(*pixels, 0, 0, 120, 60, 0x0000FF), 0);
+    // The graph's links between the obstacles are not drawn.
+    EXPECT_EQ(countColour(*pixels, 52, 0, 58, 60, FreeRoamingGraph::enabledObstacleColour), 0);
+    EXPECT_EQ(countColour(*pixels, 0, 0, 120, 60, FreeRoamingGraph::rememberedLinkColour), 0);
+}
+
+TEST_F(FreeRoamingGraphTest, debugDrawingShowsTheLinksOfTheLastQuery) {
+    ASSERT_TRUE(load(rectangle(1, 20, -40, 40, 30, "box")));
+    ASSERT_FALSE(route(0, -25, 100, -25).empty());
+    ASSERT_FALSE(graph.getSavedAddEdge().empty());
+
+    const auto drawing = graph.debugDrawGraph(scene, nullptr, 0);
+
+    const auto pixels = testsupport::render(*drawing, 120, 60);
+    EXPECT_GT(testsupport::countColour(*pixels, 0, 15, 15, 35, FreeRoamingGraph::rememberedLinkColour), 0);
+    EXPECT_GT(testsupport::countColour(*pixels, 65, 15, 100, 35, FreeRoamingGraph::rememberedLinkColour), 0);
+}
+
+TEST_F(FreeRoamingGraphTest, debugDrawingPassesOverAnObstacleWithoutCorners) {
+    graph.obsManager.obstacles.push_back(std::make_unique<Obstacle>("empty"));
+
+    const auto drawing = graph.debugDrawGraph(scene, nullptr, 0);
+
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->numChildren(), 0);
+    EXPECT_TRUE(drawing->graphics().empty());
 }
 
 } // namespace

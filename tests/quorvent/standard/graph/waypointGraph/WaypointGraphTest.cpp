@@ -1,6 +1,8 @@
 #include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
 
+#include "platform/display/Sprite.h"
 #include "quorvent/iso/scene/SceneParameters.h"
+#include "support/PixelDrawing.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +215,38 @@ TEST(WaypointGraphWriting, writesEachLinkOnceFromItsFirstEnd) {
     reread.name = "paths";
     reread.saveXML(again);
     EXPECT_EQ(xmlText(again.document_element()), xmlText(output.document_element()));
+}
+
+TEST_F(WaypointGraphTest, debugDrawingShowsEverySegmentInTheGivenColour) {
+    const WaypointPtr a = node(10, -10);
+    const WaypointPtr b = node(90, -10);
+    const WaypointPtr c = node(90, -50);
+    node(50, -70); // alone: nothing to draw
+    core::Graph::addEdge(*a, *b);
+    core::Graph::addEdge(*b, *c);
+
+    const auto drawing = graph.debugDrawGraph(scene, nullptr, 0x3366CC);
+
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->numChildren(), 0);
+    const auto bounds = drawing->graphics().bounds(false);
+    EXPECT_NEAR(bounds.x, 10, 1e-9);
+    EXPECT_NEAR(bounds.y, 10, 1e-9);
+    EXPECT_NEAR(bounds.width, 80, 1e-9);
+    EXPECT_NEAR(bounds.height, 40, 1e-9);
+    const auto pixels = testsupport::render(*drawing, 100, 100);
+    EXPECT_GT(testsupport::countColour(*pixels, 20, 0, 80, 20, 0x3366CC), 0);
+    EXPECT_GT(testsupport::countColour(*pixels, 80, 20, 100, 40, 0x3366CC), 0);
+    EXPECT_EQ(testsupport::countColour(*pixels, 0, 20, 80, 100, 0x3366CC), 0);
+}
+
+TEST_F(WaypointGraphTest, debugDrawingOfAGraphWithoutSegmentsIsEmpty) {
+    node(10, -10);
+
+    const auto drawing = graph.debugDrawGraph(scene, nullptr, 0xFFFFFF);
+
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->graphics().empty());
 }
 
 } // namespace
