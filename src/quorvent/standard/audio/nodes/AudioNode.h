@@ -1,0 +1,17 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/standard/audio/components/Audio.h"
+
+#include <memory>
+
+namespace quorvent::standard::audio::nodes {
+
+struct AudioNode : core::node::Node<AudioNode> {
+    std::shared_ptr<components::Audio> sound;
+
+    static Description describe() { return Description().component(&AudioNode::sound, "sound"); }
+};
+
+}  // namespace quorvent::standard::audio::nodes
