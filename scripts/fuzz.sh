@@ -3,6 +3,8 @@
 # few seconds (FUZZ_SECONDS, default 20). New findings are written to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Lets checkouts in different folders share compiler cache entries.
+export CCACHE_BASEDIR="$PWD"
 seconds="${FUZZ_SECONDS:-20}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVENT_FUZZ=ON -DQUORVENT_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo

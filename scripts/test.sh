@@ -2,6 +2,8 @@
 # Builds and runs the tests. --sanitize builds with ASan and UBSan in a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Lets checkouts in different folders share compiler cache entries.
+export CCACHE_BASEDIR="$PWD"
 dir=build
 flags=(-DQUORVENT_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
