@@ -1,17 +1,17 @@
 #pragma once
 
+#include "quorvent/tools/container/EnumValue.h"
+
 #include <array>
-#include <compare>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace quorvent::assets {
 
 // The kinds of loaded asset. The index order is data: the store picks libraries by index and the
 // extension table is searched in this order.
-class AssetsType {
+class AssetsType : public tools::container::EnumValue<AssetsType> {
 public:
+    using EnumValue::EnumValue;
+
     static const AssetsType other;
     static const AssetsType bitmapData;
     static const AssetsType bytes;
@@ -22,20 +22,6 @@ public:
 
     // Every value, in index order.
     static const std::array<AssetsType, 7>& values();
-
-    constexpr std::int32_t index() const { return m_index; }
-    constexpr std::string_view tag() const { return m_tag; }
-    constexpr std::string_view name() const { return m_tag; }
-    std::string toString() const { return std::string(m_tag); }
-
-    friend constexpr bool operator==(AssetsType a, AssetsType b) { return a.m_index == b.m_index; }
-    friend constexpr auto operator<=>(AssetsType a, AssetsType b) { return a.m_index <=> b.m_index; }
-
-private:
-    constexpr AssetsType(std::int32_t index, std::string_view tag) : m_index(index), m_tag(tag) {}
-
-    std::int32_t m_index;
-    std::string_view m_tag;
 };
 
 inline constexpr AssetsType AssetsType::other{0, "other"};

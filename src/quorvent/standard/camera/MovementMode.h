@@ -1,15 +1,14 @@
 #pragma once
 
-#include <compare>
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "quorvent/tools/container/EnumValue.h"
 
 namespace quorvent::standard::camera {
 
 // How the camera's centre moves toward its target each frame. Values are told apart by index.
-class MovementMode {
+class MovementMode : public tools::container::EnumValue<MovementMode> {
 public:
+    using EnumValue::EnumValue;
+
     // Constant speed.
     static const MovementMode fixDistance;
     // Reach the target within a given time.
@@ -18,19 +17,6 @@ public:
     static const MovementMode percentMode;
     // Jump to the target.
     static const MovementMode instant;
-
-    constexpr std::int32_t index() const { return m_index; }
-    constexpr std::string_view name() const { return m_tag; }
-    std::string toString() const { return std::string(m_tag); }
-
-    friend constexpr bool operator==(MovementMode a, MovementMode b) { return a.m_index == b.m_index; }
-    friend constexpr auto operator<=>(MovementMode a, MovementMode b) { return a.m_index <=> b.m_index; }
-
-private:
-    constexpr MovementMode(std::int32_t index, std::string_view tag) : m_index(index), m_tag(tag) {}
-
-    std::int32_t m_index;
-    std::string_view m_tag;
 };
 
 inline constexpr MovementMode MovementMode::fixDistance{0, "fixDistance"};
