@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,38 @@ std::optional<Number> wholeNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// A finite decimal number, such as a pointer coordinate.
+std::optional<double> decimal(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> signedWhole(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
+    if (name == "pointer_down") {
+        return InputEvent::Kind::pointerDown;
+    }
+    if (name == "pointer_move") {
+        return InputEvent::Kind::pointerMove;
+    }
+    if (name == "pointer_up") {
+        return InputEvent::Kind::pointerUp;
+    }
+    return std::nullopt;
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -94,6 +127,36 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         }
         event = InputEvent{InputEvent::Kind::resize, 0, *width, *height};
         return std::nullopt;
+    }
+    if (const auto kind = pointerKind(name)) {
+        if (auto wrong = expect(2, "an x and a y")) {
+            return wrong;
+        }
+        const auto x = decimal(line[2]);
+        const auto y = decimal(line[3]);
+        if (!x || !y) {
+            return quoted(name) + " needs x and y as finite numbers";
+        }
+        event = InputEvent{*kind};
+        event.x = *x;
+        event.y = *y;
+        return std::nullopt;
+    }
+    if (name == "wheel") {
+        if (auto wrong = expect(1, "a whole number of lines")) {
+            return wrong;
+        }
+        const auto delta = signedWhole(line[2]);
+        if (!delta) {
+            return "\"wheel\" needs a whole number of lines, not " + quoted(line[2]);
+        }
+        event = InputEvent{InputEvent::Kind::wheel};
+        event.delta = *delta;
+        return std::nullopt;
+    }
+    if (name == "pointer_leave") {
+        event.kind = InputEvent::Kind::pointerLeave;
+        return expect(0, "no arguments");
     }
     return "unknown event " + quoted(name);
 }

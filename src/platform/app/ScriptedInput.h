@@ -19,7 +19,8 @@ namespace platform::app {
 // <when> is "<n>f", in the gap before frame n (the first frame is 0), or "<n>ms", in the first gap at which
 // the program clock has reached n milliseconds. Events: "key_down <key>", "key_up <key>" (a key is a
 // platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
-// "resize <width> <height>". Events due in the same gap come in the order of the file.
+// "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
+// coordinates), "wheel <lines>" and "pointer_leave". Events due in the same gap come in the order of the file.
 class ScriptedInput {
 public:
     // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors.

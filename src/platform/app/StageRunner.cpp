@@ -9,7 +9,7 @@
 namespace platform::app {
 
 StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
-    : m_stage(stage), m_loop(loop), m_window(window), m_keys(stage) {}
+    : m_stage(stage), m_loop(loop), m_window(window), m_keys(stage), m_pointer(stage) {}
 
 StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
     Result result;
@@ -52,6 +52,10 @@ bool StageRunner::feedInput(std::int64_t frame) {
         }
         apply(event);
     }
+    m_pointer.refresh();
+    if (m_window != nullptr) {
+        m_window->setCursor(m_pointer.cursor());
+    }
     return true;
 }
 
@@ -76,6 +80,35 @@ void StageRunner::apply(const InputEvent& event) {
         }
         break;
     case InputEvent::Kind::close:  // ends the run in feedInput
+        break;
+    case InputEvent::Kind::pointerDown:
+    case InputEvent::Kind::pointerMove:
+    case InputEvent::Kind::pointerUp:
+    case InputEvent::Kind::wheel:
+    case InputEvent::Kind::pointerLeave:
+        applyPointer(event);
+        break;
+    }
+}
+
+void StageRunner::applyPointer(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::pointerDown:
+        m_pointer.press(event.x, event.y);
+        break;
+    case InputEvent::Kind::pointerMove:
+        m_pointer.move(event.x, event.y);
+        break;
+    case InputEvent::Kind::pointerUp:
+        m_pointer.release(event.x, event.y);
+        break;
+    case InputEvent::Kind::wheel:
+        m_pointer.wheel(event.delta);
+        break;
+    case InputEvent::Kind::pointerLeave:
+        m_pointer.leave();
+        break;
+    default:
         break;
     }
 }

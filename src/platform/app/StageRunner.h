@@ -3,6 +3,7 @@
 #include "platform/MainLoop.h"
 #include "platform/app/InputEvent.h"
 #include "platform/app/KeyInput.h"
+#include "platform/app/PointerInput.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
 
@@ -21,8 +22,9 @@ class Window;
 
 // Runs the stage's frames on its loop, paced by Clock::current() at the stage's frame rate (a virtual
 // clock jumps from frame to frame). Before each frame it hands the window's and the script's input to the
-// stage: keys through KeyInput, focus as activate/deactivate, a new window area as the stage's size when
-// the stage does not scale (NO_SCALE); after each frame it shows the stage in the window, if there is one.
+// stage: keys through KeyInput, the pointer through PointerInput (which then looks again at what lies under
+// it, and the window shows its cursor), focus as activate/deactivate, a new window area as the stage's size
+// when the stage does not scale (NO_SCALE); after each frame it shows the stage in the window, if there is one.
 class StageRunner {
 public:
     struct Result {
@@ -48,11 +50,13 @@ private:
     // False when the window was closed.
     bool feedInput(std::int64_t frame);
     void apply(const InputEvent& event);
+    void applyPointer(const InputEvent& event);
 
     display::Stage& m_stage;
     MainLoop& m_loop;
     Window* m_window;
     KeyInput m_keys;
+    PointerInput m_pointer;
     ScriptedInput m_script;
     StageCanvas m_canvas;
     bool m_stopped = false;

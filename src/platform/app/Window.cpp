@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace platform::app {
 
@@ -37,6 +38,11 @@ Window::~Window() {
     if (m_texture != nullptr) {
         SDL_DestroyTexture(m_texture);
     }
+    for (SDL_Cursor* made : {m_hand, m_ibeam}) {
+        if (made != nullptr) {
+            SDL_FreeCursor(made);
+        }
+    }
     SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,7 +57,7 @@ std::vector<InputEvent> Window::poll() {
     return events;
 }
 
-void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
     switch (event.type) {
     case SDL_QUIT:
         out.push_back({InputEvent::Kind::close});
@@ -69,11 +75,74 @@ void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
             out.push_back({InputEvent::Kind::deactivate});
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             out.push_back({InputEvent::Kind::resize, 0, event.window.data1, event.window.data2});
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            out.push_back({InputEvent::Kind::pointerLeave});
+        }
+        break;
+    default:
+        translatePointer(event, out);
+        break;
+    }
+}
+
+// Touches come as the mouse events SDL makes of them, so finger events are left out.
+void Window::translatePointer(const SDL_Event& event, std::vector<InputEvent>& out) const {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        out.push_back(pointerAt(InputEvent::Kind::pointerMove, event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            const auto kind =
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::pointerDown : InputEvent::Kind::pointerUp;
+            out.push_back(pointerAt(kind, event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.y != 0) {
+            InputEvent wheel{InputEvent::Kind::wheel};
+            wheel.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            out.push_back(wheel);
         }
         break;
     default:
         break;
     }
+}
+
+InputEvent Window::pointerAt(InputEvent::Kind kind, int x, int y) const {
+    InputEvent event{kind};
+    event.x = x;
+    event.y = y;
+    if (m_shownAt.width > 0 && m_shownAt.height > 0) {
+        event.x = (x - m_shownAt.x) * m_textureWidth / m_shownAt.width;
+        event.y = (y - m_shownAt.y) * m_textureHeight / m_shownAt.height;
+    }
+    return event;
+}
+
+void Window::setCursor(PointerInput::Cursor cursor) {
+    if (cursor == m_cursor) {
+        return;
+    }
+    m_cursor = cursor;
+    SDL_Cursor* shown = SDL_GetDefaultCursor();
+    if (cursor == PointerInput::Cursor::hand) {
+        shown = systemCursor(m_hand, SDL_SYSTEM_CURSOR_HAND);
+    } else if (cursor == PointerInput::Cursor::ibeam) {
+        shown = systemCursor(m_ibeam, SDL_SYSTEM_CURSOR_IBEAM);
+    }
+    if (shown != nullptr) {
+        SDL_SetCursor(shown);
+    }
+}
+
+SDL_Cursor* Window::systemCursor(SDL_Cursor*& made, int which) {
+    if (made == nullptr) {
+        made = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(which));
+    }
+    return made;
 }
 
 void Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align) {
@@ -96,6 +165,7 @@ void Window::present(const display::BitmapData& picture, std::string_view scaleM
         SDL_GetRendererOutputSize(m_renderer, &width, &height);
         const geom::Rectangle area =
             StagePlacement::place(picture.width(), picture.height(), width, height, scaleMode, align);
+        m_shownAt = area;
         const SDL_Rect target{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
                               static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/app/InputEvent.h"
+#include "platform/app/PointerInput.h"
+#include "platform/geom/Rectangle.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace platform::display {
@@ -19,7 +22,8 @@ class BitmapData;
 namespace platform::app {
 
 // A resizable SDL window that shows the stage's picture and hands its keyboard, focus, size and close
-// events over as InputEvents. Keys without a platform code are left out.
+// events over as InputEvents. Keys without a platform code are left out. Mouse events (and the touches SDL
+// turns into them) come in stage coordinates, through the place where the picture was last shown.
 class Window {
 public:
     // Null, with SDL's reason in error, when there is no video or the window cannot be made.
@@ -32,16 +36,27 @@ public:
     std::vector<InputEvent> poll();
     // Shows picture on a black ground, sized and placed by the stage's scale mode and alignment.
     void present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align);
+    // Shown while the pointer is over the window.
+    void setCursor(PointerInput::Cursor cursor);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}
-    static void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out) const;
+    void translatePointer(const SDL_Event& event, std::vector<InputEvent>& out) const;
+    [[nodiscard]] InputEvent pointerAt(InputEvent::Kind kind, int x, int y) const;
+    static SDL_Cursor* systemCursor(SDL_Cursor*& made, int which);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
     SDL_Texture* m_texture = nullptr;
     int m_textureWidth = 0;
     int m_textureHeight = 0;
+    // Where the picture was last shown; before that, stage coordinates are window coordinates.
+    geom::Rectangle m_shownAt;
+    // System cursors, made on first use.
+    SDL_Cursor* m_hand = nullptr;
+    SDL_Cursor* m_ibeam = nullptr;
+    PointerInput::Cursor m_cursor = PointerInput::Cursor::arrow;
 };
 
 }  // namespace platform::app

@@ -19,6 +19,7 @@ public:
     static constexpr std::string_view COMPLETE = "complete";
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr std::string_view ENTER_FRAME = "enterFrame";
+    static constexpr std::string_view MOUSE_LEAVE = "mouseLeave";
     static constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr std::string_view RESIZE = "resize";
 

@@ -29,6 +29,16 @@ std::string describe(const InputEvent& event) {
         return "resize " + std::to_string(event.width) + "x" + std::to_string(event.height);
     case Kind::close:
         return "close";
+    case Kind::pointerDown:
+        return "press " + std::to_string(event.x) + "," + std::to_string(event.y);
+    case Kind::pointerMove:
+        return "move " + std::to_string(event.x) + "," + std::to_string(event.y);
+    case Kind::pointerUp:
+        return "release " + std::to_string(event.x) + "," + std::to_string(event.y);
+    case Kind::wheel:
+        return "wheel " + std::to_string(event.delta);
+    case Kind::pointerLeave:
+        return "leave";
     }
     return "?";
 }
@@ -71,6 +81,21 @@ TEST(ScriptedInputTest, GoodLinesBecomeEventsTakenWhenTheirFrameOrTimeComes) {
     EXPECT_EQ(take(input, 10, 166), Names{});
 }
 
+TEST(ScriptedInputTest, PointerLinesClickMoveAndTurnTheWheel) {
+    const std::string text =
+        "0f pointer_move 10 20.5\n"
+        "1f pointer_down 10 20.5\n"
+        "1f pointer_up -4 1e2\n"
+        "2f wheel -3\n"
+        "2f pointer_leave\n";
+    std::vector<std::string> errors;
+    ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(take(input, 0, 0), (Names{"move 10.000000,20.500000"}));
+    EXPECT_EQ(take(input, 1, 0), (Names{"press 10.000000,20.500000", "release -4.000000,100.000000"}));
+    EXPECT_EQ(take(input, 2, 0), (Names{"wheel -3", "leave"}));
+}
+
 TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
     const struct {
         const char* line;
@@ -90,6 +115,13 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f resize 800", "\"resize\" takes a width and a height"},
         {"2f resize 0 600", "\"resize\" needs a width and a height from 1 to 8192"},
         {"2f resize 800 tall", "\"resize\" needs a width and a height from 1 to 8192"},
+        {"2f pointer_down 10", "\"pointer_down\" takes an x and a y"},
+        {"2f pointer_up 10 nan", "\"pointer_up\" needs x and y as finite numbers"},
+        {"2f pointer_move 1e999 0", "\"pointer_move\" needs x and y as finite numbers"},
+        {"2f pointer_move 4px 0", "\"pointer_move\" needs x and y as finite numbers"},
+        {"2f wheel", "\"wheel\" takes a whole number of lines"},
+        {"2f wheel 1.5", "\"wheel\" needs a whole number of lines, not \"1.5\""},
+        {"2f pointer_leave 3", "\"pointer_leave\" takes no arguments"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;

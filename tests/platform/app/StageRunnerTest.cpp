@@ -5,10 +5,12 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
 #include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
@@ -28,6 +30,7 @@ using platform::display::StageScaleMode;
 using platform::events::Event;
 using platform::events::EventListener;
 using platform::events::KeyboardEvent;
+using platform::events::MouseEvent;
 
 namespace {
 
@@ -116,6 +119,23 @@ TEST_F(StageRunnerTest, ScriptedInputArrivesBeforeItsFrame) {
                                 "deactivate before frame 3", "resize before frame 5", "activate before frame 5"}));
     EXPECT_EQ(result.undelivered, 1u);
     EXPECT_EQ(readPng((home.home() / "shot.png").string())->width(), 640);
+}
+
+TEST_F(StageRunnerTest, AScriptedPointerClicksWhatIsUnderIt) {
+    auto button = std::make_shared<platform::display::Sprite>();
+    button->graphics().beginFill(0xff0000);
+    button->graphics().drawRect(100, 100, 50, 50);
+    stage->addChild(button);
+    for (const auto type : {MouseEvent::MOUSE_DOWN, MouseEvent::CLICK, MouseEvent::MOUSE_WHEEL}) {
+        button->addEventListener(type, EventListener([this](Event& event) {
+                                     journal.push_back(event.type() + " " +
+                                                       std::to_string(static_cast<MouseEvent&>(event).delta) +
+                                                       " before frame " + std::to_string(frames));
+                                 }));
+    }
+    script("1f pointer_down 120 120\n2f pointer_up 130 130\n2f wheel -2\n3f pointer_down 10 10\n");
+    runner.run(4);
+    EXPECT_EQ(journal, (Journal{"mouseDown 0 before frame 1", "click 0 before frame 2", "mouseWheel -2 before frame 2"}));
 }
 
 TEST_F(StageRunnerTest, AResizeChangesTheStageOnlyWhenItDoesNotScale) {

@@ -3,9 +3,11 @@
 #include "platform/MainLoop.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedVirtualClock.h"
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::app::InputEvent;
@@ -48,6 +51,22 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    static void pushButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    static void pushWheel(int lines, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = lines;
+        event.wheel.direction = direction;
+        SDL_PushEvent(&event);
+    }
+
     testsupport::ScopedEnvironment environment;
     std::unique_ptr<Window> window;
 };
@@ -74,6 +93,21 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
         case Kind::close:
             names.push_back("close");
             break;
+        case Kind::pointerDown:
+        case Kind::pointerMove:
+        case Kind::pointerUp:
+            names.push_back(std::string(event.kind == Kind::pointerDown ? "press "
+                                        : event.kind == Kind::pointerUp ? "release "
+                                                                        : "move ") +
+                            std::to_string(static_cast<int>(event.x)) + "," +
+                            std::to_string(static_cast<int>(event.y)));
+            break;
+        case Kind::wheel:
+            names.push_back("wheel " + std::to_string(event.delta));
+            break;
+        case Kind::pointerLeave:
+            names.push_back("leave");
+            break;
         }
     }
     return names;
@@ -96,6 +130,34 @@ TEST_F(WindowTest, SdlEventsBecomeInputEvents) {
     EXPECT_TRUE(window->poll().empty());
 }
 
+TEST_F(WindowTest, MouseEventsOfTheMainButtonAndTheWheelBecomePointerEvents) {
+    window->poll();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 12;
+    motion.motion.y = 34;
+    SDL_PushEvent(&motion);
+    pushButton(SDL_MOUSEBUTTONDOWN, 12, 34);
+    pushButton(SDL_MOUSEBUTTONDOWN, 12, 34, SDL_BUTTON_RIGHT);
+    pushButton(SDL_MOUSEBUTTONUP, 15, 30);
+    pushWheel(2);
+    pushWheel(2, SDL_MOUSEWHEEL_FLIPPED);
+    pushWheel(0);
+    pushWindow(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_EQ(describe(window->poll()), (std::vector<std::string>{"move 12,34", "press 12,34", "release 15,30",
+                                                                  "wheel 2", "wheel -2", "leave"}));
+
+    // A stage of 160 x 100 shown scaled up, centred, in the window of 320 x 200... then in a wider one.
+    const auto picture = platform::display::BitmapData::create(160, 100, false, 0);
+    window->present(*picture, platform::display::StageScaleMode::SHOW_ALL, "");
+    pushButton(SDL_MOUSEBUTTONDOWN, 240, 160);
+    EXPECT_EQ(describe(window->poll()), std::vector<std::string>{"press 120,80"});
+    const auto square = platform::display::BitmapData::create(100, 100, false, 0);
+    window->present(*square, platform::display::StageScaleMode::SHOW_ALL, "");
+    pushButton(SDL_MOUSEBUTTONDOWN, 160, 50);
+    EXPECT_EQ(describe(window->poll()), std::vector<std::string>{"press 50,25"});
+}
+
 TEST_F(WindowTest, TheRunnerShowsEveryFrameAndEndsWhenTheWindowCloses) {
     testsupport::ScopedVirtualClock clock;
     platform::MainLoop loop;
@@ -115,4 +177,53 @@ TEST_F(WindowTest, TheRunnerShowsEveryFrameAndEndsWhenTheWindowCloses) {
     EXPECT_TRUE(result.closed);
     EXPECT_EQ(result.frames, 3);
     EXPECT_EQ(stage.stageWidth(), 400);
+}
+
+// The same clicks and wheel turn through the window and through a script reach the same listeners.
+TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
+    using platform::events::MouseEvent;
+    testsupport::ScopedVirtualClock clock;
+    const auto journalOf = [this](bool throughWindow) {
+        platform::MainLoop loop;
+        platform::display::Stage stage(loop);
+        stage.setScaleMode(platform::display::StageScaleMode::NO_SCALE);
+        stage.setSize(320, 200);
+        auto button = std::make_shared<platform::display::Sprite>();
+        button->graphics().beginFill(0xff0000);
+        button->graphics().drawRect(100, 100, 50, 50);
+        stage.addChild(button);
+        std::vector<std::string> journal;
+        for (const auto type : {MouseEvent::ROLL_OVER, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK,
+                                MouseEvent::MOUSE_WHEEL, MouseEvent::ROLL_OUT}) {
+            button->addEventListener(type, platform::events::EventListener([&journal](platform::events::Event& event) {
+                                         const auto& mouse = static_cast<MouseEvent&>(event);
+                                         journal.push_back(event.type() + " " + std::to_string(int(mouse.localX)) +
+                                                           "," + std::to_string(int(mouse.localY)) + " " +
+                                                           std::to_string(mouse.delta));
+                                     }));
+        }
+        window->poll();
+        platform::app::StageRunner runner(stage, loop, throughWindow ? window.get() : nullptr);
+        if (throughWindow) {
+            stage.addEventListener(platform::events::Event::ENTER_FRAME, platform::events::EventListener([pushed = false](auto&) mutable {
+                                       if (std::exchange(pushed, true)) {
+                                           return;
+                                       }
+                                       pushButton(SDL_MOUSEBUTTONDOWN, 120, 110);
+                                       pushButton(SDL_MOUSEBUTTONUP, 130, 140);
+                                       pushWheel(-1);
+                                       pushWindow(SDL_WINDOWEVENT_LEAVE);
+                                   }));
+        } else {
+            std::vector<std::string> errors;
+            runner.setScript(platform::app::ScriptedInput::parse(
+                "1f pointer_down 120 110\n1f pointer_up 130 140\n1f wheel -1\n1f pointer_leave\n", "test", errors));
+        }
+        runner.run(2);
+        return journal;
+    };
+    const std::vector<std::string> expected{"rollOver 120,110 0",   "mouseDown 120,110 0", "mouseUp 130,140 0",
+                                            "click 130,140 0",      "mouseWheel 130,140 -1", "rollOut 130,140 0"};
+    EXPECT_EQ(journalOf(false), expected);
+    EXPECT_EQ(journalOf(true), expected);
 }

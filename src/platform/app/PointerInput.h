@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/geom/Point.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform::display {
+class InteractiveObject;
+class Stage;
+}  // namespace platform::display
+
+namespace platform::events {
+class MouseEvent;
+}
+
+namespace platform::app {
+
+// Turns the pointer of a window or a script (and touches, which arrive as the same calls) into the stage's
+// mouse events. Each call first moves the pointer: when the object under it changes, the old one gets
+// mouseOut and the objects it left rollOut (innermost first), then the objects reached get rollOver
+// (outermost first) and the new one mouseOver. A release over the pressed object clicks it; elsewhere the
+// pressed object gets releaseOutside.
+class PointerInput {
+public:
+    enum class Cursor { arrow, hand, ibeam };
+
+    explicit PointerInput(display::Stage& stage) : m_stage(stage) {}
+
+    void move(double x, double y);
+    void press(double x, double y);
+    void release(double x, double y);
+    void wheel(int delta);
+    // The pointer left the window: out of what it was over, then mouseLeave to the stage.
+    void leave();
+    // Once a frame: what lies under a pointer that did not move may have changed (an object came or went).
+    void refresh();
+
+    // The cursor to show: the one asked for through ui::Mouse::setCursor, or with MouseCursor::AUTO the hand
+    // over a Sprite with buttonMode and useHandCursor (or over anything inside one), else the arrow.
+    [[nodiscard]] Cursor cursor() const;
+
+private:
+    struct Tracked {
+        display::InteractiveObject* object = nullptr;
+        std::weak_ptr<const void> presence;
+
+        [[nodiscard]] display::InteractiveObject* get() const { return presence.expired() ? nullptr : object; }
+    };
+
+    static Tracked track(display::InteractiveObject* object);
+    // The object under the pointer after moving it to x, y; sends out and over on a change.
+    display::InteractiveObject* moveTo(double x, double y);
+    void changeOver(display::InteractiveObject* next);
+    void send(display::InteractiveObject& target, std::string_view type, bool bubbles,
+              display::InteractiveObject* related = nullptr, int delta = 0);
+
+    display::Stage& m_stage;
+    geom::Point m_at;
+    bool m_inside = false;
+    bool m_down = false;
+    Tracked m_over;
+    Tracked m_pressed;
+};
+
+}  // namespace platform::app
