@@ -12,6 +12,7 @@
 #include "quorvent/standard/camera/Camera.h"
 #include "quorvent/standard/input/components/KeyboardInput.h"
 #include "quorvent/standard/input/components/KeyboardMultiInput.h"
+#include "support/RecordingLog.h"
 #include "support/ScopedVirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,22 @@ TEST_F(InputSystemTest, EveryKeyBindingIsCheckedEachFrameTheMultipleOnesNewestFi
     stage->dispatchEvent(down);
     frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"single", "newer", "older"}));
+}
+
+TEST_F(InputSystemTest, WithoutASceneContainerTheSystemSaysSoAndStillRunsTheKeys) {
+    testsupport::RecordingLog log;
+    auto blind = std::make_shared<InputSystem>(nullptr, nullptr, nullptr, loop);
+    EXPECT_TRUE(log.contains("error", "Input system without a scene container: the pointer is never heard"));
+    int presses = 0;
+    auto keys = std::make_shared<quorvent::core::entity::Entity>("keys");
+    keys->add(KeyboardInput::create(68, [&presses] { ++presses; }));
+    engine.removeSystem(system);
+    engine.addSystem(*blind, 0);
+    engine.addEntity(keys);
+    input.press(50, 50);
+    platform::events::KeyboardEvent down(platform::events::KeyboardEvent::KEY_DOWN, 68);
+    stage->dispatchEvent(down);
+    engine.update(0.016);
+    EXPECT_EQ(presses, 1);
+    engine.removeSystem(*blind);
 }
