@@ -299,6 +299,19 @@ TEST_F(PopUpSystemTest, popUpsAlreadyInTheEngineOpenBottomFirstWhenTheSystemJoin
     EXPECT_FALSE(engine.getEntity("a")->get<PopUp>()->skin->visible());
 }
 
+TEST_F(PopUpSystemTest, leavingTheEngineDropsOnlyItsOwnListenersOfTheStack) {
+    int added = 0;
+    engine.getNodeList<nodes::PopUpNode>().nodeAdded.add([&](nodes::PopUpNode*) { ++added; });
+    engine.removeSystem(*system);
+    auto entity = std::make_shared<core::entity::Entity>("later");
+    auto popUp = make();
+    entity->add<PopUp>(popUp);
+    engine.addEntity(entity);
+    EXPECT_EQ(added, 1);
+    EXPECT_FALSE(popUp->open);
+    system.reset();
+}
+
 class PopUpMask : public PopUpSystemTest {
 protected:
     PopUpMask() {
