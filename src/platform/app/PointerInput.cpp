@@ -16,20 +16,19 @@ namespace platform::app {
 namespace {
 
 using display::InteractiveObject;
+using Chain = std::vector<std::pair<InteractiveObject*, std::weak_ptr<const void>>>;
 
 // The object and its ancestors below the stage, innermost first, each watched in case a listener destroys
 // it. The stage takes no roll events: the pointer leaving it is mouseLeave.
-std::vector<std::pair<InteractiveObject*, std::weak_ptr<const void>>> chainOf(InteractiveObject* object,
-                                                                             const display::Stage& stage) {
-    std::vector<std::pair<InteractiveObject*, std::weak_ptr<const void>>> chain;
+Chain chainOf(InteractiveObject* object, const display::Stage& stage) {
+    Chain chain;
     for (InteractiveObject* at = object; at != nullptr && at != &stage; at = at->parent()) {
         chain.emplace_back(at, at->presence());
     }
     return chain;
 }
 
-bool holds(const std::vector<std::pair<InteractiveObject*, std::weak_ptr<const void>>>& chain,
-           const InteractiveObject* object) {
+bool holds(const Chain& chain, const InteractiveObject* object) {
     return std::any_of(chain.begin(), chain.end(), [object](const auto& link) { return link.first == object; });
 }
 

@@ -19,7 +19,9 @@ Hit search(const DisplayObjectContainer& container, const geom::Point& global) {
     bool any = false;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         display::DisplayObject& child = **it;
-        if (!child.visible() || child.maskOwner() != nullptr || !child.hitTestPoint(global.x, global.y, true)) {
+        // The bounds first: far cheaper than the shape, and they hold it.
+        if (!child.visible() || child.maskOwner() != nullptr || !child.hitTestPoint(global.x, global.y) ||
+            !child.hitTestPoint(global.x, global.y, true)) {
             continue;
         }
         auto* interactive = dynamic_cast<InteractiveObject*>(&child);

@@ -90,7 +90,9 @@ std::string_view RunOptions::usage() {
            "  --frames N           stop after N frames (otherwise: when the window is closed)\n"
            "  --screenshot FILE    write a PNG of the stage after the last frame\n"
            "  --input FILE         scripted input: lines \"<n>f|<n>ms key_down|key_up <key>\",\n"
-           "                       \"... activate|deactivate\", \"... resize <w> <h>\"; # starts a comment\n"
+           "                       \"... activate|deactivate\", \"... resize <w> <h>\",\n"
+           "                       \"... pointer_down|pointer_move|pointer_up <x> <y>\", \"... wheel <lines>\",\n"
+           "                       \"... pointer_leave\"; # starts a comment\n"
            "  --size WxH           the stage's size (default 800x600)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
            "  --help               this text\n";

@@ -34,9 +34,6 @@ public:
     int delta = 0;
     // Over and out: the object the pointer left or reached; may be null.
     display::InteractiveObject* relatedObject = nullptr;
-    bool shiftKey = false;
-    bool ctrlKey = false;
-    bool altKey = false;
 };
 
 }  // namespace platform::events

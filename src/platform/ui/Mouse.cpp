@@ -1,9 +1,7 @@
 #include "platform/ui/Mouse.h"
 
-#include "platform/ui/MouseCursor.h"
-
-#include <array>
 #include <algorithm>
+#include <array>
 
 namespace platform::ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geom/Point.h"
+#include "platform/ui/MouseCursor.h"
 
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ public:
 
 private:
     static inline geom::Point s_position;
-    static inline std::string s_cursor{"auto"};
+    static inline std::string s_cursor{MouseCursor::AUTO};
 };
 
 }  // namespace platform::ui

@@ -95,6 +95,24 @@ TEST(PointerTargetTest, TheDeepestEnabledObjectUnderThePointTakesIt) {
              s.panel->setMouseChildren(false);
          },
          40, 40, "back"},
+        {"a mask clips what can be hit, and is never hit itself",
+         [](Scene& s) {
+             auto mask = std::make_shared<Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 36, 36);
+             s.stage->addChild(mask);
+             s.panel->setMask(mask);
+         },
+         40, 40, "back"},
+        {"inside the mask the masked object is hit",
+         [](Scene& s) {
+             auto mask = std::make_shared<Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 36, 36);
+             s.stage->addChild(mask);
+             s.panel->setMask(mask);
+         },
+         32, 32, "panel"},
         {"a scroll rectangle clips what can be hit",
          [](Scene& s) { s.panel->setScrollRect(platform::geom::Rectangle(0, 0, 45, 60)); }, 75, 15, "back"},
     };

@@ -365,11 +365,13 @@ void Camera::activateSimpleMovement(double movementStep, double zoomStep) {
     m_stage = stage;
     m_stagePresence = stage->presence();
     stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
+    stage->addEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
 }
 
 void Camera::deactivateSimpleMovement() {
     if (platform::display::Stage* stage = listenedStage()) {
         stage->removeEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
+        stage->removeEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
     }
     m_stage = nullptr;
     m_stagePresence.reset();
@@ -413,8 +415,8 @@ void Camera::onKeyDown(platform::events::KeyboardEvent& event) {
     centerOn(m_center.x, m_center.y, false);
 }
 
-void Camera::onMouseWheel(double delta) {
-    modifyZoomScale(m_zoomWithKey * delta);
+void Camera::onMouseWheel(platform::events::MouseEvent& event) {
+    modifyZoomScale(m_zoomWithKey * event.delta);
 }
 
 bool Camera::isOutsideLimits(double x, double y) const {

@@ -2,6 +2,7 @@
 
 #include "platform/events/EventListener.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/geom/Point.h"
 #include "quorvent/standard/camera/MovementMode.h"
 #include "quorvent/standard/camera/ZoomMode.h"
@@ -112,14 +113,15 @@ public:
     // stage and rescales the zoom by the change of fit.
     void onResize();
 
-    // Arrow keys move the view by movementStep screen pixels, Page Up and Page Down zoom by zoomStep, from
-    // the key events of the application's stage.
+    // Arrow keys move the view by movementStep screen pixels, Page Up and Page Down and each wheel notch zoom
+    // by zoomStep, from the key and wheel events of the application's stage.
     void activateSimpleMovement(double movementStep, double zoomStep);
     void deactivateSimpleMovement();
     void stop();
     void onKeyDown(platform::events::KeyboardEvent& event);
-    // Zooms by zoomStep per notch; a positive delta zooms in.
-    void onMouseWheel(double delta);
+    // Zooms by zoomStep per notch of the event's delta, from the current zoom; a positive delta zooms in.
+    // Heard on the stage, where the wheel events of whatever is under the pointer bubble up.
+    void onMouseWheel(platform::events::MouseEvent& event);
 
     [[nodiscard]] const platform::geom::Point& getCenter() const { return m_center; }
     [[nodiscard]] const platform::geom::Point& getTargetCenter() const { return m_targetCenter; }
@@ -193,6 +195,7 @@ private:
     // NaN until the clock starts.
     double m_lastUpdateStamp = std::numeric_limits<double>::quiet_NaN();
     platform::events::EventListener m_onKeyDown{this, &Camera::onKeyDown};
+    platform::events::EventListener m_onWheel{this, &Camera::onMouseWheel};
     platform::display::Stage* m_stage = nullptr;
     // Expires with m_stage.
     std::weak_ptr<const void> m_stagePresence;

@@ -1,6 +1,8 @@
 #include "quorvent/standard/camera/Camera.h"
 
 #include "platform/MainLoop.h"
+#include "platform/app/PointerInput.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "quorvent/standard/components/Position2d.h"
@@ -337,9 +339,21 @@ protected:
         KeyboardEvent event(type, code);
         stage->dispatchEvent(event);
     }
+    // The wheel turned over a sprite on the stage: its event bubbles up to the stage.
+    void wheel(int delta) {
+        if (!scene->parent()) {
+            scene->graphics().beginFill(0);
+            scene->graphics().drawRect(0, 0, 100, 100);
+            stage->addChild(scene);
+            pointer.move(50, 50);
+        }
+        pointer.wheel(delta);
+    }
 
     platform::MainLoop loop;
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop);
+    std::shared_ptr<platform::display::Sprite> scene = std::make_shared<platform::display::Sprite>();
+    platform::app::PointerInput pointer{*stage};
 };
 
 TEST_F(CameraOnStageTest, firstFrameTakesTheStageSizeWhenNoViewSizeIsSet) {
@@ -364,12 +378,20 @@ TEST_F(CameraOnStageTest, arrowKeysMoveTheCentreAtOnceAndPageKeysZoom) {
 
     key(KeyboardEvent::KEY_DOWN, 34);
     EXPECT_EQ(camera.getTargetZoomScale(), 1.5);
-    camera.onMouseWheel(-2);
-    EXPECT_EQ(camera.getTargetZoomScale(), 1);
+    // The wheel, like the keys, counts from the current zoom (still 2), not from the target.
+    wheel(-3);
+    EXPECT_EQ(camera.getTargetZoomScale(), 0.5);
+    frame(1);
+    ASSERT_DOUBLE_EQ(camera.getZoomScale(), 1.95);
+    wheel(1);
+    EXPECT_EQ(camera.getTargetZoomScale(), 2);
+    wheel(-1);
+    EXPECT_DOUBLE_EQ(camera.getTargetZoomScale(), 1.45);
 
     camera.stop();
     key(KeyboardEvent::KEY_DOWN, 33);
-    EXPECT_EQ(camera.getTargetZoomScale(), 1);
+    wheel(3);
+    EXPECT_DOUBLE_EQ(camera.getTargetZoomScale(), 1.45);
 }
 
 TEST_F(CameraOnStageTest, aDestroyedCameraNoLongerListensToKeys) {
