@@ -1,0 +1,82 @@
+#include "quorvent/gui/buttons/MobileButton.h"
+
+#include "platform/display/MovieClip.h"
+#include "platform/events/MouseEvent.h"
+
+#include <utility>
+
+namespace quorvent::gui::buttons {
+
+using platform::events::MouseEvent;
+
+MobileButton::MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
+    : ButtonBase(std::move(skins), std::move(zoneClick), canBeSelected, buttonMode) {
+    // The base construction could only reach the base reset.
+    clearAllListeners();
+    listenForPress();
+}
+
+MobileButton::MobileButton(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
+    : MobileButton(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
+
+MobileButton::~MobileButton() { clearAllListeners(); }
+
+void MobileButton::listenForPress() {
+    if (m_buttonClick != nullptr) {
+        m_buttonClick->addEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
+    }
+}
+
+void MobileButton::reset() {
+    ButtonBase::reset();
+    clearAllListeners();
+    listenForPress();
+}
+
+void MobileButton::onMouseDown(MouseEvent&) {
+    m_buttonClick->addEventListener(MouseEvent::MOUSE_UP, {this, &MobileButton::onMouseUp});
+    m_buttonClick->addEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
+    m_buttonClick->removeEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
+    inputDown();
+}
+
+void MobileButton::endPress() {
+    m_buttonClick->addEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
+    m_buttonClick->removeEventListener(MouseEvent::MOUSE_UP, {this, &MobileButton::onMouseUp});
+    m_buttonClick->removeEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
+    // Shown even while frozen.
+    buttonsGoToAndStop(idleFrame());
+}
+
+void MobileButton::onMouseOut(MouseEvent&) { endPress(); }
+
+void MobileButton::onMouseUp(MouseEvent&) {
+    endPress();
+    inputUp();
+}
+
+void MobileButton::clearAllListeners() {
+    if (m_buttonClick == nullptr) {
+        return;
+    }
+    m_buttonClick->removeEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
+    m_buttonClick->removeEventListener(MouseEvent::MOUSE_UP, {this, &MobileButton::onMouseUp});
+    m_buttonClick->removeEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
+}
+
+void MobileButton::disable() {
+    clearAllListeners();
+    ButtonBase::disable();
+}
+
+void MobileButton::enable() {
+    listenForPress();
+    ButtonBase::enable();
+}
+
+void MobileButton::deleteButton() {
+    clearAllListeners();
+    ButtonBase::deleteButton();
+}
+
+}  // namespace quorvent::gui::buttons

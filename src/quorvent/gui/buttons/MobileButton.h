@@ -1,0 +1,41 @@
+#pragma once
+
+#include "quorvent/gui/buttons/ButtonBase.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::events {
+class MouseEvent;
+}
+
+namespace quorvent::gui::buttons {
+
+// A button driven by the pointer (mouse or touch) on its click zone: a press shows the press frame; a
+// release on the zone ends the press and counts as a release (inputUp); sliding off the zone while
+// pressed ends the press with no callback. Without a press only the press is listened to; a disabled
+// button listens to nothing.
+class MobileButton : public ButtonBase {
+public:
+    MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
+    MobileButton(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
+    // The zone may outlive the button: its listeners go with the button.
+    ~MobileButton() override;
+
+    void reset() override;
+    void enable() override;
+    void disable() override;
+    void deleteButton() override;
+
+    void onMouseUp(platform::events::MouseEvent& event);
+    void onMouseOut(platform::events::MouseEvent& event);
+    void onMouseDown(platform::events::MouseEvent& event);
+    void clearAllListeners();
+
+private:
+    void listenForPress();
+    // Back to listening for a press, on the idle frame of the current state.
+    void endPress();
+};
+
+}  // namespace quorvent::gui::buttons

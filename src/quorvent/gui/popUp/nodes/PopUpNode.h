@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/gui/popUp/components/PopUp.h"
+
+#include <memory>
+
+namespace quorvent::gui::popUp::nodes {
+
+// An entity carrying a pop-up.
+struct PopUpNode : core::node::Node<PopUpNode> {
+    std::shared_ptr<components::PopUp> popUp;
+
+    static Description describe() { return Description().component(&PopUpNode::popUp, "popUp"); }
+};
+
+}  // namespace quorvent::gui::popUp::nodes

@@ -1,0 +1,213 @@
+#include "quorvent/gui/buttons/MobileButton.h"
+
+#include "platform/MainLoop.h"
+#include "platform/app/PointerInput.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/events/MouseEvent.h"
+#include "support/ButtonSkins.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvent::gui::buttons {
+namespace {
+
+using platform::events::MouseEvent;
+using testsupport::buttons::makeSkin;
+using testsupport::buttons::makeZone;
+
+class MobileButtonTest : public ::testing::Test {
+protected:
+    void listen(ButtonBase& b) {
+        b.onPress([this] { calls.push_back("press"); });
+        b.onOut([this] { calls.push_back("out"); });
+        b.onSelect([this] { calls.push_back("select"); });
+        b.onUnselect([this] { calls.push_back("unselect"); });
+    }
+
+    void send(std::string_view type) {
+        MouseEvent event(type, type != MouseEvent::ROLL_OUT);
+        zone->dispatchEvent(event);
+    }
+
+    std::vector<std::string> listenedTypes() const {
+        std::vector<std::string> types;
+        for (auto type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::ROLL_OUT}) {
+            if (zone->hasEventListener(type)) {
+                types.emplace_back(type);
+            }
+        }
+        return types;
+    }
+
+    std::shared_ptr<platform::display::MovieClip> skin = makeSkin();
+    std::shared_ptr<platform::display::MovieClip> zone = makeZone();
+    std::vector<std::string> calls;
+};
+
+using Types = std::vector<std::string>;
+
+TEST_F(MobileButtonTest, listensForAPressThenForItsEnd) {
+    MobileButton button(skin, zone, false, true);
+    listen(button);
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+    send(MouseEvent::MOUSE_DOWN);
+    EXPECT_EQ(listenedTypes(), (Types{"mouseUp", "rollOut"}));
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_press);
+    send(MouseEvent::MOUSE_UP);
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_rollover);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "select"}));
+}
+
+TEST_F(MobileButtonTest, slidingOffThePressedZoneCallsNothing) {
+    MobileButton button(skin, zone, true, true);
+    listen(button);
+    send(MouseEvent::MOUSE_DOWN);
+    calls.clear();
+    send(MouseEvent::ROLL_OUT);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+    EXPECT_FALSE(button.isSelected());
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+}
+
+// Where a press that ends by sliding off or by a release leaves the skin.
+struct Ending {
+    const char* name;
+    bool canBeSelected;
+    bool startSelected;
+    bool inverted;
+    bool frozen;
+    std::string_view end;
+    int frame;
+    std::vector<std::string> calls;
+};
+
+class MobileButtonEnding : public MobileButtonTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(MobileButtonEnding, showsTheButtonsOwnFrames) {
+    const Ending& c = GetParam();
+    MobileButton button(skin, zone, c.canBeSelected, true);
+    listen(button);
+    if (c.inverted) {
+        button.invertStandardAndSelectedFrames();
+    }
+    button.setSelected(c.startSelected);
+    if (c.frozen) {
+        button.freeze();
+    }
+    send(MouseEvent::MOUSE_DOWN);
+    calls.clear();
+    send(c.end);
+    EXPECT_EQ(skin->currentFrame(), c.frame);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(button.isSelected(), c.frozen ? c.startSelected : c.startSelected != (c.end == MouseEvent::MOUSE_UP &&
+                                                                                       c.canBeSelected));
+}
+
+using Calls = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MobileButtonEnding,
+    ::testing::Values(Ending{"rollOut", false, false, false, false, MouseEvent::ROLL_OUT, 1, Calls{}},
+                      Ending{"rollOutSelected", true, true, false, false, MouseEvent::ROLL_OUT, 5, Calls{}},
+                      Ending{"rollOutInverted", false, false, true, false, MouseEvent::ROLL_OUT, 5, Calls{}},
+                      Ending{"rollOutInvertedSelected", true, true, true, false, MouseEvent::ROLL_OUT, 1, Calls{}},
+                      Ending{"releaseInverted", false, false, true, false, MouseEvent::MOUSE_UP, 6, Calls{"select"}},
+                      Ending{"releaseSelected", true, true, false, false, MouseEvent::MOUSE_UP, 2, Calls{"unselect"}},
+                      Ending{"frozenRelease", true, false, false, true, MouseEvent::MOUSE_UP, 1, Calls{}},
+                      Ending{"frozenReleaseSelected", true, true, false, true, MouseEvent::MOUSE_UP, 5, Calls{}},
+                      Ending{"frozenReleaseInverted", false, false, true, true, MouseEvent::MOUSE_UP, 5, Calls{}}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST_F(MobileButtonTest, aDisabledButtonListensToNothingUntilEnabled) {
+    MobileButton button(skin, zone, false, true);
+    listen(button);
+    send(MouseEvent::MOUSE_DOWN);
+    button.setEnabled(false);
+    EXPECT_TRUE(listenedTypes().empty());
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_disable);
+    send(MouseEvent::MOUSE_UP);
+    send(MouseEvent::MOUSE_DOWN);
+    EXPECT_EQ(calls, Calls{"press"});
+    button.setEnabled(true);
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+}
+
+TEST_F(MobileButtonTest, resetEndsAPressAndListensForTheNext) {
+    MobileButton button(skin, zone, false, true);
+    send(MouseEvent::MOUSE_DOWN);
+    button.reset();
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+}
+
+TEST_F(MobileButtonTest, theZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
+    {
+        MobileButton button(skin, zone, false, true);
+        send(MouseEvent::MOUSE_DOWN);
+        button.deleteButton();
+        EXPECT_TRUE(listenedTypes().empty());
+    }
+    {
+        MobileButton button(skin, zone, false, true);
+        send(MouseEvent::MOUSE_DOWN);
+    }
+    EXPECT_TRUE(listenedTypes().empty());
+    send(MouseEvent::MOUSE_UP);
+}
+
+TEST_F(MobileButtonTest, aCallbackMayDeleteTheButton) {
+    auto button = std::make_unique<MobileButton>(skin, zone, false, true);
+    button->onSelect([&] { button.reset(); });
+    send(MouseEvent::MOUSE_DOWN);
+    send(MouseEvent::MOUSE_UP);
+    EXPECT_EQ(button, nullptr);
+    EXPECT_TRUE(listenedTypes().empty());
+}
+
+// The skin at (100, 50) on a stage, its zone (120 × 40) a child of the skin.
+class MobileButtonOnStage : public MobileButtonTest {
+protected:
+    MobileButtonOnStage() {
+        skin->addChild(zone);
+        skin->setX(100);
+        skin->setY(50);
+        stage->addChild(skin);
+    }
+
+    platform::MainLoop loop;
+    std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop);
+    platform::app::PointerInput pointer{*stage};
+};
+
+TEST_F(MobileButtonOnStage, aClickOnTheZoneReachesTheButton) {
+    MobileButton button(skin, zone, true, true);
+    listen(button);
+    pointer.press(150, 70);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_press);
+    pointer.release(150, 70);
+    EXPECT_EQ(calls, (Calls{"press", "select"}));
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected_rollover);
+    EXPECT_EQ(pointer.cursor(), platform::app::PointerInput::Cursor::hand);
+}
+
+TEST_F(MobileButtonOnStage, aPressDraggedOffTheZoneIsNoClick) {
+    MobileButton button(skin, zone, false, true);
+    listen(button);
+    pointer.press(150, 70);
+    pointer.move(400, 300);
+    pointer.release(400, 300);
+    EXPECT_EQ(calls, Calls{"press"});
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+}
+
+}  // namespace
+}  // namespace quorvent::gui::buttons
