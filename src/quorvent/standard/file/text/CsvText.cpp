@@ -11,34 +11,50 @@ CsvText::CsvText(const csv::DataCsv& data) {
     prepareDatas(data);
 }
 
+CsvText::CsvText(const csv::DataCsv::Row& header) {
+    setHeader(header);
+}
+
 void CsvText::prepareDatas(const csv::DataCsv& data) {
     const auto& rows = data.getData();
     if (rows.empty()) {
         return;
     }
+    setHeader(rows.front());
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        addRow(rows[r]);
+    }
+}
+
+void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     std::vector<std::string> header;
-    header.reserve(rows.front().size());
-    for (const auto& cell : rows.front()) {
+    header.reserve(cells.size());
+    for (const auto& cell : cells) {
         header.push_back(cell.value_or(""));
     }
-    m_columnsName = header;
-    if (std::find(header.begin(), header.end(), m_columnIdName) == header.end()) {
+    m_hasIdColumn = std::find(header.begin(), header.end(), m_columnIdName) != header.end();
+    m_columnsName = std::move(header);
+    if (!m_hasIdColumn) {
         monitoring::Monitoring::log(monitoring::Criticality::warning,
                                     "TextFile - The header has no column \"" + m_columnIdName +
                                         "\", so the table has no rows.",
                                     "texfile");
+    }
+}
+
+void CsvText::addRow(const csv::DataCsv::Row& cells) {
+    if (!m_hasIdColumn) {
         return;
     }
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        Row row;
-        for (std::size_t c = 0; c < header.size(); ++c) {
-            const bool present = c < rows[r].size() && rows[r][c];
-            row.insert_or_assign(header[c], present ? *rows[r][c] : std::string());
-        }
-        std::string id = row.at(m_columnIdName);
-        if (!id.empty()) {
-            m_datas.insert_or_assign(std::move(id), std::move(row));
-        }
+    const std::vector<std::string>& header = *m_columnsName;
+    Row row;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        const bool present = c < cells.size() && cells[c];
+        row.insert_or_assign(header[c], present ? *cells[c] : std::string());
+    }
+    std::string id = row.at(m_columnIdName);
+    if (!id.empty()) {
+        m_datas.insert_or_assign(std::move(id), std::move(row));
     }
 }
 

@@ -10,9 +10,17 @@ namespace quorvent::standard::file::text {
 class CsvText : public TextFile {
 public:
     explicit CsvText(const csv::DataCsv& data);
+    // A table with this header and no rows yet, for a reader that hands rows over as it reads them.
+    explicit CsvText(const csv::DataCsv::Row& header);
+
+    // Nothing when the header has no id column.
+    void addRow(const csv::DataCsv::Row& cells);
 
 private:
     void prepareDatas(const csv::DataCsv& data);
+    void setHeader(const csv::DataCsv::Row& cells);
+
+    bool m_hasIdColumn = false;
 };
 
 } // namespace quorvent::standard::file::text

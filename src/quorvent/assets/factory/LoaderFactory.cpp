@@ -1,0 +1,172 @@
+#include "quorvent/assets/factory/LoaderFactory.h"
+
+#include "quorvent/assets/Assets.h"
+#include "quorvent/assets/ExtensionTools.h"
+#include "quorvent/core/Engine.h"
+#include "quorvent/core/entity/Entity.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/standard/loading/LoadingSystem.h"
+#include "quorvent/standard/loading/components/AssetsLoader.h"
+#include "quorvent/standard/loading/components/DelayedParser.h"
+#include "quorvent/standard/loading/components/MultiDelayedParser.h"
+#include "quorvent/standard/loading/components/Parser.h"
+#include "quorvent/standard/loading/components/Progress.h"
+#include "quorvent/tools/container/Pool.h"
+#include "quorvent/tools/file/PathTools.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvent::assets::factory {
+
+using monitoring::Criticality;
+using monitoring::Monitoring;
+using standard::loading::LoadingSystem;
+using standard::loading::components::AssetsLoader;
+using standard::loading::components::DelayedParser;
+using standard::loading::components::MultiDelayedParser;
+using standard::loading::components::Parser;
+using standard::loading::components::Progress;
+using tools::container::Pool;
+
+namespace {
+
+std::shared_ptr<signals::Signal0> completedOf(const std::shared_ptr<AssetsLoader>& loader) {
+    return std::shared_ptr<signals::Signal0>(loader, &loader->completed);
+}
+
+} // namespace
+
+LoaderFactory::LoaderFactory(Assets* assetsStore, core::Engine* engine, std::optional<std::string> baseUrl)
+    : assets(assetsStore), m_engine(engine), m_baseUrl(std::move(baseUrl)) {}
+
+void LoaderFactory::setBaseUrl(std::optional<std::string> baseUrl) {
+    m_baseUrl = std::move(baseUrl);
+}
+
+bool LoaderFactory::isLoaded(std::string_view path) const {
+    if (assets == nullptr) {
+        return false;
+    }
+    const AssetsType type = ExtensionTools::self().getAssetType(tools::file::PathTools::getExtension(path));
+    if (type == AssetsType::bitmapData) {
+        return assets->getBitmapData(path) != nullptr;
+    }
+    if (type == AssetsType::bytes) {
+        return assets->getBytesData(path) != nullptr;
+    }
+    if (type == AssetsType::sound) {
+        return assets->getSound(path) != nullptr;
+    }
+    if (type == AssetsType::swf) {
+        return assets->getSwf(path) != nullptr;
+    }
+    if (type == AssetsType::text) {
+        return assets->getRawText(path).has_value();
+    }
+    if (type == AssetsType::zip) {
+        return assets->exists(path, AssetsType::zip);
+    }
+    return assets->exists(path);
+}
+
+std::shared_ptr<AssetsLoader> LoaderFactory::getLoader(std::string_view path) const {
+    LoadingSystem* system = m_engine == nullptr ? nullptr : m_engine->getSystem<LoadingSystem>();
+    if (system == nullptr) {
+        Monitoring::log(Criticality::error,
+                        "No loading system in the engine to find the loader of \"" + std::string(path) +
+                            "\"; a new loader waits until one is added.",
+                        "assets", "factory");
+        return nullptr;
+    }
+    return system->getLoader(path);
+}
+
+std::shared_ptr<AssetsLoader> LoaderFactory::createLoader(std::string_view name, std::vector<std::string> paths,
+                                                          double weight, bool useCache, bool progress) {
+    auto loader = std::make_shared<AssetsLoader>(std::move(paths), assets, m_baseUrl, useCache);
+    auto entity = Pool::get<core::entity::Entity>();
+    entity->init(std::string(name) + "_loading");
+    entity->add<AssetsLoader>(loader);
+    if (progress) {
+        auto unit = Pool::get<Progress>();
+        unit->init(weight, true);
+        entity->add(unit);
+    }
+    if (autoLinkToEngine && m_engine != nullptr) {
+        m_engine->addEntity(entity);
+    }
+    return loader;
+}
+
+void LoaderFactory::createParser(std::string_view name, std::shared_ptr<Parser> parser, double weight, bool progress) {
+    auto entity = Pool::get<core::entity::Entity>();
+    entity->init(std::string(name) + "_parsing");
+    entity->add<Parser>(parser);
+    if (progress) {
+        auto unit = Pool::get<Progress>();
+        unit->init(weight, true);
+        entity->add(unit);
+    }
+    if (autoLinkToEngine && m_engine != nullptr) {
+        m_engine->addEntity(entity);
+    }
+}
+
+void LoaderFactory::createForSingle(std::string_view name, const std::string& path,
+                                    std::shared_ptr<parser::IParser> parser, double loadWeight, double parseWeight,
+                                    bool useCache, bool progress) {
+    std::shared_ptr<Parser> component;
+    if (isLoaded(path)) {
+        component = std::make_shared<Parser>(std::move(parser), true);
+    } else {
+        std::shared_ptr<AssetsLoader> loader = getLoader(path);
+        if (loader == nullptr) {
+            loader = createLoader(name, {path}, loadWeight, useCache, progress);
+        }
+        if (loader->allFinished) {
+            component = std::make_shared<Parser>(std::move(parser), true);
+        } else {
+            component = std::make_shared<DelayedParser>(std::move(parser), completedOf(loader));
+        }
+    }
+    createParser(name, std::move(component), parseWeight, progress);
+}
+
+void LoaderFactory::createForMultiple(std::string_view name, const std::vector<std::string>& paths,
+                                      std::shared_ptr<parser::IParser> parser, double loadWeight,
+                                      double parseWeight, bool useCache, bool progress) {
+    std::vector<std::shared_ptr<AssetsLoader>> awaited;
+    std::vector<std::string> newPaths;
+    for (const std::string& path : paths) {
+        if (isLoaded(path)) {
+            continue;
+        }
+        if (std::shared_ptr<AssetsLoader> loader = getLoader(path)) {
+            if (std::ranges::find(awaited, loader) == awaited.end()) {
+                awaited.push_back(std::move(loader));
+            }
+        } else {
+            newPaths.push_back(path);
+        }
+    }
+    if (!newPaths.empty()) {
+        awaited.push_back(createLoader(name, std::move(newPaths), loadWeight, useCache, progress));
+    }
+    std::vector<std::shared_ptr<signals::Signal0>> signals;
+    for (const auto& loader : awaited) {
+        if (!loader->allFinished) {
+            signals.push_back(completedOf(loader));
+        }
+    }
+    std::shared_ptr<Parser> component;
+    if (signals.empty()) {
+        component = std::make_shared<Parser>(std::move(parser), true);
+    } else {
+        component = std::make_shared<MultiDelayedParser>(std::move(parser), signals);
+    }
+    createParser(name, std::move(component), parseWeight, progress);
+}
+
+} // namespace quorvent::assets::factory

@@ -1,0 +1,60 @@
+#include "quorvent/standard/file/text/parser/TextCsvParser.h"
+
+#include "quorvent/standard/file/text/CsvText.h"
+
+#include <utility>
+
+namespace quorvent::standard::file::text::parser {
+
+TextCsvParser::TextCsvParser(std::string filepath, std::string fileId, assets::Assets* assets, TextLibrary* lib)
+    : TextParser(std::move(filepath), std::move(fileId), assets, lib) {}
+
+TextCsvParser::~TextCsvParser() = default;
+
+TextParser::Reading TextCsvParser::parseContent(std::string_view text, const Budget& budget) {
+    if (!m_reader) {
+        if (!guessSeparators(text, budget)) {
+            return Reading::unfinished;
+        }
+        m_reader.emplace(text, m_landmarks->rowSeparator(), m_landmarks->columnSeparator());
+        m_landmarks.reset();
+        if (budget.usedUp()) {
+            return Reading::unfinished;
+        }
+    }
+    while (auto row = m_reader->nextRow()) {
+        if (m_table == nullptr) {
+            m_table = std::make_shared<CsvText>(*row);
+        } else {
+            m_table->addRow(*row);
+        }
+        if (!m_reader->finished() && budget.usedUp()) {
+            reportProgress(text, m_reader->position());
+            return Reading::unfinished;
+        }
+    }
+    return Reading::done;
+}
+
+bool TextCsvParser::guessSeparators(std::string_view text, const Budget& budget) {
+    if (!m_landmarks) {
+        m_landmarks.emplace(text);
+    }
+    while (!m_landmarks->scan(scanSlice)) {
+        if (budget.usedUp()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The reading counts for the whole but the last step, the table's hand-over.
+void TextCsvParser::reportProgress(std::string_view text, std::size_t read) {
+    m_progress = text.empty() ? 0.0 : 0.99 * static_cast<double>(read) / static_cast<double>(text.size());
+}
+
+std::shared_ptr<TextFile> TextCsvParser::createText() {
+    return std::move(m_table);
+}
+
+} // namespace quorvent::standard::file::text::parser

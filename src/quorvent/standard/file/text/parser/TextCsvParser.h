@@ -1,0 +1,39 @@
+#pragma once
+
+#include "quorvent/standard/file/csv/CsvLandmarks.h"
+#include "quorvent/standard/file/csv/CsvReader.h"
+#include "quorvent/standard/file/text/parser/TextParser.h"
+
+#include <memory>
+#include <optional>
+
+namespace quorvent::standard::file::text {
+class CsvText;
+}
+
+namespace quorvent::standard::file::text::parser {
+
+// A CSV table read a slice at a time: the separators are guessed from the text in slices, then each row
+// goes into the table as it is read, so that no frame does more than its budget and one row's work.
+class TextCsvParser : public TextParser {
+public:
+    // Characters scanned for the separators between two looks at the clock.
+    static constexpr std::size_t scanSlice = 64 * 1024;
+
+    TextCsvParser(std::string filepath, std::string fileId, assets::Assets* assets, TextLibrary* lib);
+    ~TextCsvParser() override;
+
+protected:
+    Reading parseContent(std::string_view text, const Budget& budget) override;
+    std::shared_ptr<TextFile> createText() override;
+
+private:
+    bool guessSeparators(std::string_view text, const Budget& budget);
+    void reportProgress(std::string_view text, std::size_t read);
+
+    std::optional<csv::CsvLandmarks> m_landmarks;
+    std::optional<csv::CsvReader> m_reader;
+    std::shared_ptr<CsvText> m_table;
+};
+
+} // namespace quorvent::standard::file::text::parser

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/standard/loading/components/Parser.h"
+#include "quorvent/standard/loading/components/Progress.h"
+
+#include <memory>
+
+namespace quorvent::standard::loading::nodes {
+
+// A parsing entity: its parser (the delayed forms stored under Parser) and, as a rule, its progress.
+struct ParsingNode : core::node::Node<ParsingNode> {
+    std::shared_ptr<components::Progress> progress;
+    std::shared_ptr<components::Parser> parser;
+
+    static Description describe() {
+        return Description().optional(&ParsingNode::progress, "progress").component(&ParsingNode::parser, "parser");
+    }
+};
+
+} // namespace quorvent::standard::loading::nodes
