@@ -1,6 +1,10 @@
 #include "quorvent/standard/interaction/InteractionSystem.h"
 
+#include "platform/MainLoop.h"
+#include "platform/app/PointerInput.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/ecma/NumberToString.h"
 #include "platform/filters/GlowFilter.h"
 #include "platform/geom/Rectangle.h"
@@ -13,11 +17,14 @@
 #include "quorvent/iso/motion/components/Path.h"
 #include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/components/Position2d.h"
+#include "quorvent/standard/input/InputSystem.h"
+#include "quorvent/standard/input/utils/KeyPoll.h"
 #include "quorvent/standard/interaction/components/GlowHighlight.h"
 #include "quorvent/standard/interaction/components/Highlight.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
 #include "quorvent/standard/interaction/components/PointerMovement.h"
 #include "quorvent/tools/container/Pool.h"
+#include "support/ScopedVirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +484,45 @@ TEST_F(InteractionSystemTest, sortingByRenderIndexPutsTheHigherFirstEvenAtTheExt
     EXPECT_EQ(InteractionSystem::sortByRenderIndex(&five, &five), 0);
     EXPECT_GT(InteractionSystem::sortByRenderIndex(&low, &high), 0);
     EXPECT_LT(InteractionSystem::sortByRenderIndex(&high, &low), 0);
+}
+
+
+TEST_F(InteractionSystemTest, theInputSystemsPointerDrivesClicksAndWalks) {
+    // The scene layer's container covers the stage's top-left 400 x 400, so stage and scene points agree.
+    testsupport::ScopedVirtualClock clock;
+    platform::MainLoop loop;
+    auto stage = std::make_shared<platform::display::Stage>(loop);
+    auto container = std::make_shared<platform::display::Sprite>();
+    container->graphics().beginFill(0x808080);
+    container->graphics().drawRect(0, 0, 400, 400);
+    stage->addChild(container);
+    platform::app::PointerInput input{*stage};
+    input::InputSystem inputSystem{pointer, std::make_shared<input::utils::KeyPoll>(), container, loop};
+    engine.addSystem(inputSystem, 0);
+    addClickable("X", 100, 100, 1);
+    addWalker("avatar");
+    journal.clear();
+    const auto frame = [&] {
+        clock->advance(16);
+        loop.runFrame();
+        engine.update(0.016);
+    };
+
+    input.move(105, 105);
+    frame();
+    input.press(105, 105);
+    frame();
+    input.release(105, 105);
+    frame();
+    input.press(30, 40);
+    frame();
+    input.release(30, 40);
+    frame();
+    input.leave();
+    frame();
+    engine.removeSystem(inputSystem);
+    EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X press", "X click", "X released", "clicked X",
+                                                 "X out", "X unlit", "avatar walks to 30,40", "clicked null"}));
 }
 
 }  // namespace
