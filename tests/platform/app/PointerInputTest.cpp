@@ -241,7 +241,9 @@ TEST_F(PointerInputTest, ACursorAskedForHoldsEverywhereUntilAutoIsAskedForAgain)
 }
 
 TEST_F(PointerInputTest, AnObjectDestroyedByItsListenerIsNotTouchedAgain) {
-    right->addEventListener(MouseEvent::MOUSE_DOWN, EventListener([this](Event&) {
+    // It stops the event too: the journal's listeners above would read the gone target.
+    right->addEventListener(MouseEvent::MOUSE_DOWN, EventListener([this](Event& event) {
+                                event.stopPropagation();
                                 stage->removeChild(right.get());
                                 right.reset();
                             }));
