@@ -413,7 +413,8 @@ TEST_F(InteractionSystemTest, aPointedEntityThatLeavesIsToldOut) {
 
 TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnClickIsNotKeptAsPointed) {
     auto x = addClickable("X", 0, 0, 1);
-    x->get<Interactive>()->click.add([this, x](const std::string&) { engine.removeEntity(x); });
+    x->get<Interactive>()->click.add(
+        [this, weak = std::weak_ptr<Entity>(x)](const std::string&) { engine.removeEntity(weak.lock()); });
     frames({overX, pressX, overX});
     EXPECT_EQ(pointedName(), "none");
     frames({ground, overX});
@@ -424,7 +425,8 @@ TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnClickIsNotKeptAsPointed)
 
 TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnOverIsNotKeptAsPointed) {
     auto x = addClickable("X", 0, 0, 1);
-    x->get<Interactive>()->over.add([this, x](const std::string&) { engine.removeEntity(x); });
+    x->get<Interactive>()->over.add(
+        [this, weak = std::weak_ptr<Entity>(x)](const std::string&) { engine.removeEntity(weak.lock()); });
     frame(overX);
     EXPECT_EQ(pointedName(), "none");
     frames({pressX, overX});
