@@ -1,0 +1,143 @@
+#include "quorvent/iso/motion/components/Path.h"
+
+#include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
+#include "quorvent/tools/container/Pool.h"
+#include "support/RecordingLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace quorvent::iso::motion::components {
+namespace {
+
+using tools::container::Pool;
+
+class PathTest : public testing::Test {
+protected:
+    void SetUp() override { path.changed.add([this] { ++changes; }); }
+
+    void expectTarget(double x, double y) const {
+        EXPECT_EQ(path.getTargetX(), x);
+        EXPECT_EQ(path.getTargetY(), y);
+    }
+
+    Path path{150};
+    int changes = 0;
+};
+
+TEST_F(PathTest, startsIdleWithItsSpeedAndDefaultAnimations) {
+    EXPECT_EQ(path.moveSpeed, 150);
+    EXPECT_EQ(path.moveAnimation, "Walk");
+    EXPECT_EQ(path.stopAnimation, "Stand");
+    EXPECT_FALSE(path.targetChanged);
+    EXPECT_FALSE(path.locked);
+    EXPECT_FALSE(path.paused);
+    expectTarget(0, 0);
+}
+
+TEST_F(PathTest, aNewTargetWaitsForItsRouteAndRaisesChanged) {
+    EXPECT_TRUE(path.setNewTarget(10, 20, false));
+    expectTarget(10, 20);
+    EXPECT_TRUE(path.targetChanged);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(path.setNewTarget(30, 20, false));
+    expectTarget(30, 20);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PathTest, aTargetWithinAThousandthIsTheSameTarget) {
+    struct Case {
+        double x;
+        double y;
+        bool same;
+    };
+    const Case cases[] = {{10, 20, true},         {10.0005, 20, true}, {10, 19.9995, true},
+                          {10.0011, 20, false},   {10, 20.0011, false}, {9.998, 20, false}};
+    for (const Case& c : cases) {
+        Path fresh;
+        int raised = 0;
+        fresh.changed.add([&raised] { ++raised; });
+        fresh.setNewTarget(10, 20, false);
+        fresh.targetChanged = false;
+        EXPECT_TRUE(fresh.setNewTarget(c.x, c.y, false));
+        EXPECT_EQ(raised, c.same ? 1 : 2) << c.x << ", " << c.y;
+        EXPECT_EQ(fresh.targetChanged, !c.same) << c.x << ", " << c.y;
+        EXPECT_EQ(fresh.getTargetX(), c.same ? 10 : c.x);
+    }
+}
+
+TEST_F(PathTest, theSameTargetStillTakesTheNewLock) {
+    path.setNewTarget(10, 20, false);
+    EXPECT_TRUE(path.setNewTarget(10, 20, true));
+    EXPECT_TRUE(path.locked);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PathTest, aLockedPathRefusesEveryTargetUntilCleared) {
+    EXPECT_TRUE(path.setNewTarget(10, 20, true));
+    path.targetChanged = false;
+    EXPECT_FALSE(path.setNewTarget(30, 40, false));
+    EXPECT_FALSE(path.setNewTarget(10, 20, false));
+    expectTarget(10, 20);
+    EXPECT_TRUE(path.locked);
+    EXPECT_FALSE(path.targetChanged);
+    EXPECT_EQ(changes, 1);
+
+    path.clear();
+    EXPECT_FALSE(path.locked);
+    expectTarget(0, 0);
+    EXPECT_TRUE(path.setNewTarget(30, 40, false));
+    expectTarget(30, 40);
+}
+
+TEST_F(PathTest, afterClearTheOriginIsANewTarget) {
+    path.setNewTarget(0, 0, false);
+    EXPECT_EQ(changes, 1) << "no target yet, so (0, 0) is new";
+    path.clear();
+    EXPECT_FALSE(path.targetChanged);
+    EXPECT_TRUE(path.setNewTarget(0, 0, false));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PathTest, aTargetThatIsNotAFiniteNumberIsRefusedAndLogged) {
+    testsupport::RecordingLog log;
+    path.setNewTarget(10, 20, false);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(path.setNewTarget(nan, 20, true));
+    EXPECT_FALSE(path.setNewTarget(5, std::numeric_limits<double>::infinity(), true));
+    expectTarget(10, 20);
+    EXPECT_FALSE(path.locked);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(log.contains("warning", "Path target (\"NaN\", \"20\") refused: not a finite number."));
+    EXPECT_TRUE(log.contains("warning", "Path target (\"5\", \"Infinity\") refused: not a finite number."));
+}
+
+TEST_F(PathTest, aPooledPathIsReadiedByInitAndKeepsItsListeners) {
+    Pool::clear();
+    auto graph = std::make_shared<standard::graph::waypointGraph::WaypointGraph>("ground");
+    auto pooled = Pool::get<Path>();
+    pooled->init(150, graph);
+    EXPECT_EQ(pooled->graph.lock(), graph);
+    int raised = 0;
+    pooled->changed.add([&raised] { ++raised; });
+    pooled->setNewTarget(5, 6, true);
+    pooled->paused = true;
+    Pool::release(pooled);
+    EXPECT_EQ(pooled->graph.lock(), nullptr);
+
+    auto again = Pool::get<Path>();
+    ASSERT_EQ(again, pooled);
+    again->init(80, {});
+    EXPECT_EQ(again->moveSpeed, 80);
+    EXPECT_FALSE(again->locked);
+    EXPECT_TRUE(again->paused) << "paused belongs to the callers";
+    EXPECT_TRUE(again->setNewTarget(5, 6, false));
+    EXPECT_EQ(raised, 2);
+    Pool::clear();
+}
+
+}  // namespace
+}  // namespace quorvent::iso::motion::components
