@@ -2,10 +2,13 @@
 
 #include "platform/MainLoop.h"
 #include "platform/app/PointerInput.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/app/StageRunner.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "support/ButtonSkins.h"
+#include "support/ScopedVirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,20 @@ TEST_F(MobileButtonOnStage, aPressDraggedOffTheZoneIsNoClick) {
     pointer.release(400, 300);
     EXPECT_EQ(calls, Calls{"press"});
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+}
+
+TEST_F(MobileButtonOnStage, aHeadlessRunClicksTheButtonFromItsScript) {
+    testsupport::ScopedVirtualClock clock;
+    MobileButton button(skin, zone, true, true);
+    listen(button);
+    std::vector<std::string> errors;
+    platform::app::StageRunner runner{*stage, loop};
+    runner.setScript(platform::app::ScriptedInput::parse("1f pointer_move 150 70\n2f pointer_down 150 70\n3f pointer_up 150 70\n",
+                                                         "clicks", errors));
+    ASSERT_TRUE(errors.empty());
+    runner.run(4);
+    EXPECT_EQ(calls, (Calls{"press", "select"}));
+    EXPECT_TRUE(button.isSelected());
 }
 
 }  // namespace
