@@ -89,14 +89,7 @@ std::shared_ptr<AssetsLoader> LoaderFactory::createLoader(std::string_view name,
     auto entity = Pool::get<core::entity::Entity>();
     entity->init(std::string(name) + "_loading");
     entity->add<AssetsLoader>(loader);
-    if (progress) {
-        auto unit = Pool::get<Progress>();
-        unit->init(weight, true);
-        entity->add(unit);
-    }
-    if (autoLinkToEngine && m_engine != nullptr) {
-        m_engine->addEntity(entity);
-    }
+    launch(entity, weight, progress);
     return loader;
 }
 
@@ -104,6 +97,10 @@ void LoaderFactory::createParser(std::string_view name, std::shared_ptr<Parser> 
     auto entity = Pool::get<core::entity::Entity>();
     entity->init(std::string(name) + "_parsing");
     entity->add<Parser>(parser);
+    launch(entity, weight, progress);
+}
+
+void LoaderFactory::launch(const std::shared_ptr<core::entity::Entity>& entity, double weight, bool progress) {
     if (progress) {
         auto unit = Pool::get<Progress>();
         unit->init(weight, true);

@@ -15,6 +15,9 @@ class IParser;
 namespace quorvent::core {
 class Engine;
 }
+namespace quorvent::core::entity {
+class Entity;
+}
 namespace quorvent::standard::loading::components {
 class AssetsLoader;
 class Parser;
@@ -59,6 +62,9 @@ public:
                            bool useCache = true, bool progress = true);
 
 private:
+    // Gives the entity its share of the progress and hands it to the engine when linking is on.
+    void launch(const std::shared_ptr<core::entity::Entity>& entity, double weight, bool progress);
+
     core::Engine* m_engine;
     std::optional<std::string> m_baseUrl;
 };
