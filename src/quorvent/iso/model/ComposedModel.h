@@ -40,6 +40,26 @@ public:
     [[nodiscard]] bool exists(std::string_view name) const { return find(name) != m_elements.end(); }
     [[nodiscard]] const std::vector<Element>& elements() const { return m_elements; }
 
+    // False when there is no element of that name.
+    bool remove(std::string_view name) {
+        const auto found = find(name);
+        if (found == m_elements.end()) {
+            return false;
+        }
+        m_elements.erase(found);
+        return true;
+    }
+
+    // The element names, in order.
+    [[nodiscard]] std::vector<std::string> keys() const {
+        std::vector<std::string> names;
+        names.reserve(m_elements.size());
+        for (const Element& element : m_elements) {
+            names.push_back(element.first);
+        }
+        return names;
+    }
+
     // The first element model; null when there is none.
     [[nodiscard]] std::shared_ptr<Model> getIAM() const {
         return m_elements.empty() ? nullptr : m_elements.front().second;
@@ -49,6 +69,33 @@ public:
     [[nodiscard]] std::shared_ptr<animation::utils::Animation> buildAnimation(std::int32_t fps = 15) const {
         const auto first = getIAM();
         return first == nullptr ? nullptr : first->buildAnimation(fps);
+    }
+
+    // The first element's record of that animation; null without an element or such an animation.
+    [[nodiscard]] std::shared_ptr<typename Model::AnimationInfo> getAnimInfo(std::string_view name) const {
+        const auto first = getIAM();
+        return first == nullptr ? nullptr : first->getAnimInfo(name);
+    }
+
+    // The first element's animation records; none without an element.
+    [[nodiscard]] const typename Model::Records& getAnimInfos() const {
+        static const typename Model::Records none;
+        const auto first = getIAM();
+        return first == nullptr ? none : first->getAnimInfos();
+    }
+
+    // The first element's frame index, with its error and -1 for an unknown animation; -1, with an error,
+    // without an element.
+    [[nodiscard]] std::int32_t getDataIndex(std::string_view name, std::int32_t angle, std::int32_t frame) const {
+        const auto first = getIAM();
+        if (first == nullptr) {
+            monitoring::Monitoring::log(monitoring::Criticality::error,
+                                        "Animation \"" + std::string(name) +
+                                            "\" asked of a composed model without element, returning -1.",
+                                        "AssetModel");
+            return -1;
+        }
+        return first->getDataIndex(name, angle, frame);
     }
 
     // For each name in order, that element's frame at index. A name that is not an element, logged as an
