@@ -10,7 +10,7 @@ namespace quorvent::iso::model::storer::method {
 
 SpriteSheetStoring::SpriteSheetStoring(std::shared_ptr<Manager> manager, std::shared_ptr<Model> model,
                                        Managers compManager, std::shared_ptr<Composed> compModel)
-    : StoringMethod(StoringType::spritesheet,
+    : StoringMethod(StoringType::spritesheet, tools::container::classKey<platform::display::BitmapData>(),
                     manager != nullptr
                         ? Impl([this](const StoringInfo& i, const Resource& b) { return storeSimple(i, b); })
                         : Impl([this](const StoringInfo& i, const Resource& b) { return storeComposed(i, b); })) {

@@ -31,7 +31,7 @@ public:
         const auto* resource = std::any_cast<Resource>(&data);
         if (resource == nullptr || *resource == nullptr) {
             log("Can't store data of type \"" + typeName(data) + "\", this method only support \"" +
-                tools::container::classKey<Data>().name() + "\".");
+                m_dataType.name() + "\".");
             return false;
         }
         return m_impl(info, *resource);
@@ -40,7 +40,9 @@ public:
     [[nodiscard]] const StoringType& getStoringType() const override { return m_storingType; }
 
 protected:
-    StoringMethod(const StoringType& storingType, Impl impl) : m_storingType(storingType), m_impl(std::move(impl)) {}
+    // The class of the data, named in messages (the subclass knows it whole).
+    StoringMethod(const StoringType& storingType, tools::container::ClassKey dataType, Impl impl)
+        : m_storingType(storingType), m_dataType(dataType), m_impl(std::move(impl)) {}
 
     static void log(const std::string& message) {
         monitoring::Monitoring::log(monitoring::Criticality::error, message, "assets", "", "");
@@ -52,6 +54,7 @@ private:
     }
 
     const StoringType& m_storingType;
+    tools::container::ClassKey m_dataType;
     Impl m_impl;
 };
 

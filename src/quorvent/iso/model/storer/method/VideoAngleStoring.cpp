@@ -14,7 +14,7 @@ using display::img::ImageInterface;
 
 VideoAngleStoring::VideoAngleStoring(bool cacheAsBitmap, std::shared_ptr<Model> model,
                                      std::shared_ptr<Composed> compModel)
-    : StoringMethod(StoringType::angle,
+    : StoringMethod(StoringType::angle, tools::container::classKey<platform::display::ClipPackage>(),
                     model != nullptr
                         ? Impl([this](const StoringInfo& i, const Resource& p) { return storeSimple(i, p); })
                         : Impl([this](const StoringInfo& i, const Resource& p) { return storeComposed(i, p); })),
