@@ -72,7 +72,9 @@ std::shared_ptr<storer::ModelStorer> XmlModelDescriptorReader::read() {
     if (data == nullptr) {
         return nullptr;
     }
-    createModel(data);
+    if (!createModel(data)) {
+        return nullptr;
+    }
     if (const pugi::xml_node spriteSheet = m_xml.child("spritesheet")) {
         data->metadata["spritesheet"] = "true";
         createSpriteSheetManagers(*data);
@@ -110,16 +112,26 @@ std::shared_ptr<ModelData> XmlModelDescriptorReader::readHeader() {
     return data;
 }
 
-void XmlModelDescriptorReader::createModel(const std::shared_ptr<ModelData>& data) {
+bool XmlModelDescriptorReader::createModel(const std::shared_ptr<ModelData>& data) {
     const auto model = readAnimations(m_xml.child("animations"));
     if (!data->composed) {
         m_lib->setSimpleModel(m_modelId, model);
         m_lib->setModelData(m_modelId, data);
-        return;
+        return true;
     }
     const auto manager = readElements(m_xml.child("elements"));
     readGroups(*manager);
     const std::vector<std::string>& names = manager->getAvailableElements();
+    // Every element, and its depth copy, holds all frames: a descriptor may not ask for more than one
+    // model may hold in all.
+    const std::int64_t frames = std::int64_t{model->getDataNb()} * static_cast<std::int64_t>(names.size());
+    if (frames > ImageModel::maxFrames) {
+        log(Criticality::error, "Model " + quotedId() + " would hold " + quoted(frames) + " frames over its " +
+                                    quoted(static_cast<std::int64_t>(names.size())) +
+                                    " elements, more than a model may hold; nothing is stored.");
+        model->dispose();
+        return false;
+    }
     auto images = copyCompModel<display::img::ImageInterface>(*model, names);
     const auto useDepth = data->metadata.find("useDepth");
     if (useDepth != data->metadata.end() && useDepth->second == "true") {
@@ -134,6 +146,7 @@ void XmlModelDescriptorReader::createModel(const std::shared_ptr<ModelData>& dat
     m_lib->setCompositionManager(m_modelId, manager);
     model->dispose();
     m_lib->setModelData(m_modelId, data);
+    return true;
 }
 
 std::shared_ptr<XmlModelDescriptorReader::ImageModel> XmlModelDescriptorReader::readAnimations(

@@ -57,7 +57,8 @@ public:
 
 private:
     std::shared_ptr<ModelData> readHeader();
-    void createModel(const std::shared_ptr<ModelData>& data);
+    // False, logged, when the composed model would hold more frames than a model may.
+    bool createModel(const std::shared_ptr<ModelData>& data);
     std::shared_ptr<ImageModel> readAnimations(const pugi::xml_node& node);
     void readAnimationHeader(const pugi::xml_node& node, ImageModel& model);
     std::shared_ptr<composition::utils::CompositionManager> readElements(const pugi::xml_node& node);

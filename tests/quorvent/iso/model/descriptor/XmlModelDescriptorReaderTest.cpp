@@ -239,6 +239,22 @@ TEST(XmlModelDescriptorReader, withoutHeaderNothingIsStored) {
     EXPECT_TRUE(log.contains("error", "No header present in xml file, failing creation of model \"m\"."));
 }
 
+TEST(XmlModelDescriptorReader, refusesAComposedModelOfMoreFramesThanAModelMayHold) {
+    testsupport::RecordingLog log;
+    std::string elements;
+    for (int i = 0; i < 5; ++i) {
+        elements += "<element name=\"e" + std::to_string(i) + "\"/>";
+    }
+    const Read read = readDescriptor(descriptor(R"(<header compType="simple"/>)",
+                                                R"(<animations><animation name="a" angles="512" length="512"/></animations><elements>)" +
+                                                    elements + "</elements>"));
+    EXPECT_EQ(read.storer, nullptr);
+    EXPECT_EQ(read.data, nullptr);
+    EXPECT_EQ(read.lib->getComposedModel("m"), nullptr);
+    EXPECT_TRUE(log.contains("error", "Model \"m\" would hold \"1310720\" frames over its \"5\" elements, more than a "
+                                      "model may hold; nothing is stored."));
+}
+
 TEST(DescriptorReaderFactory, refusesTextThatIsNoXmlAndSkipsLeadingDeclarations) {
     testsupport::RecordingLog log;
     DescriptorReaderFactory factory;
