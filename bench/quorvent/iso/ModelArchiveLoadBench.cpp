@@ -36,8 +36,9 @@ std::vector<std::uint8_t> frame(int direction, int index) {
             const int dx = x - 32 - index;
             const int dy = y - 32 + direction;
             if (dx * dx + dy * dy < 500) {
-                bitmap->setPixel32(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 |
-                                             static_cast<std::uint32_t>(y * 4) << 8 | static_cast<std::uint32_t>(index * 9));
+                bitmap->setPixel32(x, y,
+                                   0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 |
+                                       static_cast<std::uint32_t>(y * 4) << 8 | static_cast<std::uint32_t>(index * 9));
             }
         }
     }
@@ -49,7 +50,8 @@ struct Archive {
         testsupport::ZipBuilder builder;
         builder.file("descriptor.xml", fmt::format(R"(<model><header fps="15"/><animations>
             <animation name="walk" angles="{}" length="{}"/></animations><resourceType display="bitmap-single"/>
-            <resources/></model>)", directions, framesPerDirection));
+            <resources/></model>)",
+                                                   directions, framesPerDirection));
         for (int d = 0; d < directions; ++d) {
             for (int f = 0; f < framesPerDirection; ++f) {
                 pngs.push_back(frame(d, f));

@@ -30,9 +30,13 @@ void ModelLoaderFactory::setReaderProv(std::shared_ptr<descriptor::IReaderFactor
     m_readerProv = std::move(readerProv);
 }
 
-void ModelLoaderFactory::setModelLib(std::shared_ptr<ModelLibrary> modelLib) { m_modelLib = std::move(modelLib); }
+void ModelLoaderFactory::setModelLib(std::shared_ptr<ModelLibrary> modelLib) {
+    m_modelLib = std::move(modelLib);
+}
 
-void ModelLoaderFactory::setFolder(std::string folder) { m_folder = std::move(folder); }
+void ModelLoaderFactory::setFolder(std::string folder) {
+    m_folder = std::move(folder);
+}
 
 void ModelLoaderFactory::setFactory(std::shared_ptr<assets::factory::LoaderFactory> factory) {
     m_factory = std::move(factory);
@@ -64,8 +68,8 @@ bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgre
 
 void ModelLoaderFactory::createWithZip(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser = std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets, m_modelLib, path,
-                                                           m_readerProv);
+    auto parser =
+        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets, m_modelLib, path, m_readerProv);
     if (declaration.xml.empty()) {
         parser->setupDescriptor(true, std::nullopt);
         m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 10, true, withProgress);
@@ -78,8 +82,8 @@ void ModelLoaderFactory::createWithZip(const ModelXmlData& declaration, bool wit
 
 void ModelLoaderFactory::createWithSwf(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser = std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets,
-                                                           m_modelLib);
+    auto parser =
+        std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets, m_modelLib);
     m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 1, true, withProgress);
 }
 

@@ -28,8 +28,12 @@ std::string childText(const pugi::xml_node& item, const char* tag) {
 }  // namespace
 
 ModelXmlData::ModelXmlData(std::string name_, std::string xmlFile, std::string fullPath_, std::string id_)
-    : xml(std::move(xmlFile)), resourcePath(PathTools::getPath(fullPath_)), resource(PathTools::getFileName(fullPath_)),
-      name(std::move(name_)), id(std::move(id_)), fullPath(std::move(fullPath_)) {
+    : xml(std::move(xmlFile)),
+      resourcePath(PathTools::getPath(fullPath_)),
+      resource(PathTools::getFileName(fullPath_)),
+      name(std::move(name_)),
+      id(std::move(id_)),
+      fullPath(std::move(fullPath_)) {
     if (id.empty()) {
         id = name + fullPath + xml;
     }

@@ -70,7 +70,9 @@ protected:
         testsupport::runFrames(loop, 2);
     }
 
-    void serve(const std::string& path, const std::string& body) { server.route("/res/" + path, HttpResponse(200, body)); }
+    void serve(const std::string& path, const std::string& body) {
+        server.route("/res/" + path, HttpResponse(200, body));
+    }
 
     // One engine frame after each gap of the loop, until loading has completed.
     bool loadAll() {
@@ -157,7 +159,8 @@ TEST_F(ModelLoadingTest, aComposedDepthModelInPathNamesGetsItsFramesDepthMapsAnd
     ASSERT_NE(depths, nullptr);
     for (const char* element : {"body", "head"}) {
         for (std::int32_t slot = 0; slot < 2; ++slot) {
-            EXPECT_EQ(colourShown(images->get(element)->getData(slot)->datas), 0xFF00FF01u + static_cast<std::uint32_t>(slot));
+            EXPECT_EQ(colourShown(images->get(element)->getData(slot)->datas),
+                      0xFF00FF01u + static_cast<std::uint32_t>(slot));
             ASSERT_NE(depths->get(element)->getData(slot)->datas, nullptr);
             EXPECT_TRUE(depths->get(element)->getData(slot)->datas->IsRelativeHeight());
         }
@@ -232,7 +235,8 @@ TEST_F(ModelLoadingTest, handsElevenEntriesToTheStorerEachFrame) {
     }
     const auto bytes = zip.bytes();
     serve("many.zip", std::string(bytes.begin(), bytes.end()));
-    serve("many.xml", R"(<model><header fps="10"/><animations><animation name="walk" angles="1" length="25"/></animations>
+    serve("many.xml",
+          R"(<model><header fps="10"/><animations><animation name="walk" angles="1" length="25"/></animations>
                          <resourceType display="count"/></model>)");
     ASSERT_TRUE(models.create(ModelXmlData("many", "many.xml", "many.zip", "many"), true));
 
@@ -261,7 +265,8 @@ TEST_F(ModelLoadingTest, aMissingArchiveGivesTheFallbackModel) {
     EXPECT_EQ(frame->getOffsetX(), -15);
     EXPECT_EQ(frame->getOffsetY(), -24);
     EXPECT_EQ(lib->getModelData("ghost")->type, ModelType::fix);
-    EXPECT_TRUE(log.contains("error", "zip file \"ghost.zip\" not found in Assets, setting fallback model for the model \"ghost\"."));
+    EXPECT_TRUE(log.contains(
+        "error", "zip file \"ghost.zip\" not found in Assets, setting fallback model for the model \"ghost\"."));
 }
 
 TEST_F(ModelLoadingTest, aBrokenArchiveEndsWithTheFallbackModel) {
@@ -288,7 +293,8 @@ TEST_F(ModelLoadingTest, aBitmapModelAndUnsupportedResources) {
     EXPECT_EQ(lib->getFixModel("rock")->datas->getWidth(), 3);
 
     EXPECT_FALSE(models.create(ModelXmlData("song", "", "song.mp3", "song"), true));
-    EXPECT_TRUE(log.contains("error", "Resource of type \"sound\" not supported, skipping model (id \"song\") loading and creation."));
+    EXPECT_TRUE(log.contains(
+        "error", "Resource of type \"sound\" not supported, skipping model (id \"song\") loading and creation."));
 }
 
 TEST(ModelLoaderFactory, joinsItsFolderToEveryPath) {

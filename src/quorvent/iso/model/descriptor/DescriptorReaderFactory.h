@@ -13,8 +13,9 @@ namespace quorvent::iso::model::descriptor {
 class DescriptorReaderFactory : public IReaderFactory {
 public:
     // Null arguments give a StoringMethodFactory and an AutoResourceNameReader.
-    explicit DescriptorReaderFactory(std::shared_ptr<storer::method::factory::IStoringMethodFactory> storingFact = nullptr,
-                                     std::shared_ptr<resource::IResourceReader> resourceReader = nullptr);
+    explicit DescriptorReaderFactory(
+        std::shared_ptr<storer::method::factory::IStoringMethodFactory> storingFact = nullptr,
+        std::shared_ptr<resource::IResourceReader> resourceReader = nullptr);
 
     // Null, with an error naming the model and where the text breaks, for a text that is not
     // well-formed XML or has no root element.

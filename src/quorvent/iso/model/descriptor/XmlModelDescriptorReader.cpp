@@ -34,7 +34,9 @@ std::int32_t integer(const pugi::xml_node& node, const char* name) {
     return platform::ecma::toInt32(platform::ecma::parseInt(node.attribute(name).value()));
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string quoted(std::int64_t number) {
     return quoted(platform::ecma::numberToString(static_cast<double>(number)));
@@ -57,7 +59,9 @@ bool composedAs(const ModelData& data, const CompositionType& type) {
 
 XmlModelDescriptorReader::XmlModelDescriptorReader(std::shared_ptr<const pugi::xml_document> document,
                                                    std::shared_ptr<ModelLibrary> lib, std::string id)
-    : m_document(std::move(document)), m_xml(m_document->document_element()), m_modelId(std::move(id)),
+    : m_document(std::move(document)),
+      m_xml(m_document->document_element()),
+      m_modelId(std::move(id)),
       m_lib(std::move(lib)) {}
 
 void XmlModelDescriptorReader::setStorerUtilities(
@@ -104,8 +108,7 @@ std::shared_ptr<ModelData> XmlModelDescriptorReader::readHeader() {
     }
     const std::string fps =
         getAtt(header, "fps", "15", Criticality::warning, "fps not specified for model " + quotedId() + ".");
-    auto data = std::make_shared<ModelData>(m_modelId, type,
-                                            platform::ecma::toInt32(platform::ecma::parseInt(fps)));
+    auto data = std::make_shared<ModelData>(m_modelId, type, platform::ecma::toInt32(platform::ecma::parseInt(fps)));
     if (composedAs(*data, CompositionType::map) || composedAs(*data, CompositionType::layer)) {
         data->metadata["useDepth"] = "true";
     }
@@ -243,9 +246,9 @@ void XmlModelDescriptorReader::createSpriteSheetManagers(const ModelData& data) 
 void XmlModelDescriptorReader::readSpriteSheet(const pugi::xml_node& node, bool composed) {
     const auto simpleManager = composed ? nullptr : m_lib->getSpriteSheetManager(m_modelId);
     for (const pugi::xml_node description : node.children("description")) {
-        const auto manager =
-            composed ? m_lib->getSpriteSheetManager(m_modelId + "-" + getAtt(description, "element", ""))
-                     : simpleManager;
+        const auto manager = composed
+                                 ? m_lib->getSpriteSheetManager(m_modelId + "-" + getAtt(description, "element", ""))
+                                 : simpleManager;
         if (manager != nullptr) {
             manager->createSpriteSheet(getAtt(description, "file", ""), getAtt(description, "id", ""));
         }
@@ -277,10 +280,9 @@ std::shared_ptr<storer::ModelStorer> XmlModelDescriptorReader::createStorer(cons
 
 void XmlModelDescriptorReader::readContent(const pugi::xml_node& resources, const ModelData& data) {
     if (!resources) {
-        monitoring::Monitoring::log(Criticality::error,
-                                    "No mark resources found in xml, skipping model pivot settings for " + quotedId() +
-                                        ".",
-                                    "assets", "model", "xml");
+        monitoring::Monitoring::log(
+            Criticality::error, "No mark resources found in xml, skipping model pivot settings for " + quotedId() + ".",
+            "assets", "model", "xml");
         return;
     }
     const auto layout = data.composed ? m_lib->getComposedModel(m_modelId)->getIAM() : m_lib->getSimpleModel(m_modelId);
@@ -326,12 +328,14 @@ bool XmlModelDescriptorReader::elementSetters(const ModelData& data, const std::
         }
         offsetSetter = [model](std::int32_t index, double x, double y) { model->setDataOffset(index, x, y); };
         OffsetSetter depthSetter;
-        if (const auto zmaps = composedAs(data, CompositionType::map) ? m_lib->getComposedModelZMap(m_modelId) : nullptr) {
+        if (const auto zmaps =
+                composedAs(data, CompositionType::map) ? m_lib->getComposedModelZMap(m_modelId) : nullptr) {
             if (const auto depth = zmaps->get(element)) {
                 depthSetter = [depth](std::int32_t index, double x, double y) { depth->setDataOffset(index, x, y); };
             }
         }
-        if (const auto zlayers = composedAs(data, CompositionType::layer) ? m_lib->getComposedModelZLayer(m_modelId) : nullptr) {
+        if (const auto zlayers =
+                composedAs(data, CompositionType::layer) ? m_lib->getComposedModelZLayer(m_modelId) : nullptr) {
             if (const auto depth = zlayers->get(element)) {
                 depthSetter = [depth](std::int32_t index, double x, double y) { depth->setDataOffset(index, x, y); };
             }

@@ -26,7 +26,7 @@ class CompositionManager;
 namespace quorvent::iso::model {
 class ModelData;
 class ModelLibrary;
-}
+}  // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::descriptor {
 

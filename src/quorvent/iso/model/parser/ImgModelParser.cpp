@@ -19,8 +19,8 @@ void ImgModelParser::parse(double) {
     auto bitmap = m_assets == nullptr ? nullptr : m_assets->getBitmapData(m_imgPath);
     if (bitmap == nullptr) {
         monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "BitmapData \"" + m_imgPath + "\" not found in Assets, using default.", "assets", "",
-                                    "");
+                                    "BitmapData \"" + m_imgPath + "\" not found in Assets, using default.", "assets",
+                                    "", "");
         bitmap = ModelLibrary::defaultDisplay();
     }
     auto frame = std::make_shared<Frame>(std::make_shared<display::img::ImageBitmap>(bitmap), 0, 0);

@@ -18,18 +18,19 @@ using platform::display::BitmapData;
 
 SwfModelParser::SwfModelParser(std::string swfPath, std::string swfLink, std::string id, assets::Assets* assets,
                                std::shared_ptr<ModelLibrary> lib)
-    : ModelParser(std::move(id), assets, std::move(lib)), m_swfPath(std::move(swfPath)), m_swfLink(std::move(swfLink)) {}
+    : ModelParser(std::move(id), assets, std::move(lib)),
+      m_swfPath(std::move(swfPath)),
+      m_swfLink(std::move(swfLink)) {}
 
 void SwfModelParser::parse(double) {
-    const auto clip = m_assets == nullptr ? nullptr
-                                          : m_assets->getMovieClip<platform::display::MovieClip>(m_swfPath, m_swfLink);
+    const auto clip =
+        m_assets == nullptr ? nullptr : m_assets->getMovieClip<platform::display::MovieClip>(m_swfPath, m_swfLink);
     if (clip != nullptr) {
         registerSingleFrame(drawClip(*clip, nullptr));
     } else {
-        monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "MovieClip \"" + m_swfLink + "\" not found in SWF \"" + m_swfPath +
-                                        "\", using default.",
-                                    "assets", "", "");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::error,
+            "MovieClip \"" + m_swfLink + "\" not found in SWF \"" + m_swfPath + "\", using default.", "assets", "", "");
         registerSingleFrame(
             std::make_shared<Frame>(std::make_shared<display::img::ImageBitmap>(ModelLibrary::defaultDisplay()), 0, 0));
     }
@@ -46,8 +47,8 @@ std::shared_ptr<ModelParser::Frame> SwfModelParser::drawClip(const platform::dis
     platform::geom::Matrix matrix;
     matrix.translate(-bounds.x, -bounds.y);
     matrix.scale(clip.scaleX(), clip.scaleY());
-    auto bitmap = BitmapData::create(platform::ecma::toInt32(clip.width()), platform::ecma::toInt32(clip.height()),
-                                     true, 0u);
+    auto bitmap =
+        BitmapData::create(platform::ecma::toInt32(clip.width()), platform::ecma::toInt32(clip.height()), true, 0u);
     if (bitmap == nullptr) {
         bitmap = ModelLibrary::defaultDisplay();
     } else {

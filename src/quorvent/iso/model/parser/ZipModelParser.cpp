@@ -23,7 +23,8 @@ using tools::container::Pool;
 
 ZipModelParser::ZipModelParser(std::string id, assets::Assets* assets, std::shared_ptr<ModelLibrary> lib,
                                std::string zipPath, std::shared_ptr<descriptor::IReaderFactory> readerFactory)
-    : ModelParser(std::move(id), assets, std::move(lib)), m_zipPath(std::move(zipPath)),
+    : ModelParser(std::move(id), assets, std::move(lib)),
+      m_zipPath(std::move(zipPath)),
       m_readerFactory(std::move(readerFactory)) {}
 
 ZipModelParser::~ZipModelParser() = default;
@@ -55,8 +56,8 @@ void ZipModelParser::init() {
     m_extractNbInProgress = 0;
     m_zip = m_assets == nullptr ? nullptr : m_assets->getZip(m_zipPath);
     if (m_zip == nullptr) {
-        setErrorFallbackModel("zip file " + quoted(m_zipPath) + " not found in Assets, setting fallback model for the model " +
-                              quoted(m_id) + ".");
+        setErrorFallbackModel("zip file " + quoted(m_zipPath) +
+                              " not found in Assets, setting fallback model for the model " + quoted(m_id) + ".");
         return;
     }
     if (m_descriptorInside) {
@@ -90,7 +91,8 @@ void ZipModelParser::extractDescriptorFromZip() {
 void ZipModelParser::extractDescriptorFromAssets() {
     const auto text = m_assets->getRawText(*m_descriptorName);
     if (!text) {
-        setErrorFallbackModel("Descriptor file " + quoted(*m_descriptorName) + " not found in assets. " + fallbackFor());
+        setErrorFallbackModel("Descriptor file " + quoted(*m_descriptorName) + " not found in assets. " +
+                              fallbackFor());
         return;
     }
     descriptorExtracted(*text);
@@ -103,8 +105,8 @@ void ZipModelParser::descriptorExtracted(const std::string& text) {
         m_storer = reader == nullptr ? nullptr : reader->read();
     } catch (const std::exception& e) {
         monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "Reading descriptor " + quoted(*m_descriptorName) + " failed: " + e.what(), "assets",
-                                    "", "");
+                                    "Reading descriptor " + quoted(*m_descriptorName) + " failed: " + e.what(),
+                                    "assets", "", "");
         m_storer = nullptr;
     }
     if (m_storer == nullptr) {

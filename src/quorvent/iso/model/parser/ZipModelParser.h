@@ -61,7 +61,9 @@ private:
     void releaseDescriptorExtractor();
     [[nodiscard]] bool hasNextEntry() const;
     [[nodiscard]] std::string quoted(const std::string& text) const { return "\"" + text + "\""; }
-    [[nodiscard]] std::string fallbackFor() const { return "Setting fallback model for the model " + quoted(m_id) + "."; }
+    [[nodiscard]] std::string fallbackFor() const {
+        return "Setting fallback model for the model " + quoted(m_id) + ".";
+    }
 
     std::string m_zipPath;
     std::shared_ptr<assets::ZipData> m_zip;

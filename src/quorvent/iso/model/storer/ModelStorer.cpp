@@ -27,20 +27,22 @@ using tools::container::Pool;
 namespace {
 
 bool isDecoded(const std::string& extension) {
-    return extension == "gif" || extension == "jpg" || extension == "jpeg" || extension == "png" ||
-           extension == "swf";
+    return extension == "gif" || extension == "jpg" || extension == "jpeg" || extension == "png" || extension == "swf";
 }
 
 }  // namespace
 
 ModelStorer::ModelStorer(std::shared_ptr<descriptor::resource::IResourceReader> reader,
                          std::shared_ptr<method::IStoringMethod> method)
-    : m_reader(std::move(reader)), m_method(std::move(method)),
+    : m_reader(std::move(reader)),
+      m_method(std::move(method)),
       m_bytesExtractor(std::make_shared<assets::extractor::BytesExtractor>()) {}
 
 ModelStorer::~ModelStorer() = default;
 
-void ModelStorer::setStoringMethod(std::shared_ptr<method::IStoringMethod> method) { m_method = std::move(method); }
+void ModelStorer::setStoringMethod(std::shared_ptr<method::IStoringMethod> method) {
+    m_method = std::move(method);
+}
 
 void ModelStorer::setResReader(std::shared_ptr<descriptor::resource::IResourceReader> reader) {
     m_reader = std::move(reader);

@@ -75,17 +75,19 @@ TEST(XmlModelDescriptorReader, readsTheCompositionTypeExactly) {
     };
     for (const Case& c : cases) {
         testsupport::RecordingLog log;
-        const Read read = readDescriptor(descriptor(std::string(R"(<header fps="12" compType=")") + c.compType + "\"/>",
-                                                    std::string(walkAnimations) +
-                                                        R"(<elements><element name="body"/><element name="head"/></elements>)"));
+        const Read read = readDescriptor(descriptor(
+            std::string(R"(<header fps="12" compType=")") + c.compType + "\"/>",
+            std::string(walkAnimations) + R"(<elements><element name="body"/><element name="head"/></elements>)"));
         ASSERT_NE(read.data, nullptr) << c.compType;
         EXPECT_EQ(read.data->type, c.type) << c.compType;
         EXPECT_EQ(read.data->metadata.contains("useDepth"), c.depth) << c.compType;
         EXPECT_EQ(std::dynamic_pointer_cast<storer::CompModelStorer>(read.storer) != nullptr, c.depth) << c.compType;
         EXPECT_EQ(read.lib->getComposedModelZMap("m") != nullptr, std::string(c.compType) == "map");
         EXPECT_EQ(read.lib->getComposedModelZLayer("m") != nullptr, std::string(c.compType) == "layer");
-        EXPECT_EQ(log.contains("warning", "Can't parse model compType \"Map\" in model \"m\", using CompositionType.simple as default."),
-                  c.warned);
+        EXPECT_EQ(
+            log.contains("warning",
+                         "Can't parse model compType \"Map\" in model \"m\", using CompositionType.simple as default."),
+            c.warned);
         if (read.data->composed) {
             const auto composed = read.lib->getComposedModel("m");
             ASSERT_NE(composed, nullptr);
@@ -100,8 +102,8 @@ TEST(XmlModelDescriptorReader, readsTheFrameRateAsAnIntegerPrefix) {
     const std::pair<const char*, int> cases[] = {{"24fps", 24}, {"fast", 0}, {"0x10", 16}, {" 7", 7}};
     for (const auto& [text, fps] : cases) {
         testsupport::RecordingLog log;
-        const Read read =
-            readDescriptor(descriptor(std::string("<header fps=\"") + text + "\"/>", std::string(walkAnimations) + "<resources/>"));
+        const Read read = readDescriptor(
+            descriptor(std::string("<header fps=\"") + text + "\"/>", std::string(walkAnimations) + "<resources/>"));
         EXPECT_EQ(read.data->fps, fps) << text;
         EXPECT_TRUE(log.entries().empty()) << text;
     }
@@ -109,15 +111,17 @@ TEST(XmlModelDescriptorReader, readsTheFrameRateAsAnIntegerPrefix) {
 
 TEST(XmlModelDescriptorReader, anAnimationWithoutDirectionsOrFramesGetsOneOfEachWithAWarning) {
     testsupport::RecordingLog log;
-    const Read read = readDescriptor(descriptor(R"(<header fps="10"/>)",
-                                                R"(<animations><animation name="idle"/><animation name="sit" angles="0" length="3"/></animations>)"));
+    const Read read = readDescriptor(descriptor(
+        R"(<header fps="10"/>)",
+        R"(<animations><animation name="idle"/><animation name="sit" angles="0" length="3"/></animations>)"));
     const auto model = read.lib->getSimpleModel("m");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->getAnimInfo("idle")->angles, 1);
     EXPECT_EQ(model->getAnimInfo("idle")->length, 1);
     EXPECT_EQ(model->getAnimInfo("sit")->angles, 1);
     EXPECT_EQ(model->getDataNb(), 4);
-    EXPECT_TRUE(log.contains("warning", "length of animation \"idle\" in model \"m\" not specified. Using default value \"1\"."));
+    EXPECT_TRUE(log.contains("warning",
+                             "length of animation \"idle\" in model \"m\" not specified. Using default value \"1\"."));
     EXPECT_TRUE(log.contains("warning", "angles of animation \"sit\" in model \"m\" is \"0\", using \"1\"."));
 }
 
@@ -136,8 +140,9 @@ TEST(XmlModelDescriptorReader, setsTheOffsetOfTheSlotOfEachResource) {
 }
 
 TEST(XmlModelDescriptorReader, startAnglesAreTheSmallestResourceAngle) {
-    const Read read = readDescriptor(descriptor(R"(<header fps="10"/>)",
-                                                R"(<animations><animation name="a" angles="4" length="1"/><animation name="b" angles="4" length="1"/>
+    const Read read = readDescriptor(
+        descriptor(R"(<header fps="10"/>)",
+                   R"(<animations><animation name="a" angles="4" length="1"/><animation name="b" angles="4" length="1"/>
                                                    <animation name="c" angles="4" length="1"/><animation name="d" angles="4" length="1"/>
                                                    <animation name="e" angles="4" length="1"/></animations>
                                                    <resources><element>
@@ -159,8 +164,9 @@ TEST(XmlModelDescriptorReader, startAnglesAreTheSmallestResourceAngle) {
 
 TEST(XmlModelDescriptorReader, skipsResourcesThatPointOutsideTheirAnimation) {
     testsupport::RecordingLog log;
-    const Read read = readDescriptor(descriptor(R"(<header fps="10"/>)",
-                                                R"(<animations><animation name="a" angles="1" length="2"/><animation name="b" angles="1" length="2"/></animations>
+    const Read read = readDescriptor(descriptor(
+        R"(<header fps="10"/>)",
+        R"(<animations><animation name="a" angles="1" length="2"/><animation name="b" angles="1" length="2"/></animations>
                                                    <resources><element><animation name="b"><resource f="0" png_x="9"/><resource f="3" png_x="9"/></animation>
                                                    <animation name="zz"><resource f="1" png_x="9"/></animation></element></resources>)"));
     const auto model = read.lib->getSimpleModel("m");
@@ -172,9 +178,10 @@ TEST(XmlModelDescriptorReader, skipsResourcesThatPointOutsideTheirAnimation) {
 }
 
 TEST(XmlModelDescriptorReader, composedMapModelsSetOffsetsInColourAndDepthFrames) {
-    const Read read = readDescriptor(descriptor(R"(<header fps="10" compType="map"/>)",
-                                                std::string(walkAnimations) +
-                                                    R"(<elements><element name="body" priority="5"/><element name="head"/></elements>
+    const Read read =
+        readDescriptor(descriptor(R"(<header fps="10" compType="map"/>)",
+                                  std::string(walkAnimations) +
+                                      R"(<elements><element name="body" priority="5"/><element name="head"/></elements>
                                                        <Group type="persistent"><element name="body"/><element name="body"/></Group>
                                                        <Group name="hats"><element name="head"/></Group>
                                                        <resources><element name="head"><animation name="walk"><resource a="900" f="2" png_x="3" png_y="4"/></animation></element>
@@ -196,9 +203,10 @@ TEST(XmlModelDescriptorReader, spriteSheetTablesHoldEveryFrameBeforeAtlasPlacesA
                                    <description file="color/head/walk/atlas.png" id="a1" element="head"/></spritesheet>
                                    <resources><element name="body"><animation name="walk">
                                    <resource a="900" f="4" atid="a0" atx="10" aty="20" atw="30" ath="40"/></animation></element></resources>)";
-    const Read composed = readDescriptor(
-        descriptor(R"(<header compType="simple"/>)",
-                   std::string(walkAnimations) + R"(<elements><element name="body"/><element name="head"/></elements>)" + atlases));
+    const Read composed = readDescriptor(descriptor(
+        R"(<header compType="simple"/>)", std::string(walkAnimations) +
+                                              R"(<elements><element name="body"/><element name="head"/></elements>)" +
+                                              atlases));
     EXPECT_EQ(composed.lib->getSpriteSheetManager("m"), nullptr);
     const auto body = composed.lib->getSpriteSheetManager("m-body");
     ASSERT_NE(body, nullptr);
@@ -211,8 +219,9 @@ TEST(XmlModelDescriptorReader, spriteSheetTablesHoldEveryFrameBeforeAtlasPlacesA
     EXPECT_EQ(body->getInfo(31), nullptr);
     EXPECT_NE(body->getSpriteSheet("a0"), nullptr);
 
-    const Read simple = readDescriptor(descriptor("<header/>", std::string(walkAnimations) +
-                                                                   R"(<spritesheet><description file="atlas.png" id="s"/></spritesheet>
+    const Read simple =
+        readDescriptor(descriptor("<header/>", std::string(walkAnimations) +
+                                                   R"(<spritesheet><description file="atlas.png" id="s"/></spritesheet>
                                                                       <resources><element><animation name="walk"><resource a="0" f="1" atid="s" atw="2" ath="2"/></animation></element></resources>)"));
     ASSERT_NE(simple.lib->getSpriteSheetManager("m"), nullptr);
     EXPECT_NE(simple.lib->getSpriteSheetManager("m")->getInfo(0), nullptr);
@@ -245,14 +254,16 @@ TEST(XmlModelDescriptorReader, refusesAComposedModelOfMoreFramesThanAModelMayHol
     for (int i = 0; i < 5; ++i) {
         elements += "<element name=\"e" + std::to_string(i) + "\"/>";
     }
-    const Read read = readDescriptor(descriptor(R"(<header compType="simple"/>)",
-                                                R"(<animations><animation name="a" angles="512" length="512"/></animations><elements>)" +
-                                                    elements + "</elements>"));
+    const Read read = readDescriptor(
+        descriptor(R"(<header compType="simple"/>)",
+                   R"(<animations><animation name="a" angles="512" length="512"/></animations><elements>)" + elements +
+                       "</elements>"));
     EXPECT_EQ(read.storer, nullptr);
     EXPECT_EQ(read.data, nullptr);
     EXPECT_EQ(read.lib->getComposedModel("m"), nullptr);
-    EXPECT_TRUE(log.contains("error", "Model \"m\" would hold \"1310720\" frames over its \"5\" elements, more than a "
-                                      "model may hold; nothing is stored."));
+    EXPECT_TRUE(log.contains("error",
+                             "Model \"m\" would hold \"1310720\" frames over its \"5\" elements, more than a "
+                             "model may hold; nothing is stored."));
 }
 
 TEST(DescriptorReaderFactory, refusesTextThatIsNoXmlAndSkipsLeadingDeclarations) {
@@ -262,7 +273,8 @@ TEST(DescriptorReaderFactory, refusesTextThatIsNoXmlAndSkipsLeadingDeclarations)
     EXPECT_EQ(factory.get("<model><header></model>", lib, "m"), nullptr);
     EXPECT_EQ(factory.get("", lib, "m"), nullptr);
     EXPECT_TRUE(log.mentions("error", "Can't read the descriptor of model \"m\": "));
-    const auto reader = factory.get("<?xml version=\"1.0\"?><!-- made by hand -->\n" + descriptor("<header fps=\"3\"/>"), lib, "m");
+    const auto reader =
+        factory.get("<?xml version=\"1.0\"?><!-- made by hand -->\n" + descriptor("<header fps=\"3\"/>"), lib, "m");
     ASSERT_NE(reader, nullptr);
     EXPECT_NE(reader->read(), nullptr);
     EXPECT_EQ(lib->getModelData("m")->fps, 3);

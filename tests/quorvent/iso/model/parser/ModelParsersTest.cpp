@@ -65,7 +65,8 @@ protected:
         return made;
     }
     void addZip(const testsupport::ZipBuilder& builder) {
-        assets.addZip("m.zip", std::make_shared<assets::ZipData>(std::make_shared<platform::utils::ByteArray>(builder.bytes())));
+        assets.addZip("m.zip",
+                      std::make_shared<assets::ZipData>(std::make_shared<platform::utils::ByteArray>(builder.bytes())));
     }
     static testsupport::ZipBuilder entries(int count, const std::string& extension) {
         testsupport::ZipBuilder builder;
@@ -148,13 +149,14 @@ TEST_F(ZipModelParserTest, endsWhenTheLastEntryIsTheSkippedDescriptor) {
         int entries;
         const char* extension;
     };
-    for (const Case c : {Case{"instant answers", 3, "bin"}, Case{"descriptor only", 0, "bin"},
-                         Case{"decoded answers", 3, "png"}}) {
+    for (const Case c :
+         {Case{"instant answers", 3, "bin"}, Case{"descriptor only", 0, "bin"}, Case{"decoded answers", 3, "png"}}) {
         finished = 0;
         testsupport::ZipBuilder builder;
         builder.file("descriptor.xml", descriptorText);
         for (int i = 0; i < c.entries; ++i) {
-            builder.file(fmt::format("color/all/e{:02}/0/0001.{}", i, c.extension), std::string(c.extension) == "png" ? png() : "x");
+            builder.file(fmt::format("color/all/e{:02}/0/0001.{}", i, c.extension),
+                         std::string(c.extension) == "png" ? png() : "x");
         }
         addZip(builder);
         const auto zip = parser();
@@ -169,7 +171,8 @@ TEST_F(ZipModelParserTest, endsWhenTheLastEntryIsTheSkippedDescriptor) {
 }
 
 TEST_F(ZipModelParserTest, aFailedEntryIsLoggedAndCountsAsAnswered) {
-    addZip(testsupport::ZipBuilder().file("color/all/a/0/0001.png", "not a png").file("descriptor.xml", descriptorText));
+    addZip(
+        testsupport::ZipBuilder().file("color/all/a/0/0001.png", "not a png").file("descriptor.xml", descriptorText));
     const auto zip = parser();
     zip->parse(0.05);
     zip->parse(0.05);
@@ -191,16 +194,21 @@ TEST_F(ZipModelParserTest, anythingThatKeepsTheDescriptorFromBeingReadGivesTheFa
              {"missing archive", std::nullopt,
               "zip file \"m.zip\" not found in Assets, setting fallback model for the model \"m\"."},
              {"no archive", "PK no zip",
-              "Descriptor file \"descriptor.xml\" not found in zip file \"m.zip\". Setting fallback model for the model \"m\"."},
-             {"malformed", broken, "Descriptor \"descriptor.xml\" cannot be read. Setting fallback model for the model \"m\"."},
-             {"no header", headless, "Descriptor \"descriptor.xml\" cannot be read. Setting fallback model for the model \"m\"."},
-             {"damaged", "damaged", "Descriptor \"descriptor.xml\" extraction failed. Setting fallback model for the model \"m\"."},
+              "Descriptor file \"descriptor.xml\" not found in zip file \"m.zip\". Setting fallback model for the "
+              "model \"m\"."},
+             {"malformed", broken,
+              "Descriptor \"descriptor.xml\" cannot be read. Setting fallback model for the model \"m\"."},
+             {"no header", headless,
+              "Descriptor \"descriptor.xml\" cannot be read. Setting fallback model for the model \"m\"."},
+             {"damaged", "damaged",
+              "Descriptor \"descriptor.xml\" extraction failed. Setting fallback model for the model \"m\"."},
          }) {
         testsupport::RecordingLog caseLog;
         lib = std::make_shared<ModelLibrary>();
         assets.addZip("m.zip", nullptr);
         if (archive == "PK no zip") {
-            assets.addZip("m.zip", std::make_shared<assets::ZipData>(std::make_shared<platform::utils::ByteArray>(archive->begin(), archive->end())));
+            assets.addZip("m.zip", std::make_shared<assets::ZipData>(
+                                       std::make_shared<platform::utils::ByteArray>(archive->begin(), archive->end())));
         } else if (archive == "damaged") {
             testsupport::ZipBuilder::Entry entry;
             entry.name = "descriptor.xml";
@@ -223,14 +231,16 @@ TEST_F(ZipModelParserTest, anythingThatKeepsTheDescriptorFromBeingReadGivesTheFa
 TEST_F(ZipModelParserTest, aMissingDescriptorAssetOrSetupOrReaderFactoryGivesTheFallback) {
     addZip(entries(1, "bin"));
     parser(false)->parse(0.05);
-    EXPECT_TRUE(log.contains("error", "Descriptor file \"m.xml\" not found in assets. Setting fallback model for the model \"m\"."));
+    EXPECT_TRUE(log.contains(
+        "error", "Descriptor file \"m.xml\" not found in assets. Setting fallback model for the model \"m\"."));
     expectFallback();
 
     auto unset = std::make_shared<ZipModelParser>("u", &assets, lib, "m.zip", readers);
     unset->parse(0.05);
     EXPECT_TRUE(unset->isFinished());
-    EXPECT_TRUE(log.contains("error", "Descriptor file not found specified, call setupDescriptor before. Setting "
-                                      "fallback model for the model \"u\"."));
+    EXPECT_TRUE(log.contains("error",
+                             "Descriptor file not found specified, call setupDescriptor before. Setting "
+                             "fallback model for the model \"u\"."));
 
     addZip(entries(1, "bin").file("descriptor.xml", descriptorText));
     auto noReaders = std::make_shared<ZipModelParser>("n", &assets, lib, "m.zip", nullptr);
@@ -292,7 +302,8 @@ TEST(SwfModelParser, drawsARegisteredSymbolAndFallsBackWithoutOne) {
     SwfModelParser missing("lib.swf", "modelparsertest.Nothing", "none", &assets, lib);
     missing.parse(0.05);
     EXPECT_TRUE(missing.isFinished());
-    EXPECT_TRUE(log.contains("error", "MovieClip \"modelparsertest.Nothing\" not found in SWF \"lib.swf\", using default."));
+    EXPECT_TRUE(
+        log.contains("error", "MovieClip \"modelparsertest.Nothing\" not found in SWF \"lib.swf\", using default."));
     EXPECT_EQ(lib->getFixModel("none")->getOffsetX(), 0);
 }
 

@@ -127,8 +127,8 @@ TEST(ModelStorer, aRefusedOrBrokenEntryGetsExactlyOneFailure) {
     ModelStorer storer(std::make_shared<AutoResourceNameReader>(),
                        std::make_shared<RecordingMethod>(StoringType::frame, false));
     Answers answers;
-    for (const char* name : {"color/all/walk/0/0001.bin", "color/all/walk/0/0002.png", "color/all/walk/0/0003.png",
-                             "missing.png"}) {
+    for (const char* name :
+         {"color/all/walk/0/0001.bin", "color/all/walk/0/0002.png", "color/all/walk/0/0003.png", "missing.png"}) {
         storer.extractAndStore(zip, name, answers.success(), answers.failure());
     }
     platform::MainLoop::instance().runFrame();
@@ -143,8 +143,8 @@ TEST(ModelStorer, withoutCallbacksAFailureIsLoggedAndWithoutAMethodItIsAFailure)
     testsupport::RecordingLog log;
     ModelStorer storer(std::make_shared<AutoResourceNameReader>(), nullptr);
     storer.store("color/all/walk/0/0001.png", assets::AssetValue("x"), nullptr, nullptr);
-    EXPECT_TRUE(log.contains("error",
-                             "The resource \"color/all/walk/0/0001.png\" cannot be stored because store method failed."));
+    EXPECT_TRUE(log.contains(
+        "error", "The resource \"color/all/walk/0/0001.png\" cannot be stored because store method failed."));
 }
 
 TEST(CompModelStorer, routesByColourAndReadsAgainOnlyForAnotherType) {

@@ -10,8 +10,10 @@ namespace quorvent::iso::model::storer::method {
 using composition::utils::zmap::ZMap;
 
 BinaryZMapStoring::BinaryZMapStoring(std::shared_ptr<Composed> model, std::int32_t elementNb)
-    : StoringMethod(StoringType::frame, tools::container::classKey<platform::utils::ByteArray>(), [this](const StoringInfo& i, const Resource& b) { return storeZMap(i, b); }),
-      m_model(std::move(model)), m_elementNb(elementNb) {}
+    : StoringMethod(StoringType::frame, tools::container::classKey<platform::utils::ByteArray>(),
+                    [this](const StoringInfo& i, const Resource& b) { return storeZMap(i, b); }),
+      m_model(std::move(model)),
+      m_elementNb(elementNb) {}
 
 bool BinaryZMapStoring::storeZMap(const StoringInfo& info, const Resource& bytes) {
     const auto slot = DepthSlot::of(m_model.get(), info);

@@ -9,9 +9,10 @@
 namespace quorvent::iso::model::storer::method {
 
 SingleBitmapStoring::SingleBitmapStoring(std::shared_ptr<Model> model, std::shared_ptr<Composed> compModel)
-    : StoringMethod(StoringType::frame, tools::container::classKey<platform::display::BitmapData>(), model != nullptr
-                                            ? Impl([this](const StoringInfo& i, const Resource& b) { return storeSimple(i, b); })
-                                            : Impl([this](const StoringInfo& i, const Resource& b) { return storeComposed(i, b); })) {
+    : StoringMethod(StoringType::frame, tools::container::classKey<platform::display::BitmapData>(),
+                    model != nullptr
+                        ? Impl([this](const StoringInfo& i, const Resource& b) { return storeSimple(i, b); })
+                        : Impl([this](const StoringInfo& i, const Resource& b) { return storeComposed(i, b); })) {
     if (model != nullptr) {
         m_model = std::move(model);
     } else {

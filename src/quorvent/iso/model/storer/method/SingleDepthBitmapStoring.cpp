@@ -10,7 +10,8 @@ namespace quorvent::iso::model::storer::method {
 using composition::utils::zmap::ZMap;
 
 SingleDepthBitmapStoring::SingleDepthBitmapStoring(std::shared_ptr<Composed> model)
-    : StoringMethod(StoringType::frame, tools::container::classKey<platform::display::BitmapData>(), [this](const StoringInfo& i, const Resource& b) { return storeZMap(i, b); }),
+    : StoringMethod(StoringType::frame, tools::container::classKey<platform::display::BitmapData>(),
+                    [this](const StoringInfo& i, const Resource& b) { return storeZMap(i, b); }),
       m_model(std::move(model)) {}
 
 bool SingleDepthBitmapStoring::storeZMap(const StoringInfo& info, const Resource& bitmap) {

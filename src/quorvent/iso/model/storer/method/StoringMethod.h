@@ -17,7 +17,8 @@ namespace quorvent::iso::model::storer::method {
 
 // A storing method that takes one reading type and resources of one class, held as
 // std::shared_ptr<Data>; anything else is refused with an error before the implementation runs.
-template <class Data> class StoringMethod : public IStoringMethod {
+template <class Data>
+class StoringMethod : public IStoringMethod {
 public:
     using Resource = std::shared_ptr<Data>;
     using Impl = std::function<bool(const StoringInfo& info, const Resource& data)>;
@@ -30,8 +31,8 @@ public:
         }
         const auto* resource = std::any_cast<Resource>(&data);
         if (resource == nullptr || *resource == nullptr) {
-            log("Can't store data of type \"" + typeName(data) + "\", this method only support \"" +
-                m_dataType.name() + "\".");
+            log("Can't store data of type \"" + typeName(data) + "\", this method only support \"" + m_dataType.name() +
+                "\".");
             return false;
         }
         return m_impl(info, *resource);

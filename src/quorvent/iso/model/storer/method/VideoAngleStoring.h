@@ -10,7 +10,7 @@
 namespace platform::display {
 class ClipPackage;
 class MovieClip;
-}
+}  // namespace platform::display
 
 namespace quorvent::iso::model::storer::method {
 

@@ -53,9 +53,13 @@ StoringInfo reading(const StoringType& type, std::string animation, double angle
 }
 
 // "pad" (8 frames) puts walk at index 8: 4 directions of 6 frames.
-std::shared_ptr<ImageModel> walkModel() { return frameModel({{"pad", 8, 1}, {"walk", 6, 4}}); }
+std::shared_ptr<ImageModel> walkModel() {
+    return frameModel({{"pad", 8, 1}, {"walk", 6, 4}});
+}
 
-std::any bitmapResource() { return std::any(solidBitmap(2, 2, 0xFF112233u)); }
+std::any bitmapResource() {
+    return std::any(solidBitmap(2, 2, 0xFF112233u));
+}
 
 TEST(SingleBitmapStoring, putsAnImageIntoTheSlotOfDirectionAndFrame) {
     const auto model = walkModel();
@@ -100,14 +104,17 @@ TEST(SingleBitmapStoring, refusesReadingsThatDoNotFitTheModel) {
         {"unknown animation", "run", 0, 0, ""},
         {"negative angle", "walk", -1, 0, ""},
         {"angle not a number", "walk", nan, 0, ""},
-        {"frame one past the last", "walk", 0, 6, "Frame \"6\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
-        {"negative frame", "walk", 0, -1, "Frame \"-1\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
+        {"frame one past the last", "walk", 0, 6,
+         "Frame \"6\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
+        {"negative frame", "walk", 0, -1,
+         "Frame \"-1\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
     };
     for (const Refusal& c : cases) {
         testsupport::RecordingLog log;
         const auto model = walkModel();
         SingleBitmapStoring method(model, nullptr);
-        EXPECT_FALSE(method.store(reading(StoringType::frame, c.animation, c.angle, c.frame), bitmapResource())) << c.what;
+        EXPECT_FALSE(method.store(reading(StoringType::frame, c.animation, c.angle, c.frame), bitmapResource()))
+            << c.what;
         for (std::int32_t i = 0; i < model->getDataNb(); ++i) {
             EXPECT_EQ(model->getData(i)->datas, nullptr) << c.what;
         }
@@ -133,16 +140,16 @@ TEST(StoringMethod, refusesAnotherReadingTypeOrDataClassWithItsMessage) {
     SingleBitmapStoring method(walkModel(), nullptr);
 
     EXPECT_FALSE(method.store(reading(StoringType::angle, "walk", 0, 0), bitmapResource()));
-    EXPECT_TRUE(log.contains("error",
-                             "Can't store with a StoringInfo of type \"angle\"., this method requires \"frame\"."));
+    EXPECT_TRUE(
+        log.contains("error", "Can't store with a StoringInfo of type \"angle\"., this method requires \"frame\"."));
 
     EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0),
                               std::any(std::make_shared<platform::utils::ByteArray>(4))));
     EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0), std::any()));
-    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0),
-                              std::any(std::shared_ptr<BitmapData>())));
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0), std::any(std::shared_ptr<BitmapData>())));
     EXPECT_EQ(errors(log), 4u);
-    EXPECT_TRUE(log.mentions("error", "Can't store data of type \"null\", this method only support \"platform.display.BitmapData\"."));
+    EXPECT_TRUE(log.mentions(
+        "error", "Can't store data of type \"null\", this method only support \"platform.display.BitmapData\"."));
 }
 
 std::shared_ptr<DepthElements> depthModel() {
@@ -235,8 +242,8 @@ TEST(SpriteSheetStoring, refusesAFileNoAtlasNamesAndComposedElementsWithoutManag
     auto info = reading(StoringType::spritesheet, "idle", -1, -1, "body");
     info.setAdditional("filename", "color/body/idle/atlas.png");
     EXPECT_FALSE(simple.store(info, bitmapResource()));
-    EXPECT_TRUE(log.contains("error",
-                             "No spritesheet from resource \"color/body/idle/atlas.png\" found in manager, returning false."));
+    EXPECT_TRUE(log.contains(
+        "error", "No spritesheet from resource \"color/body/idle/atlas.png\" found in manager, returning false."));
 
     auto elements = std::make_shared<ImageElements>();
     elements->set("body", frameModel({{"idle", 2, 1}}));
@@ -249,7 +256,9 @@ TEST(SpriteSheetStoring, refusesAFileNoAtlasNamesAndComposedElementsWithoutManag
 }
 
 // A clip package of `frames` frames, frame n one pixel of a colour of its own.
-std::uint32_t colourOf(int frame) { return 0xFF000000u | static_cast<std::uint32_t>(frame) * 0x010203u; }
+std::uint32_t colourOf(int frame) {
+    return 0xFF000000u | static_cast<std::uint32_t>(frame) * 0x010203u;
+}
 
 std::shared_ptr<ClipPackage> clipPackage(int frames) {
     ClipPackage::Entries entries;

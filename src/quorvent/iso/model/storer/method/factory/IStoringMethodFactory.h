@@ -8,7 +8,7 @@
 namespace quorvent::iso::model {
 class ModelData;
 class ModelLibrary;
-}
+}  // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::storer::method::factory {
 

@@ -24,7 +24,9 @@ StoringMethodFactory::StoringMethodFactory() {
     m_creationFunc["bitmap-depth-zmap"] = &StoringMethodFactory::depthBitmap;
     m_creationFunc["binary-depth-zmap"] = &StoringMethodFactory::depthBinary;
     m_creationFunc["spritesheet"] = &StoringMethodFactory::spritesheet;
-    m_creationFunc["swf-video-angle"] = [this](ModelLibrary& lib, const ModelData& data) { return videoAngle(lib, data); };
+    m_creationFunc["swf-video-angle"] = [this](ModelLibrary& lib, const ModelData& data) {
+        return videoAngle(lib, data);
+    };
     m_creationFunc["speech-video"] = &StoringMethodFactory::speechAnim;
 }
 
@@ -92,10 +94,12 @@ std::shared_ptr<IStoringMethod> StoringMethodFactory::spritesheet(ModelLibrary& 
 std::shared_ptr<IStoringMethod> StoringMethodFactory::videoAngle(ModelLibrary& lib, const ModelData& data) const {
     if (data.composed) {
         auto model = lib.getComposedModel(data.id);
-        return model == nullptr ? nullptr : std::make_shared<VideoAngleStoring>(cacheVideoAsBitmap, nullptr, std::move(model));
+        return model == nullptr ? nullptr
+                                : std::make_shared<VideoAngleStoring>(cacheVideoAsBitmap, nullptr, std::move(model));
     }
     auto model = lib.getSimpleModel(data.id);
-    return model == nullptr ? nullptr : std::make_shared<VideoAngleStoring>(cacheVideoAsBitmap, std::move(model), nullptr);
+    return model == nullptr ? nullptr
+                            : std::make_shared<VideoAngleStoring>(cacheVideoAsBitmap, std::move(model), nullptr);
 }
 
 std::shared_ptr<IStoringMethod> StoringMethodFactory::speechAnim(ModelLibrary& lib, const ModelData& data) {

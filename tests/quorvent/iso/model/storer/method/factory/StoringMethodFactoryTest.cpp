@@ -61,7 +61,8 @@ struct Library {
     ModelData tree{"tree", ModelType::simple};
 };
 
-template <class Method> bool is(const std::shared_ptr<IStoringMethod>& method) {
+template <class Method>
+bool is(const std::shared_ptr<IStoringMethod>& method) {
     return std::dynamic_pointer_cast<Method>(method) != nullptr;
 }
 
@@ -78,15 +79,16 @@ TEST(StoringMethodFactory, makesEachMethodByItsExactName) {
 
     testsupport::RecordingLog log;
     EXPECT_EQ(factory.create("Bitmap-Single", *library.lib, library.tree), nullptr);
-    EXPECT_TRUE(log.contains("critical", "Can't create IStoringMethod from type \"Bitmap-Single\", returning \"null\"."));
+    EXPECT_TRUE(
+        log.contains("critical", "Can't create IStoringMethod from type \"Bitmap-Single\", returning \"null\"."));
 }
 
 TEST(StoringMethodFactory, makesNoMethodOverAMissingContainer) {
     Library library;
     StoringMethodFactory factory;
     const ModelData stranger("stranger", ModelType::composed(CompositionType::map));
-    for (const char* name : {"bitmap-single", "bitmap-depth-zmap", "binary-depth-zmap", "spritesheet", "swf-video-angle",
-                             "speech-video"}) {
+    for (const char* name : {"bitmap-single", "bitmap-depth-zmap", "binary-depth-zmap", "spritesheet",
+                             "swf-video-angle", "speech-video"}) {
         EXPECT_EQ(factory.create(name, *library.lib, stranger), nullptr) << name;
     }
     EXPECT_EQ(factory.create("bitmap-depth-zmap", *library.lib, library.tree), nullptr);
@@ -110,8 +112,10 @@ TEST(StoringMethodFactory, theComposedAtlasMethodUsesTheManagerOfEachElement) {
 
 std::shared_ptr<platform::display::ClipPackage> twoFrameClip() {
     platform::display::ClipPackage::Entries entries;
-    entries["f.png"] = platform::display::PngCodec::encode(*platform::display::BitmapData::create(1, 1, true, 0xFF00FF00u));
-    const std::string manifest = R"({"frames": [{"children": [{"image": "f.png"}]}, {"children": [{"image": "f.png"}]}]})";
+    entries["f.png"] =
+        platform::display::PngCodec::encode(*platform::display::BitmapData::create(1, 1, true, 0xFF00FF00u));
+    const std::string manifest =
+        R"({"frames": [{"children": [{"image": "f.png"}]}, {"children": [{"image": "f.png"}]}]})";
     entries["clip.json"] = std::vector<std::uint8_t>(manifest.begin(), manifest.end());
     std::string error;
     return platform::display::ClipPackage::read(entries, error);
@@ -124,8 +128,9 @@ TEST(StoringMethodFactory, cachedVideosBecomeBitmapsButSpeechStaysVideo) {
     StoringInfo angle;
     angle.init(StoringType::angle, "swf", true, -1, 0, "talk");
     ASSERT_TRUE(factory.create("swf-video-angle", *library.lib, library.tree)->store(angle, std::any(twoFrameClip())));
-    EXPECT_NE(std::dynamic_pointer_cast<display::img::ImageBitmap>(library.lib->getSimpleModel("tree")->getData(0)->datas),
-              nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<display::img::ImageBitmap>(library.lib->getSimpleModel("tree")->getData(0)->datas),
+        nullptr);
 
     StoringInfo speech;
     speech.init(StoringType::speech, "swf", true, -1, 0, "talk", "all");
