@@ -304,6 +304,16 @@ TEST(ModelLoaderFactory, joinsItsFolderToEveryPath) {
     EXPECT_EQ(factory.withFolder("models/a.zip"), "models/a.zip");
 }
 
+TEST(ModelLoaderFactory, aDeclarationWithoutResourceIsRefused) {
+    testsupport::RecordingLog log;
+    ModelLoaderFactory factory(nullptr, std::make_shared<ModelLibrary>());
+    pugi::xml_document document;
+    document.load_string(R"(<item genre="Model"><id>lost</id><name>n</name></item>)");
+    EXPECT_FALSE(factory.create(ModelXmlData::fromXml(document.first_child()), true));
+    EXPECT_TRUE(log.contains(
+        "error", "Resource of type \"other\" not supported, skipping model (id \"lost\") loading and creation."));
+}
+
 TEST(ModelXmlData, makesItsIdAndPathsAndReadsBackWhatItWrites) {
     const ModelXmlData tree("tree", "", "assets/tree.zip");
     EXPECT_EQ(tree.id, "treeassets/tree.zip");
