@@ -11,7 +11,7 @@ TextCsvParser::TextCsvParser(std::string filepath, std::string fileId, assets::A
 
 TextCsvParser::~TextCsvParser() = default;
 
-TextParser::Reading TextCsvParser::parseContent(const std::string& text, const Budget& budget) {
+TextParser::Reading TextCsvParser::parseContent(std::string_view text, const Budget& budget) {
     if (!m_reader) {
         if (!guessSeparators(text, budget)) {
             return Reading::unfinished;
@@ -36,7 +36,7 @@ TextParser::Reading TextCsvParser::parseContent(const std::string& text, const B
     return Reading::done;
 }
 
-bool TextCsvParser::guessSeparators(const std::string& text, const Budget& budget) {
+bool TextCsvParser::guessSeparators(std::string_view text, const Budget& budget) {
     if (!m_landmarks) {
         m_landmarks.emplace(text);
     }
@@ -49,7 +49,7 @@ bool TextCsvParser::guessSeparators(const std::string& text, const Budget& budge
 }
 
 // The reading counts for the whole but the last step, the table's hand-over.
-void TextCsvParser::reportProgress(const std::string& text, std::size_t read) {
+void TextCsvParser::reportProgress(std::string_view text, std::size_t read) {
     m_progress = text.empty() ? 0.0 : 0.99 * static_cast<double>(read) / static_cast<double>(text.size());
 }
 

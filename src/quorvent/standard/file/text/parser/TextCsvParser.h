@@ -24,12 +24,12 @@ public:
     ~TextCsvParser() override;
 
 protected:
-    Reading parseContent(const std::string& text, const Budget& budget) override;
+    Reading parseContent(std::string_view text, const Budget& budget) override;
     std::shared_ptr<TextFile> createText() override;
 
 private:
-    bool guessSeparators(const std::string& text, const Budget& budget);
-    void reportProgress(const std::string& text, std::size_t read);
+    bool guessSeparators(std::string_view text, const Budget& budget);
+    void reportProgress(std::string_view text, std::size_t read);
 
     std::optional<csv::CsvLandmarks> m_landmarks;
     std::optional<csv::CsvReader> m_reader;

@@ -12,7 +12,7 @@ TextJsonParser::TextJsonParser(std::string filepath, std::string fileId, assets:
 
 TextJsonParser::~TextJsonParser() = default;
 
-TextParser::Reading TextJsonParser::parseContent(const std::string& text, const Budget&) {
+TextParser::Reading TextJsonParser::parseContent(std::string_view text, const Budget&) {
     auto repository = std::make_shared<json::DataRepository>();
     if (!repository->load(text)) {
         return Reading::failed;

@@ -19,7 +19,7 @@ public:
 
 protected:
     // A text the JSON reader refuses is a failure.
-    Reading parseContent(const std::string& text, const Budget& budget) override;
+    Reading parseContent(std::string_view text, const Budget& budget) override;
     std::shared_ptr<TextFile> createText() override;
 
 private:

@@ -28,14 +28,17 @@ std::string TextParser::describe() const {
 }
 
 bool TextParser::init() {
-    std::optional<std::string> text = m_assets == nullptr ? std::nullopt : m_assets->getRawText(m_filepath);
-    if (!text) {
+    if (m_assets != nullptr) {
+        m_source = m_assets->get(m_filepath, assets::AssetsType::text);
+    }
+    const std::string* text = m_source.text();
+    if (text == nullptr) {
         Monitoring::log(Criticality::error,
                         "Text file \"" + m_filepath + "\" (id : \"" + m_fileId + "\") not found in assets. Creation stopped.",
                         "assets", "text");
         return false;
     }
-    m_text = std::move(*text);
+    m_text = *text;
     return true;
 }
 
@@ -82,7 +85,8 @@ void TextParser::setFinished(std::shared_ptr<TextFile> table) {
     m_done = true;
     m_progress = 1;
     // The text is not needed any more; a large one should not live on with the parser.
-    std::string().swap(m_text);
+    m_text = {};
+    m_source = nullptr;
 }
 
 } // namespace quorvent::standard::file::text::parser

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "quorvent/assets/AssetValue.h"
 #include "quorvent/assets/parser/IParser.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvent::assets {
 class Assets;
@@ -31,7 +33,7 @@ public:
     bool isFinished() const override { return m_done; }
     double getProgress() const override { return m_progress; }
 
-    // Takes the text from the asset store; false (logged) when it is not there.
+    // Finds the text in the asset store; false (logged) when it is not there.
     bool init();
     // Adds the table, when given, in place of one of the same name; the parser is finished in any case.
     void setFinished(std::shared_ptr<TextFile> table = nullptr);
@@ -51,7 +53,7 @@ protected:
     };
 
     // Reads the text into data, stopping early once the budget is used up.
-    virtual Reading parseContent(const std::string& text, const Budget& budget) = 0;
+    virtual Reading parseContent(std::string_view text, const Budget& budget) = 0;
     // The table from the data read; null when none can be built.
     virtual std::shared_ptr<TextFile> createText() = 0;
 
@@ -66,7 +68,9 @@ private:
     std::string m_fileId;
     bool m_done = false;
     bool m_read = false;
-    std::string m_text;
+    // The stored text, shared rather than copied: a large table is read where it is.
+    assets::AssetValue m_source;
+    std::string_view m_text;
     assets::Assets* m_assets;
 };
 
