@@ -75,8 +75,8 @@ std::shared_ptr<AssetsLoader> LoaderFactory::getLoader(std::string_view path) co
     LoadingSystem* system = m_engine == nullptr ? nullptr : m_engine->getSystem<LoadingSystem>();
     if (system == nullptr) {
         Monitoring::log(Criticality::error,
-                        "No loading system in the engine: \"" + std::string(path) +
-                            "\" is loaded again and waits for one to start it.",
+                        "No loading system in the engine to find the loader of \"" + std::string(path) +
+                            "\"; a new loader waits until one is added.",
                         "assets", "factory");
         return nullptr;
     }
