@@ -43,7 +43,15 @@ std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes
         error = image.message;
         return nullptr;
     }
-    std::transform(pixels.begin(), pixels.end(), pixels.begin(), Argb::premultiply);
+    // Opaque and fully transparent pixels, most of a sprite, need no arithmetic.
+    for (std::uint32_t& pixel : pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0u) {
+            pixel = 0u;
+        } else if (alpha != 255u) {
+            pixel = Argb::premultiply(pixel);
+        }
+    }
     return bitmap;
 }
 

@@ -1,0 +1,96 @@
+#include "quorvent/iso/model/ModelLoaderFactory.h"
+
+#include "quorvent/assets/ExtensionTools.h"
+#include "quorvent/assets/factory/LoaderFactory.h"
+#include "quorvent/iso/model/ModelLibrary.h"
+#include "quorvent/iso/model/parser/ImgModelParser.h"
+#include "quorvent/iso/model/parser/SwfModelParser.h"
+#include "quorvent/iso/model/parser/ZipModelParser.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/tools/file/PathTools.h"
+
+#include <utility>
+
+namespace quorvent::iso::model {
+
+using assets::AssetsType;
+using monitoring::Criticality;
+using monitoring::Monitoring;
+
+ModelLoaderFactory::ModelLoaderFactory(std::shared_ptr<assets::factory::LoaderFactory> loaderFactory,
+                                       std::shared_ptr<ModelLibrary> modelLibrary, std::string folder)
+    : m_modelLib(std::move(modelLibrary)), m_folder(std::move(folder)), m_factory(std::move(loaderFactory)) {}
+
+std::string ModelLoaderFactory::withFolder(const std::string& path) const {
+    return tools::file::PathTools::normalize(m_folder, path);
+}
+
+void ModelLoaderFactory::setReaderProv(std::shared_ptr<descriptor::IReaderFactory> readerProv) {
+    m_readerProv = std::move(readerProv);
+}
+
+void ModelLoaderFactory::setModelLib(std::shared_ptr<ModelLibrary> modelLib) {
+    m_modelLib = std::move(modelLib);
+}
+
+void ModelLoaderFactory::setFolder(std::string folder) {
+    m_folder = std::move(folder);
+}
+
+void ModelLoaderFactory::setFactory(std::shared_ptr<assets::factory::LoaderFactory> factory) {
+    m_factory = std::move(factory);
+}
+
+bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgress) {
+    if (m_modelLib->getModelData(declaration.id) != nullptr) {
+        Monitoring::log(Criticality::info,
+                        "Trying to create the model \"" + declaration.id + "\", but it already exists in library.",
+                        "assets", "", "");
+        return false;
+    }
+    const AssetsType type = assets::ExtensionTools::self().getFileType(declaration.resource);
+    if (type == AssetsType::zip) {
+        createWithZip(declaration, withProgress);
+    } else if (type == AssetsType::swf) {
+        createWithSwf(declaration, withProgress);
+    } else if (type == AssetsType::bitmapData) {
+        createWithImg(declaration, withProgress);
+    } else {
+        Monitoring::log(Criticality::error,
+                        "Resource of type \"" + std::string(type.name()) + "\" not supported, skipping model (id \"" +
+                            declaration.id + "\") loading and creation.",
+                        "assets", "", "");
+        return false;
+    }
+    return true;
+}
+
+void ModelLoaderFactory::createWithZip(const ModelXmlData& declaration, bool withProgress) {
+    const std::string path = withFolder(declaration.fullPath);
+    auto parser =
+        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets, m_modelLib, path, m_readerProv);
+    if (declaration.xml.empty()) {
+        parser->setupDescriptor(true, std::nullopt);
+        m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 10, true, withProgress);
+        return;
+    }
+    const std::string descriptorPath = withFolder(declaration.xml);
+    parser->setupDescriptor(false, descriptorPath);
+    m_factory->createForMultiple(declaration.id, {path, descriptorPath}, std::move(parser), 5, 10, true, withProgress);
+}
+
+void ModelLoaderFactory::createWithSwf(const ModelXmlData& declaration, bool withProgress) {
+    const std::string path = withFolder(declaration.fullPath);
+    auto parser =
+        std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets, m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 1, true, withProgress);
+}
+
+void ModelLoaderFactory::createWithImg(const ModelXmlData& declaration, bool withProgress) {
+    const std::string path = withFolder(declaration.fullPath);
+    auto parser = std::make_shared<parser::ImgModelParser>(path, declaration.id, m_factory->assets, m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser), 1, 0.1, true, withProgress);
+}
+
+}  // namespace quorvent::iso::model

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "quorvent/iso/model/ModelXmlData.h"
+
+#include <memory>
+#include <string>
+
+namespace quorvent::assets::factory {
+class LoaderFactory;
+}
+namespace quorvent::iso::model::descriptor {
+class IReaderFactory;
+}
+
+namespace quorvent::iso::model {
+
+class ModelLibrary;
+
+// Starts the loading of declared models: the resource (archive, clip library or bitmap) and, for an
+// archive, a descriptor file of its own are loaded, then the parser of the resource kind puts the model
+// into the library.
+class ModelLoaderFactory {
+public:
+    ModelLoaderFactory(std::shared_ptr<assets::factory::LoaderFactory> loaderFactory,
+                       std::shared_ptr<ModelLibrary> modelLibrary, std::string folder = {});
+
+    // The path joined to the folder; unchanged without a folder.
+    [[nodiscard]] std::string withFolder(const std::string& path) const;
+    void setReaderProv(std::shared_ptr<descriptor::IReaderFactory> readerProv);
+    void setModelLib(std::shared_ptr<ModelLibrary> modelLib);
+    void setFolder(std::string folder);
+    void setFactory(std::shared_ptr<assets::factory::LoaderFactory> factory);
+    [[nodiscard]] const std::shared_ptr<descriptor::IReaderFactory>& getReaderProv() const { return m_readerProv; }
+    void createWithZip(const ModelXmlData& declaration, bool withProgress);
+    void createWithSwf(const ModelXmlData& declaration, bool withProgress);
+    void createWithImg(const ModelXmlData& declaration, bool withProgress);
+    // False, logged, for a model already in the library or a resource kind without parser.
+    bool create(const ModelXmlData& declaration, bool withProgress);
+
+private:
+    std::shared_ptr<descriptor::IReaderFactory> m_readerProv;
+    std::shared_ptr<ModelLibrary> m_modelLib;
+    std::string m_folder;
+    std::shared_ptr<assets::factory::LoaderFactory> m_factory;
+};
+
+}  // namespace quorvent::iso::model

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace quorvent::iso::model::storer {
+class ModelStorer;
+}
+
+namespace quorvent::iso::model::descriptor {
+
+// Reads one model descriptor into the model library.
+class IModelDescriptorReader {
+public:
+    virtual ~IModelDescriptorReader() = default;
+    // The storer of the model's archive entries; null when the descriptor has no header (nothing stored).
+    virtual std::shared_ptr<storer::ModelStorer> read() = 0;
+};
+
+}  // namespace quorvent::iso::model::descriptor

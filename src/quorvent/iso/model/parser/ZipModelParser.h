@@ -1,0 +1,81 @@
+#pragma once
+
+#include "quorvent/iso/model/parser/ModelParser.h"
+#include "quorvent/signals/Signal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorvent::assets {
+class ZipData;
+}
+namespace quorvent::assets::extractor {
+class StringExtractor;
+}
+namespace quorvent::iso::model::descriptor {
+class IReaderFactory;
+}
+namespace quorvent::iso::model::storer {
+class ModelStorer;
+}
+
+namespace quorvent::iso::model::parser {
+
+// A model from an archive: reads the descriptor (an entry of the archive, or a text asset), which
+// declares the model in the library and gives the storer, then hands the storer a bounded number of
+// entries per step, the last entry of the archive first. Ends once every entry was handed over and has
+// answered; anything that keeps the descriptor from being read gives the fallback model instead.
+class ZipModelParser : public ModelParser {
+public:
+    // Hand-overs of one step, at most one more than this.
+    static constexpr std::int32_t extractNumberBeforeCheck = 10;
+
+    ZipModelParser(std::string id, assets::Assets* assets, std::shared_ptr<ModelLibrary> lib, std::string zipPath,
+                   std::shared_ptr<descriptor::IReaderFactory> readerFactory);
+    ~ZipModelParser() override;
+
+    signals::Signal0 parsingFinished;
+
+    void parse(double seconds) override;
+    // Where the descriptor is: an entry of the archive ("descriptor.xml" when none is named) or a text asset.
+    void setupDescriptor(bool inside, std::optional<std::string> name);
+    void storeSuccess(const std::string& name);
+    void storeFailed(const std::string& name, const std::string& error);
+    // Logs the message, registers the fallback model (the default image, centred and raised by four
+    // fifths of its height) and ends.
+    void setErrorFallbackModel(const std::string& message);
+    void setEnded();
+    [[nodiscard]] bool isEnded() const;
+
+private:
+    void parseData();
+    void init();
+    void extractDescriptorFromZip();
+    void extractDescriptorFromAssets();
+    void descriptorExtracted(const std::string& text);
+    void descriptorExtractFailed();
+    // The pooled extractor goes back once the extraction it serves has returned.
+    void releaseDescriptorExtractor();
+    [[nodiscard]] bool hasNextEntry() const;
+    [[nodiscard]] std::string quoted(const std::string& text) const { return "\"" + text + "\""; }
+    [[nodiscard]] std::string fallbackFor() const {
+        return "Setting fallback model for the model " + quoted(m_id) + ".";
+    }
+
+    std::string m_zipPath;
+    std::shared_ptr<assets::ZipData> m_zip;
+    std::shared_ptr<storer::ModelStorer> m_storer;
+    std::shared_ptr<descriptor::IReaderFactory> m_readerFactory;
+    bool m_extractingDescriptor = false;
+    std::int32_t m_extractNbInProgress = 0;
+    std::optional<std::string> m_descriptorName;
+    bool m_descriptorInside = true;
+    std::shared_ptr<assets::extractor::StringExtractor> m_descriptorExtractor;
+    // The next entry of the archive's file list; none before the descriptor is read and after the end.
+    std::optional<std::size_t> m_dataIterator;
+};
+
+}  // namespace quorvent::iso::model::parser

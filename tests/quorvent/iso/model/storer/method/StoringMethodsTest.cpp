@@ -1,0 +1,348 @@
+#include "platform/display/BitmapData.h"
+#include "platform/display/ClipPackage.h"
+#include "platform/display/PngCodec.h"
+#include "platform/utils/ByteArray.h"
+#include "quorvent/display/img/ImageBitmap.h"
+#include "quorvent/display/img/ImageSpriteSheet.h"
+#include "quorvent/display/img/ImageVideoSWF.h"
+#include "quorvent/iso/model/storer/method/BinaryZMapStoring.h"
+#include "quorvent/iso/model/storer/method/SingleBitmapStoring.h"
+#include "quorvent/iso/model/storer/method/SingleDepthBitmapStoring.h"
+#include "quorvent/iso/model/storer/method/SpeechVideoStoring.h"
+#include "quorvent/iso/model/storer/method/SpriteSheetStoring.h"
+#include "quorvent/iso/model/storer/method/VideoAngleStoring.h"
+#include "support/FrameModels.h"
+#include "support/RecordingLog.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace quorvent::iso::model::storer::method {
+namespace {
+
+using composition::utils::zmap::ZMap;
+using display::img::ImageBitmap;
+using display::img::ImageInterface;
+using platform::display::BitmapData;
+using platform::display::ClipPackage;
+using testsupport::frames::frameModel;
+using testsupport::frames::solidBitmap;
+
+using ImageModel = IsoAssetModel<ImageInterface>;
+using ImageElements = ComposedModel<ImageInterface>;
+using DepthElements = ComposedModel<ZMap>;
+
+std::size_t errors(const testsupport::RecordingLog& log) {
+    return static_cast<std::size_t>(std::count_if(log.entries().begin(), log.entries().end(),
+                                                  [](const auto& entry) { return entry.criticality == "error"; }));
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+StoringInfo reading(const StoringType& type, std::string animation, double angle, std::int32_t frame,
+                    std::string element = "", std::string suffix = "png") {
+    StoringInfo info;
+    info.init(type, std::move(suffix), true, frame, angle, std::move(animation), std::move(element));
+    return info;
+}
+
+// "pad" (8 frames) puts walk at index 8: 4 directions of 6 frames.
+std::shared_ptr<ImageModel> walkModel() {
+    return frameModel({{"pad", 8, 1}, {"walk", 6, 4}});
+}
+
+std::any bitmapResource() {
+    return std::any(solidBitmap(2, 2, 0xFF112233u));
+}
+
+TEST(SingleBitmapStoring, putsAnImageIntoTheSlotOfDirectionAndFrame) {
+    const auto model = walkModel();
+    SingleBitmapStoring method(model, nullptr);
+    const auto bitmap = solidBitmap(3, 3, 0xFF00FF00u);
+    model->setDataOffset(16, 4, -2);
+
+    EXPECT_TRUE(method.store(reading(StoringType::frame, "walk", 90, 2), std::any(bitmap)));
+
+    const auto image = std::dynamic_pointer_cast<ImageBitmap>(model->getData(16)->datas);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getImage(1, 1), bitmap);
+    EXPECT_EQ(model->getData(16)->getOffsetX(), 4);
+    for (std::int32_t i = 0; i < model->getDataNb(); ++i) {
+        EXPECT_EQ(model->getData(i)->datas != nullptr, i == 16) << i;
+    }
+    EXPECT_EQ(method.getStoringType(), StoringType::frame);
+}
+
+TEST(SingleBitmapStoring, composedWritesTheElementOfTheReading) {
+    auto elements = std::make_shared<ImageElements>();
+    elements->set("body", walkModel());
+    elements->set("head", walkModel());
+    SingleBitmapStoring method(nullptr, elements);
+
+    EXPECT_TRUE(method.store(reading(StoringType::frame, "walk", 0, 0, "head"), bitmapResource()));
+    EXPECT_NE(elements->get("head")->getData(8)->datas, nullptr);
+    EXPECT_EQ(elements->get("body")->getData(8)->datas, nullptr);
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0, "legs"), bitmapResource()));
+}
+
+struct Refusal {
+    const char* what;
+    std::string animation;
+    double angle;
+    std::int32_t frame;
+    const char* logged;  // empty: refused without a word
+};
+
+TEST(SingleBitmapStoring, refusesReadingsThatDoNotFitTheModel) {
+    const Refusal cases[] = {
+        {"unknown animation", "run", 0, 0, ""},
+        {"negative angle", "walk", -1, 0, ""},
+        {"angle not a number", "walk", nan, 0, ""},
+        {"frame one past the last", "walk", 0, 6,
+         "Frame \"6\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
+        {"negative frame", "walk", 0, -1,
+         "Frame \"-1\" is outside the \"6\" frames of animation \"walk\" (element \"\"), refusing it."},
+    };
+    for (const Refusal& c : cases) {
+        testsupport::RecordingLog log;
+        const auto model = walkModel();
+        SingleBitmapStoring method(model, nullptr);
+        EXPECT_FALSE(method.store(reading(StoringType::frame, c.animation, c.angle, c.frame), bitmapResource()))
+            << c.what;
+        for (std::int32_t i = 0; i < model->getDataNb(); ++i) {
+            EXPECT_EQ(model->getData(i)->datas, nullptr) << c.what;
+        }
+        if (std::string(c.logged).empty()) {
+            EXPECT_TRUE(log.entries().empty()) << c.what;
+        } else {
+            EXPECT_TRUE(log.contains("error", c.logged)) << c.what;
+        }
+    }
+}
+
+TEST(SingleBitmapStoring, refusesAnAnimationWithoutDirectionsWithALog) {
+    testsupport::RecordingLog log;
+    const auto model = frameModel({{"still", 2, 0}, {"after", 1, 1}});
+    SingleBitmapStoring method(model, nullptr);
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "still", 0, 0), bitmapResource()));
+    EXPECT_EQ(model->getData(0)->datas, nullptr);
+    EXPECT_TRUE(log.mentions("error", "Direction \"0\" is outside the \"0\" directions"));
+}
+
+TEST(StoringMethod, refusesAnotherReadingTypeOrDataClassWithItsMessage) {
+    testsupport::RecordingLog log;
+    SingleBitmapStoring method(walkModel(), nullptr);
+
+    EXPECT_FALSE(method.store(reading(StoringType::angle, "walk", 0, 0), bitmapResource()));
+    EXPECT_TRUE(
+        log.contains("error", "Can't store with a StoringInfo of type \"angle\"., this method requires \"frame\"."));
+
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0),
+                              std::any(std::make_shared<platform::utils::ByteArray>(4))));
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0), std::any()));
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0), std::any(std::shared_ptr<BitmapData>())));
+    EXPECT_EQ(errors(log), 4u);
+    EXPECT_TRUE(log.mentions(
+        "error", "Can't store data of type \"null\", this method only support \"platform.display.BitmapData\"."));
+}
+
+std::shared_ptr<DepthElements> depthModel() {
+    auto elements = std::make_shared<DepthElements>();
+    for (const char* name : {"body", "head"}) {
+        auto model = std::make_shared<IsoAssetModel<ZMap>>();
+        model->addAnim("walk", 2, 2);
+        elements->set(name, model);
+    }
+    return elements;
+}
+
+TEST(SingleDepthBitmapStoring, wrapsTheBitmapAsAnAbsoluteDepthMapOfTheElement) {
+    const auto elements = depthModel();
+    SingleDepthBitmapStoring method(elements);
+    const auto bitmap = solidBitmap(2, 2, 0xFF000007u);
+
+    EXPECT_TRUE(method.store(reading(StoringType::frame, "walk", 180, 1, "head"), std::any(bitmap)));
+    const auto zmap = elements->get("head")->getData(3)->datas;
+    ASSERT_NE(zmap, nullptr);
+    EXPECT_EQ(zmap->GetBitmapData(), bitmap);
+    EXPECT_EQ(zmap->GetZ(1, 1), 7u);
+    EXPECT_EQ(elements->get("body")->getData(3)->datas, nullptr);
+
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", -1, 1, "head"), std::any(bitmap)));
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", nan, 1, "head"), std::any(bitmap)));
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0, "legs"), std::any(bitmap)));
+}
+
+std::any bytes(std::vector<std::uint8_t> content) {
+    return std::any(std::make_shared<platform::utils::ByteArray>(std::move(content)));
+}
+
+TEST(BinaryZMapStoring, readsAbsoluteHeightsForAbszmapAndRelativeOtherwise) {
+    const auto elements = depthModel();
+    BinaryZMapStoring method(elements, 2);
+    // Relative: big-endian 16-bit width and height, then one bit per value for two elements.
+    EXPECT_TRUE(method.store(reading(StoringType::frame, "walk", 0, 0, "body", "zmap"), bytes({0, 1, 0, 1, 0x80})));
+    // Absolute: little-endian 32-bit width and height, then 32-bit depths.
+    EXPECT_TRUE(method.store(reading(StoringType::frame, "walk", 0, 1, "body", "abszmap"),
+                             bytes({1, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0})));
+
+    const auto relative = elements->get("body")->getData(0)->datas;
+    const auto absolute = elements->get("body")->getData(1)->datas;
+    ASSERT_NE(relative, nullptr);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_TRUE(relative->IsRelativeHeight());
+    EXPECT_FALSE(absolute->IsRelativeHeight());
+    EXPECT_EQ(absolute->GetZ(0, 0), 9u);
+}
+
+TEST(BinaryZMapStoring, refusesAMapShorterThanItsHeader) {
+    testsupport::RecordingLog log;
+    const auto elements = depthModel();
+    BinaryZMapStoring method(elements, 2);
+    EXPECT_FALSE(method.store(reading(StoringType::frame, "walk", 0, 0, "body", "abszmap"), bytes({9, 0, 0, 0, 9, 0})));
+    EXPECT_EQ(elements->get("body")->getData(0)->datas, nullptr);
+}
+
+TEST(SpriteSheetStoring, fillsExactlyTheSlotsTheAtlasServes) {
+    auto manager = std::make_shared<SpriteSheetStoring::Manager>(12);
+    manager->createSpriteSheet("color/all/idle/atlas.png", "a0");
+    manager->createSpriteSheet("color/all/idle/other.png", "a1");
+    for (const std::int32_t n : {3, 4, 9}) {
+        manager->setSpriteSheetInfo(n, "a0", n, 0, 1, 2);
+    }
+    manager->setSpriteSheetInfo(5, "a1", 0, 0, 1, 1);
+    const auto model = frameModel({{"idle", 12, 1}});
+    SpriteSheetStoring method(manager, model, {}, nullptr);
+
+    auto info = reading(StoringType::spritesheet, "idle", -1, -1);
+    info.setAdditional("filename", "color/all/idle/atlas.png");
+    const auto atlas = solidBitmap(16, 2, 0xFFFF0000u);
+    EXPECT_TRUE(method.store(info, std::any(atlas)));
+
+    for (std::int32_t i = 0; i < 12; ++i) {
+        const bool served = i == 3 || i == 4 || i == 9;
+        EXPECT_EQ(model->getData(i)->datas != nullptr, served) << i;
+    }
+    const auto image = std::dynamic_pointer_cast<display::img::ImageSpriteSheet>(model->getData(9)->datas);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getSpriteSheetId(), "a0");
+    EXPECT_EQ(image->getHeight(), 2);
+}
+
+TEST(SpriteSheetStoring, refusesAFileNoAtlasNamesAndComposedElementsWithoutManager) {
+    testsupport::RecordingLog log;
+    auto manager = std::make_shared<SpriteSheetStoring::Manager>(2);
+    SpriteSheetStoring simple(manager, frameModel({{"idle", 2, 1}}), {}, nullptr);
+    auto info = reading(StoringType::spritesheet, "idle", -1, -1, "body");
+    info.setAdditional("filename", "color/body/idle/atlas.png");
+    EXPECT_FALSE(simple.store(info, bitmapResource()));
+    EXPECT_TRUE(log.contains(
+        "error", "No spritesheet from resource \"color/body/idle/atlas.png\" found in manager, returning false."));
+
+    auto elements = std::make_shared<ImageElements>();
+    elements->set("body", frameModel({{"idle", 2, 1}}));
+    SpriteSheetStoring composed(nullptr, nullptr, {{"head", manager}}, elements);
+    EXPECT_FALSE(composed.store(info, bitmapResource()));
+
+    EXPECT_FALSE(SpriteSheetStoring::storeSpriteSheet(manager.get(), elements->get("body").get(),
+                                                      reading(StoringType::frame, "idle", 0, 0), nullptr));
+    EXPECT_TRUE(log.contains("error", "Can't store StoringType.frame, returning false."));
+}
+
+// A clip package of `frames` frames, frame n one pixel of a colour of its own.
+std::uint32_t colourOf(int frame) {
+    return 0xFF000000u | static_cast<std::uint32_t>(frame) * 0x010203u;
+}
+
+std::shared_ptr<ClipPackage> clipPackage(int frames) {
+    ClipPackage::Entries entries;
+    std::string list;
+    for (int n = 1; n <= frames; ++n) {
+        const std::string name = fmt::format("f{}.png", n);
+        entries[name] = platform::display::PngCodec::encode(*solidBitmap(1, 1, colourOf(n)));
+        list += fmt::format("{}{{\"children\": [{{\"image\": \"{}\"}}]}}", n == 1 ? "" : ",", name);
+    }
+    const std::string manifest = "{\"frames\": [" + list + "]}";
+    entries["clip.json"] = std::vector<std::uint8_t>(manifest.begin(), manifest.end());
+    std::string error;
+    auto package = ClipPackage::read(entries, error);
+    EXPECT_NE(package, nullptr) << error;
+    return package;
+}
+
+std::uint32_t shownColour(const std::shared_ptr<ImageInterface>& image) {
+    const auto bitmap = image == nullptr ? nullptr : image->getImage(1, 1);
+    return bitmap == nullptr ? 0u : bitmap->getPixel32(0, 0);
+}
+
+TEST(VideoAngleStoring, fillsEveryFrameOfOneDirectionFromTheClip) {
+    for (const bool cached : {false, true}) {
+        const auto model = walkModel();
+        VideoAngleStoring method(cached, model, nullptr);
+        EXPECT_TRUE(method.store(reading(StoringType::angle, "walk", 180, -1), std::any(clipPackage(6))));
+        for (std::int32_t i = 0; i < model->getDataNb(); ++i) {
+            const bool filled = i >= 20 && i < 26;
+            ASSERT_EQ(model->getData(i)->datas != nullptr, filled) << i;
+            if (filled) {
+                const auto& image = model->getData(i)->datas;
+                EXPECT_EQ(std::dynamic_pointer_cast<ImageBitmap>(image) != nullptr, cached);
+                EXPECT_EQ(shownColour(image), colourOf(i - 20 + 1)) << i;
+            }
+        }
+    }
+}
+
+TEST(VideoAngleStoring, takesAnAngleThatIsNotANumberAndRefusesANegativeOne) {
+    const auto model = walkModel();
+    VideoAngleStoring method(false, model, nullptr);
+    EXPECT_FALSE(method.store(reading(StoringType::angle, "walk", -1, -1), std::any(clipPackage(1))));
+    EXPECT_FALSE(method.store(reading(StoringType::angle, "run", 0, -1), std::any(clipPackage(1))));
+    EXPECT_TRUE(method.store(reading(StoringType::angle, "walk", nan, -1), std::any(clipPackage(6))));
+    EXPECT_NE(model->getData(8)->datas, nullptr);
+    EXPECT_EQ(model->getData(14)->datas, nullptr);
+}
+
+TEST(SpeechVideoStoring, interleavesTheElementsInNameOrderWithoutRegardToCase) {
+    auto elements = std::make_shared<ImageElements>();
+    for (const char* name : {"head", "Body", "arm"}) {
+        elements->set(name, frameModel({{"idle", 1, 1}, {"talk", 3, 2}}));
+    }
+    SpeechVideoStoring method(false, elements);
+    EXPECT_EQ(method.getStoringType(), StoringType::speech);
+    EXPECT_TRUE(method.store(reading(StoringType::speech, "talk", 0, -1, "all"), std::any(clipPackage(9))));
+
+    const std::pair<const char*, int> firstFrames[] = {{"arm", 1}, {"Body", 2}, {"head", 3}};
+    for (const auto& [name, first] : firstFrames) {
+        const auto model = elements->get(name);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(shownColour(model->getData(1 + j)->datas), colourOf(first + 3 * j)) << name << " " << j;
+            EXPECT_EQ(model->getData(4 + j)->datas, nullptr) << "second direction stays empty";
+        }
+        EXPECT_EQ(model->getData(0)->datas, nullptr);
+    }
+}
+
+TEST(SpeechVideoStoring, refusesAnotherElementSilentlyAndDataThatIsNoClip) {
+    auto elements = std::make_shared<ImageElements>();
+    elements->set("body", frameModel({{"talk", 2, 1}}));
+    SpeechVideoStoring method(false, elements);
+    {
+        testsupport::RecordingLog log;
+        EXPECT_FALSE(method.store(reading(StoringType::speech, "talk", 0, -1, "body"), std::any(clipPackage(2))));
+        EXPECT_TRUE(log.entries().empty());
+    }
+    testsupport::RecordingLog log;
+    EXPECT_FALSE(method.store(reading(StoringType::speech, "talk", 0, -1, "all"), bitmapResource()));
+    EXPECT_FALSE(method.store(reading(StoringType::speech, "shout", 0, -1, "all"), std::any(clipPackage(2))));
+    EXPECT_EQ(errors(log), 1u);
+    EXPECT_EQ(elements->get("body")->getData(0)->datas, nullptr);
+}
+
+}  // namespace
+}  // namespace quorvent::iso::model::storer::method
