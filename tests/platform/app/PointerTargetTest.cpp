@@ -60,6 +60,15 @@ std::string nameAt(Scene& scene, double x, double y) {
     return target == scene.stage.get() ? "stage" : target->name();
 }
 
+// Masks the panel with a 36 x 36 square at the stage's origin.
+void maskPanel(Scene& s) {
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawRect(0, 0, 36, 36);
+    s.stage->addChild(mask);
+    s.panel->setMask(mask);
+}
+
 }  // namespace
 
 TEST(PointerTargetTest, TheDeepestEnabledObjectUnderThePointTakesIt) {
@@ -96,22 +105,10 @@ TEST(PointerTargetTest, TheDeepestEnabledObjectUnderThePointTakesIt) {
          },
          40, 40, "back"},
         {"a mask clips what can be hit, and is never hit itself",
-         [](Scene& s) {
-             auto mask = std::make_shared<Shape>();
-             mask->graphics().beginFill(0);
-             mask->graphics().drawRect(0, 0, 36, 36);
-             s.stage->addChild(mask);
-             s.panel->setMask(mask);
-         },
+         maskPanel,
          40, 40, "back"},
         {"inside the mask the masked object is hit",
-         [](Scene& s) {
-             auto mask = std::make_shared<Shape>();
-             mask->graphics().beginFill(0);
-             mask->graphics().drawRect(0, 0, 36, 36);
-             s.stage->addChild(mask);
-             s.panel->setMask(mask);
-         },
+         maskPanel,
          32, 32, "panel"},
         {"a scroll rectangle clips what can be hit",
          [](Scene& s) { s.panel->setScrollRect(platform::geom::Rectangle(0, 0, 45, 60)); }, 75, 15, "back"},
