@@ -1,0 +1,128 @@
+#include "quorvent/iso/scene/SceneItemFields.h"
+
+#include "platform/ecma/NumberParse.h"
+#include "platform/ecma/NumberToString.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+
+namespace quorvent::iso::scene {
+
+using monitoring::Criticality;
+using monitoring::Monitoring;
+
+SceneItemFields::SceneItemFields(const pugi::xml_node& item) : m_item(item) {}
+
+std::optional<std::string> SceneItemFields::text(const char* name) {
+    const pugi::xml_node child = m_item.child(name);
+    if (!child) {
+        return std::nullopt;
+    }
+    const pugi::xml_node content = child.first_child();
+    if (!content) {
+        fail(name, "has no content");
+        return std::string();
+    }
+    return contentText(content);
+}
+
+std::string SceneItemFields::text(const char* name, std::string_view fallback) {
+    return text(name).value_or(std::string(fallback));
+}
+
+std::string SceneItemFields::required(const char* name) {
+    std::optional<std::string> value = text(name);
+    if (!value) {
+        fail(name, "is missing");
+        return std::string();
+    }
+    return *value;
+}
+
+std::optional<double> SceneItemFields::number(const char* name) {
+    const std::optional<std::string> value = text(name);
+    if (!value) {
+        return std::nullopt;
+    }
+    return readNumber(*value, name, m_item.child(name));
+}
+
+double SceneItemFields::requiredNumber(const char* name) {
+    const std::string value = required(name);
+    if (!m_item.child(name)) {
+        return std::nan("");
+    }
+    return readNumber(value, name, m_item.child(name));
+}
+
+double SceneItemFields::number(const char* name, double fallback) {
+    return number(name).value_or(fallback);
+}
+
+double SceneItemFields::attributeNumber(const char* name, double fallback) {
+    const pugi::xml_attribute attribute = m_item.attribute(name);
+    if (!attribute) {
+        return fallback;
+    }
+    return readNumber(attribute.value(), name, m_item);
+}
+
+void SceneItemFields::scales(double& scaleX, double& scaleY) {
+    if (const std::optional<double> both = number("scale")) {
+        scaleX = *both;
+        scaleY = *both;
+        return;
+    }
+    scaleX = number("scaleX", 1);
+    scaleY = number("scaleY", 1);
+}
+
+void SceneItemFields::interaction(bool& interactive, bool& clickable) {
+    clickable = text("clickable", "false") != "false";
+    const std::optional<std::string> flag = text("interactive");
+    interactive = flag ? *flag != "false" : clickable;
+}
+
+void SceneItemFields::breakWith(const SceneItemFields& part) {
+    m_broken = m_broken || part.m_broken;
+}
+
+std::string SceneItemFields::where(const pugi::xml_node& node) {
+    const std::ptrdiff_t offset = node.offset_debug();
+    if (offset < 0) {
+        return "";
+    }
+    return " (at byte " + platform::ecma::numberToString(static_cast<double>(offset)) + ")";
+}
+
+double SceneItemFields::readNumber(std::string_view text, std::string_view what, const pugi::xml_node& at) {
+    const double value = platform::ecma::parseFloat(text);
+    if (std::isnan(value)) {
+        Monitoring::log(Criticality::warning,
+                        "Scene file: \"" + std::string(what) + "\" holds \"" + std::string(text) +
+                            "\", not a number; read as NaN" + where(at),
+                        "scene");
+    }
+    return value;
+}
+
+std::string SceneItemFields::contentText(const pugi::xml_node& content) {
+    std::ostringstream printed;
+    content.print(printed, "", pugi::format_raw);
+    return printed.str();
+}
+
+void SceneItemFields::fail(const char* name, std::string_view problem) {
+    m_broken = true;
+    const pugi::xml_node child = m_item.child(name);
+    const pugi::xml_attribute genre = m_item.attribute("genre");
+    Monitoring::log(Criticality::error,
+                    "Scene file: item \"" + std::string(genre ? genre.value() : m_item.name()) + "\" field \"" +
+                        std::string(name) + "\" " + std::string(problem) + where(child ? child : m_item),
+                    "scene");
+}
+
+} // namespace quorvent::iso::scene

@@ -1,0 +1,27 @@
+#include "quorvent/iso/scene/SceneXmlWriting.h"
+
+#include "platform/ecma/NumberToString.h"
+
+#include <string>
+
+namespace quorvent::iso::scene {
+
+pugi::xml_node SceneXmlWriting::item(pugi::xml_node parent, const char* genre) {
+    pugi::xml_node node = parent.append_child("item");
+    node.append_attribute("genre") = genre;
+    return node;
+}
+
+void SceneXmlWriting::number(pugi::xml_node parent, const char* name, double value) {
+    text(parent, name, platform::ecma::numberToString(value));
+}
+
+void SceneXmlWriting::text(pugi::xml_node parent, const char* name, std::string_view value) {
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
+}
+
+void SceneXmlWriting::flag(pugi::xml_node parent, const char* name, bool value) {
+    text(parent, name, value ? "true" : "false");
+}
+
+} // namespace quorvent::iso::scene

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string_view>
+
+namespace quorvent::iso::scene {
+
+// The writing side of scene-file items: children holding a number or a text.
+class SceneXmlWriting {
+public:
+    SceneXmlWriting() = delete;
+
+    // Appends an item of that genre to parent.
+    static pugi::xml_node item(pugi::xml_node parent, const char* genre);
+    // A child holding the number in the runtime's text form.
+    static void number(pugi::xml_node parent, const char* name, double value);
+    static void text(pugi::xml_node parent, const char* name, std::string_view value);
+    static void flag(pugi::xml_node parent, const char* name, bool value);
+};
+
+} // namespace quorvent::iso::scene
