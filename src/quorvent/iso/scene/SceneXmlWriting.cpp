@@ -17,6 +17,9 @@ void SceneXmlWriting::number(pugi::xml_node parent, const char* name, double val
 }
 
 void SceneXmlWriting::text(pugi::xml_node parent, const char* name, std::string_view value) {
+    if (value.empty()) {
+        return;
+    }
     parent.append_child(name).append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
 }
 

@@ -15,6 +15,7 @@ public:
     static pugi::xml_node item(pugi::xml_node parent, const char* genre);
     // A child holding the number in the runtime's text form.
     static void number(pugi::xml_node parent, const char* name, double value);
+    // Nothing for an empty text: a child without content would make the item unreadable.
     static void text(pugi::xml_node parent, const char* name, std::string_view value);
     static void flag(pugi::xml_node parent, const char* name, bool value);
 };

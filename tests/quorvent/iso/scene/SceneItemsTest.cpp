@@ -81,6 +81,18 @@ TEST(SpriteItem, defaultsAndFields) {
     EXPECT_FALSE(full->visible);
 }
 
+TEST(SpriteItem, emptyTextsAreLeftOutSoTheItemReadsBack) {
+    SpriteItem item;
+    item.type = "Item";
+    item.defaultAnim = "";
+    pugi::xml_document document;
+    const pugi::xml_node written = item.toXml(document);
+    EXPECT_FALSE(written.child("modelID"));
+    const std::optional<SpriteItem> read = SpriteItem::fromXml(written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->modelId, "");
+}
+
 TEST(SpriteItem, onlyItemsAndCharactersMakeEntities) {
     for (const auto& [type, makes] : std::vector<std::pair<std::string, bool>>{
              {"Item", true}, {"NPC", true}, {"npc", false}, {"Door", false}}) {
