@@ -1,6 +1,7 @@
 #include "quorvent/scripts/ScriptValue.h"
 
 #include "platform/ecma/NumberToString.h"
+#include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/actions/Action.h"
 
 namespace quorvent::scripts {
@@ -12,6 +13,11 @@ std::shared_ptr<actions::Action> ScriptValue::asAction() const {
   return action != nullptr ? *action : nullptr;
 }
 
+std::shared_ptr<Component> ScriptValue::asComponent() const {
+  const auto* function = std::get_if<std::shared_ptr<Component>>(&m_value);
+  return function != nullptr ? *function : nullptr;
+}
+
 std::string ScriptValue::toText() const {
   struct Text {
     std::string operator()(std::monostate) const { return "null"; }
@@ -19,6 +25,7 @@ std::string ScriptValue::toText() const {
     std::string operator()(double value) const { return platform::ecma::numberToString(value); }
     std::string operator()(const std::string& value) const { return value; }
     std::string operator()(const std::shared_ptr<actions::Action>& action) const { return action->toString(); }
+    std::string operator()(const std::shared_ptr<Component>& function) const { return function->toString(); }
     std::string operator()(const Array& array) const {
       std::string text = "[";
       for (std::size_t i = 0; i < array.size(); ++i) {
