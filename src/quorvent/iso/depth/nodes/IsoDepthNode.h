@@ -1,0 +1,27 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/iso/depth/components/IsoDepth.h"
+#include "quorvent/standard/components/Display.h"
+#include "quorvent/standard/components/Position2d.h"
+
+#include <memory>
+
+namespace quorvent::iso::depth::nodes {
+
+// A drawn entity whose depth is one number.
+struct IsoDepthNode : core::node::Node<IsoDepthNode> {
+    std::shared_ptr<standard::components::Position2d> position;
+    std::shared_ptr<standard::components::Display> display;
+    std::shared_ptr<components::IsoDepth> depth;
+
+    static Description describe() {
+        return Description()
+            .component(&IsoDepthNode::position, "position")
+            .component(&IsoDepthNode::display, "display")
+            .component(&IsoDepthNode::depth, "depth");
+    }
+};
+
+}  // namespace quorvent::iso::depth::nodes

@@ -1,0 +1,130 @@
+#include "quorvent/iso/depth/components/LineBreakDepth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace quorvent::iso::depth::components {
+namespace {
+
+using tools::math::Point;
+using PointPtr = LineBreakDepth::PointPtr;
+
+std::vector<PointPtr> points(const std::vector<Point>& values) {
+    std::vector<PointPtr> made;
+    for (const Point& value : values) {
+        made.push_back(std::make_shared<Point>(value));
+    }
+    return made;
+}
+
+// Scene points (0, 100) and (100, 80): a wall rising to the right.
+class SlopedLine : public testing::Test {
+protected:
+    SlopedLine() { line.init(points({{0, 0}, {100, -20}}), 0, 100, 1, 1); }
+    LineBreakDepth line;
+};
+
+struct BehindCase {
+    double x;
+    double depth;
+    bool behind;
+};
+
+class SlopedLineBehind : public SlopedLine, public testing::WithParamInterface<BehindCase> {};
+
+TEST_P(SlopedLineBehind, comparesTheFootWithTheLineAtItsX) {
+    const BehindCase& c = GetParam();
+    EXPECT_EQ(line.isBehind(Point(c.x, c.depth), 0), c.behind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feet, SlopedLineBehind,
+                         testing::Values(BehindCase{500, 79, true},     // below the lowest y: behind anywhere
+                                         BehindCase{-500, 100, false},  // at the highest y: in front anywhere
+                                         BehindCase{-50, 99, true},     // left of the line: first point's y
+                                         BehindCase{150, 81, false},    // right of the line: last point's y
+                                         BehindCase{150, 79.5, true},
+                                         BehindCase{50, 89.9, true},    // the line is at 90 halfway
+                                         BehindCase{50, 90.1, false}));
+
+TEST_F(SlopedLine, followsTheEntityAlongX) {
+    EXPECT_TRUE(line.isBehind(Point(250, 89.9), 200));
+    EXPECT_DOUBLE_EQ(line.getXCoord(), 200);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->x, 200);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().back()->x, 300);
+}
+
+TEST_F(SlopedLine, aDepthChangeUnderAThousandthIsIgnored) {
+    EXPECT_FALSE(line.setDepth(100.0005));
+    EXPECT_DOUBLE_EQ(line.getDepth(), 100);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->y, 100);
+    EXPECT_TRUE(line.setDepth(10));
+    EXPECT_DOUBLE_EQ(line.getWorldMinDepth(), -10);
+    EXPECT_DOUBLE_EQ(line.getWorldMaxDepth(), 10);
+}
+
+TEST_F(SlopedLine, scalesApplyToTheWorldPoints) {
+    EXPECT_FALSE(line.setScale(1.0005, 1));
+    EXPECT_TRUE(line.setScale(2, 0.5));
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().back()->x, 200);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().back()->y, 90);
+    EXPECT_DOUBLE_EQ(line.getRealWidth(), 200);
+}
+
+TEST_F(SlopedLine, removingAPointDropsItsWorldPoint) {
+    const auto first = line.getDepthPoints().front();
+    line.removeDepthPoint(std::make_shared<Point>(0, 0));  // equal, but not the same object
+    EXPECT_EQ(line.getDepthPoints().size(), 2u);
+    line.removeDepthPoint(first);
+    ASSERT_EQ(line.getDepthPoints().size(), 1u);
+    ASSERT_EQ(line.getWorldDepthPoints().size(), 1u);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->y, 80);
+}
+
+TEST(LineBreakDepth, pointsAreKeptInXOrder) {
+    LineBreakDepth line;
+    line.init(points({{10, 1}, {0, 2}, {5, 3}}), 0, 0, 1, 1);
+    std::vector<double> xs;
+    for (const auto& point : line.getDepthPoints()) {
+        xs.push_back(point->x);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{0, 5, 10}));
+    EXPECT_DOUBLE_EQ(line.getWidth(), 10);
+    EXPECT_DOUBLE_EQ(line.getXOffset(), 0);
+    EXPECT_DOUBLE_EQ(line.getWorldDepthPoints()[1]->y, 3);
+}
+
+TEST(LineBreakDepth, fewerThanTwoPointsAreRefused) {
+    LineBreakDepth line;
+    EXPECT_FALSE(line.setDepthPoints(points({{1, 1}})));
+    EXPECT_TRUE(line.getDepthPoints().empty());
+    EXPECT_FALSE(line.setWidth(20));
+    // A line without points holds nothing behind it.
+    EXPECT_FALSE(line.isBehind(Point(0, -1000), 0));
+    EXPECT_TRUE(line.setDepth(50));
+    EXPECT_DOUBLE_EQ(line.getWorldMinDepth(), 50);
+    EXPECT_FALSE(line.isBehind(Point(0, 0), 0));
+}
+
+TEST(LineBreakDepth, widthAndOffsetMoveTheLocalPoints) {
+    LineBreakDepth line;
+    line.init(points({{10, 0}, {20, 0}, {30, 0}}), 0, 0, 1, 1);
+    EXPECT_TRUE(line.setWidth(40));
+    EXPECT_DOUBLE_EQ(line.getDepthPoints()[1]->x, 30);
+    EXPECT_DOUBLE_EQ(line.getDepthPoints()[2]->x, 50);
+    line.setXoffset(0);
+    EXPECT_DOUBLE_EQ(line.getDepthPoints()[0]->x, 0);
+    EXPECT_DOUBLE_EQ(line.getDepthPoints()[2]->x, 40);
+}
+
+TEST(LineBreakDepth, aLineOfNoWidthIsNotStretched) {
+    LineBreakDepth line;
+    line.init(points({{10, 0}, {10, 5}}), 0, 0, 1, 1);
+    EXPECT_FALSE(line.setWidth(40));
+    EXPECT_DOUBLE_EQ(line.getDepthPoints()[1]->x, 10);
+}
+
+}  // namespace
+}  // namespace quorvent::iso::depth::components
