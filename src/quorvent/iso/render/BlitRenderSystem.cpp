@@ -6,6 +6,7 @@
 #include "quorvent/core/Engine.h"
 #include "quorvent/display/img/ImageFilters.h"
 #include "quorvent/standard/camera/Camera.h"
+#include "quorvent/tools/sort/SortFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ void BlitRenderSystem::removeFromEngine(core::Engine& engine) {
 }
 
 std::int32_t BlitRenderSystem::sortFunction(const BlitRenderNode* a, const BlitRenderNode* b) const {
-    return compareRenderIndex(a->display->renderIndex, b->display->renderIndex);
+    return tools::sort::SortFunctions::ascendingInt(a->display->renderIndex, b->display->renderIndex);
 }
 
 void BlitRenderSystem::setTextureDimension(std::int32_t width, std::int32_t height) {

@@ -3,6 +3,7 @@
 #include "platform/display/Sprite.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/standard/camera/Camera.h"
+#include "quorvent/tools/sort/SortFunctions.h"
 
 namespace quorvent::iso::render {
 
@@ -63,7 +64,7 @@ void FlashRenderSystem::updatePosition(double) {
 }
 
 std::int32_t FlashRenderSystem::sortFunction(const FlashRenderNode* a, const FlashRenderNode* b) const {
-    return compareRenderIndex(a->display->renderIndex, b->display->renderIndex);
+    return tools::sort::SortFunctions::ascendingInt(a->display->renderIndex, b->display->renderIndex);
 }
 
 void FlashRenderSystem::deactivateNode(FlashRenderNode* node) {

@@ -36,9 +36,6 @@ public:
     void addToEngine(core::Engine& engine) override;
     virtual void setActiveCamera(std::shared_ptr<standard::camera::Camera> camera);
 
-    // Comparison of two drawing orders: its sign only, so no index difference overflows.
-    [[nodiscard]] static std::int32_t compareRenderIndex(std::int32_t a, std::int32_t b) { return (a > b) - (a < b); }
-
 protected:
     // A null render function is logged; frames then only advance the camera.
     RenderSystem(const std::shared_ptr<platform::display::DisplayObjectContainer>& renderLayer,
