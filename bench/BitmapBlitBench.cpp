@@ -30,8 +30,9 @@ std::shared_ptr<BitmapData> makeSource() {
     for (int y = 0; y < sourceSide; ++y) {
         for (int x = 0; x < sourceSide; ++x) {
             const auto alpha = static_cast<std::uint32_t>((x + y) / 2);
-            source->setPixel32(x, y, (alpha << 24) | (static_cast<std::uint32_t>(x) << 16) |
-                                         (static_cast<std::uint32_t>(y) << 8) | 0x40u);
+            source->setPixel32(
+                x, y,
+                (alpha << 24) | (static_cast<std::uint32_t>(x) << 16) | (static_cast<std::uint32_t>(y) << 8) | 0x40u);
         }
     }
     return source;
@@ -39,8 +40,8 @@ std::shared_ptr<BitmapData> makeSource() {
 
 void reportRate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * sourceSide * sourceSide / 1e6,
-                                                     benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * sourceSide * sourceSide / 1e6, benchmark::Counter::kIsRate);
 }
 
 // Raw pixman images with buffers of their own, outside BitmapData.
@@ -54,7 +55,8 @@ struct PixmanPair {
         const auto pixels = makeSource()->pixels();
         std::copy(pixels.begin(), pixels.end(), sourceBits.get());
         source = pixman_image_create_bits(PIXMAN_a8r8g8b8, sourceSide, sourceSide, sourceBits.get(), sourceSide * 4);
-        target = pixman_image_create_bits(PIXMAN_a8r8g8b8, targetWidth, targetHeight, targetBits.get(), targetWidth * 4);
+        target =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, targetWidth, targetHeight, targetBits.get(), targetWidth * 4);
     }
     ~PixmanPair() {
         pixman_image_unref(source);
@@ -66,7 +68,8 @@ struct PixmanPair {
     // Maps target pixels back to source pixels: the inverse of scale-then-move.
     void setPlacement(double scale, double fraction) {
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / scale), pixman_double_to_fixed(1.0 / scale));
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / scale),
+                                    pixman_double_to_fixed(1.0 / scale));
         pixman_transform_translate(nullptr, &transform, pixman_double_to_fixed(-fraction / scale),
                                    pixman_double_to_fixed(-fraction / scale));
         pixman_image_set_transform(source, &transform);
@@ -151,7 +154,7 @@ void BM_Scaled_PixmanComposite(benchmark::State& state) {
     reportRate(state);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Integer_BitmapDataCopyPixels);
 BENCHMARK(BM_Integer_PixmanComposite);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-using quorvent::standard::file::configuration::ParamValue;
 using quorvent::standard::file::configuration::Parameters;
+using quorvent::standard::file::configuration::ParamValue;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

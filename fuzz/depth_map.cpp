@@ -14,7 +14,9 @@ namespace {
 using quorvent::iso::composition::utils::zmap::ZMap;
 
 // Bytes beyond the buffer read 0.
-std::uint32_t byteAt(const ZMap::Bytes& bytes, std::uint64_t index) { return index < bytes.size() ? bytes[index] : 0; }
+std::uint32_t byteAt(const ZMap::Bytes& bytes, std::uint64_t index) {
+    return index < bytes.size() ? bytes[index] : 0;
+}
 
 std::uint32_t relativeReference(const ZMap::Bytes& bytes, std::uint32_t bits, std::uint64_t pixel) {
     std::uint32_t value = 0;
@@ -41,7 +43,7 @@ std::uint32_t bitLength(std::uint32_t count) {
     return bits;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) {
@@ -65,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const bool inside = px >= 0 && py >= 0 && px < width && py < height;
                 const std::uint64_t pixel = inside ? static_cast<std::uint64_t>(map.GetHeight()) * px + py : 0;
                 const std::uint32_t expected =
-                    !inside ? 0 : (relative ? relativeReference(*bytes, bits, pixel) : absoluteReference(*bytes, pixel));
-                const std::uint32_t z = map.GetZ(static_cast<std::int32_t>(std::clamp<std::int64_t>(px, INT32_MIN, INT32_MAX)),
-                                                 static_cast<std::int32_t>(std::clamp<std::int64_t>(py, INT32_MIN, INT32_MAX)));
+                    !inside ? 0
+                            : (relative ? relativeReference(*bytes, bits, pixel) : absoluteReference(*bytes, pixel));
+                const std::uint32_t z =
+                    map.GetZ(static_cast<std::int32_t>(std::clamp<std::int64_t>(px, INT32_MIN, INT32_MAX)),
+                             static_cast<std::int32_t>(std::clamp<std::int64_t>(py, INT32_MIN, INT32_MAX)));
                 if (z != expected) {
                     __builtin_trap();
                 }

@@ -28,7 +28,7 @@ std::vector<Rectangle> keptByTheWriter(const ZLayer& layer) {
     return rectangles;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ZLayer::Stack stack = ZLayer::CreateZLayersFromBinary(std::span<const std::uint8_t>(data, size));

@@ -9,10 +9,10 @@
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/app/Window.h"
-#include "platform/ecma/NumberToString.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
+#include "platform/ecma/NumberToString.h"
 #include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -75,7 +75,7 @@ std::optional<platform::app::ScriptedInput> loadScript(const std::string& path) 
     return errors.empty() ? script : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     const auto result = runner.run(options->frames, options->screenshot);
     if (result.undelivered > 0) {
         Monitoring::log(Criticality::warning,
-                        platform::ecma::numberToString(static_cast<double>(result.undelivered)) + " scripted input events came after the last frame",
+                        platform::ecma::numberToString(static_cast<double>(result.undelivered)) +
+                            " scripted input events came after the last frame",
                         "init");
     }
     if (!result.error.empty()) {

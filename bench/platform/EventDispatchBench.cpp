@@ -56,4 +56,4 @@ void BroadcastEnterFrame(benchmark::State& state) {
 }
 BENCHMARK(BroadcastEnterFrame)->Arg(100)->Arg(1000);
 
-}  // namespace
+} // namespace

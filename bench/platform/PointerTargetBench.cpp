@@ -45,4 +45,4 @@ void FindTargetAmongManySprites(benchmark::State& state) {
 }
 BENCHMARK(FindTargetAmongManySprites)->Arg(100)->Arg(1000);
 
-}  // namespace
+} // namespace

@@ -9,13 +9,15 @@ namespace {
 
 std::uint64_t allocations = 0;
 
-}  // namespace
+} // namespace
 
 namespace benchsupport {
 
-std::uint64_t allocationCount() { return allocations; }
+std::uint64_t allocationCount() {
+    return allocations;
+}
 
-}  // namespace benchsupport
+} // namespace benchsupport
 
 void* operator new(std::size_t size) {
     ++allocations;
@@ -25,6 +27,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
 
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

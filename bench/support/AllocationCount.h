@@ -8,4 +8,4 @@ namespace benchsupport {
 // code they measure.
 std::uint64_t allocationCount();
 
-}  // namespace benchsupport
+} // namespace benchsupport

@@ -42,8 +42,8 @@ MainLoop::ListenerId MainLoop::addEnterFrame(Callback listener) {
 }
 
 void MainLoop::removeEnterFrame(ListenerId id) {
-    auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
-                              [id](const auto& listener) { return listener->id == id; });
+    auto found =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& listener) { return listener->id == id; });
     if (found != m_listeners.end()) {
         (*found)->removed = true;
         m_listeners.erase(found);

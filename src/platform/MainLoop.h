@@ -13,8 +13,8 @@ namespace platform {
 
 // The one loop of the program. Platform work that finishes (downloads, timers, input, page messages) posts a
 // callback, which runs in the gap before the next frame, never inside the call that started it; then the
-// enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. A test steps frames itself with runFrame(), or runs paced frames over a
-// VirtualClock with run().
+// enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. A test steps frames
+// itself with runFrame(), or runs paced frames over a VirtualClock with run().
 class MainLoop {
 public:
     using Callback = std::function<void()>;

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
@@ -30,8 +30,8 @@ std::unique_ptr<TextFileWriter> TextFileWriter::createNew(const std::filesystem:
         return nullptr;
     }
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        std::string name = attempt == 1 ? fmt::format("{}{}", stem, extension)
-                                        : fmt::format("{}-{}{}", stem, attempt, extension);
+        std::string name =
+            attempt == 1 ? fmt::format("{}{}", stem, extension) : fmt::format("{}-{}{}", stem, attempt, extension);
         auto path = folder / name;
         int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (descriptor >= 0) {

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(DateInZone, FormatsTheLocalTime) {
-    Date date(1'709'456'707'000);  // 2024-03-03 09:05:07 UTC
+    Date date(1'709'456'707'000); // 2024-03-03 09:05:07 UTC
     EXPECT_EQ(date.format("%Y-%m-%d %H:%M:%S"), "2024-03-03 09:05:07");
     EXPECT_EQ(date.format("%Y%m%d_%H%M%S"), "20240303_090507");
 }

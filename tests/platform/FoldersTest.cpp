@@ -45,15 +45,14 @@ TEST_P(FoldersFromEnvironment, PlacesTheFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoldersFromEnvironment,
-    ::testing::Values(
-        FoldersCase{"QuorventHomeWins", "/q", "/x", "/h", "/q/documents", "/q/storage"},
-        FoldersCase{"XdgDataHomeUnderTheGamesName", std::nullopt, "/x", "/h", "/x/skerrowin/documents",
-                    "/x/skerrowin/storage"},
-        FoldersCase{"HomeFallback", std::nullopt, std::nullopt, "/h", "/h/.local/share/skerrowin/documents",
-                    "/h/.local/share/skerrowin/storage"},
-        FoldersCase{"RelativePathsAreIgnored", "rel", "rel/x", "/h", "/h/.local/share/skerrowin/documents",
-                    "/h/.local/share/skerrowin/storage"},
-        FoldersCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "", ""}),
+    ::testing::Values(FoldersCase{"QuorventHomeWins", "/q", "/x", "/h", "/q/documents", "/q/storage"},
+                      FoldersCase{"XdgDataHomeUnderTheGamesName", std::nullopt, "/x", "/h", "/x/skerrowin/documents",
+                                  "/x/skerrowin/storage"},
+                      FoldersCase{"HomeFallback", std::nullopt, std::nullopt, "/h",
+                                  "/h/.local/share/skerrowin/documents", "/h/.local/share/skerrowin/storage"},
+                      FoldersCase{"RelativePathsAreIgnored", "rel", "rel/x", "/h",
+                                  "/h/.local/share/skerrowin/documents", "/h/.local/share/skerrowin/storage"},
+                      FoldersCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(SharedObject, ACorruptFileReadsAsEmpty) {
     testsupport::TempHome home;
     auto object = SharedObject::getLocal("quorvent");
     std::filesystem::create_directories(object->file().parent_path());
-    std::ofstream(object->file()) << "{\"userid\": 12";  // cut short
+    std::ofstream(object->file()) << "{\"userid\": 12"; // cut short
 
     auto reread = SharedObject::getLocal("quorvent");
     ASSERT_NE(reread, nullptr);

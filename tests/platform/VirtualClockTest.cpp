@@ -15,10 +15,10 @@ TEST(VirtualClock, MovesOnlyWhenTold) {
     EXPECT_EQ(clock.now(), 1'000'000);
 
     clock.advance(16.7);
-    EXPECT_EQ(clock.getTimer(), 16);  // whole milliseconds, truncated
+    EXPECT_EQ(clock.getTimer(), 16); // whole milliseconds, truncated
     EXPECT_DOUBLE_EQ(clock.now(), 1'000'016.7);
 
-    clock.advance(-50);  // time never runs back
+    clock.advance(-50); // time never runs back
     EXPECT_EQ(clock.getTimer(), 16);
 }
 

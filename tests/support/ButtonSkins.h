@@ -52,4 +52,4 @@ inline std::shared_ptr<platform::display::MovieClip> makeZone() {
     return zone;
 }
 
-}  // namespace testsupport::buttons
+} // namespace testsupport::buttons

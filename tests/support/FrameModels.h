@@ -51,4 +51,4 @@ inline void fillFrames(ImageModel& model, const std::shared_ptr<quorvent::displa
     }
 }
 
-}  // namespace testsupport::frames
+} // namespace testsupport::frames

@@ -26,8 +26,8 @@ std::vector<std::uint8_t> jpegFile(int width, int height, ColourAt colourAt, int
     tjhandle handle = tjInitCompress();
     unsigned char* file = nullptr;
     unsigned long size = 0;
-    const int failed = tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &file, &size, TJSAMP_444,
-                                   quality, 0);
+    const int failed =
+        tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &file, &size, TJSAMP_444, quality, 0);
     std::vector<std::uint8_t> bytes(file, file + (failed ? 0 : size));
     tjFree(file);
     tjDestroy(handle);
@@ -91,7 +91,8 @@ inline std::vector<std::uint8_t> gifFile(int screenWidth, int screenHeight, cons
         const int starts[] = {0, 4, 2, 1};
         const int steps[] = {8, 8, 4, 2};
         for (int pass = 0; pass < (frame.interlaced ? 4 : 1); ++pass) {
-            for (int y = frame.interlaced ? starts[pass] : 0; y < frame.height; y += frame.interlaced ? steps[pass] : 1) {
+            for (int y = frame.interlaced ? starts[pass] : 0; y < frame.height;
+                 y += frame.interlaced ? steps[pass] : 1) {
                 rows.push_back(y);
             }
         }

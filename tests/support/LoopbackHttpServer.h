@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <sys/socket.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
 #include <utility>
 #include <vector>
 
@@ -104,8 +104,8 @@ private:
             m_requests.push_back(std::move(*request));
         }
         std::size_t chunk = std::min(bytesPerFrame, connection.output.size() - connection.sent);
-        ssize_t written = ::send(connection.socket.get(), connection.output.data() + connection.sent, chunk,
-                                 MSG_NOSIGNAL);
+        ssize_t written =
+            ::send(connection.socket.get(), connection.output.data() + connection.sent, chunk, MSG_NOSIGNAL);
         if (written < 0) {
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }

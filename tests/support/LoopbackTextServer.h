@@ -4,8 +4,8 @@
 #include "platform/MainLoop.h"
 #include "support/LoopbackListener.h"
 
-#include <string>
 #include <sys/socket.h>
+#include <string>
 #include <utility>
 #include <vector>
 

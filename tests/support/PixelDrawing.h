@@ -19,10 +19,11 @@ inline std::shared_ptr<platform::display::BitmapData> render(const platform::dis
 
 // Pixels of [x0, x1) x [y0, y1) that are nearly opaque and near rgb in every channel, so that the
 // solid middle of a stroke or a glyph counts and its antialiased rim does not matter.
-inline int countColour(const platform::display::BitmapData& bitmap, int x0, int y0, int x1, int y1,
-                       std::uint32_t rgb) {
+inline int countColour(const platform::display::BitmapData& bitmap, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     constexpr int tolerance = 48;
-    const auto near = [](std::uint32_t a, std::uint32_t b) { return std::abs(int(a & 0xFF) - int(b & 0xFF)) <= tolerance; };
+    const auto near = [](std::uint32_t a, std::uint32_t b) {
+        return std::abs(int(a & 0xFF) - int(b & 0xFF)) <= tolerance;
+    };
     int count = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {

@@ -7,10 +7,18 @@
 
 namespace support {
 
-inline std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
-inline std::uint32_t redOf(std::uint32_t argb) { return (argb >> 16) & 0xFFu; }
-inline std::uint32_t greenOf(std::uint32_t argb) { return (argb >> 8) & 0xFFu; }
-inline std::uint32_t blueOf(std::uint32_t argb) { return argb & 0xFFu; }
+inline std::uint32_t alphaOf(std::uint32_t argb) {
+    return argb >> 24;
+}
+inline std::uint32_t redOf(std::uint32_t argb) {
+    return (argb >> 16) & 0xFFu;
+}
+inline std::uint32_t greenOf(std::uint32_t argb) {
+    return (argb >> 8) & 0xFFu;
+}
+inline std::uint32_t blueOf(std::uint32_t argb) {
+    return argb & 0xFFu;
+}
 
 // Number of pixels in [x0, x1) x [y0, y1) whose alpha is at least minAlpha.
 inline int countAlphaAtLeast(const platform::display::BitmapData& bitmap, int x0, int y0, int x1, int y1,
@@ -53,4 +61,4 @@ inline InkBox inkBox(const platform::display::BitmapData& bitmap, std::uint32_t 
     return box;
 }
 
-}  // namespace support
+} // namespace support

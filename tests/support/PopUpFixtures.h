@@ -85,4 +85,4 @@ private:
     std::vector<std::string>& m_trace;
 };
 
-}  // namespace testsupport::popup
+} // namespace testsupport::popup

@@ -27,4 +27,4 @@ private:
     std::shared_ptr<platform::display::Stage> m_stage;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -46,9 +46,11 @@ public:
         std::vector<std::uint8_t> out;
         std::vector<std::uint8_t> directory;
         for (const Entry& entry : m_entries) {
-            const std::string data = entry.rawData ? *entry.rawData : (entry.deflate ? deflated(entry.content) : entry.content);
+            const std::string data =
+                entry.rawData ? *entry.rawData : (entry.deflate ? deflated(entry.content) : entry.content);
             const std::uint32_t crc = entry.crc.value_or(crcOf(entry.content));
-            const std::uint32_t size = entry.uncompressedSize.value_or(static_cast<std::uint32_t>(entry.content.size()));
+            const std::uint32_t size =
+                entry.uncompressedSize.value_or(static_cast<std::uint32_t>(entry.content.size()));
             const std::uint16_t method = entry.method.value_or(entry.deflate ? 8 : 0);
             const auto offset = static_cast<std::uint32_t>(out.size());
             put32(out, 0x04034b50);

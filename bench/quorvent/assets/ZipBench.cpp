@@ -21,8 +21,8 @@ constexpr std::size_t entrySize = 128 * 1024;
 
 // Text-like content: words drawn by a fixed generator, so that deflate gets a realistic ratio.
 std::string content(std::uint32_t seed) {
-    static const char* const words[] = {"scene", "avatar", "walks", "to", "the", "door", "and", "opens", "it",
-                                        "dialog", "choice", "inventory", "item", "42", "x=17;y=3", "\n"};
+    static const char* const words[] = {"scene", "avatar", "walks",  "to",        "the",  "door", "and",      "opens",
+                                        "it",    "dialog", "choice", "inventory", "item", "42",   "x=17;y=3", "\n"};
     std::string text;
     text.reserve(entrySize);
     while (text.size() < entrySize) {

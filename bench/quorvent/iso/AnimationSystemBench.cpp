@@ -55,4 +55,4 @@ void animateEntities(benchmark::State& state) {
 }
 BENCHMARK(animateEntities);
 
-}  // namespace
+} // namespace

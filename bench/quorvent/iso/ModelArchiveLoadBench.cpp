@@ -108,4 +108,4 @@ void BM_LibpngDecodeSameFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_LibpngDecodeSameFrames)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -114,4 +114,4 @@ void plainCopy(benchmark::State& state) {
 }
 BENCHMARK(plainCopy);
 
-}  // namespace
+} // namespace

@@ -27,8 +27,7 @@ bool Amf3::encode(const Amf3Value& value, std::vector<std::uint8_t>& out, std::s
     return true;
 }
 
-std::optional<Amf3Value> Amf3::decode(std::span<const std::uint8_t> bytes, std::size_t& position,
-                                      std::string& error) {
+std::optional<Amf3Value> Amf3::decode(std::span<const std::uint8_t> bytes, std::size_t& position, std::string& error) {
     std::size_t cursor = position;
     if (cursor >= bytes.size()) {
         error = "AMF3: no value (end of data)";

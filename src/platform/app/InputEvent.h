@@ -9,24 +9,24 @@ struct InputEvent {
     enum class Kind {
         keyDown,
         keyUp,
-        activate,    // the application got the focus
-        deactivate,  // the application lost the focus
-        resize,      // the window's area became width x height
-        close,       // the window was closed
-        pointerDown,   // the main button pressed or a touch began at x, y
-        pointerMove,   // the pointer or a touch moved to x, y
-        pointerUp,     // the main button released or a touch ended at x, y
-        wheel,         // the wheel turned by delta lines
-        pointerLeave,  // the pointer left the window
+        activate,     // the application got the focus
+        deactivate,   // the application lost the focus
+        resize,       // the window's area became width x height
+        close,        // the window was closed
+        pointerDown,  // the main button pressed or a touch began at x, y
+        pointerMove,  // the pointer or a touch moved to x, y
+        pointerUp,    // the main button released or a touch ended at x, y
+        wheel,        // the wheel turned by delta lines
+        pointerLeave, // the pointer left the window
     };
 
     Kind kind;
-    std::uint32_t keyCode = 0;  // keyDown, keyUp: a platform::ui::Keyboard code
-    int width = 0;              // resize
-    int height = 0;             // resize
-    double x = 0.0;             // pointer events, in stage coordinates
+    std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code
+    int width = 0;             // resize
+    int height = 0;            // resize
+    double x = 0.0;            // pointer events, in stage coordinates
     double y = 0.0;
-    int delta = 0;              // wheel
+    int delta = 0; // wheel
 };
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -23,24 +23,24 @@ std::uint32_t charCodeOf(std::uint32_t keyCode, bool shift) {
         return keyCode - Keyboard::NUMPAD_0 + '0';
     }
     switch (keyCode) {
-    case Keyboard::SPACE:
-        return ' ';
-    case Keyboard::ENTER:
-        return '\r';
-    case Keyboard::BACKSPACE:
-        return '\b';
-    case Keyboard::TAB:
-        return '\t';
-    case Keyboard::ESCAPE:
-        return 27;
-    case Keyboard::DELETE:
-        return 127;
-    default:
-        return 0;
+        case Keyboard::SPACE:
+            return ' ';
+        case Keyboard::ENTER:
+            return '\r';
+        case Keyboard::BACKSPACE:
+            return '\b';
+        case Keyboard::TAB:
+            return '\t';
+        case Keyboard::ESCAPE:
+            return 27;
+        case Keyboard::DELETE:
+            return 127;
+        default:
+            return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool KeyInput::press(std::uint32_t keyCode) {
     if (keyCode >= m_held.size()) {
@@ -69,4 +69,4 @@ void KeyInput::send(bool down, std::uint32_t keyCode) {
     m_stage.dispatchEvent(event);
 }
 
-}  // namespace platform::app
+} // namespace platform::app

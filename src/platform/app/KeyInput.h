@@ -30,4 +30,4 @@ private:
     std::bitset<256> m_held;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

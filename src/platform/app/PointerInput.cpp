@@ -41,7 +41,7 @@ bool isWithin(const display::DisplayObject& object, const display::DisplayObject
     return false;
 }
 
-}  // namespace
+} // namespace
 
 PointerInput::Tracked PointerInput::track(InteractiveObject* object) {
     return object != nullptr ? Tracked{object, object->presence()} : Tracked{};
@@ -173,4 +173,4 @@ void PointerInput::send(InteractiveObject& target, std::string_view type, bool b
     target.dispatchEvent(event);
 }
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -8,7 +8,7 @@
 namespace platform::display {
 class InteractiveObject;
 class Stage;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace platform::events {
 class MouseEvent;
@@ -63,4 +63,4 @@ private:
     Tracked m_pressed;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

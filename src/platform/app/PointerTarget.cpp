@@ -10,8 +10,8 @@ using display::DisplayObjectContainer;
 using display::InteractiveObject;
 
 struct Hit {
-    bool any = false;                        // something visible below the container holds the point
-    InteractiveObject* target = nullptr;     // the enabled object that takes it, if one does
+    bool any = false;                    // something visible below the container holds the point
+    InteractiveObject* target = nullptr; // the enabled object that takes it, if one does
 };
 
 Hit search(const DisplayObjectContainer& container, const geom::Point& global) {
@@ -45,11 +45,11 @@ Hit search(const DisplayObjectContainer& container, const geom::Point& global) {
     return {any, nullptr};
 }
 
-}  // namespace
+} // namespace
 
 InteractiveObject* PointerTarget::find(DisplayObjectContainer& root, const geom::Point& global) {
     const Hit hit = search(root, global);
     return hit.target != nullptr ? hit.target : &root;
 }
 
-}  // namespace platform::app
+} // namespace platform::app

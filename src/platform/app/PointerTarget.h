@@ -5,7 +5,7 @@
 namespace platform::display {
 class DisplayObjectContainer;
 class InteractiveObject;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace platform::app {
 
@@ -19,4 +19,4 @@ struct PointerTarget {
     static display::InteractiveObject* find(display::DisplayObjectContainer& root, const geom::Point& global);
 };
 
-}  // namespace platform::app
+} // namespace platform::app

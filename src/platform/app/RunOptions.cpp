@@ -35,7 +35,7 @@ bool readSize(std::string_view text, RunOptions& options) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> args, std::string& error) {
     RunOptions options;
@@ -98,4 +98,4 @@ std::string_view RunOptions::usage() {
            "  --help               this text\n";
 }
 
-}  // namespace platform::app
+} // namespace platform::app

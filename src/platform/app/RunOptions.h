@@ -29,4 +29,4 @@ struct RunOptions {
     static std::string_view usage();
 };
 
-}  // namespace platform::app
+} // namespace platform::app

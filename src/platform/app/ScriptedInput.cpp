@@ -71,7 +71,9 @@ std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // Reads the words of one line; the reason when they do not make an event.
 std::optional<std::string> read(const std::vector<std::string_view>& line, bool& inFrames, std::int64_t& at,
@@ -123,7 +125,8 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
             return side && *side >= 1 && *side <= display::BitmapData::maxSide;
         };
         if (!fits(width) || !fits(height)) {
-            return "\"resize\" needs a width and a height from 1 to " + ecma::numberToString(display::BitmapData::maxSide);
+            return "\"resize\" needs a width and a height from 1 to " +
+                   ecma::numberToString(display::BitmapData::maxSide);
         }
         event = InputEvent{InputEvent::Kind::resize, 0, *width, *height};
         return std::nullopt;
@@ -161,7 +164,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     return "unknown event " + quoted(name);
 }
 
-}  // namespace
+} // namespace
 
 ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
     ScriptedInput input;
@@ -212,4 +215,4 @@ std::size_t ScriptedInput::pending() const {
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return !entry.taken; }));
 }
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -44,4 +44,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

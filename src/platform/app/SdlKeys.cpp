@@ -59,7 +59,7 @@ constexpr std::array<std::pair<SDL_Keycode, std::uint32_t>, 42> others{{
     {SDLK_AC_BACK, Keyboard::BACK},
 }};
 
-}  // namespace
+} // namespace
 
 std::uint32_t keyCodeFromSdl(std::int32_t sdlKey) {
     if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
@@ -80,8 +80,9 @@ std::uint32_t keyCodeFromSdl(std::int32_t sdlKey) {
     if (sdlKey == SDLK_KP_0) {
         return Keyboard::NUMPAD_0;
     }
-    const auto found = std::find_if(others.begin(), others.end(), [sdlKey](const auto& p) { return p.first == sdlKey; });
+    const auto found =
+        std::find_if(others.begin(), others.end(), [sdlKey](const auto& p) { return p.first == sdlKey; });
     return found == others.end() ? 0 : found->second;
 }
 
-}  // namespace platform::app
+} // namespace platform::app

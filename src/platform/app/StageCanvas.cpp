@@ -39,4 +39,4 @@ bool StageCanvas::writePng(const display::Stage& stage, const std::string& path,
     return true;
 }
 
-}  // namespace platform::app
+} // namespace platform::app

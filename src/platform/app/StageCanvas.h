@@ -6,7 +6,7 @@
 namespace platform::display {
 class BitmapData;
 class Stage;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace platform::app {
 
@@ -23,4 +23,4 @@ private:
     std::shared_ptr<display::BitmapData> m_pixels;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -15,7 +15,7 @@ double offset(double free, std::string_view align, char start, char end) {
     return align.find(end) != std::string_view::npos ? free : free / 2;
 }
 
-}  // namespace
+} // namespace
 
 geom::Rectangle StagePlacement::place(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight,
                                       std::string_view scaleMode, std::string_view align) {
@@ -30,12 +30,12 @@ geom::Rectangle StagePlacement::place(int pictureWidth, int pictureHeight, int w
         width = ww;
         height = wh;
     } else if (scaleMode != StageScaleMode::NO_SCALE && pw > 0 && ph > 0) {
-        const double fit = scaleMode == StageScaleMode::NO_BORDER ? std::max(ww / pw, wh / ph)
-                                                                   : std::min(ww / pw, wh / ph);
+        const double fit =
+            scaleMode == StageScaleMode::NO_BORDER ? std::max(ww / pw, wh / ph) : std::min(ww / pw, wh / ph);
         width = pw * fit;
         height = ph * fit;
     }
     return {offset(ww - width, align, 'L', 'R'), offset(wh - height, align, 'T', 'B'), width, height};
 }
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -13,4 +13,4 @@ struct StagePlacement {
                                  std::string_view scaleMode, std::string_view align);
 };
 
-}  // namespace platform::app
+} // namespace platform::app

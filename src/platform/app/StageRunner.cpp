@@ -61,56 +61,56 @@ bool StageRunner::feedInput(std::int64_t frame) {
 
 void StageRunner::apply(const InputEvent& event) {
     switch (event.kind) {
-    case InputEvent::Kind::keyDown:
-        m_keys.press(event.keyCode);
-        break;
-    case InputEvent::Kind::keyUp:
-        m_keys.release(event.keyCode);
-        break;
-    case InputEvent::Kind::activate:
-        m_stage.setActive(true);
-        break;
-    case InputEvent::Kind::deactivate:
-        m_keys.releaseAll();
-        m_stage.setActive(false);
-        break;
-    case InputEvent::Kind::resize:
-        if (m_stage.scaleMode() == display::StageScaleMode::NO_SCALE) {
-            m_stage.setSize(event.width, event.height);
-        }
-        break;
-    case InputEvent::Kind::close:  // ends the run in feedInput
-        break;
-    case InputEvent::Kind::pointerDown:
-    case InputEvent::Kind::pointerMove:
-    case InputEvent::Kind::pointerUp:
-    case InputEvent::Kind::wheel:
-    case InputEvent::Kind::pointerLeave:
-        applyPointer(event);
-        break;
+        case InputEvent::Kind::keyDown:
+            m_keys.press(event.keyCode);
+            break;
+        case InputEvent::Kind::keyUp:
+            m_keys.release(event.keyCode);
+            break;
+        case InputEvent::Kind::activate:
+            m_stage.setActive(true);
+            break;
+        case InputEvent::Kind::deactivate:
+            m_keys.releaseAll();
+            m_stage.setActive(false);
+            break;
+        case InputEvent::Kind::resize:
+            if (m_stage.scaleMode() == display::StageScaleMode::NO_SCALE) {
+                m_stage.setSize(event.width, event.height);
+            }
+            break;
+        case InputEvent::Kind::close: // ends the run in feedInput
+            break;
+        case InputEvent::Kind::pointerDown:
+        case InputEvent::Kind::pointerMove:
+        case InputEvent::Kind::pointerUp:
+        case InputEvent::Kind::wheel:
+        case InputEvent::Kind::pointerLeave:
+            applyPointer(event);
+            break;
     }
 }
 
 void StageRunner::applyPointer(const InputEvent& event) {
     switch (event.kind) {
-    case InputEvent::Kind::pointerDown:
-        m_pointer.press(event.x, event.y);
-        break;
-    case InputEvent::Kind::pointerMove:
-        m_pointer.move(event.x, event.y);
-        break;
-    case InputEvent::Kind::pointerUp:
-        m_pointer.release(event.x, event.y);
-        break;
-    case InputEvent::Kind::wheel:
-        m_pointer.wheel(event.delta);
-        break;
-    case InputEvent::Kind::pointerLeave:
-        m_pointer.leave();
-        break;
-    default:
-        break;
+        case InputEvent::Kind::pointerDown:
+            m_pointer.press(event.x, event.y);
+            break;
+        case InputEvent::Kind::pointerMove:
+            m_pointer.move(event.x, event.y);
+            break;
+        case InputEvent::Kind::pointerUp:
+            m_pointer.release(event.x, event.y);
+            break;
+        case InputEvent::Kind::wheel:
+            m_pointer.wheel(event.delta);
+            break;
+        case InputEvent::Kind::pointerLeave:
+            m_pointer.leave();
+            break;
+        default:
+            break;
     }
 }
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -29,7 +29,7 @@ class StageRunner {
 public:
     struct Result {
         std::int64_t frames = 0;
-        bool closed = false;  // the window was closed
+        bool closed = false; // the window was closed
         // Scripted events whose time never came.
         std::size_t undelivered = 0;
         // Why the screenshot could not be written; empty when it was or none was asked for.
@@ -62,4 +62,4 @@ private:
     bool m_stopped = false;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

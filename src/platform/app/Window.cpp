@@ -59,55 +59,55 @@ std::vector<InputEvent> Window::poll() {
 
 void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
     switch (event.type) {
-    case SDL_QUIT:
-        out.push_back({InputEvent::Kind::close});
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (const std::uint32_t code = keyCodeFromSdl(event.key.keysym.sym)) {
-            out.push_back({event.type == SDL_KEYDOWN ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp, code});
-        }
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            out.push_back({InputEvent::Kind::activate});
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            out.push_back({InputEvent::Kind::deactivate});
-        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            out.push_back({InputEvent::Kind::resize, 0, event.window.data1, event.window.data2});
-        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-            out.push_back({InputEvent::Kind::pointerLeave});
-        }
-        break;
-    default:
-        translatePointer(event, out);
-        break;
+        case SDL_QUIT:
+            out.push_back({InputEvent::Kind::close});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const std::uint32_t code = keyCodeFromSdl(event.key.keysym.sym)) {
+                out.push_back({event.type == SDL_KEYDOWN ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp, code});
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out.push_back({InputEvent::Kind::activate});
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.push_back({InputEvent::Kind::deactivate});
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                out.push_back({InputEvent::Kind::resize, 0, event.window.data1, event.window.data2});
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                out.push_back({InputEvent::Kind::pointerLeave});
+            }
+            break;
+        default:
+            translatePointer(event, out);
+            break;
     }
 }
 
 // Touches come as the mouse events SDL makes of them, so finger events are left out.
 void Window::translatePointer(const SDL_Event& event, std::vector<InputEvent>& out) const {
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        out.push_back(pointerAt(InputEvent::Kind::pointerMove, event.motion.x, event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            const auto kind =
-                event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::pointerDown : InputEvent::Kind::pointerUp;
-            out.push_back(pointerAt(kind, event.button.x, event.button.y));
-        }
-        break;
-    case SDL_MOUSEWHEEL:
-        if (event.wheel.y != 0) {
-            InputEvent wheel{InputEvent::Kind::wheel};
-            wheel.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            out.push_back(wheel);
-        }
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION:
+            out.push_back(pointerAt(InputEvent::Kind::pointerMove, event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const auto kind =
+                    event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::pointerDown : InputEvent::Kind::pointerUp;
+                out.push_back(pointerAt(kind, event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0) {
+                InputEvent wheel{InputEvent::Kind::wheel};
+                wheel.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+                out.push_back(wheel);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -173,4 +173,4 @@ void Window::present(const display::BitmapData& picture, std::string_view scaleM
     SDL_RenderPresent(m_renderer);
 }
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -59,4 +59,4 @@ private:
     PointerInput::Cursor m_cursor = PointerInput::Cursor::arrow;
 };
 
-}  // namespace platform::app
+} // namespace platform::app

@@ -15,7 +15,7 @@ std::uint32_t unscaleChannel(std::uint32_t pixel, int shift, std::uint32_t alpha
     return (v > 255u ? 255u : v) << shift;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t Argb::premultiply(std::uint32_t argb) {
     const std::uint32_t alpha = argb >> 24;
@@ -43,4 +43,4 @@ void Argb::transform(std::uint32_t* pixels, int count, const geom::ColorTransfor
     }
 }
 
-}  // namespace platform::display
+} // namespace platform::display

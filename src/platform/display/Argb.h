@@ -19,4 +19,4 @@ public:
     static void transform(std::uint32_t* pixels, int count, const geom::ColorTransform& ct);
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -26,6 +26,8 @@ void Bitmap::drawContent(const RenderContext& context) const {
                         scrollRect());
 }
 
-bool Bitmap::hitContent(const geom::Point& local) const { return contentBounds(false).containsPoint(local); }
+bool Bitmap::hitContent(const geom::Point& local) const {
+    return contentBounds(false).containsPoint(local);
+}
 
-}  // namespace platform::display
+} // namespace platform::display

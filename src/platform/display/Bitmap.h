@@ -12,8 +12,8 @@ class BitmapData;
 // Shows a BitmapData that it shares with whoever else holds it.
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::auto_,
-                    bool smoothing = false)
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr,
+                    PixelSnapping pixelSnapping = PixelSnapping::auto_, bool smoothing = false)
         : m_bitmapData(std::move(bitmapData)), m_pixelSnapping(pixelSnapping), m_smoothing(smoothing) {}
 
     [[nodiscard]] const std::shared_ptr<BitmapData>& bitmapData() const { return m_bitmapData; }
@@ -34,4 +34,4 @@ private:
     bool m_smoothing;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

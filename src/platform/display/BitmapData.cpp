@@ -57,24 +57,23 @@ Region clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint,
 
 int channelShift(BitmapDataChannel channel) {
     switch (channel) {
-    case BitmapDataChannel::red:
-        return 16;
-    case BitmapDataChannel::green:
-        return 8;
-    case BitmapDataChannel::blue:
-        return 0;
-    case BitmapDataChannel::alpha:
-        return 24;
+        case BitmapDataChannel::red:
+            return 16;
+        case BitmapDataChannel::green:
+            return 8;
+        case BitmapDataChannel::blue:
+            return 0;
+        case BitmapDataChannel::alpha:
+            return 24;
     }
     return -1;
 }
 
 bool isIntegerTranslation(const geom::Matrix& m) {
-    return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0 && m.tx == std::floor(m.tx) &&
-           m.ty == std::floor(m.ty);
+    return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent, std::uint32_t fillColor) {
     if (width < 1 || height < 1 || width > maxSide || height > maxSide ||
@@ -91,14 +90,15 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent)
-    : m_width(width), m_height(height), m_transparent(transparent),
-      m_pixels(static_cast<std::size_t>(width) * height) {
+    : m_width(width), m_height(height), m_transparent(transparent), m_pixels(static_cast<std::size_t>(width) * height) {
     auto* bytes = reinterpret_cast<unsigned char*>(m_pixels.data());
     m_surface = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height, width * 4);
     m_pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.data(), width * 4);
 }
 
-BitmapData::~BitmapData() { dispose(); }
+BitmapData::~BitmapData() {
+    dispose();
+}
 
 void BitmapData::dispose() {
     if (m_pixman != nullptr) {
@@ -139,7 +139,9 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
     return Argb::unpremultiply(pixels()[static_cast<std::size_t>(y) * m_width + x]);
 }
 
-std::uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFFu; }
+std::uint32_t BitmapData::getPixel(int x, int y) const {
+    return getPixel32(x, y) & 0xFFFFFFu;
+}
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
@@ -161,8 +163,8 @@ void BitmapData::fillRect(const geom::Rectangle& area, std::uint32_t argb) {
     }
 }
 
-void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
-                            const geom::Point& destPoint, bool mergeAlpha) {
+void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
+                            bool mergeAlpha) {
     if (&source == this) {
         if (const auto copy = clone()) {
             copyPixels(*copy, sourceRect, destPoint, mergeAlpha);
@@ -179,8 +181,8 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
     const bool blend = mergeAlpha && source.m_transparent;
     cairo_surface_flush(source.m_surface);
     cairo_surface_flush(m_surface);
-    pixman_image_composite32(blend ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, source.m_pixman, nullptr, m_pixman, r.sx, r.sy,
-                             0, 0, r.dx, r.dy, r.w, r.h);
+    pixman_image_composite32(blend ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, source.m_pixman, nullptr, m_pixman, r.sx, r.sy, 0,
+                             0, r.dx, r.dy, r.w, r.h);
     cairo_surface_mark_dirty_rectangle(m_surface, r.dx, r.dy, r.w, r.h);
     if (!m_transparent && !blend && source.m_transparent) {
         forceOpaque(r.dx, r.dy, r.w, r.h);
@@ -197,9 +199,8 @@ void BitmapData::forceOpaque(int x, int y, int w, int h) {
     }
 }
 
-void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect,
-                             const geom::Point& destPoint, BitmapDataChannel sourceChannel,
-                             BitmapDataChannel destChannel) {
+void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
+                             BitmapDataChannel sourceChannel, BitmapDataChannel destChannel) {
     const int from = channelShift(sourceChannel);
     const int to = channelShift(destChannel);
     if (from < 0 || to < 0 || (to == 24 && !m_transparent)) {
@@ -280,9 +281,9 @@ void BitmapData::paint(const RenderContext& context, const std::optional<geom::R
     if (context.applyMatrix()) {
         // A sub-surface with padded edges keeps bilinear sampling inside the shown pixels, so a frame
         // of an atlas never picks up its neighbour's colours.
-        cairo_surface_t* source =
-            shown == rect() ? cairo_surface_reference(m_surface)
-                            : cairo_surface_create_for_rectangle(m_surface, shown.x, shown.y, shown.width, shown.height);
+        cairo_surface_t* source = shown == rect() ? cairo_surface_reference(m_surface)
+                                                  : cairo_surface_create_for_rectangle(m_surface, shown.x, shown.y,
+                                                                                       shown.width, shown.height);
         cairo_set_source_surface(cr, source, shown.x, shown.y);
         cairo_pattern_t* pattern = cairo_get_source(cr);
         cairo_pattern_set_filter(pattern, context.smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
@@ -295,8 +296,8 @@ void BitmapData::paint(const RenderContext& context, const std::optional<geom::R
     cairo_restore(cr);
 }
 
-void BitmapData::applyFilter(const BitmapData& source, const geom::Rectangle& sourceRect,
-                             const geom::Point& destPoint, const filters::BitmapFilter& filter) {
+void BitmapData::applyFilter(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
+                             const filters::BitmapFilter& filter) {
     const geom::Rectangle area(toPixel(sourceRect.x), toPixel(sourceRect.y),
                                toPixel(sourceRect.right()) - toPixel(sourceRect.x),
                                toPixel(sourceRect.bottom()) - toPixel(sourceRect.y));
@@ -327,4 +328,4 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -101,4 +101,4 @@ private:
     pixman_image_t* m_pixman = nullptr;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -12,4 +12,4 @@ enum class BitmapDataChannel : std::uint32_t {
     alpha = 8,
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -28,8 +28,8 @@ public:
     std::optional<std::vector<ClipPackage::Frame>> frames(const Json& manifest) {
         const auto list = manifest.find("frames");
         if (list == manifest.end() || !list->is_array() || list->empty() || list->size() > maxFrames) {
-            return fail(fmt::format("{}: \"frames\" must be an array of 1 to {} frames", ClipPackage::manifestName,
-                                    maxFrames));
+            return fail(
+                fmt::format("{}: \"frames\" must be an array of 1 to {} frames", ClipPackage::manifestName, maxFrames));
         }
         std::vector<ClipPackage::Frame> frames;
         for (std::size_t f = 0; f < list->size(); ++f) {
@@ -136,7 +136,7 @@ private:
     std::map<std::string, std::shared_ptr<BitmapData>> m_images;
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<ClipPackage> ClipPackage::read(const Entries& entries, std::string& error) {
     const auto manifestEntry = entries.find(manifestName);
@@ -179,4 +179,4 @@ std::shared_ptr<MovieClip> ClipPackage::createClip() const {
     return clip;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -42,4 +42,4 @@ private:
     std::vector<Frame> m_frames;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -20,7 +20,9 @@ bool finite(const geom::Matrix& m) {
 }
 
 // Exact zeros at whole quarter turns keep axis-aligned transforms axis-aligned.
-double snap(double v) { return std::abs(v) < 1e-15 ? 0.0 : v; }
+double snap(double v) {
+    return std::abs(v) < 1e-15 ? 0.0 : v;
+}
 
 double normaliseDegrees(double degrees) {
     double r = std::fmod(degrees, 360.0);
@@ -36,7 +38,7 @@ geom::Matrix scrollShift(const std::optional<geom::Rectangle>& scroll) {
     return scroll ? geom::Matrix(1, 0, 0, 1, -scroll->x, -scroll->y) : geom::Matrix();
 }
 
-}  // namespace
+} // namespace
 
 DisplayObject::~DisplayObject() {
     if (m_mask) {
@@ -44,7 +46,9 @@ DisplayObject::~DisplayObject() {
     }
 }
 
-events::EventDispatcher* DisplayObject::parentDispatcher() const { return m_parent; }
+events::EventDispatcher* DisplayObject::parentDispatcher() const {
+    return m_parent;
+}
 
 void DisplayObject::setStage(DisplayObjectContainer* stage) {
     // While its removed-from-stage listeners run, a move asked for by one of them only changes the tree;
@@ -154,11 +158,17 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
     m_rotation = normaliseDegrees(std::atan2(m.b, m.a) * 180.0 / std::numbers::pi);
 }
 
-void DisplayObject::setColorTransform(const geom::ColorTransform& ct) { m_colour = ct; }
+void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
+    m_colour = ct;
+}
 
-double DisplayObject::width() const { return toParentMatrix().transformBounds(localBounds(true)).width; }
+double DisplayObject::width() const {
+    return toParentMatrix().transformBounds(localBounds(true)).width;
+}
 
-double DisplayObject::height() const { return toParentMatrix().transformBounds(localBounds(true)).height; }
+double DisplayObject::height() const {
+    return toParentMatrix().transformBounds(localBounds(true)).height;
+}
 
 // The parent-space width of a w x h box is |a| w + |c| h; only scaleX (in a) is solved for, so a
 // quarter-turned object, whose width hangs on scaleY alone, keeps its scale.
@@ -357,10 +367,14 @@ bool DisplayObject::hitsShape(const geom::Point& global, const geom::Matrix& con
     return false;
 }
 
-geom::Rectangle DisplayObject::contentBounds(bool) const { return {}; }
+geom::Rectangle DisplayObject::contentBounds(bool) const {
+    return {};
+}
 
 void DisplayObject::drawContent(const RenderContext&) const {}
 
-bool DisplayObject::hitContent(const geom::Point&) const { return false; }
+bool DisplayObject::hitContent(const geom::Point&) const {
+    return false;
+}
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -148,4 +148,4 @@ private:
     DisplayObject* m_maskOwner = nullptr;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

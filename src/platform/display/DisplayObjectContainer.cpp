@@ -101,8 +101,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) con
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(std::string_view name) const {
-    const auto it = std::find_if(m_children.begin(), m_children.end(),
-                                 [name](const auto& child) { return child->name() == name; });
+    const auto it =
+        std::find_if(m_children.begin(), m_children.end(), [name](const auto& child) { return child->name() == name; });
     return it == m_children.end() ? nullptr : *it;
 }
 
@@ -115,6 +115,8 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     return false;
 }
 
-void DisplayObjectContainer::becomeStage() { assignStage(this); }
+void DisplayObjectContainer::becomeStage() {
+    assignStage(this);
+}
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -55,4 +55,4 @@ private:
     bool m_tabChildren = true;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

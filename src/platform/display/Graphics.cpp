@@ -20,7 +20,9 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; }
+double unit(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0;
+}
 
 // A context on a 1 x 1 surface, for path extents and point tests that need no pixels.
 cairo_t* measuringContext() {
@@ -37,7 +39,7 @@ cairo_t* measuringContext() {
     return holder.cr;
 }
 
-}  // namespace
+} // namespace
 
 void Graphics::clear() {
     m_elements.clear();
@@ -55,8 +57,14 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bo
         m_line.reset();
         return;
     }
-    m_line = LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFFu, unit(alpha), pixelHinting,
-                       scaleMode, caps, joints, std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 255.0) : 3.0};
+    m_line = LineStyle{std::clamp(thickness, 0.0, 255.0),
+                       color & 0xFFFFFFu,
+                       unit(alpha),
+                       pixelHinting,
+                       scaleMode,
+                       caps,
+                       joints,
+                       std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 255.0) : 3.0};
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
@@ -71,7 +79,9 @@ void Graphics::beginFill(std::uint32_t color, double alpha) {
     invalidate();
 }
 
-void Graphics::endFill() { m_fill.reset(); }
+void Graphics::endFill() {
+    m_fill.reset();
+}
 
 void Graphics::moveTo(double x, double y) {
     if (!allFinite({x, y})) {
@@ -148,10 +158,9 @@ void Graphics::drawRect(double x, double y, double width, double height) {
     if (!allFinite({x, y, width, height})) {
         return;
     }
-    addClosedShape({x, y}, {{Op::line, x + width, y},
-                            {Op::line, x + width, y + height},
-                            {Op::line, x, y + height},
-                            {Op::line, x, y}});
+    addClosedShape(
+        {x, y},
+        {{Op::line, x + width, y}, {Op::line, x + width, y + height}, {Op::line, x, y + height}, {Op::line, x, y}});
 }
 
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
@@ -206,18 +215,18 @@ void Graphics::trace(cairo_t* cr, const Element& element) {
     cairo_new_path(cr);
     for (const Segment& s : element.path) {
         switch (s.op) {
-        case Op::move:
-            cairo_move_to(cr, s.x1, s.y1);
-            break;
-        case Op::line:
-            cairo_line_to(cr, s.x1, s.y1);
-            break;
-        case Op::curve:
-            cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3);
-            break;
-        case Op::close:
-            cairo_close_path(cr);
-            break;
+            case Op::move:
+                cairo_move_to(cr, s.x1, s.y1);
+                break;
+            case Op::line:
+                cairo_line_to(cr, s.x1, s.y1);
+                break;
+            case Op::curve:
+                cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3);
+                break;
+            case Op::close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -225,26 +234,26 @@ void Graphics::trace(cairo_t* cr, const Element& element) {
 void Graphics::setStroke(cairo_t* cr, const LineStyle& line) {
     cairo_set_line_width(cr, std::max(line.thickness, 1.0));
     switch (line.caps) {
-    case CapsStyle::none:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        break;
-    case CapsStyle::round:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        break;
-    case CapsStyle::square:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        break;
+        case CapsStyle::none:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            break;
+        case CapsStyle::round:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            break;
+        case CapsStyle::square:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+            break;
     }
     switch (line.joints) {
-    case JointStyle::round:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        break;
-    case JointStyle::bevel:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
-        break;
-    case JointStyle::miter:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        break;
+        case JointStyle::round:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            break;
+        case JointStyle::bevel:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+            break;
+        case JointStyle::miter:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            break;
     }
     cairo_set_miter_limit(cr, line.miterLimit);
 }
@@ -315,4 +324,4 @@ bool Graphics::hitTest(const geom::Point& p) const {
     return hit;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -64,7 +64,10 @@ private:
     void addClosedShape(const geom::Point& start, const std::vector<Segment>& segments);
     static void trace(cairo_t* cr, const Element& element);
     static void setStroke(cairo_t* cr, const LineStyle& line);
-    void invalidate() { m_bounds.reset(); m_strokeBounds.reset(); }
+    void invalidate() {
+        m_bounds.reset();
+        m_strokeBounds.reset();
+    }
 
     std::vector<Element> m_elements;
     std::optional<std::size_t> m_fill;
@@ -75,4 +78,4 @@ private:
     mutable std::optional<geom::Rectangle> m_strokeBounds;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -23,4 +23,4 @@ private:
     bool m_tabEnabled = false;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

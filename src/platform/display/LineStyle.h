@@ -5,8 +5,8 @@
 namespace platform::display {
 
 enum class LineScaleMode {
-    normal,  // the stroke grows and shrinks with the object
-    none,    // the stroke keeps its thickness in device pixels
+    normal, // the stroke grows and shrinks with the object
+    none,   // the stroke keeps its thickness in device pixels
 };
 
 enum class CapsStyle { none, round, square };
@@ -25,4 +25,4 @@ struct LineStyle {
     double miterLimit = 3.0;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -77,4 +77,4 @@ bool MovieClip::gotoAndPlay(std::string_view label) {
     return frame > 0;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -41,4 +41,4 @@ private:
     bool m_playing = true;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -15,4 +15,4 @@ struct MovieClipFrame {
     std::vector<std::shared_ptr<DisplayObject>> children;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

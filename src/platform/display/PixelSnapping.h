@@ -6,7 +6,7 @@ namespace platform::display {
 enum class PixelSnapping {
     never,
     always,
-    auto_,  // only while drawn unscaled and unrotated
+    auto_, // only while drawn unscaled and unrotated
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -15,7 +15,7 @@ namespace {
 // The byte order that makes each pixel one native 0xAARRGGBB word, as cairo keeps it.
 constexpr png_uint_32 nativeFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes, std::string& error) {
     png_image image{};
@@ -80,4 +80,4 @@ std::vector<std::uint8_t> PngCodec::encode(const BitmapData& bitmap) {
     return file;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

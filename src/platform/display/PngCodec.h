@@ -21,4 +21,4 @@ public:
     static std::vector<std::uint8_t> encode(const BitmapData& bitmap);
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -34,7 +34,7 @@ void transformGroup(cairo_pattern_t* group, const geom::ColorTransform& ct) {
     cairo_surface_mark_dirty(surface);
 }
 
-}  // namespace
+} // namespace
 
 RenderContext RenderContext::withWorld(const geom::Matrix& world) const {
     RenderContext copy = *this;
@@ -90,4 +90,4 @@ void RenderContext::paintTransformed(const std::function<void()>& paint) const {
     cairo_restore(m_cr);
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -48,4 +48,4 @@ private:
     int m_maskDepth;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

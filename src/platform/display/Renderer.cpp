@@ -28,7 +28,9 @@ geom::Matrix contentWorld(const DisplayObject& object, const geom::Matrix& frame
     return m;
 }
 
-bool invisible(const geom::ColorTransform& ct) { return ct.alphaMultiplier <= 0.0 && ct.alphaOffset <= 0.0; }
+bool invisible(const geom::ColorTransform& ct) {
+    return ct.alphaMultiplier <= 0.0 && ct.alphaOffset <= 0.0;
+}
 
 geom::Rectangle deviceClip(cairo_t* cr) {
     cairo_save(cr);
@@ -39,7 +41,7 @@ geom::Rectangle deviceClip(cairo_t* cr) {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
-}  // namespace
+} // namespace
 
 void Renderer::drawRoot(const DisplayObject& root, const RenderContext& context) {
     if (!invisible(context.colour())) {
@@ -98,8 +100,8 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
         grown = filter->affectedRect(grown).pixelBounds();
     }
     // Content just outside the clip can still glow into it.
-    const double reach = std::max({drawn.x - grown.x, drawn.y - grown.y, grown.right() - drawn.right(),
-                                   grown.bottom() - drawn.bottom(), 0.0});
+    const double reach = std::max(
+        {drawn.x - grown.x, drawn.y - grown.y, grown.right() - drawn.right(), grown.bottom() - drawn.bottom(), 0.0});
     geom::Rectangle reachableClip = deviceClip(frame.cairo());
     reachableClip.inflate(reach, reach);
     const geom::Rectangle area = grown.intersection(reachableClip).pixelBounds();
@@ -155,4 +157,4 @@ std::shared_ptr<BitmapData> Renderer::drawMask(const DisplayObject& object, cons
     return maskLayer;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

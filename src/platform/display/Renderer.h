@@ -5,7 +5,7 @@
 namespace platform::geom {
 class Matrix;
 class Rectangle;
-}
+} // namespace platform::geom
 
 namespace platform::display {
 
@@ -32,4 +32,4 @@ private:
                                                 const geom::Rectangle& area, const RenderContext& frame);
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -2,10 +2,16 @@
 
 namespace platform::display {
 
-geom::Rectangle Shape::contentBounds(bool withStrokes) const { return m_graphics.bounds(withStrokes); }
+geom::Rectangle Shape::contentBounds(bool withStrokes) const {
+    return m_graphics.bounds(withStrokes);
+}
 
-void Shape::drawContent(const RenderContext& context) const { m_graphics.draw(context); }
+void Shape::drawContent(const RenderContext& context) const {
+    m_graphics.draw(context);
+}
 
-bool Shape::hitContent(const geom::Point& local) const { return m_graphics.hitTest(local); }
+bool Shape::hitContent(const geom::Point& local) const {
+    return m_graphics.hitTest(local);
+}
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -22,4 +22,4 @@ private:
     Graphics m_graphics;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -24,11 +24,15 @@ geom::Rectangle drawnArea(const DisplayObject& object) {
     return area;
 }
 
-}  // namespace
+} // namespace
 
-Snapshot::Snapshot(const DisplayObject& object) { capture(object, drawnArea(object)); }
+Snapshot::Snapshot(const DisplayObject& object) {
+    capture(object, drawnArea(object));
+}
 
-Snapshot::Snapshot(const DisplayObject& object, const geom::Rectangle& area) { capture(object, area.pixelBounds()); }
+Snapshot::Snapshot(const DisplayObject& object, const geom::Rectangle& area) {
+    capture(object, area.pixelBounds());
+}
 
 void Snapshot::capture(const DisplayObject& object, const geom::Rectangle& area) {
     m_origin = {area.x, area.y};
@@ -41,7 +45,9 @@ void Snapshot::capture(const DisplayObject& object, const geom::Rectangle& area)
     }
 }
 
-std::vector<std::uint8_t> Snapshot::png() const { return m_pixels ? PngCodec::encode(*m_pixels) : std::vector<std::uint8_t>(); }
+std::vector<std::uint8_t> Snapshot::png() const {
+    return m_pixels ? PngCodec::encode(*m_pixels) : std::vector<std::uint8_t>();
+}
 
 bool Snapshot::writePng(const std::string& path) const {
     const std::vector<std::uint8_t> file = png();
@@ -53,4 +59,4 @@ bool Snapshot::writePng(const std::string& path) const {
     return static_cast<bool>(out);
 }
 
-}  // namespace platform::display
+} // namespace platform::display

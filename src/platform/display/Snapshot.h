@@ -40,4 +40,4 @@ private:
     geom::Point m_origin;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -2,10 +2,16 @@
 
 namespace platform::display {
 
-geom::Rectangle Sprite::contentBounds(bool withStrokes) const { return m_graphics.bounds(withStrokes); }
+geom::Rectangle Sprite::contentBounds(bool withStrokes) const {
+    return m_graphics.bounds(withStrokes);
+}
 
-void Sprite::drawContent(const RenderContext& context) const { m_graphics.draw(context); }
+void Sprite::drawContent(const RenderContext& context) const {
+    m_graphics.draw(context);
+}
 
-bool Sprite::hitContent(const geom::Point& local) const { return m_graphics.hitTest(local); }
+bool Sprite::hitContent(const geom::Point& local) const {
+    return m_graphics.hitTest(local);
+}
 
-}  // namespace platform::display
+} // namespace platform::display

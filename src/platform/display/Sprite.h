@@ -30,4 +30,4 @@ private:
     bool m_useHandCursor = true;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

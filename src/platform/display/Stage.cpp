@@ -7,7 +7,7 @@ namespace platform::display {
 
 namespace {
 Stage* s_current = nullptr;
-}  // namespace
+} // namespace
 
 Stage::Stage(MainLoop& loop) : m_loop(loop) {
     becomeStage();
@@ -27,7 +27,9 @@ Stage::~Stage() {
     }
 }
 
-Stage* Stage::current() { return s_current; }
+Stage* Stage::current() {
+    return s_current;
+}
 
 bool Stage::setSize(int width, int height) {
     if (width < 0 || height < 0) {
@@ -42,7 +44,9 @@ bool Stage::setSize(int width, int height) {
     return true;
 }
 
-void Stage::setAlign(std::string_view align) { m_align = StageAlign::normalize(align); }
+void Stage::setAlign(std::string_view align) {
+    m_align = StageAlign::normalize(align);
+}
 
 bool Stage::setScaleMode(std::string_view mode) {
     if (!StageScaleMode::isKnown(mode)) {
@@ -61,4 +65,4 @@ void Stage::setActive(bool active) {
     broadcast(event);
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -57,4 +57,4 @@ private:
     bool m_active = true;
 };
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -27,4 +27,4 @@ std::string StageAlign::normalize(std::string_view align) {
     return result;
 }
 
-}  // namespace platform::display
+} // namespace platform::display

@@ -22,4 +22,4 @@ struct StageAlign {
     static std::string normalize(std::string_view align);
 };
 
-}  // namespace platform::display
+} // namespace platform::display

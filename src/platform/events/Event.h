@@ -56,4 +56,4 @@ private:
     bool m_stoppedImmediately = false;
 };
 
-}  // namespace platform::events
+} // namespace platform::events

@@ -39,7 +39,7 @@ struct DispatchState {
     bool stoppedImmediately;
 };
 
-}  // namespace
+} // namespace
 
 EventDispatcher::~EventDispatcher() {
     for (auto& [type, registrations] : m_listeners) {
@@ -179,4 +179,4 @@ void EventDispatcher::broadcast(Event& event) {
     event.m_phase = EventPhase::none;
 }
 
-}  // namespace platform::events
+} // namespace platform::events

@@ -68,4 +68,4 @@ private:
     std::shared_ptr<const int> m_presence = std::make_shared<const int>(0);
 };
 
-}  // namespace platform::events
+} // namespace platform::events

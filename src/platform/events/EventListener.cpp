@@ -7,4 +7,4 @@ std::uint64_t EventListener::freshToken() {
     return ++counter;
 }
 
-}  // namespace platform::events
+} // namespace platform::events

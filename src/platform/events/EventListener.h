@@ -23,12 +23,14 @@ public:
     EventListener() = default;
 
     template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, EventListener> && std::invocable<F&, Event&>)
-    EventListener(F function) : m_function(std::move(function)), m_token(freshToken()) {}
+    requires(!std::same_as<std::remove_cvref_t<F>, EventListener> && std::invocable<F&, Event&>)
+        EventListener(F function)
+        : m_function(std::move(function)), m_token(freshToken()) {}
 
     template <class Object, class Owner, class E>
-        requires std::derived_from<Object, Owner> && std::derived_from<std::remove_const_t<E>, Event>
-    EventListener(Object* object, void (Owner::*method)(E&)) : m_object(static_cast<const Owner*>(object)) {
+    requires std::derived_from<Object, Owner> && std::derived_from<std::remove_const_t<E>, Event> EventListener(
+        Object* object, void (Owner::*method)(E&))
+        : m_object(static_cast<const Owner*>(object)) {
         static_assert(sizeof(method) <= sizeof(m_method), "member function pointer too large");
         std::memcpy(m_method.data(), &method, sizeof(method));
         Owner* owner = object;
@@ -59,4 +61,4 @@ private:
     std::uint64_t m_token = 0;
 };
 
-}  // namespace platform::events
+} // namespace platform::events

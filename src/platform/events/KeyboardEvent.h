@@ -23,4 +23,4 @@ public:
     bool altKey = false;
 };
 
-}  // namespace platform::events
+} // namespace platform::events

@@ -36,4 +36,4 @@ public:
     display::InteractiveObject* relatedObject = nullptr;
 };
 
-}  // namespace platform::events
+} // namespace platform::events

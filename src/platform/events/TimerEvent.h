@@ -13,4 +13,4 @@ public:
     explicit TimerEvent(std::string_view type) : Event(type) {}
 };
 
-}  // namespace platform::events
+} // namespace platform::events

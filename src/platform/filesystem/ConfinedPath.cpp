@@ -41,8 +41,8 @@ bool ConfinedPath::strictlyInside(const std::filesystem::path& path, const std::
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-std::optional<std::filesystem::path> ConfinedPath::resolve(const std::filesystem::path& base,
-                                                           std::string_view relative, std::string& error) {
+std::optional<std::filesystem::path> ConfinedPath::resolve(const std::filesystem::path& base, std::string_view relative,
+                                                           std::string& error) {
     if (const char* refusal = lexicalRefusal(relative)) {
         error = fmt::format("path refused: {}", refusal);
         return std::nullopt;

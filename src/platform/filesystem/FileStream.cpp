@@ -2,12 +2,12 @@
 
 #include "platform/amf/Amf3.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 namespace platform::filesystem {
 

@@ -12,14 +12,18 @@ namespace platform::filters {
 
 namespace {
 
-int wholeOffset(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -4096.0, 4096.0))) : 0; }
+int wholeOffset(double v) {
+    return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -4096.0, 4096.0))) : 0;
+}
 
-double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double unit(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
 
 // The source plane with a border of (padX, padY): alpha, or its inverse for an inner effect, moved
 // by (dx, dy). Outside the bitmap counts as "no object", so the blur of an inner effect sees it.
-std::vector<std::uint8_t> shiftedPlane(std::span<const std::uint32_t> pixels, int width, int height, int padX,
-                                       int padY, int dx, int dy, bool invert) {
+std::vector<std::uint8_t> shiftedPlane(std::span<const std::uint32_t> pixels, int width, int height, int padX, int padY,
+                                       int dx, int dy, bool invert) {
     const int planeWidth = width + 2 * padX;
     std::vector<std::uint8_t> plane(static_cast<std::size_t>(planeWidth) * (height + 2 * padY), invert ? 255 : 0);
     for (int y = 0; y < height; ++y) {
@@ -36,7 +40,9 @@ std::vector<std::uint8_t> shiftedPlane(std::span<const std::uint32_t> pixels, in
     return plane;
 }
 
-std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
+std::uint32_t channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFFu;
+}
 
 std::uint32_t pack(double a, double r, double g, double b) {
     const auto to8 = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
@@ -45,9 +51,11 @@ std::uint32_t pack(double a, double r, double g, double b) {
     return (alpha << 24) | (limit(to8(r)) << 16) | (limit(to8(g)) << 8) | limit(to8(b));
 }
 
-}  // namespace
+} // namespace
 
-int AlphaShadow::passes() const { return std::clamp(quality, 0, 15); }
+int AlphaShadow::passes() const {
+    return std::clamp(quality, 0, 15);
+}
 
 geom::Rectangle AlphaShadow::affectedRect(const geom::Rectangle& source) const {
     if (inner || source.isEmpty()) {
@@ -91,9 +99,9 @@ void AlphaShadow::apply(display::BitmapData& target) const {
         const double objectAlpha = channel(p, 24) / 255.0;
         double shadowAlpha = std::min(1.0, spread / 255.0 * gain) * opacity;
         if (inner) {
-            shadowAlpha *= objectAlpha;  // inside the shape only
+            shadowAlpha *= objectAlpha; // inside the shape only
         } else if (knockout) {
-            shadowAlpha *= 1.0 - objectAlpha;  // the part the object covers is cut out
+            shadowAlpha *= 1.0 - objectAlpha; // the part the object covers is cut out
         }
         // Outer: the object over its shadow. Inner: the shadow over the object, within its shape.
         const double under = inner ? (keepObject ? 1.0 - shadowAlpha : 0.0) : 1.0;
@@ -105,4 +113,4 @@ void AlphaShadow::apply(display::BitmapData& target) const {
     }
 }
 
-}  // namespace platform::filters
+} // namespace platform::filters

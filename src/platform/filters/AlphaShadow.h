@@ -34,4 +34,4 @@ private:
     [[nodiscard]] int passes() const;
 };
 
-}  // namespace platform::filters
+} // namespace platform::filters

@@ -23,4 +23,4 @@ public:
     virtual void apply(display::BitmapData& target) const = 0;
 };
 
-}  // namespace platform::filters
+} // namespace platform::filters

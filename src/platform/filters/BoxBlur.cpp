@@ -48,4 +48,4 @@ void BoxBlur::pass(std::vector<std::uint8_t>& plane, int count, int length, int 
     }
 }
 
-}  // namespace platform::filters
+} // namespace platform::filters

@@ -17,4 +17,4 @@ private:
                      std::vector<std::uint8_t>& scratch);
 };
 
-}  // namespace platform::filters
+} // namespace platform::filters

@@ -24,12 +24,16 @@ AlphaShadow DropShadowFilter::shadow() const {
     return s;
 }
 
-std::shared_ptr<BitmapFilter> DropShadowFilter::clone() const { return std::make_shared<DropShadowFilter>(*this); }
+std::shared_ptr<BitmapFilter> DropShadowFilter::clone() const {
+    return std::make_shared<DropShadowFilter>(*this);
+}
 
 geom::Rectangle DropShadowFilter::affectedRect(const geom::Rectangle& source) const {
     return shadow().affectedRect(source);
 }
 
-void DropShadowFilter::apply(display::BitmapData& target) const { shadow().apply(target); }
+void DropShadowFilter::apply(display::BitmapData& target) const {
+    shadow().apply(target);
+}
 
-}  // namespace platform::filters
+} // namespace platform::filters

@@ -27,8 +27,17 @@ public:
     DropShadowFilter(double pdistance, double pangle = 45.0, std::uint32_t pcolor = 0, double palpha = 1.0,
                      double pblurX = 4.0, double pblurY = 4.0, double pstrength = 1.0, int pquality = 1,
                      bool pinner = false, bool pknockout = false, bool phideObject = false)
-        : distance(pdistance), angle(pangle), color(pcolor), alpha(palpha), blurX(pblurX), blurY(pblurY),
-          strength(pstrength), quality(pquality), inner(pinner), knockout(pknockout), hideObject(phideObject) {}
+        : distance(pdistance),
+          angle(pangle),
+          color(pcolor),
+          alpha(palpha),
+          blurX(pblurX),
+          blurY(pblurY),
+          strength(pstrength),
+          quality(pquality),
+          inner(pinner),
+          knockout(pknockout),
+          hideObject(phideObject) {}
 
     [[nodiscard]] std::shared_ptr<BitmapFilter> clone() const override;
     [[nodiscard]] geom::Rectangle affectedRect(const geom::Rectangle& source) const override;
@@ -38,4 +47,4 @@ private:
     [[nodiscard]] AlphaShadow shadow() const;
 };
 
-}  // namespace platform::filters
+} // namespace platform::filters

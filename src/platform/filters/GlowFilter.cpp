@@ -17,12 +17,16 @@ AlphaShadow GlowFilter::shadow() const {
     return s;
 }
 
-std::shared_ptr<BitmapFilter> GlowFilter::clone() const { return std::make_shared<GlowFilter>(*this); }
+std::shared_ptr<BitmapFilter> GlowFilter::clone() const {
+    return std::make_shared<GlowFilter>(*this);
+}
 
 geom::Rectangle GlowFilter::affectedRect(const geom::Rectangle& source) const {
     return shadow().affectedRect(source);
 }
 
-void GlowFilter::apply(display::BitmapData& target) const { shadow().apply(target); }
+void GlowFilter::apply(display::BitmapData& target) const {
+    shadow().apply(target);
+}
 
-}  // namespace platform::filters
+} // namespace platform::filters

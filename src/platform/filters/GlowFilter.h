@@ -24,8 +24,14 @@ public:
     GlowFilter() = default;
     GlowFilter(std::uint32_t pcolor, double palpha = 1.0, double pblurX = 6.0, double pblurY = 6.0,
                double pstrength = 2.0, int pquality = 1, bool pinner = false, bool pknockout = false)
-        : color(pcolor), alpha(palpha), blurX(pblurX), blurY(pblurY), strength(pstrength), quality(pquality),
-          inner(pinner), knockout(pknockout) {}
+        : color(pcolor),
+          alpha(palpha),
+          blurX(pblurX),
+          blurY(pblurY),
+          strength(pstrength),
+          quality(pquality),
+          inner(pinner),
+          knockout(pknockout) {}
 
     [[nodiscard]] std::shared_ptr<BitmapFilter> clone() const override;
     [[nodiscard]] geom::Rectangle affectedRect(const geom::Rectangle& source) const override;
@@ -35,4 +41,4 @@ private:
     [[nodiscard]] AlphaShadow shadow() const;
 };
 
-}  // namespace platform::filters
+} // namespace platform::filters

@@ -16,7 +16,7 @@ std::uint32_t channel(std::uint32_t argb, int shift, double multiplier, double o
     return clampOffset(v) << shift;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t ColorTransform::color() const {
     return (clampOffset(redOffset) << 16) | (clampOffset(greenOffset) << 8) | clampOffset(blueOffset);
@@ -50,4 +50,4 @@ std::uint32_t ColorTransform::transformArgb(std::uint32_t argb) const {
            channel(argb, 8, greenMultiplier, greenOffset) | channel(argb, 0, blueMultiplier, blueOffset);
 }
 
-}  // namespace platform::geom
+} // namespace platform::geom

@@ -20,8 +20,14 @@ public:
     ColorTransform() = default;
     ColorTransform(double rm, double gm, double bm, double am, double ro = 0.0, double go = 0.0, double bo = 0.0,
                    double ao = 0.0)
-        : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am), redOffset(ro),
-          greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+        : redMultiplier(rm),
+          greenMultiplier(gm),
+          blueMultiplier(bm),
+          alphaMultiplier(am),
+          redOffset(ro),
+          greenOffset(go),
+          blueOffset(bo),
+          alphaOffset(ao) {}
 
     // 0xRRGGBB from the offsets; setting it makes the colour channels that solid colour.
     [[nodiscard]] std::uint32_t color() const;
@@ -40,4 +46,4 @@ public:
     bool operator==(const ColorTransform&) const = default;
 };
 
-}  // namespace platform::geom
+} // namespace platform::geom

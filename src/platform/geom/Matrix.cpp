@@ -10,7 +10,9 @@ void Matrix::concat(const Matrix& m) {
                    tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty);
 }
 
-void Matrix::scale(double sx, double sy) { concat(Matrix(sx, 0.0, 0.0, sy, 0.0, 0.0)); }
+void Matrix::scale(double sx, double sy) {
+    concat(Matrix(sx, 0.0, 0.0, sy, 0.0, 0.0));
+}
 
 void Matrix::translate(double dx, double dy) {
     tx += dx;
@@ -38,9 +40,13 @@ bool Matrix::invert() {
     return true;
 }
 
-Point Matrix::transformPoint(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Point Matrix::transformPoint(const Point& p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
-Point Matrix::deltaTransformPoint(const Point& p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+Point Matrix::deltaTransformPoint(const Point& p) const {
+    return {a * p.x + c * p.y, b * p.x + d * p.y};
+}
 
 Rectangle Matrix::transformBounds(const Rectangle& r) const {
     if (r.isEmpty()) {
@@ -58,4 +64,4 @@ Rectangle Matrix::transformBounds(const Rectangle& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-}  // namespace platform::geom
+} // namespace platform::geom

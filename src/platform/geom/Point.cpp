@@ -4,7 +4,9 @@
 
 namespace platform::geom {
 
-double Point::length() const { return std::hypot(x, y); }
+double Point::length() const {
+    return std::hypot(x, y);
+}
 
 void Point::offset(double dx, double dy) {
     x += dx;
@@ -15,4 +17,4 @@ Point Point::interpolate(const Point& a, const Point& b, double f) {
     return {b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f};
 }
 
-}  // namespace platform::geom
+} // namespace platform::geom

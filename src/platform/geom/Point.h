@@ -22,4 +22,4 @@ public:
     bool operator==(const Point&) const = default;
 };
 
-}  // namespace platform::geom
+} // namespace platform::geom

@@ -5,9 +5,13 @@
 
 namespace platform::geom {
 
-bool Rectangle::isEmpty() const { return !(width > 0.0) || !(height > 0.0); }
+bool Rectangle::isEmpty() const {
+    return !(width > 0.0) || !(height > 0.0);
+}
 
-void Rectangle::setEmpty() { *this = Rectangle(); }
+void Rectangle::setEmpty() {
+    *this = Rectangle();
+}
 
 bool Rectangle::contains(double px, double py) const {
     return px >= x && px < right() && py >= y && py < bottom();
@@ -17,7 +21,9 @@ bool Rectangle::containsRect(const Rectangle& r) const {
     return !r.isEmpty() && !isEmpty() && r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom();
 }
 
-bool Rectangle::intersects(const Rectangle& r) const { return !intersection(r).isEmpty(); }
+bool Rectangle::intersects(const Rectangle& r) const {
+    return !intersection(r).isEmpty();
+}
 
 Rectangle Rectangle::intersection(const Rectangle& r) const {
     const double l = std::max(x, r.x);
@@ -60,4 +66,4 @@ void Rectangle::inflate(double dx, double dy) {
     height += 2.0 * dy;
 }
 
-}  // namespace platform::geom
+} // namespace platform::geom

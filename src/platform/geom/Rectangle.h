@@ -43,4 +43,4 @@ public:
     bool operator==(const Rectangle&) const = default;
 };
 
-}  // namespace platform::geom
+} // namespace platform::geom

@@ -79,8 +79,7 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return rows;
 }
 
-bool readImage(GifFileType* gif, std::optional<int> transparentIndex, display::BitmapData& canvas,
-               std::string& error) {
+bool readImage(GifFileType* gif, std::optional<int> transparentIndex, display::BitmapData& canvas, std::string& error) {
     const GifImageDesc& image = gif->Image;
     const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
     if (colours == nullptr) {

@@ -7,10 +7,16 @@
 
 namespace platform::media {
 
-SoundChannel::SoundChannel(std::shared_ptr<Mix_Chunk> samples, ChunkView view, AudioDevice::Voice voice,
-                           double startMs, double passMs, std::int32_t passes, const SoundTransform& transform)
-    : m_samples(std::move(samples)), m_view(std::move(view)), m_voice(voice), m_startMs(startMs), m_passMs(passMs),
-      m_passes(passes), m_startTimer(Clock::current().getTimer()), m_transform(transform) {}
+SoundChannel::SoundChannel(std::shared_ptr<Mix_Chunk> samples, ChunkView view, AudioDevice::Voice voice, double startMs,
+                           double passMs, std::int32_t passes, const SoundTransform& transform)
+    : m_samples(std::move(samples)),
+      m_view(std::move(view)),
+      m_voice(voice),
+      m_startMs(startMs),
+      m_passMs(passMs),
+      m_passes(passes),
+      m_startTimer(Clock::current().getTimer()),
+      m_transform(transform) {}
 
 double SoundChannel::elapsedMs() const {
     return std::max(0.0, Clock::current().getTimer() - m_startTimer);

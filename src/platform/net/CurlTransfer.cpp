@@ -21,9 +21,9 @@ bool CurlTransfer::refusedStatus(int32_t status) {
     return status != 0 && (status < 200 || status > 299);
 }
 
-std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLRequest& request,
-                                                  const std::string& address, ProgressHandler onProgress,
-                                                  FinishHandler onFinish, std::string& error) {
+std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLRequest& request, const std::string& address,
+                                                  ProgressHandler onProgress, FinishHandler onFinish,
+                                                  std::string& error) {
     static const bool globalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalReady) {
         error = "libcurl could not be initialised";
@@ -111,9 +111,9 @@ void CurlTransfer::poll() {
         if (message->msg == CURLMSG_DONE) {
             CURLcode code = message->data.result;
             outcome = Outcome{code, responseStatus(),
-                              code == CURLE_OK ? std::string()
+                              code == CURLE_OK         ? std::string()
                               : m_errorText[0] != '\0' ? std::string(m_errorText)
-                                                      : std::string(curl_easy_strerror(code))};
+                                                       : std::string(curl_easy_strerror(code))};
         }
     }
     if (!outcome) {

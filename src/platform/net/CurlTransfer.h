@@ -40,8 +40,7 @@ public:
 
     // Nullptr, with the reason in `error`, when libcurl cannot set the transfer up.
     static std::unique_ptr<CurlTransfer> start(MainLoop& loop, const URLRequest& request, const std::string& address,
-                                               ProgressHandler onProgress, FinishHandler onFinish,
-                                               std::string& error);
+                                               ProgressHandler onProgress, FinishHandler onFinish, std::string& error);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

@@ -122,8 +122,7 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
         // The address itself was checked, so this is a redirect elsewhere.
         postSecurityError(fmt::format("address refused: {}", outcome.error));
     } else if (CurlTransfer::refusedStatus(outcome.status)) {
-        postIOError(events::IOErrorEvent::httpStatus, fmt::format("HTTP status {}", outcome.status),
-                    outcome.status);
+        postIOError(events::IOErrorEvent::httpStatus, fmt::format("HTTP status {}", outcome.status), outcome.status);
     } else if (outcome.code != CURLE_OK) {
         postIOError(events::IOErrorEvent::transferFailed, outcome.error, outcome.status);
     } else {

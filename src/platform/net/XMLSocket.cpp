@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
 #include <netdb.h>
 #include <poll.h>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace platform::net {

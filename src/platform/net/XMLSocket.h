@@ -4,6 +4,7 @@
 #include "platform/MainLoop.h"
 #include "platform/events/IOErrorEvent.h"
 
+#include <sys/socket.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
 #include <vector>
 
 namespace platform::net {

@@ -32,7 +32,7 @@ const std::map<std::string, std::string>& installedFamilies() {
     return families;
 }
 
-}  // namespace
+} // namespace
 
 std::string FontResolver::family(const std::string& requested) {
     static const std::map<std::string, std::string> deviceFonts = {
@@ -48,4 +48,4 @@ std::string FontResolver::family(const std::string& requested) {
     return fallback;
 }
 
-}  // namespace platform::text
+} // namespace platform::text

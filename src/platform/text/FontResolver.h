@@ -14,4 +14,4 @@ public:
     static std::string family(const std::string& requested);
 };
 
-}  // namespace platform::text
+} // namespace platform::text

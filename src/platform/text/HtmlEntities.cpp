@@ -48,7 +48,7 @@ std::optional<std::uint32_t> codePoint(std::string_view name) {
     return valid ? std::optional<std::uint32_t>(cp) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t HtmlEntities::decodeAt(std::string_view text, std::size_t at, std::string& out) {
     if (at >= text.size() || text[at] != '&') {
@@ -84,26 +84,26 @@ std::string HtmlEntities::escape(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "<br>";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
-}  // namespace platform::text
+} // namespace platform::text

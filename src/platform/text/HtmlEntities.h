@@ -18,4 +18,4 @@ public:
     static std::string escape(std::string_view text);
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -15,9 +15,13 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_'; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+}
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 std::size_t skipSpaces(std::string_view s, std::size_t i) {
     while (i < s.size() && isSpace(s[i])) {
@@ -49,7 +53,7 @@ std::size_t readValue(std::string_view body, std::size_t i, std::string& value) 
     return i;
 }
 
-}  // namespace
+} // namespace
 
 HtmlTag HtmlTag::read(std::string_view body) {
     HtmlTag tag;
@@ -88,4 +92,4 @@ std::string HtmlTag::attribute(const std::string& key) const {
     return it == attributes.end() ? std::string() : it->second;
 }
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -20,4 +20,4 @@ struct HtmlTag {
     [[nodiscard]] std::string attribute(const std::string& key) const;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -60,14 +60,14 @@ std::optional<TextFormatAlign> readAlign(std::string value) {
 
 const char* alignName(TextFormatAlign align) {
     switch (align) {
-    case TextFormatAlign::center:
-        return "center";
-    case TextFormatAlign::right:
-        return "right";
-    case TextFormatAlign::justify:
-        return "justify";
-    case TextFormatAlign::left:
-        break;
+        case TextFormatAlign::center:
+            return "center";
+        case TextFormatAlign::right:
+            return "right";
+        case TextFormatAlign::justify:
+            return "justify";
+        case TextFormatAlign::left:
+            break;
     }
     return "left";
 }
@@ -126,8 +126,8 @@ private:
             close(tag.name);
         } else if (tag.name == "br") {
             m_out.append("\n", m_current);
-        } else if (!tag.selfClosing && (tag.name == "p" || tag.name == "b" || tag.name == "i" || tag.name == "u" ||
-                                        tag.name == "font")) {
+        } else if (!tag.selfClosing &&
+                   (tag.name == "p" || tag.name == "b" || tag.name == "i" || tag.name == "u" || tag.name == "font")) {
             open(tag);
         }
     }
@@ -154,8 +154,8 @@ private:
 
     // Closing a tag also closes every tag opened inside it; a tag that is not open is ignored.
     void close(const std::string& name) {
-        const auto it = std::find_if(m_open.rbegin(), m_open.rend(),
-                                     [&name](const auto& open) { return open.first == name; });
+        const auto it =
+            std::find_if(m_open.rbegin(), m_open.rend(), [&name](const auto& open) { return open.first == name; });
         if (it != m_open.rend()) {
             m_current = it->second;
             m_open.erase(std::prev(it.base()), m_open.end());
@@ -169,9 +169,11 @@ private:
     std::vector<std::pair<std::string, TextFormat>> m_open;
 };
 
-}  // namespace
+} // namespace
 
-StyledText HtmlText::parse(std::string_view html, const TextFormat& base) { return Reader(html, base).read(); }
+StyledText HtmlText::parse(std::string_view html, const TextFormat& base) {
+    return Reader(html, base).read();
+}
 
 std::string HtmlText::write(const StyledText& text) {
     const std::vector<TextRun>& runs = text.runs();
@@ -183,13 +185,13 @@ std::string HtmlText::write(const StyledText& text) {
         const bool bold = f.bold.value_or(false);
         const bool italic = f.italic.value_or(false);
         const bool underline = f.underline.value_or(false);
-        out += fmt::format("<font face=\"{}\" size=\"{}\" color=\"#{:06X}\">{}{}{}", HtmlEntities::escape(f.font.value_or("")),
-                           f.size.value_or(12.0), f.color.value_or(0), bold ? "<b>" : "", italic ? "<i>" : "",
-                           underline ? "<u>" : "");
+        out += fmt::format("<font face=\"{}\" size=\"{}\" color=\"#{:06X}\">{}{}{}",
+                           HtmlEntities::escape(f.font.value_or("")), f.size.value_or(12.0), f.color.value_or(0),
+                           bold ? "<b>" : "", italic ? "<i>" : "", underline ? "<u>" : "");
         out += HtmlEntities::escape(std::string_view(text.text()).substr(run.begin, run.end - run.begin));
         out += fmt::format("{}{}{}</font>", underline ? "</u>" : "", italic ? "</i>" : "", bold ? "</b>" : "");
     }
     return out + "</p>";
 }
 
-}  // namespace platform::text
+} // namespace platform::text

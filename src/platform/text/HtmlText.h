@@ -20,4 +20,4 @@ public:
     static std::string write(const StyledText& text);
 };
 
-}  // namespace platform::text
+} // namespace platform::text

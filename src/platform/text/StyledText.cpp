@@ -18,8 +18,8 @@ void StyledText::append(std::string_view text, const TextFormat& format) {
 }
 
 void StyledText::splitAt(std::size_t at) {
-    const auto it = std::find_if(m_runs.begin(), m_runs.end(),
-                                 [at](const TextRun& run) { return run.begin < at && at < run.end; });
+    const auto it =
+        std::find_if(m_runs.begin(), m_runs.end(), [at](const TextRun& run) { return run.begin < at && at < run.end; });
     if (it == m_runs.end()) {
         return;
     }
@@ -56,4 +56,4 @@ void StyledText::joinEqualNeighbours() {
     m_runs = std::move(joined);
 }
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -29,4 +29,4 @@ private:
     std::vector<TextRun> m_runs;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -51,18 +51,18 @@ std::size_t byteOffset(const std::string& text, int characters) {
 
 double alignFactor(TextFormatAlign align) {
     switch (align) {
-    case TextFormatAlign::center:
-        return 0.5;
-    case TextFormatAlign::right:
-        return 1.0;
-    case TextFormatAlign::left:
-    case TextFormatAlign::justify:
-        break;
+        case TextFormatAlign::center:
+            return 0.5;
+        case TextFormatAlign::right:
+            return 1.0;
+        case TextFormatAlign::left:
+        case TextFormatAlign::justify:
+            break;
     }
     return 0.0;
 }
 
-}  // namespace
+} // namespace
 
 TextField::TextField() = default;
 
@@ -74,7 +74,9 @@ void TextField::setText(std::string_view text) {
     replaceContent(std::move(content));
 }
 
-std::string TextField::htmlText() const { return HtmlText::write(m_content); }
+std::string TextField::htmlText() const {
+    return HtmlText::write(m_content);
+}
 
 void TextField::setHtmlText(std::string_view html) {
     replaceContent(HtmlText::parse(sanitise(html), m_defaultFormat));
@@ -85,7 +87,9 @@ void TextField::replaceContent(StyledText content) {
     changed();
 }
 
-void TextField::setDefaultTextFormat(const TextFormat& format) { m_defaultFormat.mergeFrom(format); }
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+    m_defaultFormat.mergeFrom(format);
+}
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     const std::string& text = m_content.text();
@@ -157,19 +161,27 @@ void TextField::fitBoxToText() {
 
 const TextLayout& TextField::layout() const {
     if (!m_layout) {
-        m_layout = std::make_unique<TextLayout>(m_content, m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter)
-                                                                      : std::nullopt);
+        m_layout = std::make_unique<TextLayout>(
+            m_content, m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter) : std::nullopt);
     }
     return *m_layout;
 }
 
-double TextField::textWidth() const { return layout().width(); }
+double TextField::textWidth() const {
+    return layout().width();
+}
 
-double TextField::textHeight() const { return layout().height(); }
+double TextField::textHeight() const {
+    return layout().height();
+}
 
-geom::Rectangle TextField::contentBounds(bool) const { return {0.0, 0.0, m_boxWidth, m_boxHeight}; }
+geom::Rectangle TextField::contentBounds(bool) const {
+    return {0.0, 0.0, m_boxWidth, m_boxHeight};
+}
 
-bool TextField::hitContent(const geom::Point& local) const { return contentBounds(false).containsPoint(local); }
+bool TextField::hitContent(const geom::Point& local) const {
+    return contentBounds(false).containsPoint(local);
+}
 
 void TextField::drawContent(const display::RenderContext& context) const {
     cairo_t* cr = context.cairo();
@@ -206,4 +218,4 @@ void TextField::drawContent(const display::RenderContext& context) const {
     cairo_restore(cr);
 }
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -94,4 +94,4 @@ private:
     mutable std::unique_ptr<TextLayout> m_layout;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

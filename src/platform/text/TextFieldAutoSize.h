@@ -6,4 +6,4 @@ namespace platform::text {
 // text and, without word wrap, the width too, keeping the left edge, the centre or the right edge.
 enum class TextFieldAutoSize { none, left, center, right };
 
-}  // namespace platform::text
+} // namespace platform::text

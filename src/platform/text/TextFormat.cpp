@@ -22,4 +22,4 @@ void TextFormat::mergeFrom(const TextFormat& over) {
     take(leading, over.leading);
 }
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -26,8 +26,14 @@ public:
                         std::optional<std::uint32_t> pcolor = {}, std::optional<bool> pbold = {},
                         std::optional<bool> pitalic = {}, std::optional<bool> punderline = {},
                         std::optional<TextFormatAlign> palign = {}, std::optional<double> pleading = {})
-        : font(std::move(pfont)), size(psize), color(pcolor), bold(pbold), italic(pitalic), underline(punderline),
-          align(palign), leading(pleading) {}
+        : font(std::move(pfont)),
+          size(psize),
+          color(pcolor),
+          bold(pbold),
+          italic(pitalic),
+          underline(punderline),
+          align(palign),
+          leading(pleading) {}
 
     // Every field set: DejaVu Sans, 12 pixels, black, plain, left, no leading.
     static TextFormat defaults();
@@ -38,4 +44,4 @@ public:
     bool operator==(const TextFormat&) const = default;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -4,4 +4,4 @@ namespace platform::text {
 
 enum class TextFormatAlign { left, center, right, justify };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -30,7 +30,9 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, const TextRun& run) 
     pango_attr_list_insert(list, attribute);
 }
 
-guint16 channel16(std::uint32_t rgb, int shift) { return static_cast<guint16>(((rgb >> shift) & 0xFFu) * 257u); }
+guint16 channel16(std::uint32_t rgb, int shift) {
+    return static_cast<guint16>(((rgb >> shift) & 0xFFu) * 257u);
+}
 
 void addRun(PangoAttrList* list, const TextRun& run) {
     const TextFormat& f = run.format;
@@ -48,18 +50,18 @@ void addRun(PangoAttrList* list, const TextRun& run) {
 
 PangoAlignment pangoAlignment(TextFormatAlign align) {
     switch (align) {
-    case TextFormatAlign::center:
-        return PANGO_ALIGN_CENTER;
-    case TextFormatAlign::right:
-        return PANGO_ALIGN_RIGHT;
-    case TextFormatAlign::left:
-    case TextFormatAlign::justify:
-        break;
+        case TextFormatAlign::center:
+            return PANGO_ALIGN_CENTER;
+        case TextFormatAlign::right:
+            return PANGO_ALIGN_RIGHT;
+        case TextFormatAlign::left:
+        case TextFormatAlign::justify:
+            break;
     }
     return PANGO_ALIGN_LEFT;
 }
 
-}  // namespace
+} // namespace
 
 TextLayout::TextLayout(const StyledText& content, std::optional<double> wrapWidth)
     : m_layout(pango_layout_new(sharedContext())) {
@@ -79,8 +81,8 @@ TextLayout::TextLayout(const StyledText& content, std::optional<double> wrapWidt
     m_align = first.align.value_or(TextFormatAlign::left);
     pango_layout_set_justify(m_layout, m_align == TextFormatAlign::justify);
     pango_layout_set_alignment(m_layout, pangoAlignment(m_align));
-    pango_layout_set_spacing(m_layout, static_cast<int>(std::clamp(first.leading.value_or(0.0), -100.0, 1000.0) *
-                                                        PANGO_SCALE));
+    pango_layout_set_spacing(m_layout,
+                             static_cast<int>(std::clamp(first.leading.value_or(0.0), -100.0, 1000.0) * PANGO_SCALE));
     if (!text.empty()) {
         PangoRectangle logical{};
         pango_layout_get_extents(m_layout, nullptr, &logical);
@@ -89,11 +91,13 @@ TextLayout::TextLayout(const StyledText& content, std::optional<double> wrapWidt
     }
 }
 
-TextLayout::~TextLayout() { g_object_unref(m_layout); }
+TextLayout::~TextLayout() {
+    g_object_unref(m_layout);
+}
 
 void TextLayout::show(cairo_t* cr, double x, double y) const {
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, m_layout);
 }
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -34,4 +34,4 @@ private:
     double m_height = 0.0;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -15,4 +15,4 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -113,14 +113,15 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 102> byName{{
     {"SEARCH", Keyboard::SEARCH},
 }};
 
-}  // namespace
+} // namespace
 
 std::optional<std::uint32_t> Keyboard::codeOf(std::string_view name) {
-    const auto found = std::find_if(byName.begin(), byName.end(), [name](const auto& entry) { return entry.first == name; });
+    const auto found =
+        std::find_if(byName.begin(), byName.end(), [name](const auto& entry) { return entry.first == name; });
     if (found == byName.end()) {
         return std::nullopt;
     }
     return found->second;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

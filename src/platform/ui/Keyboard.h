@@ -116,4 +116,4 @@ struct Keyboard {
     static std::optional<std::uint32_t> codeOf(std::string_view name);
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

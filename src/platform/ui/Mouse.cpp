@@ -15,4 +15,4 @@ bool Mouse::setCursor(std::string_view name) {
     return true;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -27,4 +27,4 @@ private:
     static inline std::string s_cursor{MouseCursor::AUTO};
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -14,4 +14,4 @@ struct MouseCursor {
     static constexpr std::string_view IBEAM = "ibeam";
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

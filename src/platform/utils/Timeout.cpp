@@ -11,6 +11,8 @@ MainLoop::TimerId setTimeout(std::function<void()> closure, double delay, MainLo
     return loop.postAt(Clock::current().getTimer() + wait, std::move(closure));
 }
 
-void clearTimeout(MainLoop::TimerId id, MainLoop& loop) { loop.cancel(id); }
+void clearTimeout(MainLoop::TimerId id, MainLoop& loop) {
+    loop.cancel(id);
+}
 
-}  // namespace platform::utils
+} // namespace platform::utils

@@ -13,4 +13,4 @@ MainLoop::TimerId setTimeout(std::function<void()> closure, double delay, MainLo
 // A timeout that has not run yet never will; unknown or spent ids are ignored.
 void clearTimeout(MainLoop::TimerId id, MainLoop& loop = MainLoop::instance());
 
-}  // namespace platform::utils
+} // namespace platform::utils

@@ -8,14 +8,20 @@
 namespace platform::utils {
 
 namespace {
-bool validDelay(double delay) { return std::isfinite(delay) && delay >= 0; }
-double now() { return Clock::current().getTimer(); }
-}  // namespace
+bool validDelay(double delay) {
+    return std::isfinite(delay) && delay >= 0;
+}
+double now() {
+    return Clock::current().getTimer();
+}
+} // namespace
 
 Timer::Timer(double delay, std::int32_t repeatCount, MainLoop& loop)
     : m_loop(loop), m_delay(validDelay(delay) ? delay : 0), m_repeatCount(repeatCount) {}
 
-Timer::~Timer() { cancelPending(); }
+Timer::~Timer() {
+    cancelPending();
+}
 
 bool Timer::setDelay(double delay) {
     if (!validDelay(delay)) {
@@ -86,4 +92,4 @@ void Timer::tick(double due) {
     schedule(next > current ? next : current + m_delay);
 }
 
-}  // namespace platform::utils
+} // namespace platform::utils

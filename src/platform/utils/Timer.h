@@ -47,4 +47,4 @@ private:
     std::optional<MainLoop::TimerId> m_pending;
 };
 
-}  // namespace platform::utils
+} // namespace platform::utils

@@ -17,7 +17,8 @@ public:
     AssetValue(std::nullptr_t) {}
     AssetValue(std::string text);
     AssetValue(const char* text);
-    template <class T> AssetValue(std::shared_ptr<T> object) {
+    template <class T>
+    AssetValue(std::shared_ptr<T> object) {
         static_assert(!std::is_const_v<T>, "assets are handed out for writing");
         if (object != nullptr) {
             m_type = &typeid(T*);
@@ -28,10 +29,14 @@ public:
     // A null object counts as none.
     bool isNone() const { return m_object == nullptr; }
     bool isText() const { return is<std::string>(); }
-    template <class T> bool is() const { return m_type != nullptr && *m_type == typeid(T*); }
+    template <class T>
+    bool is() const {
+        return m_type != nullptr && *m_type == typeid(T*);
+    }
 
     // The object when it was stored as a T, else null.
-    template <class T> std::shared_ptr<T> as() const {
+    template <class T>
+    std::shared_ptr<T> as() const {
         return is<T>() ? std::static_pointer_cast<T>(m_object) : nullptr;
     }
     // The text, or null when the value is not a text.

@@ -16,7 +16,8 @@ using tools::container::ClassKey;
 
 namespace {
 
-template <class T> bool fits(const AssetValue& data) {
+template <class T>
+bool fits(const AssetValue& data) {
     return data.isNone() || data.is<T>();
 }
 
@@ -155,20 +156,20 @@ AssetsLibrary& Assets::getLibFromType(AssetsType type) {
 
 const AssetsLibrary& Assets::getLibFromType(AssetsType type) const {
     switch (type.index()) {
-    case AssetsType::bitmapData.index():
-        return m_bitmapDataLib;
-    case AssetsType::bytes.index():
-        return m_bytesLib;
-    case AssetsType::sound.index():
-        return m_soundLib;
-    case AssetsType::swf.index():
-        return m_swfLib;
-    case AssetsType::text.index():
-        return m_rawTextLib;
-    case AssetsType::zip.index():
-        return m_zipLib;
-    default:
-        return m_otherLib;
+        case AssetsType::bitmapData.index():
+            return m_bitmapDataLib;
+        case AssetsType::bytes.index():
+            return m_bytesLib;
+        case AssetsType::sound.index():
+            return m_soundLib;
+        case AssetsType::swf.index():
+            return m_swfLib;
+        case AssetsType::text.index():
+            return m_rawTextLib;
+        case AssetsType::zip.index():
+            return m_zipLib;
+        default:
+            return m_otherLib;
     }
 }
 

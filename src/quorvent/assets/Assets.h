@@ -84,7 +84,8 @@ public:
 
     // A new object of the application class registered under className. Null, silently, for a name
     // no class bears; null with an error when the class is not a T or its construction fails.
-    template <class T> std::shared_ptr<T> getEmbedElement(std::string_view className) const {
+    template <class T>
+    std::shared_ptr<T> getEmbedElement(std::string_view className) const {
         const auto& registry = tools::factory::ClassRegistry::global();
         if (!registry.has(className)) {
             return nullptr;
@@ -96,20 +97,23 @@ public:
         } catch (const std::exception&) {
             // Reported below like a class of the wrong kind.
         }
-        monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "The embed element : " + std::string(className) + " is not a " +
-                                        tools::container::classKey<T>().name(),
-                                    "Assets");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::error,
+            "The embed element : " + std::string(className) + " is not a " + tools::container::classKey<T>().name(),
+            "Assets");
         return nullptr;
     }
     // Symbols are application classes; the library name is not needed to find them.
-    template <class Clip> std::shared_ptr<Clip> getMovieClip(std::string_view, std::string_view className) const {
+    template <class Clip>
+    std::shared_ptr<Clip> getMovieClip(std::string_view, std::string_view className) const {
         return getEmbedElement<Clip>(className);
     }
-    template <class Font> std::shared_ptr<Font> getSwfFont(std::string_view, std::string_view className) const {
+    template <class Font>
+    std::shared_ptr<Font> getSwfFont(std::string_view, std::string_view className) const {
         return getEmbedElement<Font>(className);
     }
-    template <class Sound> std::shared_ptr<Sound> getSwfSound(std::string_view, std::string_view className) const {
+    template <class Sound>
+    std::shared_ptr<Sound> getSwfSound(std::string_view, std::string_view className) const {
         return getEmbedElement<Sound>(className);
     }
 

@@ -98,8 +98,8 @@ void ExtensionTools::addExtension(AssetsType type, std::string extension) {
             continue;
         }
         if (mapped == type) {
-            Monitoring::log(Criticality::error,
-                            "Extension '" + extension + "' already mapped for " + mapped.toString(), "assets");
+            Monitoring::log(Criticality::error, "Extension '" + extension + "' already mapped for " + mapped.toString(),
+                            "assets");
         } else {
             Monitoring::log(Criticality::error,
                             "Extension '" + extension + "' can't be remapped : Original Type" + mapped.toString() +

@@ -27,7 +27,8 @@ public:
     AssetsType getFileType(std::string_view path) const;
     std::optional<tools::container::ValueType> getClass(AssetsType type) const;
     std::string getClassName(AssetsType type) const;
-    template <class V> bool checkClass(AssetsType type, const V& value) const {
+    template <class V>
+    bool checkClass(AssetsType type, const V& value) const {
         return m_typeMapping.check(type, value);
     }
     std::optional<tools::container::ValueType> getExtensionClass(std::string_view extension) const;

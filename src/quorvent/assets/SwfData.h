@@ -18,20 +18,24 @@ public:
     explicit SwfData(const tools::factory::ClassRegistry* domain = nullptr) : domain(domain) {}
 
     // A new symbol of the named class, or null when the domain has no such Clip class.
-    template <class Clip> std::shared_ptr<Clip> getMovieClip(std::string_view className) const {
+    template <class Clip>
+    std::shared_ptr<Clip> getMovieClip(std::string_view className) const {
         return create<Clip>(className, "Can't get movieclip : ");
     }
-    template <class Font> std::shared_ptr<Font> getFont(std::string_view className) const {
+    template <class Font>
+    std::shared_ptr<Font> getFont(std::string_view className) const {
         return create<Font>(className, "Can't get font : ");
     }
-    template <class Sound> std::shared_ptr<Sound> getSound(std::string_view className) const {
+    template <class Sound>
+    std::shared_ptr<Sound> getSound(std::string_view className) const {
         return create<Sound>(className, "Can't get sound : ");
     }
 
     const tools::factory::ClassRegistry* domain;
 
 private:
-    template <class T> std::shared_ptr<T> create(std::string_view className, std::string_view failure) const {
+    template <class T>
+    std::shared_ptr<T> create(std::string_view className, std::string_view failure) const {
         if (domain == nullptr || !domain->has(className)) {
             return nullptr;
         }

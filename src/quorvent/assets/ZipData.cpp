@@ -74,8 +74,8 @@ std::string ZipData::toString() const {
     return text + "\n=============";
 }
 
-std::optional<std::vector<std::string>> ZipData::namesUnder(const std::vector<std::string>& list,
-                                                            std::string_view path, bool recursive) const {
+std::optional<std::vector<std::string>> ZipData::namesUnder(const std::vector<std::string>& list, std::string_view path,
+                                                            bool recursive) const {
     if (!PathTools::getExtension(path).empty()) {
         return std::nullopt;
     }
@@ -139,15 +139,15 @@ void ZipData::extract(std::string_view name, extractor::IExtractor* extractor,
                       extractor::IExtractor::SuccessCallback onSuccess,
                       extractor::IExtractor::ErrorCallback onError) const {
     if (extractor == nullptr) {
-        Monitoring::log(Criticality::error,
-                        "EXTRACT ABORT - Can't extract " + quoted(name) + " with a null extractor", "assets");
+        Monitoring::log(Criticality::error, "EXTRACT ABORT - Can't extract " + quoted(name) + " with a null extractor",
+                        "assets");
         onError(std::nullopt);
         return;
     }
     const zip::ZipEntry* entry = getEntry(name);
     if (entry == nullptr) {
-        Monitoring::log(Criticality::error,
-                        "EXTRACT ABORT - Compressed file " + quoted(name) + " doesn't exist.", "assets");
+        Monitoring::log(Criticality::error, "EXTRACT ABORT - Compressed file " + quoted(name) + " doesn't exist.",
+                        "assets");
         onError(std::nullopt);
         return;
     }

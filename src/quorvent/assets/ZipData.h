@@ -43,8 +43,8 @@ public:
     bool exists(std::string_view name) const;
     // Hands the entry's bytes (inflated and checked) to the extractor, which answers through the
     // callbacks; a missing extractor or entry, or damaged data, is logged and calls onError instead.
-    void extract(std::string_view name, extractor::IExtractor* extractor, extractor::IExtractor::SuccessCallback onSuccess,
-                 extractor::IExtractor::ErrorCallback onError) const;
+    void extract(std::string_view name, extractor::IExtractor* extractor,
+                 extractor::IExtractor::SuccessCallback onSuccess, extractor::IExtractor::ErrorCallback onError) const;
 
 private:
     using Index = std::map<std::string, std::size_t, std::less<>>;

@@ -18,32 +18,33 @@ using tools::container::ClassKey;
 namespace {
 
 char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
+    return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
 }
 
 // The runtime's default text of an object: "[object " + its class's short name + "]".
 std::string objectText(const System& system) {
-  const std::string& dotted = tools::container::classKeyOf(system).name();
-  return "[object " + dotted.substr(dotted.rfind('.') + 1) + "]";
+    const std::string& dotted = tools::container::classKeyOf(system).name();
+    return "[object " + dotted.substr(dotted.rfind('.') + 1) + "]";
 }
 
 } // namespace
 
-template <class Step> void Engine::forEachFamily(Step step) {
-  ++m_familyWalks;
-  // By index: a family made by a listener during the walk is appended.
-  for (std::size_t at = 0; at < m_familyOrder.size(); ++at) {
-    node::IFamily* family = m_familyOrder[at].get();
-    if (family != nullptr && !step(*family)) {
-      break;
+template <class Step>
+void Engine::forEachFamily(Step step) {
+    ++m_familyWalks;
+    // By index: a family made by a listener during the walk is appended.
+    for (std::size_t at = 0; at < m_familyOrder.size(); ++at) {
+        node::IFamily* family = m_familyOrder[at].get();
+        if (family != nullptr && !step(*family)) {
+            break;
+        }
     }
-  }
-  --m_familyWalks;
-  dropReleasedFamilies();
+    --m_familyWalks;
+    dropReleasedFamilies();
 }
 
 Engine::Engine()
@@ -52,261 +53,261 @@ Engine::Engine()
       m_onNameChanged([this](Entity* entity, const std::string& previous) { entityNameChanged(*entity, previous); }) {}
 
 Engine::~Engine() {
-  // Entities kept by others must not call back into a dead engine.
-  for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-    entity->componentAdded.remove(m_onComponentAdded);
-    entity->componentRemoved.remove(m_onComponentRemoved);
-    entity->nameChanged.remove(m_onNameChanged);
-    entity->m_engine = nullptr;
-  }
-  m_entityList.removeAll();
+    // Entities kept by others must not call back into a dead engine.
+    for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
+        entity->componentAdded.remove(m_onComponentAdded);
+        entity->componentRemoved.remove(m_onComponentRemoved);
+        entity->nameChanged.remove(m_onNameChanged);
+        entity->m_engine = nullptr;
+    }
+    m_entityList.removeAll();
 }
 
 void Engine::addEntity(EntityPtr entity) {
-  if (entity == nullptr) {
-    Monitoring::log(Criticality::warning, "Can't add a null entity.", "engine");
-    return;
-  }
-  if (entity->m_engine != nullptr) {
-    Monitoring::log(Criticality::warning, "Can't add the entity \"" + entity->name() + "\", it is already in an engine.",
-                    "engine");
-    return;
-  }
-  if (m_entityNames.contains(entity->name())) {
-    const std::string usedName = entity->name();
-    entity->set_name(findNewName(usedName));
-    Monitoring::log(Criticality::info,
-                    "The entity name \"" + usedName + "\" is already used by another entity, name changed to \"" +
-                        entity->name() + "\".",
-                    "engine");
-  }
-  ++m_entitiesNumber;
-  m_entityList.add(*entity);
-  m_entityNames.emplace(entity->name(), entity);
-  entity->m_engine = this;
-  entity->componentAdded.add(m_onComponentAdded);
-  entity->componentRemoved.add(m_onComponentRemoved);
-  entity->nameChanged.add(m_onNameChanged);
-  Entity& added = *entity;
-  forEachFamily([&](node::IFamily& family) {
-    // A listener of an earlier family may have taken the entity out again.
-    if (added.m_engine != this) {
-      return false;
+    if (entity == nullptr) {
+        Monitoring::log(Criticality::warning, "Can't add a null entity.", "engine");
+        return;
     }
-    family.newEntity(added);
-    return true;
-  });
-  if (added.m_engine == this) {
-    entityAdded.dispatch(entity);
-  }
+    if (entity->m_engine != nullptr) {
+        Monitoring::log(Criticality::warning,
+                        "Can't add the entity \"" + entity->name() + "\", it is already in an engine.", "engine");
+        return;
+    }
+    if (m_entityNames.contains(entity->name())) {
+        const std::string usedName = entity->name();
+        entity->set_name(findNewName(usedName));
+        Monitoring::log(Criticality::info,
+                        "The entity name \"" + usedName + "\" is already used by another entity, name changed to \"" +
+                            entity->name() + "\".",
+                        "engine");
+    }
+    ++m_entitiesNumber;
+    m_entityList.add(*entity);
+    m_entityNames.emplace(entity->name(), entity);
+    entity->m_engine = this;
+    entity->componentAdded.add(m_onComponentAdded);
+    entity->componentRemoved.add(m_onComponentRemoved);
+    entity->nameChanged.add(m_onNameChanged);
+    Entity& added = *entity;
+    forEachFamily([&](node::IFamily& family) {
+        // A listener of an earlier family may have taken the entity out again.
+        if (added.m_engine != this) {
+            return false;
+        }
+        family.newEntity(added);
+        return true;
+    });
+    if (added.m_engine == this) {
+        entityAdded.dispatch(entity);
+    }
 }
 
 void Engine::removeEntity(EntityPtr entity) {
-  if (entity == nullptr || entity->m_engine != this) {
-    Monitoring::log(Criticality::warning,
-                    "Can't remove the entity \"" + (entity == nullptr ? std::string("null") : entity->name()) +
-                        "\", it is not in this engine.",
-                    "engine");
-    return;
-  }
-  entity->m_engine = nullptr;
-  entity->componentAdded.remove(m_onComponentAdded);
-  entity->componentRemoved.remove(m_onComponentRemoved);
-  entity->nameChanged.remove(m_onNameChanged);
-  forEachFamily([&](node::IFamily& family) {
-    family.removeEntity(*entity);
-    return true;
-  });
-  auto named = m_entityNames.find(entity->name());
-  if (named != m_entityNames.end() && named->second == entity) {
-    m_entityNames.erase(named);
-  }
-  m_entityList.remove(*entity);
-  --m_entitiesNumber;
-  entityRemoved.dispatch(entity);
+    if (entity == nullptr || entity->m_engine != this) {
+        Monitoring::log(Criticality::warning,
+                        "Can't remove the entity \"" + (entity == nullptr ? std::string("null") : entity->name()) +
+                            "\", it is not in this engine.",
+                        "engine");
+        return;
+    }
+    entity->m_engine = nullptr;
+    entity->componentAdded.remove(m_onComponentAdded);
+    entity->componentRemoved.remove(m_onComponentRemoved);
+    entity->nameChanged.remove(m_onNameChanged);
+    forEachFamily([&](node::IFamily& family) {
+        family.removeEntity(*entity);
+        return true;
+    });
+    auto named = m_entityNames.find(entity->name());
+    if (named != m_entityNames.end() && named->second == entity) {
+        m_entityNames.erase(named);
+    }
+    m_entityList.remove(*entity);
+    --m_entitiesNumber;
+    entityRemoved.dispatch(entity);
 }
 
 void Engine::removeAllEntities() {
-  while (Entity* first = m_entityList.head()) {
-    removeEntity(first->shared_from_this());
-  }
+    while (Entity* first = m_entityList.head()) {
+        removeEntity(first->shared_from_this());
+    }
 }
 
 Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
-  if (exact) {
-    auto found = m_entityNames.find(name);
-    return found == m_entityNames.end() ? nullptr : found->second;
-  }
-  for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-    if (equalIgnoringAsciiCase(entity->name(), name)) {
-      return entity->shared_from_this();
+    if (exact) {
+        auto found = m_entityNames.find(name);
+        return found == m_entityNames.end() ? nullptr : found->second;
     }
-  }
-  return nullptr;
+    for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
+        if (equalIgnoringAsciiCase(entity->name(), name)) {
+            return entity->shared_from_this();
+        }
+    }
+    return nullptr;
 }
 
 std::string Engine::findNewName(std::string_view name) const {
-  for (double number = 1;; ++number) {
-    std::string candidate = std::string(name) + platform::ecma::numberToString(number);
-    if (!m_entityNames.contains(candidate)) {
-      return candidate;
+    for (double number = 1;; ++number) {
+        std::string candidate = std::string(name) + platform::ecma::numberToString(number);
+        if (!m_entityNames.contains(candidate)) {
+            return candidate;
+        }
     }
-  }
 }
 
 void Engine::componentAdded(Entity& entity, ClassKey componentClass) {
-  forEachFamily([&](node::IFamily& family) {
-    if (entity.m_engine != this) {
-      return false;
-    }
-    family.componentAddedToEntity(entity, componentClass);
-    return true;
-  });
+    forEachFamily([&](node::IFamily& family) {
+        if (entity.m_engine != this) {
+            return false;
+        }
+        family.componentAddedToEntity(entity, componentClass);
+        return true;
+    });
 }
 
 void Engine::componentRemoved(Entity& entity, ClassKey componentClass) {
-  forEachFamily([&](node::IFamily& family) {
-    if (entity.m_engine != this) {
-      return false;
-    }
-    family.componentRemovedFromEntity(entity, componentClass);
-    return true;
-  });
+    forEachFamily([&](node::IFamily& family) {
+        if (entity.m_engine != this) {
+            return false;
+        }
+        family.componentRemovedFromEntity(entity, componentClass);
+        return true;
+    });
 }
 
 void Engine::entityNameChanged(Entity& entity, const std::string& previousName) {
-  auto found = m_entityNames.find(previousName);
-  // Also ends the nested call made by the second renaming below.
-  if (found == m_entityNames.end() || found->second.get() != &entity) {
-    return;
-  }
-  EntityPtr kept = found->second;
-  if (m_entityNames.contains(entity.name())) {
-    entity.set_name(findNewName(entity.name()));
-  }
-  m_entityNames.erase(previousName);
-  m_entityNames.emplace(entity.name(), std::move(kept));
+    auto found = m_entityNames.find(previousName);
+    // Also ends the nested call made by the second renaming below.
+    if (found == m_entityNames.end() || found->second.get() != &entity) {
+        return;
+    }
+    EntityPtr kept = found->second;
+    if (m_entityNames.contains(entity.name())) {
+        entity.set_name(findNewName(entity.name()));
+    }
+    m_entityNames.erase(previousName);
+    m_entityNames.emplace(entity.name(), std::move(kept));
 }
 
 void Engine::adoptFamily(ClassKey nodeClass, std::unique_ptr<node::IFamily> family) {
-  node::IFamily& adopted = *family;
-  m_families.set(nodeClass, &adopted);
-  m_familyOrder.push_back(std::move(family));
-  // Entities added meanwhile meet the family through addEntity; removed ones are skipped.
-  std::vector<EntityPtr> present;
-  present.reserve(static_cast<std::size_t>(m_entitiesNumber));
-  for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-    present.push_back(entity->shared_from_this());
-  }
-  ++m_familyWalks;
-  for (const EntityPtr& entity : present) {
-    if (entity->m_engine == this) {
-      adopted.newEntity(*entity);
+    node::IFamily& adopted = *family;
+    m_families.set(nodeClass, &adopted);
+    m_familyOrder.push_back(std::move(family));
+    // Entities added meanwhile meet the family through addEntity; removed ones are skipped.
+    std::vector<EntityPtr> present;
+    present.reserve(static_cast<std::size_t>(m_entitiesNumber));
+    for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
+        present.push_back(entity->shared_from_this());
     }
-  }
-  --m_familyWalks;
-  dropReleasedFamilies();
+    ++m_familyWalks;
+    for (const EntityPtr& entity : present) {
+        if (entity->m_engine == this) {
+            adopted.newEntity(*entity);
+        }
+    }
+    --m_familyWalks;
+    dropReleasedFamilies();
 }
 
 void Engine::releaseNodeList(ClassKey nodeClass) {
-  node::IFamily** found = m_families.get(nodeClass);
-  if (found == nullptr) {
-    return;
-  }
-  node::IFamily* family = *found;
-  m_families.remove(nodeClass);
-  auto owner = std::ranges::find_if(m_familyOrder, [family](const auto& owned) { return owned.get() == family; });
-  m_releasedFamilies.push_back(std::move(*owner));
-  ++m_familyWalks;
-  family->cleanUp();
-  --m_familyWalks;
-  dropReleasedFamilies();
+    node::IFamily** found = m_families.get(nodeClass);
+    if (found == nullptr) {
+        return;
+    }
+    node::IFamily* family = *found;
+    m_families.remove(nodeClass);
+    auto owner = std::ranges::find_if(m_familyOrder, [family](const auto& owned) { return owned.get() == family; });
+    m_releasedFamilies.push_back(std::move(*owner));
+    ++m_familyWalks;
+    family->cleanUp();
+    --m_familyWalks;
+    dropReleasedFamilies();
 }
 
 void Engine::dropReleasedFamilies() {
-  if (m_releasedFamilies.empty() || m_familyWalks > 0 || m_updating) {
-    return;
-  }
-  std::erase(m_familyOrder, nullptr);
-  m_releasedFamilies.clear();
+    if (m_releasedFamilies.empty() || m_familyWalks > 0 || m_updating) {
+        return;
+    }
+    std::erase(m_familyOrder, nullptr);
+    m_releasedFamilies.clear();
 }
 
 bool Engine::holds(const System& system) const {
-  for (const System* held = m_systemList.head(); held != nullptr; held = held->next) {
-    if (held == &system) {
-      return true;
+    for (const System* held = m_systemList.head(); held != nullptr; held = held->next) {
+        if (held == &system) {
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 void Engine::addSystem(System& system, std::int32_t priority) {
-  if (holds(system)) {
-    Monitoring::log(Criticality::warning, "Can't add the system " + objectText(system) + ", it is already in the engine.",
-                    "engine");
-    return;
-  }
-  system.priority = priority;
-  system.addToEngine(*this);
-  m_systemList.add(system);
+    if (holds(system)) {
+        Monitoring::log(Criticality::warning,
+                        "Can't add the system " + objectText(system) + ", it is already in the engine.", "engine");
+        return;
+    }
+    system.priority = priority;
+    system.addToEngine(*this);
+    m_systemList.add(system);
 }
 
 void Engine::removeSystem(System& system) {
-  if (!holds(system)) {
-    Monitoring::log(Criticality::warning, "Can't remove the system " + objectText(system) + ", it is not in the engine.",
-                    "engine");
-    return;
-  }
-  m_systemList.remove(system);
-  // The running system may have left the list already; its frozen link must not lead the walk here.
-  if (m_running != nullptr && m_running->next == &system) {
-    m_running->next = system.next;
-  }
-  system.removeFromEngine(*this);
+    if (!holds(system)) {
+        Monitoring::log(Criticality::warning,
+                        "Can't remove the system " + objectText(system) + ", it is not in the engine.", "engine");
+        return;
+    }
+    m_systemList.remove(system);
+    // The running system may have left the list already; its frozen link must not lead the walk here.
+    if (m_running != nullptr && m_running->next == &system) {
+        m_running->next = system.next;
+    }
+    system.removeFromEngine(*this);
 }
 
 void Engine::removeAllSystems() {
-  while (System* first = m_systemList.head()) {
-    m_systemList.remove(*first);
-    first->previous = nullptr;
-    first->next = nullptr;
-    first->removeFromEngine(*this);
-  }
+    while (System* first = m_systemList.head()) {
+        m_systemList.remove(*first);
+        first->previous = nullptr;
+        first->next = nullptr;
+        first->removeFromEngine(*this);
+    }
 }
 
 void Engine::updateSystemPriority(System& system, std::int32_t priority) {
-  if (!holds(system)) {
-    Monitoring::log(Criticality::warning,
-                    "Can't change the priority of the system " + objectText(system) + ", it is not in the engine.",
-                    "engine");
-    return;
-  }
-  m_systemList.changePriority(system, priority);
+    if (!holds(system)) {
+        Monitoring::log(Criticality::warning,
+                        "Can't change the priority of the system " + objectText(system) + ", it is not in the engine.",
+                        "engine");
+        return;
+    }
+    m_systemList.changePriority(system, priority);
 }
 
 void Engine::showSystemPriority() const {
-  for (const System* system = m_systemList.head(); system != nullptr; system = system->next) {
-    Monitoring::log(Criticality::debug,
-                    objectText(*system) + " have a priority of : " + platform::ecma::numberToString(system->priority),
-                    "d");
-  }
+    for (const System* system = m_systemList.head(); system != nullptr; system = system->next) {
+        Monitoring::log(
+            Criticality::debug,
+            objectText(*system) + " have a priority of : " + platform::ecma::numberToString(system->priority), "d");
+    }
 }
 
 void Engine::update(double time) {
-  updateStart.dispatch();
-  m_updating = true;
-  // Each link is read after the system's update: systems added, removed or moved meanwhile are met
-  // where their links now put them.
-  System* const outerRunning = m_running;
-  for (m_running = m_systemList.head(); m_running != nullptr; m_running = m_running->next) {
-    if (!m_running->isPaused()) {
-      m_running->update(time);
+    updateStart.dispatch();
+    m_updating = true;
+    // Each link is read after the system's update: systems added, removed or moved meanwhile are met
+    // where their links now put them.
+    System* const outerRunning = m_running;
+    for (m_running = m_systemList.head(); m_running != nullptr; m_running = m_running->next) {
+        if (!m_running->isPaused()) {
+            m_running->update(time);
+        }
     }
-  }
-  m_running = outerRunning;
-  m_updating = false;
-  updateComplete.dispatch();
-  dropReleasedFamilies();
+    m_running = outerRunning;
+    m_updating = false;
+    updateComplete.dispatch();
+    dropReleasedFamilies();
 }
 
 } // namespace quorvent::core

@@ -28,100 +28,108 @@ namespace quorvent::core {
 // nodes removed during a frame stay readable until updateComplete.
 class Engine {
 public:
-  using EntityPtr = std::shared_ptr<entity::Entity>;
+    using EntityPtr = std::shared_ptr<entity::Entity>;
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  using NameMap = std::unordered_map<std::string, EntityPtr, NameHash, std::equal_to<>>;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using NameMap = std::unordered_map<std::string, EntityPtr, NameHash, std::equal_to<>>;
 
-  Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-  ~Engine();
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
 
-  // At the start of every update, while updating() is still false.
-  signals::Signal0 updateStart;
-  // At the end of every update, once updating() is false again: the place for work deferred out of a
-  // frame.
-  signals::Signal0 updateComplete;
-  signals::Signal1<EntityPtr> entityAdded;
-  signals::Signal1<EntityPtr> entityRemoved;
+    // At the start of every update, while updating() is still false.
+    signals::Signal0 updateStart;
+    // At the end of every update, once updating() is false again: the place for work deferred out of a
+    // frame.
+    signals::Signal0 updateComplete;
+    signals::Signal1<EntityPtr> entityAdded;
+    signals::Signal1<EntityPtr> entityRemoved;
 
-  // An entity whose name is taken is renamed to the name followed by the first free number.
-  void addEntity(EntityPtr entity);
-  void removeEntity(EntityPtr entity);
-  void removeAllEntities();
-  // Not exact: the first entity, in the order they were added, whose name matches ignoring ASCII case.
-  EntityPtr getEntity(std::string_view name, bool exact = true) const;
-  const NameMap& getEntitiesName() const { return m_entityNames; }
-  std::int32_t getEntityQuantity() const { return m_entitiesNumber; }
-  // The name followed by the smallest number from 1 that gives a name not in use.
-  std::string findNewName(std::string_view name) const;
-  // In the order they were added.
-  const entity::EntityList& entities() const { return m_entityList; }
+    // An entity whose name is taken is renamed to the name followed by the first free number.
+    void addEntity(EntityPtr entity);
+    void removeEntity(EntityPtr entity);
+    void removeAllEntities();
+    // Not exact: the first entity, in the order they were added, whose name matches ignoring ASCII case.
+    EntityPtr getEntity(std::string_view name, bool exact = true) const;
+    const NameMap& getEntitiesName() const { return m_entityNames; }
+    std::int32_t getEntityQuantity() const { return m_entitiesNumber; }
+    // The name followed by the smallest number from 1 that gives a name not in use.
+    std::string findNewName(std::string_view name) const;
+    // In the order they were added.
+    const entity::EntityList& entities() const { return m_entityList; }
 
-  // The same list for as long as the node class is not released.
-  template <class NodeT> node::NodeList<NodeT>& getNodeList() {
-    const auto type = tools::container::classKey<NodeT>();
-    if (node::IFamily** found = m_families.get(type)) {
-      return static_cast<node::ComponentMatchingFamily<NodeT>&>(**found).nodeList();
+    // The same list for as long as the node class is not released.
+    template <class NodeT>
+    node::NodeList<NodeT>& getNodeList() {
+        const auto type = tools::container::classKey<NodeT>();
+        if (node::IFamily** found = m_families.get(type)) {
+            return static_cast<node::ComponentMatchingFamily<NodeT>&>(**found).nodeList();
+        }
+        auto family = std::make_unique<node::ComponentMatchingFamily<NodeT>>(m_updating, updateComplete);
+        auto& list = family->nodeList();
+        adoptFamily(type, std::move(family));
+        return list;
     }
-    auto family = std::make_unique<node::ComponentMatchingFamily<NodeT>>(m_updating, updateComplete);
-    auto& list = family->nodeList();
-    adoptFamily(type, std::move(family));
-    return list;
-  }
-  // Empties the list (a nodeRemoved per node) and forgets it; the next getNodeList makes a new one. A
-  // list released during an update stays valid until the update completes.
-  template <class NodeT> void releaseNodeList() { releaseNodeList(tools::container::classKey<NodeT>()); }
-  void releaseNodeList(tools::container::ClassKey nodeClass);
+    // Empties the list (a nodeRemoved per node) and forgets it; the next getNodeList makes a new one. A
+    // list released during an update stays valid until the update completes.
+    template <class NodeT>
+    void releaseNodeList() {
+        releaseNodeList(tools::container::classKey<NodeT>());
+    }
+    void releaseNodeList(tools::container::ClassKey nodeClass);
 
-  // The engine does not own its systems: whoever adds one keeps it alive until it is removed.
-  void addSystem(system::System& system, std::int32_t priority);
-  void removeSystem(system::System& system);
-  void removeAllSystems();
-  // The first system in run order that is a T (subclasses count).
-  template <class T> T* getSystem() const { return m_systemList.template get<T>(); }
-  void updateSystemPriority(system::System& system, std::int32_t priority);
-  // In run order.
-  const tools::container::PrioritizedList<system::System>& systems() const { return m_systemList; }
-  void showSystemPriority() const;
+    // The engine does not own its systems: whoever adds one keeps it alive until it is removed.
+    void addSystem(system::System& system, std::int32_t priority);
+    void removeSystem(system::System& system);
+    void removeAllSystems();
+    // The first system in run order that is a T (subclasses count).
+    template <class T>
+    T* getSystem() const {
+        return m_systemList.template get<T>();
+    }
+    void updateSystemPriority(system::System& system, std::int32_t priority);
+    // In run order.
+    const tools::container::PrioritizedList<system::System>& systems() const { return m_systemList; }
+    void showSystemPriority() const;
 
-  // One frame: updateStart, every system that is not paused, updateComplete.
-  void update(double time);
-  bool updating() const { return m_updating; }
+    // One frame: updateStart, every system that is not paused, updateComplete.
+    void update(double time);
+    bool updating() const { return m_updating; }
 
 private:
-  void componentAdded(entity::Entity& entity, tools::container::ClassKey componentClass);
-  void componentRemoved(entity::Entity& entity, tools::container::ClassKey componentClass);
-  void entityNameChanged(entity::Entity& entity, const std::string& previousName);
+    void componentAdded(entity::Entity& entity, tools::container::ClassKey componentClass);
+    void componentRemoved(entity::Entity& entity, tools::container::ClassKey componentClass);
+    void entityNameChanged(entity::Entity& entity, const std::string& previousName);
 
-  bool holds(const system::System& system) const;
-  void adoptFamily(tools::container::ClassKey nodeClass, std::unique_ptr<node::IFamily> family);
-  // Walks the families in the order they were made; a family made during the walk is reached, a
-  // released one is skipped. The walk stops when a step returns false.
-  template <class Step> void forEachFamily(Step step);
-  void dropReleasedFamilies();
+    bool holds(const system::System& system) const;
+    void adoptFamily(tools::container::ClassKey nodeClass, std::unique_ptr<node::IFamily> family);
+    // Walks the families in the order they were made; a family made during the walk is reached, a
+    // released one is skipped. The walk stops when a step returns false.
+    template <class Step>
+    void forEachFamily(Step step);
+    void dropReleasedFamilies();
 
-  entity::EntityList m_entityList;
-  NameMap m_entityNames;
-  std::int32_t m_entitiesNumber = 0;
-  tools::container::PrioritizedList<system::System> m_systemList;
-  tools::container::ClassMap<node::IFamily*> m_families;
-  // Owns the families, in the order they were made; a slot is null once its family is released.
-  std::vector<std::unique_ptr<node::IFamily>> m_familyOrder;
-  // Released while something may still use them; dropped once no walk and no update runs.
-  std::vector<std::unique_ptr<node::IFamily>> m_releasedFamilies;
-  std::int32_t m_familyWalks = 0;
-  bool m_updating = false;
-  // The system whose update runs, during an update.
-  system::System* m_running = nullptr;
+    entity::EntityList m_entityList;
+    NameMap m_entityNames;
+    std::int32_t m_entitiesNumber = 0;
+    tools::container::PrioritizedList<system::System> m_systemList;
+    tools::container::ClassMap<node::IFamily*> m_families;
+    // Owns the families, in the order they were made; a slot is null once its family is released.
+    std::vector<std::unique_ptr<node::IFamily>> m_familyOrder;
+    // Released while something may still use them; dropped once no walk and no update runs.
+    std::vector<std::unique_ptr<node::IFamily>> m_releasedFamilies;
+    std::int32_t m_familyWalks = 0;
+    bool m_updating = false;
+    // The system whose update runs, during an update.
+    system::System* m_running = nullptr;
 
-  signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentAdded;
-  signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentRemoved;
-  signals::Listener<entity::Entity*, std::string> m_onNameChanged;
+    signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentAdded;
+    signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentRemoved;
+    signals::Listener<entity::Entity*, std::string> m_onNameChanged;
 };
 
 } // namespace quorvent::core

@@ -8,8 +8,8 @@ LogData::LogData(std::string deploymentType, int32_t sessionId, std::string user
     : deploymentType(std::move(deploymentType)), sessionId(sessionId), userId(std::move(userId)) {}
 
 std::string LogData::toString() const {
-    return fmt::format("[{}][{}] at [{}][l.{}] : {}", platform::Date::now().format("%Y-%m-%d %H:%M:%S"),
-                       criticality, posInfos.fileName(), posInfos.lineNumber(), message);
+    return fmt::format("[{}][{}] at [{}][l.{}] : {}", platform::Date::now().format("%Y-%m-%d %H:%M:%S"), criticality,
+                       posInfos.fileName(), posInfos.lineNumber(), message);
 }
 
 std::string LogData::flagsToString() const {

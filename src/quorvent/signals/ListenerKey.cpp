@@ -2,12 +2,11 @@
 
 namespace quorvent::signals {
 
-ListenerKey ListenerKey::fresh()
-{
+ListenerKey ListenerKey::fresh() {
     static std::uint64_t counter = 0;
     ListenerKey key;
     key.m_token = ++counter;
     return key;
 }
 
-}  // namespace quorvent::signals
+} // namespace quorvent::signals

@@ -15,8 +15,7 @@ public:
     static ListenerKey fresh();
 
     template <class Object, class Method>
-    static ListenerKey of(const Object* object, Method method)
-    {
+    static ListenerKey of(const Object* object, Method method) {
         static_assert(sizeof(Method) <= sizeof(MethodBytes), "member function pointer too large");
         ListenerKey key;
         key.m_object = object;
@@ -35,4 +34,4 @@ private:
     std::uint64_t m_token = 0;
 };
 
-}  // namespace quorvent::signals
+} // namespace quorvent::signals

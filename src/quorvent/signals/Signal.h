@@ -23,28 +23,23 @@ public:
 
     SlotType add(ListenerType listener) { return registerListener(std::move(listener), false, 0); }
     SlotType addOnce(ListenerType listener) { return registerListener(std::move(listener), true, 0); }
-    SlotType addWithPriority(ListenerType listener, std::int32_t priority = 0)
-    {
+    SlotType addWithPriority(ListenerType listener, std::int32_t priority = 0) {
         return registerListener(std::move(listener), false, priority);
     }
-    SlotType addOnceWithPriority(ListenerType listener, std::int32_t priority = 0)
-    {
+    SlotType addOnceWithPriority(ListenerType listener, std::int32_t priority = 0) {
         return registerListener(std::move(listener), true, priority);
     }
 
     template <class Object, class Method>
-    SlotType add(Object* object, Method method)
-    {
+    SlotType add(Object* object, Method method) {
         return add(ListenerType(object, method));
     }
     template <class Object, class Method>
-    SlotType addOnce(Object* object, Method method)
-    {
+    SlotType addOnce(Object* object, Method method) {
         return addOnce(ListenerType(object, method));
     }
 
-    SlotType remove(const ListenerType& listener)
-    {
+    SlotType remove(const ListenerType& listener) {
         SlotType slot = m_slots->find(listener);
         if (slot) {
             m_slots = List::filterNot(m_slots, listener);
@@ -52,8 +47,7 @@ public:
         return slot;
     }
     template <class Object, class Method>
-    SlotType remove(Object* object, Method method)
-    {
+    SlotType remove(Object* object, Method method) {
         return remove(ListenerType(object, method));
     }
 
@@ -63,8 +57,7 @@ public:
     bool priorityBased() const { return m_priorityBased; }
     const typename List::Ptr& slots() const { return m_slots; }
 
-    void dispatch(const Args&... args)
-    {
+    void dispatch(const Args&... args) {
         const typename List::Ptr snapshot = m_slots;
         for (const List* cell = snapshot.get(); cell->nonEmpty(); cell = cell->tail().get()) {
             cell->head()->execute(args...);
@@ -72,13 +65,11 @@ public:
     }
 
 private:
-    bool registrationPossible(const ListenerType& listener) const
-    {
+    bool registrationPossible(const ListenerType& listener) const {
         return !m_slots->nonEmpty() || !m_slots->contains(listener);
     }
 
-    SlotType registerListener(ListenerType listener, bool once, std::int32_t priority)
-    {
+    SlotType registerListener(ListenerType listener, bool once, std::int32_t priority) {
         if (!registrationPossible(listener)) {
             return m_slots->find(listener);
         }
@@ -100,4 +91,4 @@ using Signal1 = Signal<T>;
 template <class A, class B>
 using Signal2 = Signal<A, B>;
 
-}  // namespace quorvent::signals
+} // namespace quorvent::signals

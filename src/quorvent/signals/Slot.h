@@ -18,13 +18,10 @@ template <class... Args>
 class Slot {
 public:
     Slot(Signal<Args...>* signal, Listener<Args...> listener, bool once, std::int32_t priority)
-        : m_signal(signal), m_listener(std::move(listener)), m_once(once), m_priority(priority)
-    {
-    }
+        : m_signal(signal), m_listener(std::move(listener)), m_once(once), m_priority(priority) {}
 
     const Listener<Args...>& listener() const { return m_listener; }
-    const Listener<Args...>& set_listener(Listener<Args...> listener)
-    {
+    const Listener<Args...>& set_listener(Listener<Args...> listener) {
         m_listener = std::move(listener);
         return m_listener;
     }
@@ -34,16 +31,14 @@ public:
     bool enabled = true;
 
     template <std::size_t I, class V>
-    void setParam(V&& value)
-    {
+    void setParam(V&& value) {
         std::get<I>(m_params) = std::forward<V>(value);
     }
 
     // The signal must outlive every slot that is still used.
     void remove() { m_signal->remove(m_listener); }
 
-    void execute(const Args&... args)
-    {
+    void execute(const Args&... args) {
         if (!enabled) {
             return;
         }
@@ -55,14 +50,12 @@ public:
 
 private:
     template <std::size_t... I>
-    void call(std::index_sequence<I...>, const Args&... args)
-    {
+    void call(std::index_sequence<I...>, const Args&... args) {
         m_listener(pick<I>(args)...);
     }
 
     template <std::size_t I, class V>
-    const V& pick(const V& dispatched) const
-    {
+    const V& pick(const V& dispatched) const {
         const auto& param = std::get<I>(m_params);
         return param ? *param : dispatched;
     }
@@ -77,4 +70,4 @@ private:
 template <class... Args>
 using SlotPtr = std::shared_ptr<Slot<Args...>>;
 
-}  // namespace quorvent::signals
+} // namespace quorvent::signals

@@ -16,14 +16,12 @@ public:
     using Ptr = std::shared_ptr<const SlotList>;
     using SlotType = SlotPtr<Args...>;
 
-    static const Ptr& NIL()
-    {
+    static const Ptr& NIL() {
         static const Ptr nil(new SlotList());
         return nil;
     }
 
-    static Ptr make(SlotType head, Ptr tail = nullptr)
-    {
+    static Ptr make(SlotType head, Ptr tail = nullptr) {
         if (!head) {
             return NIL();
         }
@@ -34,8 +32,7 @@ public:
     const Ptr& tail() const { return m_tail; }
     bool nonEmpty() const { return m_nonEmpty; }
 
-    std::int32_t length() const
-    {
+    std::int32_t length() const {
         std::int32_t count = 0;
         for (const SlotList* cell = this; cell->m_nonEmpty; cell = cell->m_tail.get()) {
             ++count;
@@ -45,16 +42,14 @@ public:
 
     static Ptr prepend(const Ptr& list, SlotType slot) { return make(std::move(slot), list); }
 
-    static Ptr append(const Ptr& list, SlotType slot)
-    {
+    static Ptr append(const Ptr& list, SlotType slot) {
         if (!slot) {
             return list;
         }
         return rebuild(cellsOf(list), make(std::move(slot)));
     }
 
-    static Ptr insertWithPriority(const Ptr& list, SlotType slot)
-    {
+    static Ptr insertWithPriority(const Ptr& list, SlotType slot) {
         if (!list->m_nonEmpty || slot->priority() >= list->m_head->priority()) {
             return prepend(list, std::move(slot));
         }
@@ -69,8 +64,7 @@ public:
         return rebuild(copied, make(std::move(slot), rest));
     }
 
-    static Ptr filterNot(const Ptr& list, const Listener<Args...>& listener)
-    {
+    static Ptr filterNot(const Ptr& list, const Listener<Args...>& listener) {
         if (!list->m_nonEmpty || !listener) {
             return list;
         }
@@ -84,8 +78,7 @@ public:
         return list;
     }
 
-    SlotType find(const Listener<Args...>& listener) const
-    {
+    SlotType find(const Listener<Args...>& listener) const {
         for (const SlotList* cell = this; cell->m_nonEmpty; cell = cell->m_tail.get()) {
             if (cell->m_head->listener().key() == listener.key()) {
                 return cell->m_head;
@@ -100,8 +93,7 @@ private:
     SlotList() = default;
     SlotList(SlotType head, Ptr tail) : m_head(std::move(head)), m_tail(std::move(tail)), m_nonEmpty(true) {}
 
-    static std::vector<const SlotList*> cellsOf(const Ptr& list)
-    {
+    static std::vector<const SlotList*> cellsOf(const Ptr& list) {
         std::vector<const SlotList*> cells;
         for (const SlotList* cell = list.get(); cell->m_nonEmpty; cell = cell->m_tail.get()) {
             cells.push_back(cell);
@@ -110,8 +102,7 @@ private:
     }
 
     // Copies the given cells in order in front of `rest`.
-    static Ptr rebuild(const std::vector<const SlotList*>& cells, Ptr rest)
-    {
+    static Ptr rebuild(const std::vector<const SlotList*>& cells, Ptr rest) {
         for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
             rest = make((*it)->m_head, std::move(rest));
         }
@@ -123,4 +114,4 @@ private:
     bool m_nonEmpty = false;
 };
 
-}  // namespace quorvent::signals
+} // namespace quorvent::signals

@@ -62,4 +62,4 @@ void UpdateSystem::refuseOutsideEngine() {
                     "engine", "system", "");
 }
 
-}  // namespace quorvent::standard
+} // namespace quorvent::standard

@@ -12,7 +12,9 @@ namespace quorvent::standard {
 
 // A node class whose nodes carry their own per-frame behaviour.
 template <class NodeT>
-concept UpdatableNode = requires(NodeT& node, double time) { node.update(time); };
+concept UpdatableNode = requires(NodeT& node, double time) {
+    node.update(time);
+};
 
 // Calls update(time) on every node of each registered node class once per engine update, so that
 // entities can carry their own per-frame behaviour without a system of their own. Node classes are
@@ -25,7 +27,8 @@ public:
     void update(double time) override;
 
     // Registering a class twice keeps one registration. Outside an engine: an error, nothing kept.
-    template <UpdatableNode NodeT> void addNodeType() {
+    template <UpdatableNode NodeT>
+    void addNodeType() {
         const auto type = tools::container::classKey<NodeT>();
         if (find(type) != nullptr) {
             return;
@@ -38,7 +41,10 @@ public:
     }
 
     // The engine keeps its node list.
-    template <class NodeT> void removeNodeType() { unregister(tools::container::classKey<NodeT>()); }
+    template <class NodeT>
+    void removeNodeType() {
+        unregister(tools::container::classKey<NodeT>());
+    }
 
 private:
     using Walk = void (*)(void* list, double time);
@@ -50,7 +56,8 @@ private:
         Walk walk;
     };
 
-    template <class NodeT> static void walk(void* list, double time) {
+    template <class NodeT>
+    static void walk(void* list, double time) {
         // The next link is read after the call: a node leaving the list in its own update keeps its link.
         for (NodeT* node = static_cast<core::node::NodeList<NodeT>*>(list)->head(); node != nullptr;
              node = node->next) {
@@ -68,4 +75,4 @@ private:
     bool m_walking = false;
 };
 
-}  // namespace quorvent::standard
+} // namespace quorvent::standard

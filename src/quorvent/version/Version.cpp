@@ -9,8 +9,7 @@ namespace quorvent::version {
 std::optional<VersionData> Version::s_current;
 
 namespace {
-constexpr std::string_view svnSeparator =
-    "------------------------------------------------------------------------";
+constexpr std::string_view svnSeparator = "------------------------------------------------------------------------";
 
 // The value of the property `name`, or none when the property or the end of its value is missing.
 std::optional<std::string_view> propertyValue(std::string_view description, std::string_view name) {

@@ -47,7 +47,7 @@ protected:
 
 using Journal = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(KeyInputTest, EventsCarryTheModifiersHeldAndTheCharacter) {
     keys.press(Keyboard::D);

@@ -54,9 +54,9 @@ protected:
     void TearDown() override { Mouse::setCursor(MouseCursor::AUTO); }
 
     void listen(platform::display::InteractiveObject& object, const std::string& name) {
-        for (const auto type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK,
-                                MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER,
-                                MouseEvent::ROLL_OUT, MouseEvent::RELEASE_OUTSIDE, MouseEvent::MOUSE_WHEEL}) {
+        for (const auto type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_OVER,
+                                MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT,
+                                MouseEvent::RELEASE_OUTSIDE, MouseEvent::MOUSE_WHEEL}) {
             object.addEventListener(type, EventListener([this, &object, name](Event& event) {
                                         std::string entry = event.type() + " " + name;
                                         if (event.target() != &object) {
@@ -89,7 +89,7 @@ protected:
     MouseEvent last{MouseEvent::CLICK};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PointerInputTest, SequencesOfPointerCallsGiveTheRuntimesEventOrder) {
     const struct {
@@ -112,8 +112,8 @@ TEST_F(PointerInputTest, SequencesOfPointerCallsGiveTheRuntimesEventOrder) {
              p.move(20, 20);
              p.move(80, 20);
          },
-         {"rollOver left", "rollOver button", "mouseOver button", "mouseOut button", "rollOut button",
-          "rollOut left", "rollOver right", "mouseOver right"}},
+         {"rollOver left", "rollOver button", "mouseOver button", "mouseOut button", "rollOut button", "rollOut left",
+          "rollOver right", "mouseOver right"}},
         {"moving out of an inner object into its container rolls out of the inner one only",
          [](PointerInput& p) {
              p.move(20, 20);
@@ -161,8 +161,8 @@ TEST_F(PointerInputTest, SequencesOfPointerCallsGiveTheRuntimesEventOrder) {
              p.move(20, 20);
              p.leave();
          },
-         {"rollOver left", "rollOver button", "mouseOver button", "mouseOut button", "rollOut button",
-          "rollOut left", "mouseLeave stage"}},
+         {"rollOver left", "rollOver button", "mouseOver button", "mouseOut button", "rollOut button", "rollOut left",
+          "mouseLeave stage"}},
     };
     for (const auto& c : cases) {
         journal.clear();
@@ -211,9 +211,9 @@ TEST_F(PointerInputTest, WhatComesUnderAStillPointerIsOverOnceItLooksAgain) {
 
 TEST_F(PointerInputTest, TheHandShowsOverAButtonModeSpriteOrInsideOne) {
     left->setButtonMode(true);
-    for (const auto& [x, cursor] : {std::pair{20.0, PointerInput::Cursor::hand},
-                                    std::pair{5.0, PointerInput::Cursor::hand},
-                                    std::pair{80.0, PointerInput::Cursor::arrow}}) {
+    for (const auto& [x, cursor] :
+         {std::pair{20.0, PointerInput::Cursor::hand}, std::pair{5.0, PointerInput::Cursor::hand},
+          std::pair{80.0, PointerInput::Cursor::arrow}}) {
         pointer.move(x, 20);
         EXPECT_EQ(pointer.cursor(), cursor) << x;
     }

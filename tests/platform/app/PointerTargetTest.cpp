@@ -69,7 +69,7 @@ void maskPanel(Scene& s) {
     s.panel->setMask(mask);
 }
 
-}  // namespace
+} // namespace
 
 TEST(PointerTargetTest, TheDeepestEnabledObjectUnderThePointTakesIt) {
     const struct {
@@ -88,28 +88,24 @@ TEST(PointerTargetTest, TheDeepestEnabledObjectUnderThePointTakesIt) {
         {"an invisible object is left out", [](Scene& s) { s.icon->setVisible(false); }, 75, 15, "back"},
         {"mouseChildren off: the container takes its children's hits",
          [](Scene& s) { s.panel->setMouseChildren(false); }, 75, 15, "panel"},
-        {"mouseEnabled off: its container takes the hit", [](Scene& s) { s.icon->setMouseEnabled(false); }, 75,
-         15, "panel"},
+        {"mouseEnabled off: its container takes the hit", [](Scene& s) { s.icon->setMouseEnabled(false); }, 75, 15,
+         "panel"},
         {"mouseEnabled off on both: the pointer falls through to what lies beneath",
          [](Scene& s) {
              s.icon->setMouseEnabled(false);
              s.panel->setMouseEnabled(false);
          },
          75, 15, "back"},
-        {"a disabled container's enabled child still takes hits",
-         [](Scene& s) { s.panel->setMouseEnabled(false); }, 75, 15, "icon"},
+        {"a disabled container's enabled child still takes hits", [](Scene& s) { s.panel->setMouseEnabled(false); }, 75,
+         15, "icon"},
         {"a disabled container without children: through to below",
          [](Scene& s) {
              s.panel->setMouseEnabled(false);
              s.panel->setMouseChildren(false);
          },
          40, 40, "back"},
-        {"a mask clips what can be hit, and is never hit itself",
-         maskPanel,
-         40, 40, "back"},
-        {"inside the mask the masked object is hit",
-         maskPanel,
-         32, 32, "panel"},
+        {"a mask clips what can be hit, and is never hit itself", maskPanel, 40, 40, "back"},
+        {"inside the mask the masked object is hit", maskPanel, 32, 32, "panel"},
         {"a scroll rectangle clips what can be hit",
          [](Scene& s) { s.panel->setScrollRect(platform::geom::Rectangle(0, 0, 45, 60)); }, 75, 15, "back"},
     };

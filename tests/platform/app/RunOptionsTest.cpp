@@ -13,7 +13,7 @@ std::optional<RunOptions> parse(std::vector<std::string_view> args, std::string&
     return RunOptions::parse(args, error);
 }
 
-}  // namespace
+} // namespace
 
 TEST(RunOptionsTest, OptionsAreRead) {
     std::string error;
@@ -25,9 +25,8 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(plain->width, 800);
     EXPECT_EQ(plain->height, 600);
 
-    const auto full = parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt",
-                             "--size", "320x200"},
-                            error);
+    const auto full = parse(
+        {"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt", "--size", "320x200"}, error);
     ASSERT_TRUE(full.has_value()) << error;
     EXPECT_TRUE(full->headless);
     EXPECT_TRUE(full->virtualClock);

@@ -17,28 +17,28 @@ namespace {
 
 std::string describe(const InputEvent& event) {
     switch (event.kind) {
-    case Kind::keyDown:
-        return "down " + std::to_string(event.keyCode);
-    case Kind::keyUp:
-        return "up " + std::to_string(event.keyCode);
-    case Kind::activate:
-        return "activate";
-    case Kind::deactivate:
-        return "deactivate";
-    case Kind::resize:
-        return "resize " + std::to_string(event.width) + "x" + std::to_string(event.height);
-    case Kind::close:
-        return "close";
-    case Kind::pointerDown:
-        return "press " + std::to_string(event.x) + "," + std::to_string(event.y);
-    case Kind::pointerMove:
-        return "move " + std::to_string(event.x) + "," + std::to_string(event.y);
-    case Kind::pointerUp:
-        return "release " + std::to_string(event.x) + "," + std::to_string(event.y);
-    case Kind::wheel:
-        return "wheel " + std::to_string(event.delta);
-    case Kind::pointerLeave:
-        return "leave";
+        case Kind::keyDown:
+            return "down " + std::to_string(event.keyCode);
+        case Kind::keyUp:
+            return "up " + std::to_string(event.keyCode);
+        case Kind::activate:
+            return "activate";
+        case Kind::deactivate:
+            return "deactivate";
+        case Kind::resize:
+            return "resize " + std::to_string(event.width) + "x" + std::to_string(event.height);
+        case Kind::close:
+            return "close";
+        case Kind::pointerDown:
+            return "press " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case Kind::pointerMove:
+            return "move " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case Kind::pointerUp:
+            return "release " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case Kind::wheel:
+            return "wheel " + std::to_string(event.delta);
+        case Kind::pointerLeave:
+            return "leave";
     }
     return "?";
 }
@@ -53,7 +53,7 @@ std::vector<std::string> take(ScriptedInput& input, std::int64_t frame, double m
 
 using Names = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST(ScriptedInputTest, GoodLinesBecomeEventsTakenWhenTheirFrameOrTimeComes) {
     const std::string text =
@@ -125,8 +125,8 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
-        ScriptedInput input = ScriptedInput::parse(std::string("1f key_down A\n") + c.line + "\n3f key_up A\n",
-                                                   "play.txt", errors);
+        ScriptedInput input =
+            ScriptedInput::parse(std::string("1f key_down A\n") + c.line + "\n3f key_up A\n", "play.txt", errors);
         EXPECT_EQ(errors, std::vector<std::string>{std::string("play.txt:2: ") + c.error}) << c.line;
         EXPECT_EQ(input.pending(), 2u) << c.line;
     }

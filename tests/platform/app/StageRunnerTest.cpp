@@ -52,8 +52,8 @@ protected:
         for (const auto type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
             stage->addEventListener(type, EventListener([this](Event& event) {
                                         const auto& key = static_cast<KeyboardEvent&>(event);
-                                        journal.push_back(event.type() + " " + std::to_string(key.keyCode) + " before frame " +
-                                                          std::to_string(frames));
+                                        journal.push_back(event.type() + " " + std::to_string(key.keyCode) +
+                                                          " before frame " + std::to_string(frames));
                                     }));
         }
         for (const auto type : {Event::ACTIVATE, Event::DEACTIVATE, Event::RESIZE}) {
@@ -80,7 +80,7 @@ protected:
 
 using Journal = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(StageRunnerTest, RunsTheFramesPacedByTheClockAndWritesTheStagesPicture) {
     auto square = std::make_shared<platform::display::Shape>();
@@ -107,16 +107,17 @@ TEST_F(StageRunnerTest, RunsTheFramesPacedByTheClockAndWritesTheStagesPicture) {
 
 TEST_F(StageRunnerTest, ScriptedInputArrivesBeforeItsFrame) {
     stage->setScaleMode(StageScaleMode::NO_SCALE);
-    script("2f key_down D\n"
-           "3f key_up D\n"
-           "4f key_down 300\n"
-           "50ms deactivate\n"
-           "5f resize 640 480\n"
-           "5f activate\n"
-           "99f key_down A\n");
+    script(
+        "2f key_down D\n"
+        "3f key_up D\n"
+        "4f key_down 300\n"
+        "50ms deactivate\n"
+        "5f resize 640 480\n"
+        "5f activate\n"
+        "99f key_down A\n");
     const auto result = runner.run(6, (home.home() / "shot.png").string());
-    EXPECT_EQ(journal, (Journal{"keyDown 68 before frame 2", "keyUp 68 before frame 3",
-                                "deactivate before frame 3", "resize before frame 5", "activate before frame 5"}));
+    EXPECT_EQ(journal, (Journal{"keyDown 68 before frame 2", "keyUp 68 before frame 3", "deactivate before frame 3",
+                                "resize before frame 5", "activate before frame 5"}));
     EXPECT_EQ(result.undelivered, 1u);
     EXPECT_EQ(readPng((home.home() / "shot.png").string())->width(), 640);
 }
@@ -135,7 +136,8 @@ TEST_F(StageRunnerTest, AScriptedPointerClicksWhatIsUnderIt) {
     }
     script("1f pointer_down 120 120\n2f pointer_up 130 130\n2f wheel -2\n3f pointer_down 10 10\n");
     runner.run(4);
-    EXPECT_EQ(journal, (Journal{"mouseDown 0 before frame 1", "click 0 before frame 2", "mouseWheel -2 before frame 2"}));
+    EXPECT_EQ(journal,
+              (Journal{"mouseDown 0 before frame 1", "click 0 before frame 2", "mouseWheel -2 before frame 2"}));
 }
 
 TEST_F(StageRunnerTest, AResizeChangesTheStageOnlyWhenItDoesNotScale) {

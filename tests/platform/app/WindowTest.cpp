@@ -75,48 +75,48 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
     std::vector<std::string> names;
     for (const InputEvent& event : events) {
         switch (event.kind) {
-        case Kind::keyDown:
-            names.push_back("down " + std::to_string(event.keyCode));
-            break;
-        case Kind::keyUp:
-            names.push_back("up " + std::to_string(event.keyCode));
-            break;
-        case Kind::activate:
-            names.push_back("activate");
-            break;
-        case Kind::deactivate:
-            names.push_back("deactivate");
-            break;
-        case Kind::resize:
-            names.push_back("resize " + std::to_string(event.width) + "x" + std::to_string(event.height));
-            break;
-        case Kind::close:
-            names.push_back("close");
-            break;
-        case Kind::pointerDown:
-        case Kind::pointerMove:
-        case Kind::pointerUp:
-            names.push_back(std::string(event.kind == Kind::pointerDown ? "press "
-                                        : event.kind == Kind::pointerUp ? "release "
-                                                                        : "move ") +
-                            std::to_string(static_cast<int>(event.x)) + "," +
-                            std::to_string(static_cast<int>(event.y)));
-            break;
-        case Kind::wheel:
-            names.push_back("wheel " + std::to_string(event.delta));
-            break;
-        case Kind::pointerLeave:
-            names.push_back("leave");
-            break;
+            case Kind::keyDown:
+                names.push_back("down " + std::to_string(event.keyCode));
+                break;
+            case Kind::keyUp:
+                names.push_back("up " + std::to_string(event.keyCode));
+                break;
+            case Kind::activate:
+                names.push_back("activate");
+                break;
+            case Kind::deactivate:
+                names.push_back("deactivate");
+                break;
+            case Kind::resize:
+                names.push_back("resize " + std::to_string(event.width) + "x" + std::to_string(event.height));
+                break;
+            case Kind::close:
+                names.push_back("close");
+                break;
+            case Kind::pointerDown:
+            case Kind::pointerMove:
+            case Kind::pointerUp:
+                names.push_back(std::string(event.kind == Kind::pointerDown ? "press "
+                                            : event.kind == Kind::pointerUp ? "release "
+                                                                            : "move ") +
+                                std::to_string(static_cast<int>(event.x)) + "," +
+                                std::to_string(static_cast<int>(event.y)));
+                break;
+            case Kind::wheel:
+                names.push_back("wheel " + std::to_string(event.delta));
+                break;
+            case Kind::pointerLeave:
+                names.push_back("leave");
+                break;
         }
     }
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowTest, SdlEventsBecomeInputEvents) {
-    window->poll();  // whatever the driver says on opening
+    window->poll(); // whatever the driver says on opening
     push(SDL_KEYDOWN, SDLK_d);
     push(SDL_KEYDOWN, SDLK_PRINTSCREEN);
     push(SDL_KEYUP, SDLK_LSHIFT);
@@ -125,8 +125,8 @@ TEST_F(WindowTest, SdlEventsBecomeInputEvents) {
     pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
     pushWindow(SDL_WINDOWEVENT_MOVED, 5, 5);
     push(SDL_QUIT);
-    EXPECT_EQ(describe(window->poll()), (std::vector<std::string>{"down 68", "up 16", "deactivate", "activate",
-                                                                  "resize 640x480", "close"}));
+    EXPECT_EQ(describe(window->poll()),
+              (std::vector<std::string>{"down 68", "up 16", "deactivate", "activate", "resize 640x480", "close"}));
     EXPECT_TRUE(window->poll().empty());
 }
 
@@ -144,8 +144,8 @@ TEST_F(WindowTest, MouseEventsOfTheMainButtonAndTheWheelBecomePointerEvents) {
     pushWheel(2, SDL_MOUSEWHEEL_FLIPPED);
     pushWheel(0);
     pushWindow(SDL_WINDOWEVENT_LEAVE);
-    EXPECT_EQ(describe(window->poll()), (std::vector<std::string>{"move 12,34", "press 12,34", "release 15,30",
-                                                                  "wheel 2", "wheel -2", "leave"}));
+    EXPECT_EQ(describe(window->poll()),
+              (std::vector<std::string>{"move 12,34", "press 12,34", "release 15,30", "wheel 2", "wheel -2", "leave"}));
 
     // A stage of 160 x 100 shown scaled up, centred, in the window of 320 x 200... then in a wider one.
     const auto picture = platform::display::BitmapData::create(160, 100, false, 0);
@@ -205,7 +205,8 @@ TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
         window->poll();
         platform::app::StageRunner runner(stage, loop, throughWindow ? window.get() : nullptr);
         if (throughWindow) {
-            stage.addEventListener(platform::events::Event::ENTER_FRAME, platform::events::EventListener([pushed = false](auto&) mutable {
+            stage.addEventListener(platform::events::Event::ENTER_FRAME,
+                                   platform::events::EventListener([pushed = false](auto&) mutable {
                                        if (std::exchange(pushed, true)) {
                                            return;
                                        }
@@ -222,8 +223,8 @@ TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
         runner.run(2);
         return journal;
     };
-    const std::vector<std::string> expected{"rollOver 120,110 0",   "mouseDown 120,110 0", "mouseUp 130,140 0",
-                                            "click 130,140 0",      "mouseWheel 130,140 -1", "rollOut 130,140 0"};
+    const std::vector<std::string> expected{"rollOver 120,110 0", "mouseDown 120,110 0",   "mouseUp 130,140 0",
+                                            "click 130,140 0",    "mouseWheel 130,140 -1", "rollOut 130,140 0"};
     EXPECT_EQ(journalOf(false), expected);
     EXPECT_EQ(journalOf(true), expected);
 }

@@ -29,12 +29,12 @@ void expectNear(std::uint32_t actual, std::uint32_t expected, int tolerance) {
     for (int shift : {24, 16, 8, 0}) {
         const int a = static_cast<int>((actual >> shift) & 0xFF);
         const int e = static_cast<int>((expected >> shift) & 0xFF);
-        EXPECT_LE(std::abs(a - e), tolerance) << std::hex << "actual 0x" << actual << " expected 0x" << expected
-                                              << " at shift " << std::dec << shift;
+        EXPECT_LE(std::abs(a - e), tolerance)
+            << std::hex << "actual 0x" << actual << " expected 0x" << expected << " at shift " << std::dec << shift;
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(BitmapDataTest, SizesOutsideTheLimitsGiveNoBitmap) {
     EXPECT_EQ(BitmapData::create(0, 5), nullptr);
@@ -52,8 +52,8 @@ TEST(BitmapDataTest, FillColourIsStoredPremultipliedAndReadBackStraight) {
 }
 
 TEST(BitmapDataTest, SemiTransparentColoursSurviveARoundTripWithinRounding) {
-    const std::uint32_t colours[] = {0xFF123456u, 0x80FF0000u, 0x80010203u, 0x40FFFFFFu, 0xC0808080u,
-                                     0x407F3F1Fu, 0xF0ABCDEFu, 0x01FFFFFFu};
+    const std::uint32_t colours[] = {0xFF123456u, 0x80FF0000u, 0x80010203u, 0x40FFFFFFu,
+                                     0xC0808080u, 0x407F3F1Fu, 0xF0ABCDEFu, 0x01FFFFFFu};
     const auto bitmap = make(1, 1);
     for (const std::uint32_t colour : colours) {
         bitmap->setPixel32(0, 0, colour);
@@ -116,8 +116,7 @@ TEST_P(CopyPixelsMergeTest, HalfTransparentRedOverOpaqueBlue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CopyPixelsMergeTest,
-                         testing::Values(CopyCase{"replace", false, 0x80FF0000u},
-                                         CopyCase{"merge", true, 0xFF80007Fu}),
+                         testing::Values(CopyCase{"replace", false, 0x80FF0000u}, CopyCase{"merge", true, 0xFF80007Fu}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapDataTest, CopyPixelsClipsToBothBitmaps) {

@@ -22,7 +22,9 @@ std::vector<std::uint8_t> png(int w, int h, std::uint32_t colour) {
     return PngCodec::encode(*BitmapData::create(w, h, true, colour));
 }
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // A walking body over three frames, a shadow on the first two, and a hat named on frame 3.
 ClipPackage::Entries walkingPackage() {
@@ -47,7 +49,7 @@ const Bitmap& bitmapNamed(const MovieClip& clip, const std::string& name) {
     return dynamic_cast<const Bitmap&>(*child);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ClipPackageTest, FramesAndNamedChildrenComeFromTheManifest) {
     std::string error;

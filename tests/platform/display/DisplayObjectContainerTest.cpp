@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<Sprite> parent = std::make_shared<Sprite>();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ContainerTest, ChildrenKeepTheOrderTheyWereAddedIn) {
     EXPECT_EQ(order(*parent), "abcd");

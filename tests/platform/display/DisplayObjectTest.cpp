@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<Sprite> elsewhere = std::make_shared<Sprite>();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NestedTree, BoundsOfTheLeafInEachSpace) {
     expectRect(leaf->getBounds(*leaf), {0, 0, 10, 5});
@@ -256,11 +256,11 @@ TEST_F(HitTestPointTest, ShapeFlagTellsTheCircleFromItsBox) {
         double x, y;
         bool box, shape;
     } cases[] = {
-        {150, 50, true, true},    // centre
-        {159, 50, true, true},    // just inside the edge
-        {141.5, 41.5, true, false},  // corner of the box, outside the circle
-        {170, 50, false, false},  // beyond
-        {50, 50, false, false},   // where the circle would be without its parent's move
+        {150, 50, true, true},      // centre
+        {159, 50, true, true},      // just inside the edge
+        {141.5, 41.5, true, false}, // corner of the box, outside the circle
+        {170, 50, false, false},    // beyond
+        {50, 50, false, false},     // where the circle would be without its parent's move
     };
     for (const auto& c : cases) {
         EXPECT_EQ(circle->hitTestPoint(c.x, c.y, false), c.box) << c.x << "," << c.y;

@@ -44,8 +44,8 @@ TEST_F(LoaderTest, DecodesBetweenFramesNeverInsideTheCall) {
 }
 
 TEST_F(LoaderTest, UndecodableBytesEndInADecodeError) {
-    for (auto bytes : {std::make_shared<const ByteArray>(ByteArray{'n', 'o', 'p', 'e'}),
-                       std::shared_ptr<const ByteArray>()}) {
+    for (auto bytes :
+         {std::make_shared<const ByteArray>(ByteArray{'n', 'o', 'p', 'e'}), std::shared_ptr<const ByteArray>()}) {
         errors.clear();
         loader->loadBytes(bytes);
         loop.runFrame();

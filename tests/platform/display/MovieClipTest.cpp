@@ -31,16 +31,14 @@ std::string order(const MovieClip& clip) {
 // Frame 1: bg, a.  Frame 2 ("over"): bg, b.  Frame 3 ("down"): b, bg, c.
 class MovieClipTest : public testing::Test {
 protected:
-    void SetUp() override {
-        clip->setFrames({{"", {bg, a}}, {"over", {bg, b}}, {"down", {b, bg, named("c")}}});
-    }
+    void SetUp() override { clip->setFrames({{"", {bg, a}}, {"over", {bg, b}}, {"down", {b, bg, named("c")}}}); }
     std::shared_ptr<MovieClip> clip = std::make_shared<MovieClip>();
     std::shared_ptr<Shape> bg = named("bg");
     std::shared_ptr<Shape> a = named("a");
     std::shared_ptr<Shape> b = named("b");
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MovieClipTest, StartsOnTheFirstFrame) {
     EXPECT_EQ(clip->totalFrames(), 3);

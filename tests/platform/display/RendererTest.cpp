@@ -36,9 +36,11 @@ std::shared_ptr<Shape> square(double x, double y, double size, std::uint32_t col
     return shape;
 }
 
-std::shared_ptr<BitmapData> canvas(int w = 64, int h = 64) { return BitmapData::create(w, h, true, 0u); }
+std::shared_ptr<BitmapData> canvas(int w = 64, int h = 64) {
+    return BitmapData::create(w, h, true, 0u);
+}
 
-}  // namespace
+} // namespace
 
 TEST(RendererTest, TheRootsOwnPlacementIsIgnoredButChildrenKeepTheirs) {
     auto root = std::make_shared<Sprite>();

@@ -65,7 +65,7 @@ protected:
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SmallScene, ScreenshotOfAFixedAreaHasInkWhereTheObjectsAre) {
     const Snapshot snapshot(*root, Rectangle(0, 0, 100, 70));

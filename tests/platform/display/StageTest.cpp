@@ -40,7 +40,8 @@ public:
     void watch(DisplayObject& object) {
         for (const auto type : {Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE}) {
             object.addEventListener(type, EventListener([this, &object](Event& event) {
-                                        std::string entry = event.type() == Event::ADDED_TO_STAGE ? "added:" : "removed:";
+                                        std::string entry =
+                                            event.type() == Event::ADDED_TO_STAGE ? "added:" : "removed:";
                                         entry += object.name();
                                         if (object.stage() == nullptr) {
                                             entry += "(off)";
@@ -58,7 +59,7 @@ protected:
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop);
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StageTest, ASubtreeJoiningAndLeavingTheStageHearsItParentsFirstWhileOnTheStage) {
     auto branch = sprite("branch");
@@ -69,8 +70,9 @@ TEST_F(StageTest, ASubtreeJoiningAndLeavingTheStageHearsItParentsFirstWhileOnThe
     left->addChild(leftLeaf);
     branch->addChild(right);
     StageEvents events;
-    for (DisplayObject* object : {static_cast<DisplayObject*>(branch.get()), static_cast<DisplayObject*>(left.get()),
-                                  static_cast<DisplayObject*>(leftLeaf.get()), static_cast<DisplayObject*>(right.get())}) {
+    for (DisplayObject* object :
+         {static_cast<DisplayObject*>(branch.get()), static_cast<DisplayObject*>(left.get()),
+          static_cast<DisplayObject*>(leftLeaf.get()), static_cast<DisplayObject*>(right.get())}) {
         events.watch(*object);
     }
 
@@ -127,8 +129,7 @@ TEST_F(StageTest, AnObjectTakenAwayBeforeItsTurnIsNotAnnouncedAsAdded) {
     branch->addChild(second);
     StageEvents events;
     events.watch(*second);
-    first->addEventListener(Event::ADDED_TO_STAGE,
-                            EventListener([&](Event&) { branch->removeChild(second.get()); }));
+    first->addEventListener(Event::ADDED_TO_STAGE, EventListener([&](Event&) { branch->removeChild(second.get()); }));
     stage->addChild(branch);
     // It was on the stage when it was taken away, so it hears that, and nothing after.
     EXPECT_EQ(events.journal, (Journal{"removed:second"}));
@@ -170,10 +171,10 @@ TEST_F(StageTest, AnObjectPutElsewhereByItsRemovalListenerEndsUpOnTheStageThere)
 
 TEST_F(StageTest, ResizeIsSentWhenTheSizeChanges) {
     Journal sizes;
-    stage->addEventListener(Event::RESIZE, EventListener([&](Event&) {
-                                sizes.push_back(std::to_string(stage->stageWidth()) + "x" +
-                                                std::to_string(stage->stageHeight()));
-                            }));
+    stage->addEventListener(
+        Event::RESIZE, EventListener([&](Event&) {
+            sizes.push_back(std::to_string(stage->stageWidth()) + "x" + std::to_string(stage->stageHeight()));
+        }));
     EXPECT_EQ(stage->stageWidth(), 0);
     EXPECT_TRUE(stage->setSize(800, 600));
     EXPECT_TRUE(stage->setSize(800, 600));
@@ -201,7 +202,8 @@ TEST_F(StageTest, EveryFrameOfTheLoopBroadcastsEnterFrame) {
     auto onStage = sprite("on");
     auto offStage = sprite("off");
     stage->addChild(onStage);
-    for (DisplayObject* object : {static_cast<DisplayObject*>(onStage.get()), static_cast<DisplayObject*>(offStage.get())}) {
+    for (DisplayObject* object :
+         {static_cast<DisplayObject*>(onStage.get()), static_cast<DisplayObject*>(offStage.get())}) {
         object->addEventListener(Event::ENTER_FRAME,
                                  EventListener([&heard, object](Event&) { heard.push_back(object->name()); }));
     }
@@ -235,9 +237,15 @@ TEST(StageAlignTest, TextsReadAsTheRuntimeReadsThem) {
     const struct {
         const char* given;
         std::string_view read;
-    } cases[] = {{"TL", StageAlign::TOP_LEFT}, {"LT", StageAlign::TOP_LEFT}, {"br", StageAlign::BOTTOM_RIGHT},
-                 {"B", StageAlign::BOTTOM},   {"R", StageAlign::RIGHT},     {"TB", StageAlign::TOP},
-                 {"RL", StageAlign::LEFT},    {"", ""},                     {"xyz", ""}};
+    } cases[] = {{"TL", StageAlign::TOP_LEFT},
+                 {"LT", StageAlign::TOP_LEFT},
+                 {"br", StageAlign::BOTTOM_RIGHT},
+                 {"B", StageAlign::BOTTOM},
+                 {"R", StageAlign::RIGHT},
+                 {"TB", StageAlign::TOP},
+                 {"RL", StageAlign::LEFT},
+                 {"", ""},
+                 {"xyz", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(StageAlign::normalize(c.given), c.read) << c.given;
     }

@@ -40,38 +40,24 @@ TEST_P(ParseIntTable, readsLikeTheRuntime) {
     expectSameNumber(parseInt(GetParam().text), GetParam().value, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Decimal, ParseIntTable, testing::Values(
-    Reading{"42", 42},
-    Reading{"  -17", -17},
-    Reading{"+8", 8},
-    Reading{"3.7", 3},
-    Reading{"1e3", 1},
-    Reading{"12px", 12},
-    Reading{"007", 7},
-    Reading{"-0", -0.0},
-    Reading{"\t\n\r\v\f 5", 5},
-    Reading{"\xC2\xA0\xE2\x80\x83\xEF\xBB\xBF" "9", 9},
-    Reading{"123456789012345678901234567890", 123456789012345678901234567890.0}));
+INSTANTIATE_TEST_SUITE_P(Decimal, ParseIntTable,
+                         testing::Values(Reading{"42", 42}, Reading{"  -17", -17}, Reading{"+8", 8}, Reading{"3.7", 3},
+                                         Reading{"1e3", 1}, Reading{"12px", 12}, Reading{"007", 7}, Reading{"-0", -0.0},
+                                         Reading{"\t\n\r\v\f 5", 5},
+                                         Reading{"\xC2\xA0\xE2\x80\x83\xEF\xBB\xBF"
+                                                 "9",
+                                                 9},
+                                         Reading{"123456789012345678901234567890", 123456789012345678901234567890.0}));
 
-INSTANTIATE_TEST_SUITE_P(Hexadecimal, ParseIntTable, testing::Values(
-    Reading{"  -0x1F", -31},
-    Reading{"0XfF", 255},
-    Reading{"0xFF8000", 0xFF8000},
-    Reading{"0x1g", 1},
-    Reading{"0xFFFFFFFFFFFFFFFFF", 295147905179352825856.0},
-    Reading{"0x", nan},
-    Reading{"0xg", nan}));
+INSTANTIATE_TEST_SUITE_P(Hexadecimal, ParseIntTable,
+                         testing::Values(Reading{"  -0x1F", -31}, Reading{"0XfF", 255}, Reading{"0xFF8000", 0xFF8000},
+                                         Reading{"0x1g", 1}, Reading{"0xFFFFFFFFFFFFFFFFF", 295147905179352825856.0},
+                                         Reading{"0x", nan}, Reading{"0xg", nan}));
 
-INSTANTIATE_TEST_SUITE_P(NoNumber, ParseIntTable, testing::Values(
-    Reading{"", nan},
-    Reading{"   ", nan},
-    Reading{"abc", nan},
-    Reading{"-", nan},
-    Reading{"+-1", nan},
-    Reading{"- 1", nan},
-    Reading{".5", nan},
-    Reading{"Infinity", nan},
-    Reading{"\xC2", nan}));
+INSTANTIATE_TEST_SUITE_P(NoNumber, ParseIntTable,
+                         testing::Values(Reading{"", nan}, Reading{"   ", nan}, Reading{"abc", nan}, Reading{"-", nan},
+                                         Reading{"+-1", nan}, Reading{"- 1", nan}, Reading{".5", nan},
+                                         Reading{"Infinity", nan}, Reading{"\xC2", nan}));
 
 TEST(ParseInt, overlongDigitRunsBecomeInfinity) {
     EXPECT_EQ(parseInt(std::string(400, '9')), inf);
@@ -84,49 +70,26 @@ TEST_P(ParseFloatTable, readsLikeTheRuntime) {
     expectSameNumber(parseFloat(GetParam().text), GetParam().value, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Decimal, ParseFloatTable, testing::Values(
-    Reading{"3.5abc", 3.5},
-    Reading{".5", 0.5},
-    Reading{"-.5", -0.5},
-    Reading{"5.", 5},
-    Reading{"  +12.25  ", 12.25},
-    Reading{"0.1", 0.1},
-    Reading{"-0", -0.0},
-    Reading{"1e3", 1000},
-    Reading{"1E-2x", 0.01},
-    Reading{"2.5e+2", 250},
-    Reading{"1e", 1},
-    Reading{"1e+", 1},
-    Reading{"1.2.3", 1.2},
-    Reading{"0x1F", 0},
-    Reading{"007.5", 7.5},
-    Reading{"Infinity", inf},
-    Reading{"-Infinityx", -inf},
-    Reading{"\xE3\x80\x80 4", 4}));
+INSTANTIATE_TEST_SUITE_P(Decimal, ParseFloatTable,
+                         testing::Values(Reading{"3.5abc", 3.5}, Reading{".5", 0.5}, Reading{"-.5", -0.5},
+                                         Reading{"5.", 5}, Reading{"  +12.25  ", 12.25}, Reading{"0.1", 0.1},
+                                         Reading{"-0", -0.0}, Reading{"1e3", 1000}, Reading{"1E-2x", 0.01},
+                                         Reading{"2.5e+2", 250}, Reading{"1e", 1}, Reading{"1e+", 1},
+                                         Reading{"1.2.3", 1.2}, Reading{"0x1F", 0}, Reading{"007.5", 7.5},
+                                         Reading{"Infinity", inf}, Reading{"-Infinityx", -inf},
+                                         Reading{"\xE3\x80\x80 4", 4}));
 
-INSTANTIATE_TEST_SUITE_P(OutOfRange, ParseFloatTable, testing::Values(
-    Reading{"1e400", inf},
-    Reading{"-1e400", -inf},
-    Reading{"0.0001e309", 1e305},
-    Reading{"1e-400", 0},
-    Reading{"-1e-400", -0.0},
-    Reading{"2e-324", 0},
-    Reading{"5e-324", 5e-324},
-    Reading{"100000e-328", 1e-323},
-    Reading{"0e99999999999999999999", 0},
-    Reading{"1e99999999999999999999", inf},
-    Reading{"0.000001e-99999999999999999999", 0}));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, ParseFloatTable,
+                         testing::Values(Reading{"1e400", inf}, Reading{"-1e400", -inf}, Reading{"0.0001e309", 1e305},
+                                         Reading{"1e-400", 0}, Reading{"-1e-400", -0.0}, Reading{"2e-324", 0},
+                                         Reading{"5e-324", 5e-324}, Reading{"100000e-328", 1e-323},
+                                         Reading{"0e99999999999999999999", 0}, Reading{"1e99999999999999999999", inf},
+                                         Reading{"0.000001e-99999999999999999999", 0}));
 
-INSTANTIATE_TEST_SUITE_P(NoNumber, ParseFloatTable, testing::Values(
-    Reading{"", nan},
-    Reading{"abc", nan},
-    Reading{".", nan},
-    Reading{"-.", nan},
-    Reading{"e5", nan},
-    Reading{"infinity", nan},
-    Reading{"inf", nan},
-    Reading{"nan", nan},
-    Reading{"+", nan}));
+INSTANTIATE_TEST_SUITE_P(NoNumber, ParseFloatTable,
+                         testing::Values(Reading{"", nan}, Reading{"abc", nan}, Reading{".", nan}, Reading{"-.", nan},
+                                         Reading{"e5", nan}, Reading{"infinity", nan}, Reading{"inf", nan},
+                                         Reading{"nan", nan}, Reading{"+", nan}));
 
 } // namespace
 } // namespace platform::ecma

@@ -23,14 +23,14 @@ namespace {
 
 const char* phaseName(EventPhase phase) {
     switch (phase) {
-    case EventPhase::capturingPhase:
-        return "capture";
-    case EventPhase::atTarget:
-        return "target";
-    case EventPhase::bubblingPhase:
-        return "bubble";
-    case EventPhase::none:
-        break;
+        case EventPhase::capturingPhase:
+            return "capture";
+        case EventPhase::atTarget:
+            return "target";
+        case EventPhase::bubblingPhase:
+            return "bubble";
+        case EventPhase::none:
+            break;
     }
     return "none";
 }
@@ -50,7 +50,8 @@ public:
         for (platform::display::DisplayObject* object : objects()) {
             for (const bool capture : {true, false}) {
                 object->addEventListener("ping", EventListener([this, object](Event& event) {
-                                             const std::string entry = object->name() + ":" + phaseName(event.eventPhase());
+                                             const std::string entry =
+                                                 object->name() + ":" + phaseName(event.eventPhase());
                                              journal.push_back(entry);
                                              if (onCall) {
                                                  onCall(entry, event);
@@ -76,7 +77,7 @@ public:
     std::function<void(const std::string&, Event&)> onCall;
 };
 
-}  // namespace
+} // namespace
 
 TEST(EventPhaseTest, CaptureGoesDownTargetThenBubbleGoesUp) {
     PhaseTree tree;
@@ -113,19 +114,19 @@ TEST(EventPhaseTest, StoppingPropagationLetsTheCurrentObjectFinish) {
         {"leaf:target",
          {"root:capture", "root:capture+", "mid:capture", "mid:capture+", "leaf:target", "leaf:target+"}},
         {"mid:bubble",
-         {"root:capture", "root:capture+", "mid:capture", "mid:capture+", "leaf:target", "leaf:target+",
-          "mid:bubble", "mid:bubble+"}},
+         {"root:capture", "root:capture+", "mid:capture", "mid:capture+", "leaf:target", "leaf:target+", "mid:bubble",
+          "mid:bubble+"}},
     };
     for (const auto& c : cases) {
         PhaseTree tree;
         // A second listener on every object, after the first, shows that it still runs.
         for (platform::display::DisplayObject* object : tree.objects()) {
             for (const bool capture : {true, false}) {
-                object->addEventListener("ping", EventListener([&tree, object](Event& event) {
-                                             tree.journal.push_back(object->name() + ":" +
-                                                                    phaseName(event.eventPhase()) + "+");
-                                         }),
-                                         capture, -1);
+                object->addEventListener(
+                    "ping", EventListener([&tree, object](Event& event) {
+                        tree.journal.push_back(object->name() + ":" + phaseName(event.eventPhase()) + "+");
+                    }),
+                    capture, -1);
             }
         }
         tree.onCall = [&c](const std::string& entry, Event& event) {
@@ -170,8 +171,7 @@ TEST(EventPhaseTest, AnEventSentAgainFromItsOwnListenerLeavesTheOuterDispatchInt
             EXPECT_EQ(event.eventPhase(), EventPhase::capturingPhase);
         }
     };
-    EXPECT_EQ(tree.send(false),
-              (Journal{"root:capture", "mid:capture", "root:capture", "mid:target", "leaf:target"}));
+    EXPECT_EQ(tree.send(false), (Journal{"root:capture", "mid:capture", "root:capture", "mid:target", "leaf:target"}));
 }
 
 namespace {
@@ -183,7 +183,7 @@ public:
     std::vector<std::string> calls;
 };
 
-}  // namespace
+} // namespace
 
 TEST(EventDispatcherTest, HigherPrioritiesRunFirstThenTheOrderOfAdding) {
     EventDispatcher dispatcher;
@@ -243,7 +243,7 @@ TEST(EventDispatcherTest, SeparatelyWrappedLambdasAreDifferentListeners) {
     const auto count = [&calls](Event&) { ++calls; };
     dispatcher.addEventListener("go", EventListener(count));
     dispatcher.addEventListener("go", EventListener(count));
-    dispatcher.removeEventListener("go", EventListener(count));  // a third identity: removes nothing
+    dispatcher.removeEventListener("go", EventListener(count)); // a third identity: removes nothing
     Event event("go");
     dispatcher.dispatchEvent(event);
     EXPECT_EQ(calls, 2);
@@ -301,15 +301,14 @@ TEST(EventDispatcherTest, BroadcastReachesEveryListeningObjectInTheOrderTheyStar
     EventDispatcher plain;
     auto doomed = std::make_unique<EventDispatcher>();
     const auto hear = [&order](const char* name) {
-        return EventListener([&order, name](Event& event) {
-            order.push_back(name + std::string(":") + phaseName(event.eventPhase()));
-        });
+        return EventListener(
+            [&order, name](Event& event) { order.push_back(name + std::string(":") + phaseName(event.eventPhase())); });
     };
     alone->addEventListener("tick", hear("alone"));
     doomed->addEventListener("tick", EventListener([&doomed, &order](Event&) {
-        order.push_back("doomed");
-        doomed.reset();
-    }));
+                                 order.push_back("doomed");
+                                 doomed.reset();
+                             }));
     plain.addEventListener("tick", hear("plain"));
     onStage->addEventListener("tick", hear("sprite"));
     onStage->addEventListener("other", hear("not this type"));
@@ -319,7 +318,7 @@ TEST(EventDispatcherTest, BroadcastReachesEveryListeningObjectInTheOrderTheyStar
     EXPECT_EQ(order, (Journal{"alone:target", "doomed", "plain:target", "sprite:target"}));
 
     order.clear();
-    plain.removeEventListener("tick", hear("plain"));  // another identity: stays
+    plain.removeEventListener("tick", hear("plain")); // another identity: stays
     alone.reset();
     EventDispatcher::broadcast(tick);
     EXPECT_EQ(order, (Journal{"plain:target", "sprite:target"}));

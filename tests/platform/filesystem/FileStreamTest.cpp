@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace platform::filesystem {
@@ -183,7 +183,8 @@ TEST_F(FileStreamTest, OpeningNeedsTheStoragePermission) {
         EXPECT_FALSE(stream.open(file("a.txt"), mode, error));
         EXPECT_EQ(error, "storage permission not granted");
     }
-    EXPECT_EQ(contentOf("a.txt"), std::string("\x06\x03" "a"));
+    EXPECT_EQ(contentOf("a.txt"), std::string("\x06\x03"
+                                              "a"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ TEST(ColorTransformTest, ConcatAppliesTheInnerTransformFirst) {
     const std::uint32_t expected = outer.transformArgb(inner.transformArgb(red));
     outer.concat(inner);
     EXPECT_EQ(outer.transformArgb(red), expected);
-    EXPECT_EQ((expected >> 16) & 0xFF, 70u);  // (20 + 100) * 0.5 + 10
+    EXPECT_EQ((expected >> 16) & 0xFF, 70u); // (20 + 100) * 0.5 + 10
 }
 
 TEST(ColorTransformTest, TransformClampsEveryChannel) {

@@ -16,7 +16,7 @@ void expectPoint(const Point& actual, double x, double y) {
     EXPECT_NEAR(actual.y, y, 1e-9);
 }
 
-}  // namespace
+} // namespace
 
 TEST(MatrixTest, ScaleAfterTranslateAlsoScalesTheTranslation) {
     Matrix scaleThenMove;

@@ -17,8 +17,8 @@ namespace platform::imaging {
 namespace {
 
 using display::BitmapData;
-using testsupport::GifFrame;
 using testsupport::gifFile;
+using testsupport::GifFrame;
 using testsupport::jpegFile;
 
 std::shared_ptr<BitmapData> decoded(const std::vector<std::uint8_t>& bytes) {
@@ -213,12 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PngTooWide", pngClaiming(100000, 1)}, Refused{"PngTooManyPixels", pngClaiming(8000, 8000)},
         Refused{"PngCutShort", cutShort(display::PngCodec::encode(*BitmapData::create(40, 40, true, 0x12345678u)))},
         Refused{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF}}, Refused{"JpegTooLarge", jpegClaiming(60000, 60000)},
-        Refused{"JpegZeroHeight", jpegClaiming(8, 0)},
-        Refused{"GifSignatureOnly", text("GIF89a")}, Refused{"GifTooLarge", gifClaiming(65535, 65535)},
-        Refused{"GifEmptyScreen", gifClaiming(0, 0)},
+        Refused{"JpegZeroHeight", jpegClaiming(8, 0)}, Refused{"GifSignatureOnly", text("GIF89a")},
+        Refused{"GifTooLarge", gifClaiming(65535, 65535)}, Refused{"GifEmptyScreen", gifClaiming(0, 0)},
         Refused{"GifWithoutImage", gifFile(2, 2, fourColours, {})},
-        Refused{"GifCutShort", cutShort(gifFile(64, 64, fourColours, {GifFrame{0, 0, 64, 64,
-                                                                               std::vector<std::uint8_t>(4096, 2)}}))}),
+        Refused{"GifCutShort",
+                cutShort(gifFile(64, 64, fourColours, {GifFrame{0, 0, 64, 64, std::vector<std::uint8_t>(4096, 2)}}))}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 } // namespace

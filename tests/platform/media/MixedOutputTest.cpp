@@ -161,17 +161,16 @@ TEST_P(MixedGains, ScaleTheOutput) {
     EXPECT_NEAR(Output::peak(output.right), row.right * full, 0.02 * full);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transforms, MixedGains,
-    ::testing::Values(Gains{"HalfChannel", SoundTransform(0.5), SoundTransform(), 0.5, 0.5},
-                      Gains{"HalfMaster", SoundTransform(), SoundTransform(0.5), 0.5, 0.5},
-                      Gains{"HalfOfHalf", SoundTransform(0.5), SoundTransform(0.5), 0.25, 0.25},
-                      Gains{"SilentChannel", SoundTransform(0), SoundTransform(), 0, 0},
-                      Gains{"SilentMaster", SoundTransform(), SoundTransform(0), 0, 0},
-                      Gains{"ChannelPannedLeft", SoundTransform(1, -1), SoundTransform(), 1, 0},
-                      Gains{"ChannelHalfRight", SoundTransform(1, 0.5), SoundTransform(), 0.5, 1},
-                      Gains{"MasterPannedRight", SoundTransform(), SoundTransform(1, 1), 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transforms, MixedGains,
+                         ::testing::Values(Gains{"HalfChannel", SoundTransform(0.5), SoundTransform(), 0.5, 0.5},
+                                           Gains{"HalfMaster", SoundTransform(), SoundTransform(0.5), 0.5, 0.5},
+                                           Gains{"HalfOfHalf", SoundTransform(0.5), SoundTransform(0.5), 0.25, 0.25},
+                                           Gains{"SilentChannel", SoundTransform(0), SoundTransform(), 0, 0},
+                                           Gains{"SilentMaster", SoundTransform(), SoundTransform(0), 0, 0},
+                                           Gains{"ChannelPannedLeft", SoundTransform(1, -1), SoundTransform(), 1, 0},
+                                           Gains{"ChannelHalfRight", SoundTransform(1, 0.5), SoundTransform(), 0.5, 1},
+                                           Gains{"MasterPannedRight", SoundTransform(), SoundTransform(1, 1), 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MixedOutputTest, AChangedChannelTransformTakesEffect) {
     int full = fullPeak();

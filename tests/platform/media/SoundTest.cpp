@@ -55,14 +55,13 @@ TEST_P(SoundFromUndecodableBytes, FailsWithAReason) {
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, SoundFromUndecodableBytes,
-    ::testing::Values(Undecodable{"Empty", {}}, Undecodable{"Text", {'h', 'e', 'l', 'l', 'o'}},
-                      Undecodable{"Zeros", std::vector<std::uint8_t>(5000, 0)},
-                      Undecodable{"FirstBytesOfTheTone", toneHead(10)},
-                      Undecodable{"FirstFrameCutShort", toneHead(200)},
-                      Undecodable{"FrameSyncThenJunk", frameSyncThenJunk()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, SoundFromUndecodableBytes,
+                         ::testing::Values(Undecodable{"Empty", {}}, Undecodable{"Text", {'h', 'e', 'l', 'l', 'o'}},
+                                           Undecodable{"Zeros", std::vector<std::uint8_t>(5000, 0)},
+                                           Undecodable{"FirstBytesOfTheTone", toneHead(10)},
+                                           Undecodable{"FirstFrameCutShort", toneHead(200)},
+                                           Undecodable{"FrameSyncThenJunk", frameSyncThenJunk()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sound, WithoutAnOutputDecodesButDoesNotPlay) {
     testsupport::ScopedAudioDriver driver("no-such-driver");

@@ -31,9 +31,7 @@ struct Record {
     std::vector<events::SecurityErrorEvent> securityErrors;
     std::vector<std::string> order;
 
-    int outcomes() const {
-        return completions + static_cast<int>(ioErrors.size() + securityErrors.size());
-    }
+    int outcomes() const { return completions + static_cast<int>(ioErrors.size() + securityErrors.size()); }
 };
 
 std::string allByteValues(std::size_t size) {
@@ -230,9 +228,9 @@ TEST_F(URLLoaderTest, NothingIsDeliveredInsideLoad) {
     testsupport::LoopbackListener closed;
     const auto refusedPort = closed.port();
     closed.close();
-    const std::vector<std::string> addresses = {
-        server.url("/a"), fmt::format("http://127.0.0.1:{}/", refusedPort), "ftp://127.0.0.1/x",
-        "../outside", "relative/without/application/folder"};
+    const std::vector<std::string> addresses = {server.url("/a"), fmt::format("http://127.0.0.1:{}/", refusedPort),
+                                                "ftp://127.0.0.1/x", "../outside",
+                                                "relative/without/application/folder"};
     for (const auto& address : addresses) {
         SCOPED_TRACE(address);
         record = {};
@@ -314,8 +312,8 @@ TEST_F(URLLoaderTest, RelativeAddressesAreReadFromTheApplicationFolderWithoutThe
 TEST_F(URLLoaderTest, RelativeAddressesLeavingTheApplicationFolderAreRefused) {
     Folders::setApplication(temporaryFolder() / "app");
     writeFile(temporaryFolder() / "secret.txt", "secret");
-    for (const char* address : {"../secret.txt", "a/../../secret.txt", "/etc/passwd", "..\\secret.txt", "",
-                                "//127.0.0.1/x"}) {
+    for (const char* address :
+         {"../secret.txt", "a/../../secret.txt", "/etc/passwd", "..\\secret.txt", "", "//127.0.0.1/x"}) {
         SCOPED_TRACE(address);
         record = {};
         loadToEnd(address);

@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <cerrno>
 #include <memory>
 #include <string>
-#include <sys/socket.h>
 #include <vector>
 
 namespace platform::net {
 namespace {
 
+using testsupport::LoopbackTextServer;
 using testsupport::runFrames;
 using testsupport::runUntil;
-using testsupport::LoopbackTextServer;
 
 std::string longText(std::size_t size) {
     std::string text(size, 'x');
@@ -78,8 +78,7 @@ TEST_F(XMLSocketTest, SentTextsArriveEachFollowedByAZeroByte) {
         EXPECT_TRUE(socket.send(text));
     }
     ASSERT_TRUE(runUntil(loop, [this] { return server.received().size() == 4; }));
-    EXPECT_EQ(server.received(),
-              (std::vector<std::string>{"first", "", "third with spaces", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(server.received(), (std::vector<std::string>{"first", "", "third with spaces", "\xC3\xA9t\xC3\xA9"}));
 }
 
 TEST_F(XMLSocketTest, ReceivedBytesAreCutAtZeroBytes) {

@@ -9,7 +9,9 @@ using platform::text::TextFormatAlign;
 
 namespace {
 
-TextFormat base() { return TextFormat::defaults(); }
+TextFormat base() {
+    return TextFormat::defaults();
+}
 
 const TextFormat& formatAt(const StyledText& text, std::size_t byte) {
     for (const auto& run : text.runs()) {
@@ -22,7 +24,7 @@ const TextFormat& formatAt(const StyledText& text, std::size_t byte) {
     return none;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HtmlTextTest, PlainTextOfMarkup) {
     const struct {
@@ -61,8 +63,8 @@ TEST(HtmlTextTest, TagsSetTheFormatOfTheirContentOnly) {
 }
 
 TEST(HtmlTextTest, FontSetsColourSizeAndFace) {
-    const StyledText text =
-        HtmlText::parse("<font color=\"#FF8000\" size=\"20\" face=\"Serif\">a<font size=\"+4\">b</font></font>c", base());
+    const StyledText text = HtmlText::parse(
+        "<font color=\"#FF8000\" size=\"20\" face=\"Serif\">a<font size=\"+4\">b</font></font>c", base());
     EXPECT_EQ(*formatAt(text, 0).color, 0xFF8000u);
     EXPECT_EQ(*formatAt(text, 0).size, 20);
     EXPECT_EQ(*formatAt(text, 0).font, "Serif");

@@ -27,7 +27,7 @@ std::shared_ptr<BitmapData> render(const TextField& field, int w = 200, int h = 
     return target;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextFieldTest, AutoSizeFitsTheBoxToTheText) {
     TextField field;
@@ -50,7 +50,7 @@ TEST(TextFieldTest, WithoutAutoSizeTheBoxStays) {
 TEST(TextFieldTest, AutoSizeKeepsTheChosenEdge) {
     const struct {
         TextFieldAutoSize mode;
-        double anchor;  // 0 left edge, 0.5 centre, 1 right edge
+        double anchor; // 0 left edge, 0.5 centre, 1 right edge
     } cases[] = {{TextFieldAutoSize::left, 0}, {TextFieldAutoSize::center, 0.5}, {TextFieldAutoSize::right, 1}};
     for (const auto& c : cases) {
         TextField field;
@@ -118,8 +118,13 @@ TEST(TextFieldTest, TextIsNeverReadAsMarkup) {
 
 TEST(TextFieldTest, InvalidUtf8IsReplacedNotPassedOn) {
     TextField field;
-    field.setText(std::string("ok\xFF\xFE" "end\0hidden", 15));
-    EXPECT_EQ(field.text(), "ok\xEF\xBF\xBD\xEF\xBF\xBD" "endhidden");
+    field.setText(
+        std::string("ok\xFF\xFE"
+                    "end\0hidden",
+                    15));
+    EXPECT_EQ(field.text(),
+              "ok\xEF\xBF\xBD\xEF\xBF\xBD"
+              "endhidden");
     field.setAutoSize(TextFieldAutoSize::left);
     EXPECT_GT(field.textWidth(), 0);
 }
@@ -229,8 +234,9 @@ TEST(FontResolverTest, UnknownNamesFallBackToDejaVuSans) {
     const struct {
         const char* requested;
         const char* family;
-    } cases[] = {{"_sans", "DejaVu Sans"},      {"_serif", "DejaVu Serif"}, {"_typewriter", "DejaVu Sans Mono"},
-                 {"dejavu serif", "DejaVu Serif"}, {"Times New Roman?", "DejaVu Sans"}, {"", "DejaVu Sans"}};
+    } cases[] = {
+        {"_sans", "DejaVu Sans"},         {"_serif", "DejaVu Serif"},          {"_typewriter", "DejaVu Sans Mono"},
+        {"dejavu serif", "DejaVu Serif"}, {"Times New Roman?", "DejaVu Sans"}, {"", "DejaVu Sans"}};
     for (const auto& c : cases) {
         EXPECT_EQ(FontResolver::family(c.requested), c.family) << c.requested;
     }

@@ -57,7 +57,7 @@ struct TimerRig {
 
 class TimerTest : public testing::Test, protected TimerRig {};
 
-}  // namespace
+} // namespace
 
 TEST_F(TimerTest, TicksUntilTheRepeatCountThenCompletes) {
     Timer timer(100, 3, loop);
@@ -75,7 +75,7 @@ TEST_F(TimerTest, WithoutARepeatCountItGoesOnUntilStopped) {
     Timer timer(100, 0, loop);
     watch(timer);
     timer.start();
-    timer.start();  // no second schedule
+    timer.start(); // no second schedule
     framesUntil(400, 25);
     timer.stop();
     framesUntil(800, 25);

@@ -33,7 +33,8 @@ using platform::utils::ByteArray;
 // some other object stands in for one.
 std::shared_ptr<platform::display::BitmapData> someBitmap() {
     auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<platform::display::BitmapData>(owner, reinterpret_cast<platform::display::BitmapData*>(owner.get()));
+    return std::shared_ptr<platform::display::BitmapData>(
+        owner, reinterpret_cast<platform::display::BitmapData*>(owner.get()));
 }
 
 class AssetsTest : public testing::Test {
@@ -94,7 +95,8 @@ TEST_F(AssetsTest, aValueOfAnotherClassIsRefused) {
 }
 
 TEST_F(AssetsTest, storingNoneKeepsTheNameCounted) {
-    assets.addZip("model.zip", std::make_shared<ZipData>(std::make_shared<ByteArray>(testsupport::ZipBuilder().bytes())));
+    assets.addZip("model.zip",
+                  std::make_shared<ZipData>(std::make_shared<ByteArray>(testsupport::ZipBuilder().bytes())));
     assets.addZip("model.zip", nullptr);
     EXPECT_TRUE(assets.exists("model.zip", AssetsType::zip));
     EXPECT_EQ(assets.getZip("model.zip"), nullptr);
@@ -159,8 +161,9 @@ TEST_F(AssetsTest, resetKeepsOrDropsCustomLibraries) {
 
 TEST_F(AssetsTest, debugShowAllAssetsListsTheTypeLibraries) {
     assets.debugShowAllAssets();
-    EXPECT_TRUE(log.contains("info", "====bitmapData====\n====bytes====\n====sound====\n====swf====\n====text====\n"
-                                     "====zip====\n====other======\n==================\n"));
+    EXPECT_TRUE(log.contains("info",
+                             "====bitmapData====\n====bytes====\n====sound====\n====swf====\n====text====\n"
+                             "====zip====\n====other======\n==================\n"));
     EXPECT_EQ(log.entries().at(0).flag1, "assets");
     EXPECT_EQ(log.entries().at(0).flag2, "debug");
     log.clear();
@@ -175,8 +178,9 @@ TEST_F(AssetsTest, aLibraryWarnsInsteadOfReplacingWithoutErase) {
     library.add("a", AssetValue("first"));
     library.add("a", AssetValue("second"), false);
     EXPECT_EQ(*library.get("a").text(), "first");
-    EXPECT_TRUE(log.contains("warning", "Asset \"a\" is already register. You can use the erase parameter to force "
-                                        "erase of previous asset."));
+    EXPECT_TRUE(log.contains("warning",
+                             "Asset \"a\" is already register. You can use the erase parameter to force "
+                             "erase of previous asset."));
     EXPECT_EQ(library.getAllRegisterAssets(), std::vector<std::string>{"a"});
     EXPECT_EQ(library.getAssetsToString(), "a\n");
 }

@@ -30,28 +30,19 @@ TEST_P(FileType, comesFromTheLowerCasedExtension) {
     EXPECT_EQ(ExtensionTools::self().getFileType(GetParam().path), GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FileType, testing::Values(
-    PathType{"res/scene.level", AssetsType::text},
-    PathType{"config/config.cfg", AssetsType::text},
-    PathType{"a.phon", AssetsType::text},
-    PathType{"a.scp", AssetsType::text},
-    PathType{"a.csv", AssetsType::text},
-    PathType{"a.json", AssetsType::text},
-    PathType{"a.xml", AssetsType::text},
-    PathType{"a.txt", AssetsType::text},
-    PathType{"models/tree.zip", AssetsType::zip},
-    PathType{"sounds/step.mp3", AssetsType::sound},
-    PathType{"gui.swf", AssetsType::swf},
-    PathType{"a.jpeg", AssetsType::bitmapData},
-    PathType{"a.jpg", AssetsType::bitmapData},
-    PathType{"a.png", AssetsType::bitmapData},
-    PathType{"a.gif", AssetsType::bitmapData},
-    PathType{"IMG/A.PNG", AssetsType::bitmapData},
-    PathType{"readme", AssetsType::other},
-    PathType{"name.", AssetsType::other},
-    PathType{"step.wav", AssetsType::other},
-    PathType{"scan.tiff", AssetsType::other},
-    PathType{"models.v2/readme", AssetsType::other}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileType,
+    testing::Values(PathType{"res/scene.level", AssetsType::text}, PathType{"config/config.cfg", AssetsType::text},
+                    PathType{"a.phon", AssetsType::text}, PathType{"a.scp", AssetsType::text},
+                    PathType{"a.csv", AssetsType::text}, PathType{"a.json", AssetsType::text},
+                    PathType{"a.xml", AssetsType::text}, PathType{"a.txt", AssetsType::text},
+                    PathType{"models/tree.zip", AssetsType::zip}, PathType{"sounds/step.mp3", AssetsType::sound},
+                    PathType{"gui.swf", AssetsType::swf}, PathType{"a.jpeg", AssetsType::bitmapData},
+                    PathType{"a.jpg", AssetsType::bitmapData}, PathType{"a.png", AssetsType::bitmapData},
+                    PathType{"a.gif", AssetsType::bitmapData}, PathType{"IMG/A.PNG", AssetsType::bitmapData},
+                    PathType{"readme", AssetsType::other}, PathType{"name.", AssetsType::other},
+                    PathType{"step.wav", AssetsType::other}, PathType{"scan.tiff", AssetsType::other},
+                    PathType{"models.v2/readme", AssetsType::other}));
 
 TEST(ExtensionTools, extensionsAreComparedExactly) {
     const ExtensionTools& tools = ExtensionTools::self();

@@ -66,7 +66,8 @@ protected:
                             .file("img/sub/c.png", "third image")
                             .file("LICENSE", "no extension")
                             .bytes())),
-          zip(bytes), unindexed(bytes, false) {}
+          zip(bytes),
+          unindexed(bytes, false) {}
 
     std::shared_ptr<ByteArray> bytes;
     ZipData zip;
@@ -120,8 +121,9 @@ TEST_F(ImageFolder, existenceWithAndWithoutTheIndex) {
 }
 
 TEST_F(ImageFolder, textForm) {
-    EXPECT_EQ(zip.toString(), "== Folders ==\nLICENSE\nimg/\n=============== Files ==\nimg/sub/c.png\nimg/b.png\n"
-                              "img/a.png\n=============");
+    EXPECT_EQ(zip.toString(),
+              "== Folders ==\nLICENSE\nimg/\n=============== Files ==\nimg/sub/c.png\nimg/b.png\n"
+              "img/a.png\n=============");
 }
 
 TEST_F(ImageFolder, extractingAStoredEntryPassesItsBytesWithoutVerboseLines) {
@@ -193,8 +195,9 @@ TEST(ZipData, bytesThatAreNoArchiveAreLoggedNotThrown) {
     testsupport::RecordingLog log;
     const ZipData zip(bytesOf(std::string("<html>not found</html>")));
     EXPECT_EQ(zip.failure(), "no end of central directory record: not a zip archive");
-    EXPECT_TRUE(log.contains("error", "A ZipData can't read its bytes : no end of central directory record: not a "
-                                      "zip archive"));
+    EXPECT_TRUE(log.contains("error",
+                             "A ZipData can't read its bytes : no end of central directory record: not a "
+                             "zip archive"));
     EXPECT_TRUE(zip.files.empty());
     EXPECT_TRUE(zip.folders.empty());
 }
@@ -250,23 +253,25 @@ TEST_P(DamagedEntries, failTheExtractionWithTheReason) {
 
 const std::string text = "some text that deflate squeezes, some text that deflate squeezes";
 
-INSTANTIATE_TEST_SUITE_P(Archives, DamagedEntries, testing::Values(
-    DamagedEntry{"deflated, wrong CRC", withCrc(entry(text, true), 1234),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "CRC-32"},
-    DamagedEntry{"stored, wrong CRC", withCrc(entry(text, false), 1234),
-                 "EXTRACT ABORT - Damaged stored entry \"data.bin\".", "CRC-32"},
-    DamagedEntry{"deflated, declared too small", withSize(entry(text, true), 10),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond its declared size"},
-    DamagedEntry{"deflated, declared too large", withSize(entry(text, true), 100),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "instead of 100"},
-    DamagedEntry{"deflated, declared beyond any ratio", withSize(entry(text, true), 0xFFFFFFF0u),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond what"},
-    DamagedEntry{"stored, sizes differ", withSize(entry(text, false), 3),
-                 "EXTRACT ABORT - Damaged stored entry \"data.bin\".", "declared as 3"},
-    DamagedEntry{"deflate data cut short", withData(entry(text, true), ZipBuilder::deflated(text).substr(0, 10)),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "ends early"},
-    DamagedEntry{"not deflate data", withData(entry(text, true), std::string("\xff\xff\xff\xff", 4)),
-                 "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "damaged deflate data"}));
+INSTANTIATE_TEST_SUITE_P(
+    Archives, DamagedEntries,
+    testing::Values(
+        DamagedEntry{"deflated, wrong CRC", withCrc(entry(text, true), 1234),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "CRC-32"},
+        DamagedEntry{"stored, wrong CRC", withCrc(entry(text, false), 1234),
+                     "EXTRACT ABORT - Damaged stored entry \"data.bin\".", "CRC-32"},
+        DamagedEntry{"deflated, declared too small", withSize(entry(text, true), 10),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond its declared size"},
+        DamagedEntry{"deflated, declared too large", withSize(entry(text, true), 100),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "instead of 100"},
+        DamagedEntry{"deflated, declared beyond any ratio", withSize(entry(text, true), 0xFFFFFFF0u),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond what"},
+        DamagedEntry{"stored, sizes differ", withSize(entry(text, false), 3),
+                     "EXTRACT ABORT - Damaged stored entry \"data.bin\".", "declared as 3"},
+        DamagedEntry{"deflate data cut short", withData(entry(text, true), ZipBuilder::deflated(text).substr(0, 10)),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "ends early"},
+        DamagedEntry{"not deflate data", withData(entry(text, true), std::string("\xff\xff\xff\xff", 4)),
+                     "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "damaged deflate data"}));
 
 // Archives the reader refuses as a whole.
 struct RefusedArchive {
@@ -343,37 +348,42 @@ TEST_P(RefusedArchives, areLoggedAndLeaveTheArchiveEmpty) {
     EXPECT_EQ(zip.getEntry("a.txt"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, RefusedArchives, testing::Values(
-    RefusedArchive{"empty", {}, "too short to be a zip archive"},
-    RefusedArchive{"end record cut", cut(twoFiles(), twoFiles().size() - 1),
-                   "no end of central directory record: not a zip archive"},
-    RefusedArchive{"directory cut", cut(twoFiles(), directoryOf(twoFiles()) + 20),
-                   "no end of central directory record: not a zip archive"},
-    RefusedArchive{"directory beyond the end", patched32(twoFiles(), endRecord(twoFiles()) + 16, 0x7FFFFFF0u),
-                   "the central directory lies outside the archive"},
-    RefusedArchive{"directory larger than the archive", patched32(twoFiles(), endRecord(twoFiles()) + 12, 0x7FFFFFF0u),
-                   "the central directory lies outside the archive"},
-    RefusedArchive{"more entries than the directory holds", patched16(patched16(twoFiles(), endRecord(twoFiles()) + 8, 9),
-                                                                      endRecord(twoFiles()) + 10, 9),
-                   "the central directory is too small for its 9 entries"},
-    RefusedArchive{"bad directory signature", patched32(twoFiles(), directoryOf(twoFiles()), 0x12345678),
-                   "the central directory is damaged at entry 0"},
-    RefusedArchive{"name running past the directory", patched16(twoFiles(), secondRecord(twoFiles()) + 28, 500),
-                   "the central directory is truncated at entry 1"},
-    RefusedArchive{"local header offset beyond the data", patched32(twoFiles(), secondRecord(twoFiles()) + 42, 0x00FFFFFF),
-                   "entry \"b.txt\" has no local header where the directory says"},
-    RefusedArchive{"local header offset inside other data", patched32(twoFiles(), secondRecord(twoFiles()) + 42, 3),
-                   "entry \"b.txt\" has no local header where the directory says"},
-    RefusedArchive{"data running into the directory", patched32(twoFiles(), secondRecord(twoFiles()) + 20, 4000),
-                   "the data of entry \"b.txt\" runs past the end of the archive's data"},
-    RefusedArchive{"entries sharing their data", patched32(twoFiles(), secondRecord(twoFiles()) + 42, 0),
-                   "entries overlap each other"},
-    RefusedArchive{"several disks", patched16(twoFiles(), endRecord(twoFiles()) + 4, 1),
-                   "archives spanning several disks are not supported"},
-    RefusedArchive{"ZIP64 marker", patched32(twoFiles(), endRecord(twoFiles()) + 16, 0xFFFFFFFFu),
-                   "ZIP64 archives are not supported"},
-    RefusedArchive{"encrypted entry", encrypted(), "entry \"secret.txt\" is encrypted"},
-    RefusedArchive{"unknown method", method(14), "entry \"other.txt\" uses compression method 14, which is not supported"}));
+INSTANTIATE_TEST_SUITE_P(
+    Archives, RefusedArchives,
+    testing::Values(
+        RefusedArchive{"empty", {}, "too short to be a zip archive"},
+        RefusedArchive{"end record cut", cut(twoFiles(), twoFiles().size() - 1),
+                       "no end of central directory record: not a zip archive"},
+        RefusedArchive{"directory cut", cut(twoFiles(), directoryOf(twoFiles()) + 20),
+                       "no end of central directory record: not a zip archive"},
+        RefusedArchive{"directory beyond the end", patched32(twoFiles(), endRecord(twoFiles()) + 16, 0x7FFFFFF0u),
+                       "the central directory lies outside the archive"},
+        RefusedArchive{"directory larger than the archive",
+                       patched32(twoFiles(), endRecord(twoFiles()) + 12, 0x7FFFFFF0u),
+                       "the central directory lies outside the archive"},
+        RefusedArchive{"more entries than the directory holds",
+                       patched16(patched16(twoFiles(), endRecord(twoFiles()) + 8, 9), endRecord(twoFiles()) + 10, 9),
+                       "the central directory is too small for its 9 entries"},
+        RefusedArchive{"bad directory signature", patched32(twoFiles(), directoryOf(twoFiles()), 0x12345678),
+                       "the central directory is damaged at entry 0"},
+        RefusedArchive{"name running past the directory", patched16(twoFiles(), secondRecord(twoFiles()) + 28, 500),
+                       "the central directory is truncated at entry 1"},
+        RefusedArchive{"local header offset beyond the data",
+                       patched32(twoFiles(), secondRecord(twoFiles()) + 42, 0x00FFFFFF),
+                       "entry \"b.txt\" has no local header where the directory says"},
+        RefusedArchive{"local header offset inside other data", patched32(twoFiles(), secondRecord(twoFiles()) + 42, 3),
+                       "entry \"b.txt\" has no local header where the directory says"},
+        RefusedArchive{"data running into the directory", patched32(twoFiles(), secondRecord(twoFiles()) + 20, 4000),
+                       "the data of entry \"b.txt\" runs past the end of the archive's data"},
+        RefusedArchive{"entries sharing their data", patched32(twoFiles(), secondRecord(twoFiles()) + 42, 0),
+                       "entries overlap each other"},
+        RefusedArchive{"several disks", patched16(twoFiles(), endRecord(twoFiles()) + 4, 1),
+                       "archives spanning several disks are not supported"},
+        RefusedArchive{"ZIP64 marker", patched32(twoFiles(), endRecord(twoFiles()) + 16, 0xFFFFFFFFu),
+                       "ZIP64 archives are not supported"},
+        RefusedArchive{"encrypted entry", encrypted(), "entry \"secret.txt\" is encrypted"},
+        RefusedArchive{"unknown method", method(14),
+                       "entry \"other.txt\" uses compression method 14, which is not supported"}));
 
 TEST(ZipData, everyTruncationOfAnArchiveIsRefusedWithoutHarm) {
     testsupport::RecordingLog log;
@@ -398,7 +408,8 @@ TEST(ZipData, aCommentAfterTheEndRecordIsAllowed) {
 
 TEST(ZipData, readsAnArchiveOfAnotherWriter) {
     std::ifstream file(QUORVENT_TEST_DATA "/assets/model.zip", std::ios::binary);
-    const auto bytes = std::make_shared<ByteArray>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const auto bytes =
+        std::make_shared<ByteArray>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     const ZipData zip(bytes);
     ASSERT_FALSE(zip.failure());
     EXPECT_EQ(zip.files, (Names{"descriptor.xml", "img/sub/b.png", "img/a.png"}));

@@ -21,524 +21,525 @@ using testsupport::ecs::RecordingSystem;
 using testsupport::ecs::Velocity;
 
 std::shared_ptr<Entity> mover(const std::string& name) {
-  auto entity = std::make_shared<Entity>(name);
-  entity->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-  return entity;
+    auto entity = std::make_shared<Entity>(name);
+    entity->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+    return entity;
 }
 
-template <class NodeT> std::vector<std::string> namesIn(const node::NodeList<NodeT>& list) {
-  std::vector<std::string> names;
-  for (NodeT* node = list.head(); node != nullptr; node = node->next) {
-    names.push_back(node->entity->name());
-  }
-  return names;
+template <class NodeT>
+std::vector<std::string> namesIn(const node::NodeList<NodeT>& list) {
+    std::vector<std::string> names;
+    for (NodeT* node = list.head(); node != nullptr; node = node->next) {
+        names.push_back(node->entity->name());
+    }
+    return names;
 }
 
 std::vector<std::string> namesIn(const entity::EntityList& list) {
-  std::vector<std::string> names;
-  for (Entity* entity = list.head(); entity != nullptr; entity = entity->next) {
-    names.push_back(entity->name());
-  }
-  return names;
+    std::vector<std::string> names;
+    for (Entity* entity = list.head(); entity != nullptr; entity = entity->next) {
+        names.push_back(entity->name());
+    }
+    return names;
 }
 
 std::vector<std::string> runOrder(const Engine& engine) {
-  std::vector<std::string> names;
-  for (auto* system = engine.systems().head(); system != nullptr; system = system->next) {
-    names.push_back(static_cast<RecordingSystem*>(system)->name);
-  }
-  return names;
+    std::vector<std::string> names;
+    for (auto* system = engine.systems().head(); system != nullptr; system = system->next) {
+        names.push_back(static_cast<RecordingSystem*>(system)->name);
+    }
+    return names;
 }
 
 class EngineTest : public ::testing::Test {
 protected:
-  testsupport::RecordingLog log;
-  Engine engine;
-  std::vector<std::string> trace;
+    testsupport::RecordingLog log;
+    Engine engine;
+    std::vector<std::string> trace;
 };
 
 using EngineEntityTest = EngineTest;
 
 TEST_F(EngineEntityTest, AnAddedEntityGetsItsNodesBeforeEntityAdded) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  moves.nodeAdded.add([&](MoveNode* node) { trace.push_back("node " + node->entity->name()); });
-  engine.entityAdded.add([&](const std::shared_ptr<Entity>& entity) { trace.push_back("entity " + entity->name()); });
+    auto& moves = engine.getNodeList<MoveNode>();
+    moves.nodeAdded.add([&](MoveNode* node) { trace.push_back("node " + node->entity->name()); });
+    engine.entityAdded.add([&](const std::shared_ptr<Entity>& entity) { trace.push_back("entity " + entity->name()); });
 
-  engine.addEntity(mover("a"));
-  engine.addEntity(mover("b"));
-  EXPECT_EQ(trace, (std::vector<std::string>{"node a", "entity a", "node b", "entity b"}));
-  EXPECT_EQ(engine.getEntityQuantity(), 2);
-  EXPECT_EQ(namesIn(engine.entities()), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(engine.getEntitiesName().size(), 2u);
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    EXPECT_EQ(trace, (std::vector<std::string>{"node a", "entity a", "node b", "entity b"}));
+    EXPECT_EQ(engine.getEntityQuantity(), 2);
+    EXPECT_EQ(namesIn(engine.entities()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(engine.getEntitiesName().size(), 2u);
 }
 
 TEST_F(EngineEntityTest, ATakenNameGetsTheFirstFreeNumberAndAnInfoLine) {
-  engine.addEntity(std::make_shared<Entity>("hero"));
-  auto second = std::make_shared<Entity>("hero");
-  second->nameChanged.add([&](Entity* entity, const std::string& previous) {
-    trace.push_back(previous + " -> " + entity->name() + (entity->engine() == nullptr ? " outside" : " inside"));
-  });
-  engine.addEntity(second);
-  auto third = std::make_shared<Entity>("hero");
-  engine.addEntity(third);
+    engine.addEntity(std::make_shared<Entity>("hero"));
+    auto second = std::make_shared<Entity>("hero");
+    second->nameChanged.add([&](Entity* entity, const std::string& previous) {
+        trace.push_back(previous + " -> " + entity->name() + (entity->engine() == nullptr ? " outside" : " inside"));
+    });
+    engine.addEntity(second);
+    auto third = std::make_shared<Entity>("hero");
+    engine.addEntity(third);
 
-  EXPECT_EQ(second->name(), "hero1");
-  EXPECT_EQ(third->name(), "hero2");
-  EXPECT_EQ(engine.getEntity("hero1"), second);
-  EXPECT_EQ(trace, std::vector<std::string>{"hero -> hero1 outside"});
-  EXPECT_TRUE(log.contains("info",
-                           "The entity name \"hero\" is already used by another entity, name changed to \"hero1\"."));
-  EXPECT_TRUE(log.contains("info",
-                           "The entity name \"hero\" is already used by another entity, name changed to \"hero2\"."));
-  EXPECT_EQ(log.entries().front().flag1, "engine");
-  EXPECT_EQ(log.entries().front().className, "quorvent.core.Engine");
+    EXPECT_EQ(second->name(), "hero1");
+    EXPECT_EQ(third->name(), "hero2");
+    EXPECT_EQ(engine.getEntity("hero1"), second);
+    EXPECT_EQ(trace, std::vector<std::string>{"hero -> hero1 outside"});
+    EXPECT_TRUE(
+        log.contains("info", "The entity name \"hero\" is already used by another entity, name changed to \"hero1\"."));
+    EXPECT_TRUE(
+        log.contains("info", "The entity name \"hero\" is already used by another entity, name changed to \"hero2\"."));
+    EXPECT_EQ(log.entries().front().flag1, "engine");
+    EXPECT_EQ(log.entries().front().className, "quorvent.core.Engine");
 }
 
 TEST_F(EngineEntityTest, FindNewNameTakesTheSmallestFreeNumber) {
-  for (const char* name : {"tree", "tree1", "tree2", "tree4"}) {
-    engine.addEntity(std::make_shared<Entity>(name));
-  }
-  EXPECT_EQ(engine.findNewName("tree"), "tree3");
-  EXPECT_EQ(engine.findNewName("rock"), "rock1");
+    for (const char* name : {"tree", "tree1", "tree2", "tree4"}) {
+        engine.addEntity(std::make_shared<Entity>(name));
+    }
+    EXPECT_EQ(engine.findNewName("tree"), "tree3");
+    EXPECT_EQ(engine.findNewName("rock"), "rock1");
 }
 
 TEST_F(EngineEntityTest, ARenamedEntityIsFoundUnderItsNewName) {
-  auto hero = std::make_shared<Entity>("hero");
-  engine.addEntity(hero);
-  hero->set_name("knight");
-  EXPECT_EQ(engine.getEntity("knight"), hero);
-  EXPECT_EQ(engine.getEntity("hero"), nullptr);
-  EXPECT_EQ(engine.getEntitiesName().size(), 1u);
+    auto hero = std::make_shared<Entity>("hero");
+    engine.addEntity(hero);
+    hero->set_name("knight");
+    EXPECT_EQ(engine.getEntity("knight"), hero);
+    EXPECT_EQ(engine.getEntity("hero"), nullptr);
+    EXPECT_EQ(engine.getEntitiesName().size(), 1u);
 }
 
 TEST_F(EngineEntityTest, RenamedToATakenNameItEndsUnderThatNameWithTheFirstFreeNumber) {
-  auto taken = std::make_shared<Entity>("guard");
-  auto hero = std::make_shared<Entity>("hero");
-  engine.addEntity(taken);
-  engine.addEntity(hero);
-  hero->nameChanged.add(
-      [&](Entity* entity, const std::string& previous) { trace.push_back(previous + " -> " + entity->name()); });
+    auto taken = std::make_shared<Entity>("guard");
+    auto hero = std::make_shared<Entity>("hero");
+    engine.addEntity(taken);
+    engine.addEntity(hero);
+    hero->nameChanged.add(
+        [&](Entity* entity, const std::string& previous) { trace.push_back(previous + " -> " + entity->name()); });
 
-  hero->set_name("guard");
-  EXPECT_EQ(hero->name(), "guard1");
-  EXPECT_EQ(engine.getEntity("guard1"), hero);
-  EXPECT_EQ(engine.getEntity("guard"), taken);
-  EXPECT_EQ(engine.getEntity("hero"), nullptr);
-  EXPECT_EQ(engine.getEntitiesName().size(), 2u);
-  EXPECT_EQ(trace, (std::vector<std::string>{"hero -> guard", "guard -> guard1"}));
-  EXPECT_TRUE(log.entries().empty());
+    hero->set_name("guard");
+    EXPECT_EQ(hero->name(), "guard1");
+    EXPECT_EQ(engine.getEntity("guard1"), hero);
+    EXPECT_EQ(engine.getEntity("guard"), taken);
+    EXPECT_EQ(engine.getEntity("hero"), nullptr);
+    EXPECT_EQ(engine.getEntitiesName().size(), 2u);
+    EXPECT_EQ(trace, (std::vector<std::string>{"hero -> guard", "guard -> guard1"}));
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(EngineEntityTest, GetEntityMatchesCaseOnlyWhenExact) {
-  auto hero = std::make_shared<Entity>("Hero");
-  engine.addEntity(std::make_shared<Entity>("guard"));
-  engine.addEntity(hero);
-  struct Case {
-    std::string name;
-    bool exact;
-    bool found;
-  };
-  for (const Case& c : {Case{"Hero", true, true}, Case{"hero", true, false}, Case{"hero", false, true},
-                        Case{"HERO", false, true}, Case{"her", false, false}, Case{"", false, false}}) {
-    EXPECT_EQ(engine.getEntity(c.name, c.exact) == hero, c.found) << c.name << " exact " << c.exact;
-  }
+    auto hero = std::make_shared<Entity>("Hero");
+    engine.addEntity(std::make_shared<Entity>("guard"));
+    engine.addEntity(hero);
+    struct Case {
+        std::string name;
+        bool exact;
+        bool found;
+    };
+    for (const Case& c : {Case{"Hero", true, true}, Case{"hero", true, false}, Case{"hero", false, true},
+                          Case{"HERO", false, true}, Case{"her", false, false}, Case{"", false, false}}) {
+        EXPECT_EQ(engine.getEntity(c.name, c.exact) == hero, c.found) << c.name << " exact " << c.exact;
+    }
 }
 
 TEST_F(EngineEntityTest, ARemovedEntityLeavesItsListsThenEntityRemovedIsDispatched) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  auto hero = mover("hero");
-  engine.addEntity(hero);
-  moves.nodeRemoved.add([&](MoveNode* node) { trace.push_back("node " + node->entity->name()); });
-  engine.entityRemoved.add([&](const std::shared_ptr<Entity>& entity) {
-    trace.push_back("entity " + entity->name() + (engine.getEntity("hero") == nullptr ? " unnamed" : ""));
-  });
+    auto& moves = engine.getNodeList<MoveNode>();
+    auto hero = mover("hero");
+    engine.addEntity(hero);
+    moves.nodeRemoved.add([&](MoveNode* node) { trace.push_back("node " + node->entity->name()); });
+    engine.entityRemoved.add([&](const std::shared_ptr<Entity>& entity) {
+        trace.push_back("entity " + entity->name() + (engine.getEntity("hero") == nullptr ? " unnamed" : ""));
+    });
 
-  engine.removeEntity(hero);
-  EXPECT_EQ(trace, (std::vector<std::string>{"node hero", "entity hero unnamed"}));
-  EXPECT_EQ(engine.getEntityQuantity(), 0);
-  EXPECT_EQ(engine.entities().head(), nullptr);
-  EXPECT_EQ(hero->engine(), nullptr);
+    engine.removeEntity(hero);
+    EXPECT_EQ(trace, (std::vector<std::string>{"node hero", "entity hero unnamed"}));
+    EXPECT_EQ(engine.getEntityQuantity(), 0);
+    EXPECT_EQ(engine.entities().head(), nullptr);
+    EXPECT_EQ(hero->engine(), nullptr);
 
-  hero->add(std::make_shared<Velocity>());
-  EXPECT_TRUE(moves.empty());
-  engine.addEntity(std::make_shared<Entity>("hero"));
-  EXPECT_EQ(engine.getEntity("hero")->name(), "hero");
+    hero->add(std::make_shared<Velocity>());
+    EXPECT_TRUE(moves.empty());
+    engine.addEntity(std::make_shared<Entity>("hero"));
+    EXPECT_EQ(engine.getEntity("hero")->name(), "hero");
 }
 
 TEST_F(EngineEntityTest, RemoveAllEntitiesEmptiesEverything) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  for (const char* name : {"a", "b", "c"}) {
-    engine.addEntity(mover(name));
-  }
-  engine.removeAllEntities();
-  EXPECT_TRUE(moves.empty());
-  EXPECT_EQ(engine.getEntityQuantity(), 0);
-  EXPECT_TRUE(engine.getEntitiesName().empty());
+    auto& moves = engine.getNodeList<MoveNode>();
+    for (const char* name : {"a", "b", "c"}) {
+        engine.addEntity(mover(name));
+    }
+    engine.removeAllEntities();
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(engine.getEntityQuantity(), 0);
+    EXPECT_TRUE(engine.getEntitiesName().empty());
 }
 
 TEST_F(EngineEntityTest, WrongAddsAndRemovesAreRefusedWithAWarning) {
-  auto hero = mover("hero");
-  engine.addEntity(hero);
-  engine.addEntity(hero);
-  engine.addEntity(nullptr);
-  Engine other;
-  other.addEntity(hero);
-  other.removeEntity(hero);
-  auto stranger = mover("stranger");
-  engine.removeEntity(stranger);
+    auto hero = mover("hero");
+    engine.addEntity(hero);
+    engine.addEntity(hero);
+    engine.addEntity(nullptr);
+    Engine other;
+    other.addEntity(hero);
+    other.removeEntity(hero);
+    auto stranger = mover("stranger");
+    engine.removeEntity(stranger);
 
-  EXPECT_EQ(engine.getEntityQuantity(), 1);
-  EXPECT_EQ(other.getEntityQuantity(), 0);
-  EXPECT_EQ(hero->engine(), &engine);
-  EXPECT_EQ(log.count("warning", "Can't add the entity \"hero\", it is already in an engine."), 2u);
-  EXPECT_TRUE(log.contains("warning", "Can't add a null entity."));
-  EXPECT_TRUE(log.contains("warning", "Can't remove the entity \"hero\", it is not in this engine."));
-  EXPECT_TRUE(log.contains("warning", "Can't remove the entity \"stranger\", it is not in this engine."));
+    EXPECT_EQ(engine.getEntityQuantity(), 1);
+    EXPECT_EQ(other.getEntityQuantity(), 0);
+    EXPECT_EQ(hero->engine(), &engine);
+    EXPECT_EQ(log.count("warning", "Can't add the entity \"hero\", it is already in an engine."), 2u);
+    EXPECT_TRUE(log.contains("warning", "Can't add a null entity."));
+    EXPECT_TRUE(log.contains("warning", "Can't remove the entity \"hero\", it is not in this engine."));
+    EXPECT_TRUE(log.contains("warning", "Can't remove the entity \"stranger\", it is not in this engine."));
 
-  engine.removeEntity(hero);
-  engine.removeEntity(hero);
-  EXPECT_EQ(engine.getEntityQuantity(), 0);
-  EXPECT_EQ(log.count("warning", "Can't remove the entity \"hero\", it is not in this engine."), 2u);
+    engine.removeEntity(hero);
+    engine.removeEntity(hero);
+    EXPECT_EQ(engine.getEntityQuantity(), 0);
+    EXPECT_EQ(log.count("warning", "Can't remove the entity \"hero\", it is not in this engine."), 2u);
 }
 
 TEST_F(EngineEntityTest, AnEntityOutlivingItsEngineNoLongerCallsIt) {
-  auto hero = mover("hero");
-  {
-    Engine shortLived;
-    shortLived.getNodeList<MoveNode>();
-    shortLived.addEntity(hero);
-  }
-  EXPECT_EQ(hero->engine(), nullptr);
-  hero->remove<Velocity>();
-  hero->set_name("free");
-  engine.addEntity(hero);
-  EXPECT_EQ(engine.getEntity("free"), hero);
+    auto hero = mover("hero");
+    {
+        Engine shortLived;
+        shortLived.getNodeList<MoveNode>();
+        shortLived.addEntity(hero);
+    }
+    EXPECT_EQ(hero->engine(), nullptr);
+    hero->remove<Velocity>();
+    hero->set_name("free");
+    engine.addEntity(hero);
+    EXPECT_EQ(engine.getEntity("free"), hero);
 }
 
 using EngineNodeListTest = EngineTest;
 
 TEST_F(EngineNodeListTest, OneListPerNodeClassHoldingEarlierEntitiesInTheOrderTheyCame) {
-  engine.addEntity(mover("a"));
-  engine.addEntity(std::make_shared<Entity>("idle"));
-  engine.addEntity(mover("b"));
-  auto& moves = engine.getNodeList<MoveNode>();
-  EXPECT_EQ(&engine.getNodeList<MoveNode>(), &moves);
-  EXPECT_EQ(namesIn(moves), (std::vector<std::string>{"a", "b"}));
+    engine.addEntity(mover("a"));
+    engine.addEntity(std::make_shared<Entity>("idle"));
+    engine.addEntity(mover("b"));
+    auto& moves = engine.getNodeList<MoveNode>();
+    EXPECT_EQ(&engine.getNodeList<MoveNode>(), &moves);
+    EXPECT_EQ(namesIn(moves), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(EngineNodeListTest, ListsFollowComponentChanges) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  auto hero = std::make_shared<Entity>("hero");
-  engine.addEntity(hero);
-  hero->add(std::make_shared<Position>());
-  EXPECT_TRUE(moves.empty());
-  hero->add(std::make_shared<Velocity>());
-  EXPECT_EQ(namesIn(moves), std::vector<std::string>{"hero"});
-  hero->remove<Position>();
-  EXPECT_TRUE(moves.empty());
+    auto& moves = engine.getNodeList<MoveNode>();
+    auto hero = std::make_shared<Entity>("hero");
+    engine.addEntity(hero);
+    hero->add(std::make_shared<Position>());
+    EXPECT_TRUE(moves.empty());
+    hero->add(std::make_shared<Velocity>());
+    EXPECT_EQ(namesIn(moves), std::vector<std::string>{"hero"});
+    hero->remove<Position>();
+    EXPECT_TRUE(moves.empty());
 }
 
 TEST_F(EngineNodeListTest, ReleasingEmptiesTheListAndALaterRequestBuildsANewOne) {
-  engine.releaseNodeList<MoveNode>();
-  engine.addEntity(mover("a"));
-  engine.addEntity(mover("b"));
-  auto& moves = engine.getNodeList<MoveNode>();
-  moves.nodeRemoved.add([&](MoveNode*) { trace.push_back("removed"); });
+    engine.releaseNodeList<MoveNode>();
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    auto& moves = engine.getNodeList<MoveNode>();
+    moves.nodeRemoved.add([&](MoveNode*) { trace.push_back("removed"); });
 
-  engine.releaseNodeList<MoveNode>();
-  EXPECT_EQ(trace, (std::vector<std::string>{"removed", "removed"}));
-  auto& again = engine.getNodeList<MoveNode>();
-  EXPECT_EQ(namesIn(again), (std::vector<std::string>{"a", "b"}));
+    engine.releaseNodeList<MoveNode>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"removed", "removed"}));
+    auto& again = engine.getNodeList<MoveNode>();
+    EXPECT_EQ(namesIn(again), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(EngineNodeListTest, AnEntityTakenOutByANodeListenerGetsNoNodeInLaterLists) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  auto& depths = engine.getNodeList<DepthNode>();
-  std::shared_ptr<Entity> hero = mover("hero");
-  moves.nodeAdded.add([&](MoveNode*) { engine.removeEntity(hero); });
-  engine.entityAdded.add([&](const std::shared_ptr<Entity>&) { trace.push_back("added"); });
+    auto& moves = engine.getNodeList<MoveNode>();
+    auto& depths = engine.getNodeList<DepthNode>();
+    std::shared_ptr<Entity> hero = mover("hero");
+    moves.nodeAdded.add([&](MoveNode*) { engine.removeEntity(hero); });
+    engine.entityAdded.add([&](const std::shared_ptr<Entity>&) { trace.push_back("added"); });
 
-  engine.addEntity(hero);
-  EXPECT_TRUE(moves.empty());
-  EXPECT_TRUE(depths.empty());
-  EXPECT_TRUE(trace.empty());
-  EXPECT_EQ(engine.getEntityQuantity(), 0);
+    engine.addEntity(hero);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(depths.empty());
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(engine.getEntityQuantity(), 0);
 }
 
 TEST_F(EngineNodeListTest, AListAskedForWhileAnEntityIsAddedHoldsItOnce) {
-  auto& moves = engine.getNodeList<MoveNode>();
-  node::NodeList<DepthNode>* depths = nullptr;
-  moves.nodeAdded.add([&](MoveNode*) { depths = &engine.getNodeList<DepthNode>(); });
-  engine.addEntity(mover("hero"));
-  ASSERT_NE(depths, nullptr);
-  EXPECT_EQ(namesIn(*depths), std::vector<std::string>{"hero"});
+    auto& moves = engine.getNodeList<MoveNode>();
+    node::NodeList<DepthNode>* depths = nullptr;
+    moves.nodeAdded.add([&](MoveNode*) { depths = &engine.getNodeList<DepthNode>(); });
+    engine.addEntity(mover("hero"));
+    ASSERT_NE(depths, nullptr);
+    EXPECT_EQ(namesIn(*depths), std::vector<std::string>{"hero"});
 }
 
 using EngineSystemTest = EngineTest;
 
 TEST_F(EngineSystemTest, SystemsRunByPriorityThenInTheOrderAdded) {
-  RecordingSystem late("late", trace);
-  RecordingSystem first("first", trace);
-  RecordingSystem second("second", trace);
-  RecordingSystem early("early", trace);
-  engine.addSystem(late, 10);
-  engine.addSystem(first, 5);
-  engine.addSystem(second, 5);
-  engine.addSystem(early, 0);
-  EXPECT_EQ(runOrder(engine), (std::vector<std::string>{"early", "first", "second", "late"}));
-  EXPECT_EQ(late.priority, 10);
+    RecordingSystem late("late", trace);
+    RecordingSystem first("first", trace);
+    RecordingSystem second("second", trace);
+    RecordingSystem early("early", trace);
+    engine.addSystem(late, 10);
+    engine.addSystem(first, 5);
+    engine.addSystem(second, 5);
+    engine.addSystem(early, 0);
+    EXPECT_EQ(runOrder(engine), (std::vector<std::string>{"early", "first", "second", "late"}));
+    EXPECT_EQ(late.priority, 10);
 }
 
 TEST_F(EngineSystemTest, AddToEngineComesBeforeLinkingAndRemoveFromEngineAfterUnlinking) {
-  struct Watching : system::System {
-    void addToEngine(Engine& engine) override { linkedWhenAdded = engine.getSystem<Watching>() != nullptr; }
-    void removeFromEngine(Engine& engine) override { linkedWhenRemoved = engine.getSystem<Watching>() != nullptr; }
-    bool linkedWhenAdded = true;
-    bool linkedWhenRemoved = true;
-  } system;
-  engine.addSystem(system, 1);
-  EXPECT_EQ(engine.getSystem<Watching>(), &system);
-  engine.removeSystem(system);
-  EXPECT_FALSE(system.linkedWhenAdded);
-  EXPECT_FALSE(system.linkedWhenRemoved);
-  EXPECT_EQ(engine.getSystem<Watching>(), nullptr);
+    struct Watching : system::System {
+        void addToEngine(Engine& engine) override { linkedWhenAdded = engine.getSystem<Watching>() != nullptr; }
+        void removeFromEngine(Engine& engine) override { linkedWhenRemoved = engine.getSystem<Watching>() != nullptr; }
+        bool linkedWhenAdded = true;
+        bool linkedWhenRemoved = true;
+    } system;
+    engine.addSystem(system, 1);
+    EXPECT_EQ(engine.getSystem<Watching>(), &system);
+    engine.removeSystem(system);
+    EXPECT_FALSE(system.linkedWhenAdded);
+    EXPECT_FALSE(system.linkedWhenRemoved);
+    EXPECT_EQ(engine.getSystem<Watching>(), nullptr);
 }
 
 TEST_F(EngineSystemTest, GetSystemFindsTheFirstInstanceOfAClassOrOfASubclass) {
-  struct Special : RecordingSystem {
-    using RecordingSystem::RecordingSystem;
-  };
-  RecordingSystem plain("plain", trace);
-  Special special("special", trace);
-  engine.addSystem(special, 2);
-  engine.addSystem(plain, 1);
-  EXPECT_EQ(engine.getSystem<RecordingSystem>(), &plain);
-  EXPECT_EQ(engine.getSystem<Special>(), &special);
-  EXPECT_EQ(engine.getSystem<system::System>(), &plain);
+    struct Special : RecordingSystem {
+        using RecordingSystem::RecordingSystem;
+    };
+    RecordingSystem plain("plain", trace);
+    Special special("special", trace);
+    engine.addSystem(special, 2);
+    engine.addSystem(plain, 1);
+    EXPECT_EQ(engine.getSystem<RecordingSystem>(), &plain);
+    EXPECT_EQ(engine.getSystem<Special>(), &special);
+    EXPECT_EQ(engine.getSystem<system::System>(), &plain);
 }
 
 TEST_F(EngineSystemTest, APausedSystemIsSkippedAndTheOthersRun) {
-  RecordingSystem a("a", trace);
-  RecordingSystem b("b", trace);
-  RecordingSystem c("c", trace);
-  engine.addSystem(a, 1);
-  engine.addSystem(b, 2);
-  engine.addSystem(c, 3);
-  b.pause();
-  trace.clear();
-  engine.update(0.016);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a update", "c update"}));
+    RecordingSystem a("a", trace);
+    RecordingSystem b("b", trace);
+    RecordingSystem c("c", trace);
+    engine.addSystem(a, 1);
+    engine.addSystem(b, 2);
+    engine.addSystem(c, 3);
+    b.pause();
+    trace.clear();
+    engine.update(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a update", "c update"}));
 }
 
 TEST_F(EngineSystemTest, RemoveAllSystemsTellsEachInRunOrder) {
-  RecordingSystem a("a", trace);
-  RecordingSystem b("b", trace);
-  engine.addSystem(b, 2);
-  engine.addSystem(a, 1);
-  trace.clear();
-  engine.removeAllSystems();
-  EXPECT_EQ(trace, (std::vector<std::string>{"a removed", "b removed"}));
-  EXPECT_TRUE(engine.systems().empty());
-  EXPECT_EQ(a.next, nullptr);
-  engine.addSystem(a, 1);
-  EXPECT_EQ(runOrder(engine), std::vector<std::string>{"a"});
+    RecordingSystem a("a", trace);
+    RecordingSystem b("b", trace);
+    engine.addSystem(b, 2);
+    engine.addSystem(a, 1);
+    trace.clear();
+    engine.removeAllSystems();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a removed", "b removed"}));
+    EXPECT_TRUE(engine.systems().empty());
+    EXPECT_EQ(a.next, nullptr);
+    engine.addSystem(a, 1);
+    EXPECT_EQ(runOrder(engine), std::vector<std::string>{"a"});
 }
 
 TEST_F(EngineSystemTest, WrongSystemCallsAreRefusedWithAWarning) {
-  RecordingSystem a("a", trace);
-  RecordingSystem stranger("stranger", trace);
-  engine.addSystem(a, 1);
-  trace.clear();
-  engine.addSystem(a, 2);
-  engine.removeSystem(stranger);
-  engine.updateSystemPriority(stranger, 3);
-  EXPECT_TRUE(trace.empty());
-  EXPECT_EQ(a.priority, 1);
-  EXPECT_EQ(runOrder(engine), std::vector<std::string>{"a"});
-  EXPECT_TRUE(log.contains("warning", "Can't add the system [object RecordingSystem], it is already in the engine."));
-  EXPECT_TRUE(log.contains("warning", "Can't remove the system [object RecordingSystem], it is not in the engine."));
-  EXPECT_TRUE(log.contains("warning",
-                           "Can't change the priority of the system [object RecordingSystem], it is not in the engine."));
+    RecordingSystem a("a", trace);
+    RecordingSystem stranger("stranger", trace);
+    engine.addSystem(a, 1);
+    trace.clear();
+    engine.addSystem(a, 2);
+    engine.removeSystem(stranger);
+    engine.updateSystemPriority(stranger, 3);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(a.priority, 1);
+    EXPECT_EQ(runOrder(engine), std::vector<std::string>{"a"});
+    EXPECT_TRUE(log.contains("warning", "Can't add the system [object RecordingSystem], it is already in the engine."));
+    EXPECT_TRUE(log.contains("warning", "Can't remove the system [object RecordingSystem], it is not in the engine."));
+    EXPECT_TRUE(log.contains(
+        "warning", "Can't change the priority of the system [object RecordingSystem], it is not in the engine."));
 }
 
 TEST_F(EngineSystemTest, ShowSystemPriorityLogsOneDebugLinePerSystem) {
-  RecordingSystem a("a", trace);
-  RecordingSystem b("b", trace);
-  engine.addSystem(b, 20);
-  engine.addSystem(a, -3);
-  engine.showSystemPriority();
-  ASSERT_EQ(log.entries().size(), 2u);
-  EXPECT_EQ(log.entries()[0].message, "[object RecordingSystem] have a priority of : -3");
-  EXPECT_EQ(log.entries()[1].message, "[object RecordingSystem] have a priority of : 20");
-  EXPECT_EQ(log.entries()[0].criticality, "debug");
-  EXPECT_EQ(log.entries()[0].flag1, "d");
+    RecordingSystem a("a", trace);
+    RecordingSystem b("b", trace);
+    engine.addSystem(b, 20);
+    engine.addSystem(a, -3);
+    engine.showSystemPriority();
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].message, "[object RecordingSystem] have a priority of : -3");
+    EXPECT_EQ(log.entries()[1].message, "[object RecordingSystem] have a priority of : 20");
+    EXPECT_EQ(log.entries()[0].criticality, "debug");
+    EXPECT_EQ(log.entries()[0].flag1, "d");
 }
 
 using EngineUpdateTest = EngineTest;
 
 TEST_F(EngineUpdateTest, UpdatingIsSetOnlyWhileSystemsRun) {
-  RecordingSystem a("a", trace);
-  a.onUpdate = [&] { trace.push_back(engine.updating() ? "updating" : "idle"); };
-  engine.addSystem(a, 1);
-  engine.updateStart.add([&] { trace.push_back(engine.updating() ? "start updating" : "start idle"); });
-  engine.updateComplete.add([&] { trace.push_back(engine.updating() ? "complete updating" : "complete idle"); });
-  trace.clear();
-  engine.update(0.5);
-  EXPECT_EQ(trace, (std::vector<std::string>{"start idle", "a update", "updating", "complete idle"}));
-  EXPECT_FALSE(engine.updating());
+    RecordingSystem a("a", trace);
+    a.onUpdate = [&] { trace.push_back(engine.updating() ? "updating" : "idle"); };
+    engine.addSystem(a, 1);
+    engine.updateStart.add([&] { trace.push_back(engine.updating() ? "start updating" : "start idle"); });
+    engine.updateComplete.add([&] { trace.push_back(engine.updating() ? "complete updating" : "complete idle"); });
+    trace.clear();
+    engine.update(0.5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"start idle", "a update", "updating", "complete idle"}));
+    EXPECT_FALSE(engine.updating());
 }
 
 TEST_F(EngineUpdateTest, ASystemAddedDuringAFrameRunsThenOnlyWhenItComesAfterTheRunningOne) {
-  RecordingSystem runner("runner", trace);
-  RecordingSystem later("later", trace);
-  RecordingSystem earlier("earlier", trace);
-  engine.addSystem(runner, 5);
-  runner.onUpdate = [&] {
-    if (engine.getSystem<RecordingSystem>() == &runner) {
-      engine.addSystem(earlier, 1);
-      engine.addSystem(later, 5);
-    }
-  };
-  trace.clear();
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"runner update", "earlier added", "later added", "later update"}));
-  trace.clear();
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"earlier update", "runner update", "later update"}));
+    RecordingSystem runner("runner", trace);
+    RecordingSystem later("later", trace);
+    RecordingSystem earlier("earlier", trace);
+    engine.addSystem(runner, 5);
+    runner.onUpdate = [&] {
+        if (engine.getSystem<RecordingSystem>() == &runner) {
+            engine.addSystem(earlier, 1);
+            engine.addSystem(later, 5);
+        }
+    };
+    trace.clear();
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"runner update", "earlier added", "later added", "later update"}));
+    trace.clear();
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"earlier update", "runner update", "later update"}));
 }
 
 TEST_F(EngineUpdateTest, RemovingSystemsDuringAFrame) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> removed;
-    std::vector<std::string> ran;
-  };
-  const std::vector<Case> cases = {
-      {"itself", {"b"}, {"a", "b", "c", "d"}},
-      {"one not run yet", {"c"}, {"a", "b", "d"}},
-      {"itself, then the one after it", {"b", "c"}, {"a", "b", "d"}},
-      {"the one after it, then itself", {"c", "b"}, {"a", "b", "d"}},
-      {"itself, then the two after it", {"b", "c", "d"}, {"a", "b"}},
-      {"one that ran", {"a"}, {"a", "b", "c", "d"}},
-  };
-  for (const Case& c : cases) {
-    Engine fresh;
-    std::vector<std::string> ran;
-    std::vector<std::unique_ptr<RecordingSystem>> systems;
-    for (const char* name : {"a", "b", "c", "d"}) {
-      systems.push_back(std::make_unique<RecordingSystem>(name, trace));
-      RecordingSystem* system = systems.back().get();
-      system->onUpdate = [&ran, system] { ran.push_back(system->name); };
-      fresh.addSystem(*system, static_cast<std::int32_t>(systems.size()));
-    }
-    systems[1]->onUpdate = [&, &removed = c.removed] {
-      ran.push_back("b");
-      for (const std::string& name : removed) {
-        fresh.removeSystem(*systems[static_cast<std::size_t>(name[0] - 'a')]);
-      }
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed;
+        std::vector<std::string> ran;
     };
-    fresh.update(0.1);
-    EXPECT_EQ(ran, c.ran) << c.what;
-  }
+    const std::vector<Case> cases = {
+        {"itself", {"b"}, {"a", "b", "c", "d"}},
+        {"one not run yet", {"c"}, {"a", "b", "d"}},
+        {"itself, then the one after it", {"b", "c"}, {"a", "b", "d"}},
+        {"the one after it, then itself", {"c", "b"}, {"a", "b", "d"}},
+        {"itself, then the two after it", {"b", "c", "d"}, {"a", "b"}},
+        {"one that ran", {"a"}, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        Engine fresh;
+        std::vector<std::string> ran;
+        std::vector<std::unique_ptr<RecordingSystem>> systems;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            systems.push_back(std::make_unique<RecordingSystem>(name, trace));
+            RecordingSystem* system = systems.back().get();
+            system->onUpdate = [&ran, system] { ran.push_back(system->name); };
+            fresh.addSystem(*system, static_cast<std::int32_t>(systems.size()));
+        }
+        systems[1]->onUpdate = [&, &removed = c.removed] {
+            ran.push_back("b");
+            for (const std::string& name : removed) {
+                fresh.removeSystem(*systems[static_cast<std::size_t>(name[0] - 'a')]);
+            }
+        };
+        fresh.update(0.1);
+        EXPECT_EQ(ran, c.ran) << c.what;
+    }
 }
 
 TEST_F(EngineUpdateTest, PausingAndResumingBeforeTheWalkGetsThereCountsThisFrame) {
-  RecordingSystem a("a", trace);
-  RecordingSystem b("b", trace);
-  RecordingSystem c("c", trace);
-  engine.addSystem(a, 1);
-  engine.addSystem(b, 2);
-  engine.addSystem(c, 3);
-  c.pause();
-  a.onUpdate = [&] {
-    b.pause();
-    c.resume();
-  };
-  trace.clear();
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a update", "c update"}));
+    RecordingSystem a("a", trace);
+    RecordingSystem b("b", trace);
+    RecordingSystem c("c", trace);
+    engine.addSystem(a, 1);
+    engine.addSystem(b, 2);
+    engine.addSystem(c, 3);
+    c.pause();
+    a.onUpdate = [&] {
+        b.pause();
+        c.resume();
+    };
+    trace.clear();
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a update", "c update"}));
 }
 
 TEST_F(EngineUpdateTest, ASystemMovedPastTheRunningOneRunsAgain) {
-  RecordingSystem a("a", trace);
-  RecordingSystem b("b", trace);
-  engine.addSystem(a, 1);
-  engine.addSystem(b, 2);
-  b.onUpdate = [&] {
-    if (a.priority == 1) {
-      engine.updateSystemPriority(a, 3);
-    }
-  };
-  trace.clear();
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a update", "b update", "a update"}));
-  EXPECT_EQ(runOrder(engine), (std::vector<std::string>{"b", "a"}));
+    RecordingSystem a("a", trace);
+    RecordingSystem b("b", trace);
+    engine.addSystem(a, 1);
+    engine.addSystem(b, 2);
+    b.onUpdate = [&] {
+        if (a.priority == 1) {
+            engine.updateSystemPriority(a, 3);
+        }
+    };
+    trace.clear();
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a update", "b update", "a update"}));
+    EXPECT_EQ(runOrder(engine), (std::vector<std::string>{"b", "a"}));
 }
 
 // Walks the move nodes and adds or removes entities as it goes.
 class WalkingSystem : public system::System {
 public:
-  explicit WalkingSystem(std::vector<std::string>& trace) : m_trace(trace) {}
-  void addToEngine(Engine& engine) override { m_moves = &engine.getNodeList<MoveNode>(); }
-  void update(double) override {
-    for (MoveNode* node = m_moves->head(); node != nullptr; node = node->next) {
-      m_trace.push_back(node->entity->name());
-      if (onNode) {
-        onNode(*node);
-      }
+    explicit WalkingSystem(std::vector<std::string>& trace) : m_trace(trace) {}
+    void addToEngine(Engine& engine) override { m_moves = &engine.getNodeList<MoveNode>(); }
+    void update(double) override {
+        for (MoveNode* node = m_moves->head(); node != nullptr; node = node->next) {
+            m_trace.push_back(node->entity->name());
+            if (onNode) {
+                onNode(*node);
+            }
+        }
     }
-  }
-  std::function<void(MoveNode&)> onNode;
+    std::function<void(MoveNode&)> onNode;
 
 private:
-  std::vector<std::string>& m_trace;
-  node::NodeList<MoveNode>* m_moves = nullptr;
+    std::vector<std::string>& m_trace;
+    node::NodeList<MoveNode>* m_moves = nullptr;
 };
 
 TEST_F(EngineUpdateTest, AnEntityAddedDuringAFrameIsMetByTheWalkOverItsList) {
-  WalkingSystem walker(trace);
-  engine.addSystem(walker, 1);
-  engine.addEntity(mover("a"));
-  walker.onNode = [&](MoveNode& node) {
-    if (node.entity->name() == "a") {
-      engine.addEntity(mover("b"));
-    }
-  };
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    engine.addEntity(mover("a"));
+    walker.onNode = [&](MoveNode& node) {
+        if (node.entity->name() == "a") {
+            engine.addEntity(mover("b"));
+        }
+    };
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(EngineUpdateTest, AnEntityRemovedDuringAFrameStaysReadableThroughItsNodeUntilTheFrameEnds) {
-  WalkingSystem walker(trace);
-  engine.addSystem(walker, 1);
-  engine.addEntity(mover("a"));
-  engine.addEntity(mover("b"));
-  engine.addEntity(mover("c"));
-  walker.onNode = [&](MoveNode& node) {
-    if (node.entity->name() == "a") {
-      // The engine held the only references to b and to a.
-      engine.removeEntity(engine.getEntity("b"));
-      engine.removeEntity(node.entity);
-      node.position->x = 1;
-    }
-  };
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(namesIn(engine.getNodeList<MoveNode>()), std::vector<std::string>{"c"});
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    engine.addEntity(mover("c"));
+    walker.onNode = [&](MoveNode& node) {
+        if (node.entity->name() == "a") {
+            // The engine held the only references to b and to a.
+            engine.removeEntity(engine.getEntity("b"));
+            engine.removeEntity(node.entity);
+            node.position->x = 1;
+        }
+    };
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(namesIn(engine.getNodeList<MoveNode>()), std::vector<std::string>{"c"});
 }
 
 TEST_F(EngineUpdateTest, AListReleasedDuringAFrameStaysValidUntilTheFrameEnds) {
-  WalkingSystem walker(trace);
-  engine.addSystem(walker, 1);
-  engine.addEntity(mover("a"));
-  engine.addEntity(mover("b"));
-  walker.onNode = [&](MoveNode& node) {
-    engine.releaseNodeList<MoveNode>();
-    trace.push_back(node.entity->name() + " still readable");
-  };
-  engine.update(0.1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"a", "a still readable"}));
-  EXPECT_EQ(namesIn(engine.getNodeList<MoveNode>()), (std::vector<std::string>{"a", "b"}));
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    walker.onNode = [&](MoveNode& node) {
+        engine.releaseNodeList<MoveNode>();
+        trace.push_back(node.entity->name() + " still readable");
+    };
+    engine.update(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "a still readable"}));
+    EXPECT_EQ(namesIn(engine.getNodeList<MoveNode>()), (std::vector<std::string>{"a", "b"}));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_P(LogLine, IsDatedWhenFormattedWithTwoDigitFields) {
     data.criticality = "info";
     data.message = "initialize log connection.";
     data.posInfos = lineTwentyNine();
-    data.sendingTimestamp = platform::Date(0);  // not what the line shows
+    data.sendingTimestamp = platform::Date(0); // not what the line shows
 
     EXPECT_EQ(data.toString(),
               std::string(moment.prefix) + "[info] at [Monitoring.cpp][l.29] : initialize log connection.");
@@ -89,11 +89,12 @@ TEST_P(FlagsText, JoinsThePresentTags) {
     EXPECT_EQ(data.flagsToString(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, FlagsText,
-    ::testing::Values(FlagsCase{"engine", "", "", "engine , ,"}, FlagsCase{"log", "boot", std::nullopt, "log ,boot"},
-                      FlagsCase{"a", std::nullopt, "c", "a ,c"}, FlagsCase{"a", std::nullopt, std::nullopt, "a"},
-                      FlagsCase{"assets", "file", "load", "assets ,file ,load"}));
+INSTANTIATE_TEST_SUITE_P(Tags, FlagsText,
+                         ::testing::Values(FlagsCase{"engine", "", "", "engine , ,"},
+                                           FlagsCase{"log", "boot", std::nullopt, "log ,boot"},
+                                           FlagsCase{"a", std::nullopt, "c", "a ,c"},
+                                           FlagsCase{"a", std::nullopt, std::nullopt, "a"},
+                                           FlagsCase{"assets", "file", "load", "assets ,file ,load"}));
 
 } // namespace
 } // namespace quorvent::monitoring

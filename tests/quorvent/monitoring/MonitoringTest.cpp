@@ -60,15 +60,13 @@ TEST_F(MonitoringTest, EntriesBeforeInitAreLostForGood) {
     EXPECT_EQ(Monitoring::getImpl(), nullptr);
 
     install(processing);
-    EXPECT_EQ(processing->calls,
-              (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot"}));
+    EXPECT_EQ(processing->calls, (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot"}));
 }
 
 TEST_F(MonitoringTest, InitInitialisesTheProcessorThenLogsTheConnection) {
     auto implementation = install(processing);
     EXPECT_EQ(Monitoring::getImpl(), implementation);
-    EXPECT_EQ(processing->calls,
-              (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot"}));
+    EXPECT_EQ(processing->calls, (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot"}));
     EXPECT_EQ(processing->versions, (std::vector<std::string>{"1.11.0/skerrowin"}));
 }
 
@@ -77,9 +75,9 @@ TEST_F(MonitoringTest, ASecondInitWarnsTheOldProcessorAndStartsTheNewOne) {
     auto next = std::make_shared<SequenceProcessing>();
     install(next);
 
-    EXPECT_EQ(processing->calls, (std::vector<std::string>{
-                                     "init", "info|initialize log connection.|log ,boot",
-                                     "warning|Initialize log implementationconnection, again.|log ,boot"}));
+    EXPECT_EQ(processing->calls,
+              (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot",
+                                        "warning|Initialize log implementationconnection, again.|log ,boot"}));
     EXPECT_EQ(next->calls, (std::vector<std::string>{"init", "info|initialize log connection.|log ,boot"}));
 }
 

@@ -12,8 +12,7 @@ namespace {
 
 struct Recorder {
     std::vector<std::string> calls;
-    Listener<> named(const std::string& name)
-    {
+    Listener<> named(const std::string& name) {
         return Listener<>([this, name] { calls.push_back(name); });
     }
 };
@@ -24,10 +23,9 @@ struct Counter {
     void other() {}
 };
 
-}  // namespace
+} // namespace
 
-TEST(Signal, DuplicateAddIsOneRegistrationReturningTheFirstSlot)
-{
+TEST(Signal, DuplicateAddIsOneRegistrationReturningTheFirstSlot) {
     Signal0 signal;
     Counter counter;
     auto first = signal.add(&counter, &Counter::hit);
@@ -38,8 +36,7 @@ TEST(Signal, DuplicateAddIsOneRegistrationReturningTheFirstSlot)
     EXPECT_EQ(counter.hits, 1);
 }
 
-TEST(Signal, ListenerIdentityIsObjectAndMethodOrTheWrappedClosure)
-{
+TEST(Signal, ListenerIdentityIsObjectAndMethodOrTheWrappedClosure) {
     Signal0 signal;
     Counter a, b;
     signal.add(&a, &Counter::hit);
@@ -56,8 +53,7 @@ TEST(Signal, ListenerIdentityIsObjectAndMethodOrTheWrappedClosure)
     EXPECT_EQ(signal.numListeners(), 3);
 }
 
-TEST(Signal, FirstRegistrationKeepsItsOnceFlag)
-{
+TEST(Signal, FirstRegistrationKeepsItsOnceFlag) {
     Recorder r;
     Signal0 onceFirst;
     auto f = r.named("f");
@@ -76,8 +72,7 @@ TEST(Signal, FirstRegistrationKeepsItsOnceFlag)
     EXPECT_EQ(r.calls.size(), 2u);
 }
 
-TEST(Signal, OrderOfListeners)
-{
+TEST(Signal, OrderOfListeners) {
     struct Case {
         const char* name;
         void (*setup)(Signal0&, Recorder&);
@@ -85,39 +80,57 @@ TEST(Signal, OrderOfListeners)
         bool priorityBased;
     };
     const std::vector<Case> cases = {
-        {"newest first", [](Signal0& s, Recorder& r) {
+        {"newest first",
+         [](Signal0& s, Recorder& r) {
              s.add(r.named("f"));
              s.add(r.named("g"));
              s.add(r.named("h"));
-         }, {"h", "g", "f"}, false},
-        {"priority 0 is plain add", [](Signal0& s, Recorder& r) {
+         },
+         {"h", "g", "f"},
+         false},
+        {"priority 0 is plain add",
+         [](Signal0& s, Recorder& r) {
              s.addWithPriority(r.named("f"), 0);
              s.add(r.named("g"));
-         }, {"g", "f"}, false},
-        {"equal priorities below the head keep order", [](Signal0& s, Recorder& r) {
+         },
+         {"g", "f"},
+         false},
+        {"equal priorities below the head keep order",
+         [](Signal0& s, Recorder& r) {
              s.addWithPriority(r.named("x"), 5);
              s.add(r.named("a"));
              s.add(r.named("b"));
-         }, {"x", "a", "b"}, true},
-        {"negative priority example", [](Signal0& s, Recorder& r) {
+         },
+         {"x", "a", "b"},
+         true},
+        {"negative priority example",
+         [](Signal0& s, Recorder& r) {
              s.addWithPriority(r.named("x"), -1);
              s.add(r.named("a"));
              s.add(r.named("b"));
              s.addWithPriority(r.named("c"), -1);
-         }, {"b", "a", "x", "c"}, true},
-        {"higher first, equal to head goes first", [](Signal0& s, Recorder& r) {
+         },
+         {"b", "a", "x", "c"},
+         true},
+        {"higher first, equal to head goes first",
+         [](Signal0& s, Recorder& r) {
              s.addWithPriority(r.named("low"), 1);
              s.addWithPriority(r.named("high"), 9);
              s.addWithPriority(r.named("mid"), 5);
              s.addWithPriority(r.named("high2"), 9);
-         }, {"high2", "high", "mid", "low"}, true},
-        {"removeAll keeps priority mode", [](Signal0& s, Recorder& r) {
+         },
+         {"high2", "high", "mid", "low"},
+         true},
+        {"removeAll keeps priority mode",
+         [](Signal0& s, Recorder& r) {
              s.addWithPriority(r.named("old"), 3);
              s.removeAll();
              s.addWithPriority(r.named("x"), 5);
              s.add(r.named("a"));
              s.add(r.named("b"));
-         }, {"x", "a", "b"}, true},
+         },
+         {"x", "a", "b"},
+         true},
     };
     for (const auto& c : cases) {
         Signal0 signal;
@@ -129,8 +142,7 @@ TEST(Signal, OrderOfListeners)
     }
 }
 
-TEST(Signal, DispatchWalksTheSnapshot)
-{
+TEST(Signal, DispatchWalksTheSnapshot) {
     Signal0 signal;
     Recorder r;
     auto later = r.named("later");
@@ -148,8 +160,7 @@ TEST(Signal, DispatchWalksTheSnapshot)
     EXPECT_EQ(r.calls, (std::vector<std::string>{"added", "first"}));
 }
 
-TEST(Signal, NestedDispatchSeesTheCurrentList)
-{
+TEST(Signal, NestedDispatchSeesTheCurrentList) {
     Signal1<int> signal;
     std::vector<int> seen;
     signal.add(Listener<int>([&](int depth) {
@@ -162,8 +173,7 @@ TEST(Signal, NestedDispatchSeesTheCurrentList)
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
 }
 
-TEST(Signal, OnceListenerIsRemovedEvenWhenItThrows)
-{
+TEST(Signal, OnceListenerIsRemovedEvenWhenItThrows) {
     Signal0 signal;
     Recorder r;
     signal.add(r.named("after"));
@@ -173,8 +183,7 @@ TEST(Signal, OnceListenerIsRemovedEvenWhenItThrows)
     EXPECT_EQ(signal.numListeners(), 1);
 }
 
-TEST(Signal, OnceListenerReAddingItselfRunsOnTheNextDispatch)
-{
+TEST(Signal, OnceListenerReAddingItselfRunsOnTheNextDispatch) {
     Signal0 signal;
     int calls = 0;
     Listener<> self;
@@ -189,8 +198,7 @@ TEST(Signal, OnceListenerReAddingItselfRunsOnTheNextDispatch)
     EXPECT_EQ(calls, 2);
 }
 
-TEST(Signal, DisabledSlotIsSkippedAndStays)
-{
+TEST(Signal, DisabledSlotIsSkippedAndStays) {
     Signal0 signal;
     Recorder r;
     auto slot = signal.addOnce(r.named("f"));
@@ -202,8 +210,7 @@ TEST(Signal, DisabledSlotIsSkippedAndStays)
     EXPECT_EQ(signal.numListeners(), 0);
 }
 
-TEST(Signal, SlotParamsReplaceDispatchedValues)
-{
+TEST(Signal, SlotParamsReplaceDispatchedValues) {
     Signal1<int> one;
     int got = 0;
     one.add(Listener<int>([&](int v) { got = v; }))->setParam<0>(42);
@@ -217,8 +224,7 @@ TEST(Signal, SlotParamsReplaceDispatchedValues)
     EXPECT_EQ(pair, (std::pair<int, std::string>{3, "fixed"}));
 }
 
-TEST(Signal, RemovingAnUnknownListenerChangesNothing)
-{
+TEST(Signal, RemovingAnUnknownListenerChangesNothing) {
     Signal0 signal;
     EXPECT_EQ(signal.numListeners(), 0);
     signal.add(Listener<>([] {}));
@@ -226,8 +232,7 @@ TEST(Signal, RemovingAnUnknownListenerChangesNothing)
     EXPECT_EQ(signal.numListeners(), 1);
 }
 
-TEST(SlotList, OperationsShareTheUnchangedTail)
-{
+TEST(SlotList, OperationsShareTheUnchangedTail) {
     using List = SlotList<>;
     Signal0 owner;
     auto slotOf = [&](std::int32_t priority) {

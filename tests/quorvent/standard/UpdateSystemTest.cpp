@@ -155,5 +155,5 @@ TEST_F(UpdateSystemTest, registrationsMayChangeWhileUpdating) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a 1", "o"}));
 }
 
-}  // namespace
-}  // namespace quorvent::standard
+} // namespace
+} // namespace quorvent::standard

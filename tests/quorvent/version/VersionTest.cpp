@@ -50,14 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"EmptyValue", description(versionProperty("")), {0, -1, -1}},
         NumbersCase{"NoVersionProperty", description("  <property name=\"other\" value=\"9.9.9\"/>\n"), {-1, -1, -1}},
         NumbersCase{"UnclosedValue", "<property name=\"project.version\" value=\"1.2.3", {-1, -1, -1}},
-        NumbersCase{"FirstPropertyCounts",
-                    description(versionProperty("1.0.0") + versionProperty("2.0.0")),
-                    {1, 0, 0}}),
+        NumbersCase{
+            "FirstPropertyCounts", description(versionProperty("1.0.0") + versionProperty("2.0.0")), {1, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Version, MilestoneIsTheValueOfItsProperty) {
-    EXPECT_EQ(Version::parseMilestone(description(versionProperty("1.11.0") +
-                                                  "  <property name=\"project.milestone\" value=\"beta\"/>\n")),
+    EXPECT_EQ(Version::parseMilestone(
+                  description(versionProperty("1.11.0") + "  <property name=\"project.milestone\" value=\"beta\"/>\n")),
               "beta");
     EXPECT_EQ(Version::parseMilestone(description(versionProperty("1.11.0"))), "");
     EXPECT_EQ(Version::parseMilestone("<property name=\"project.milestone\" value=\"unclosed"), "");
@@ -84,20 +83,20 @@ TEST_P(ParseRevision, ReadsTheNewestEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseRevision,
-    ::testing::Values(
-        RevisionCase{"Empty", "", -1, -1},
-        RevisionCase{"Both", svnEntry + hgEntry, 1234, 56},
-        RevisionCase{"MercurialOnly", "svn: E155007: not a working copy\n" + hgEntry, -1, 56},
-        RevisionCase{"SubversionOnly", svnEntry + "abort: no repository found!\n", 1234, -1},
-        RevisionCase{"NoLeadingR", "------------------------------------------------------------------------\n"
+    ::testing::Values(RevisionCase{"Empty", "", -1, -1}, RevisionCase{"Both", svnEntry + hgEntry, 1234, 56},
+                      RevisionCase{"MercurialOnly", "svn: E155007: not a working copy\n" + hgEntry, -1, 56},
+                      RevisionCase{"SubversionOnly", svnEntry + "abort: no repository found!\n", 1234, -1},
+                      RevisionCase{"NoLeadingR",
+                                   "------------------------------------------------------------------------\n"
                                    "987 | dev | date\n",
-                     987, -1},
-        RevisionCase{"SeparatorWithoutBar",
-                     "------------------------------------------------------------------------\nr5\n", -1, -1},
-        RevisionCase{"BarWithoutSeparator", "a | b\nr77 | c\n", -1, -1},
-        RevisionCase{"ChangesetWithoutTag", "changeset:   12:abcdef\nuser: dev\n", -1, -1},
-        RevisionCase{"TagBeforeChangesetOnly", "tag: x\nchangeset:   12:abcdef\n", -1, -1},
-        RevisionCase{"NoDigits", "changeset:   xy:abc\ntag: tip\n", -1, 0}),
+                                   987, -1},
+                      RevisionCase{"SeparatorWithoutBar",
+                                   "------------------------------------------------------------------------\nr5\n", -1,
+                                   -1},
+                      RevisionCase{"BarWithoutSeparator", "a | b\nr77 | c\n", -1, -1},
+                      RevisionCase{"ChangesetWithoutTag", "changeset:   12:abcdef\nuser: dev\n", -1, -1},
+                      RevisionCase{"TagBeforeChangesetOnly", "tag: x\nchangeset:   12:abcdef\n", -1, -1},
+                      RevisionCase{"NoDigits", "changeset:   xy:abc\ntag: tip\n", -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Version, TextNamesOnlyTheKnownRevisions) {
@@ -127,9 +126,9 @@ TEST(Version, MilestoneFormsOfTheText) {
 }
 
 TEST(Version, BuiltFromTheThreeTexts) {
-    auto data = Version::fromTexts(description(versionProperty("1.11.0") +
-                                               "  <property name=\"project.milestone\" value=\"beta\"/>\n"),
-                                   hgEntry, "2018-12-05 16:47:19");
+    auto data = Version::fromTexts(
+        description(versionProperty("1.11.0") + "  <property name=\"project.milestone\" value=\"beta\"/>\n"), hgEntry,
+        "2018-12-05 16:47:19");
     EXPECT_EQ(data.phase, 1);
     EXPECT_EQ(data.major, 11);
     EXPECT_EQ(data.minor, 0);
@@ -144,7 +143,7 @@ TEST(Version, BuiltFromTheThreeTexts) {
 
 TEST(Version, TheEmbeddedTextsGiveThisBuild) {
     const auto& current = Version::getVersion();
-    EXPECT_EQ(&current, &Version::getVersion());  // built once
+    EXPECT_EQ(&current, &Version::getVersion()); // built once
     EXPECT_EQ(current.getVersion(), "1.11.0");
     EXPECT_EQ(current.milestone, "");
     EXPECT_EQ(current.svnRev, -1);

@@ -75,4 +75,4 @@ void BM_ImageSpriteSheetDrawScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageSpriteSheetDrawScaled);
 
-}  // namespace
+} // namespace

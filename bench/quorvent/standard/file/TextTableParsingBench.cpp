@@ -29,9 +29,10 @@ using quorvent::standard::loading::components::Progress;
 std::string largeCsv(int rows) {
     std::string text = "Id;fr;en;de;speaker;notes\r\n";
     for (int row = 0; row < rows; ++row) {
-        text += fmt::format("line{};Bonjour numéro {};Hello number {};\"Hallo; Nummer {}\";npc{};\"a note\r\non two "
-                            "lines, \"\"quoted\"\"\"\r\n",
-                            row, row, row, row, row % 40);
+        text += fmt::format(
+            "line{};Bonjour numéro {};Hello number {};\"Hallo; Nummer {}\";npc{};\"a note\r\non two "
+            "lines, \"\"quoted\"\"\"\r\n",
+            row, row, row, row, row % 40);
     }
     return text;
 }
@@ -49,7 +50,8 @@ void BM_LargeCsvTableOverFrames(benchmark::State& state) {
         ParsingSystem parsing;
         engine.addSystem(parsing, 11);
         auto entity = std::make_shared<Entity>("big.csv_parsing");
-        entity->add(std::make_shared<Parser>(std::make_shared<TextCsvParser>("res/big.csv", "big.csv", &assets, &lib), true));
+        entity->add(
+            std::make_shared<Parser>(std::make_shared<TextCsvParser>("res/big.csv", "big.csv", &assets, &lib), true));
         entity->add(std::make_shared<Progress>());
         engine.addEntity(entity);
         frames = 0;

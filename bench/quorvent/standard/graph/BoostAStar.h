@@ -41,8 +41,9 @@ public:
         std::vector<Vertex> predecessors(boost::num_vertices(m_graph));
         std::vector<double> distances(boost::num_vertices(m_graph));
         try {
-            boost::astar_search(m_graph, from, Distance(m_positions, goal),
-                                boost::predecessor_map(predecessors.data()).distance_map(distances.data()).visitor(GoalVisitor(to)));
+            boost::astar_search(
+                m_graph, from, Distance(m_positions, goal),
+                boost::predecessor_map(predecessors.data()).distance_map(distances.data()).visitor(GoalVisitor(to)));
         } catch (const FoundGoal&) {
             return distances[to];
         }
@@ -62,9 +63,9 @@ public:
         m_distances[from] = 0;
         m_costs[from] = heuristic(from);
         try {
-            boost::astar_search_no_init(m_graph, from, heuristic, GoalVisitor(to), m_predecessors.data(), m_costs.data(),
-                                        m_distances.data(), boost::get(boost::edge_weight, m_graph), m_colors.data(),
-                                        boost::get(boost::vertex_index, m_graph), std::less<double>(),
+            boost::astar_search_no_init(m_graph, from, heuristic, GoalVisitor(to), m_predecessors.data(),
+                                        m_costs.data(), m_distances.data(), boost::get(boost::edge_weight, m_graph),
+                                        m_colors.data(), boost::get(boost::vertex_index, m_graph), std::less<double>(),
                                         boost::closed_plus<double>(infinity), infinity, 0.0);
         } catch (const FoundGoal&) {
             return m_distances[to];

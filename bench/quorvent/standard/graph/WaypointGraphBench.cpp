@@ -33,7 +33,8 @@ struct Grid {
         std::bernoulli_distribution linked(0.85);
         const auto side = static_cast<std::int32_t>(std::ceil(std::sqrt(count)));
         for (std::int32_t i = 0; i < count; ++i) {
-            auto wp = std::make_shared<Waypoint>((i % side) * 20 + jitter(random), (i / side) * 20 + jitter(random), 0, -1);
+            auto wp =
+                std::make_shared<Waypoint>((i % side) * 20 + jitter(random), (i / side) * 20 + jitter(random), 0, -1);
             graph.add(wp, -1);
             nodes.push_back(wp);
         }

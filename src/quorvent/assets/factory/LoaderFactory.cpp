@@ -132,8 +132,8 @@ void LoaderFactory::createForSingle(std::string_view name, const std::string& pa
 }
 
 void LoaderFactory::createForMultiple(std::string_view name, const std::vector<std::string>& paths,
-                                      std::shared_ptr<parser::IParser> parser, double loadWeight,
-                                      double parseWeight, bool useCache, bool progress) {
+                                      std::shared_ptr<parser::IParser> parser, double loadWeight, double parseWeight,
+                                      bool useCache, bool progress) {
     std::vector<std::shared_ptr<AssetsLoader>> awaited;
     std::vector<std::string> newPaths;
     for (const std::string& path : paths) {

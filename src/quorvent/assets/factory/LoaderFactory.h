@@ -21,7 +21,7 @@ class Entity;
 namespace quorvent::standard::loading::components {
 class AssetsLoader;
 class Parser;
-}
+} // namespace quorvent::standard::loading::components
 
 namespace quorvent::assets::factory {
 
@@ -52,11 +52,12 @@ public:
     // is on.
     void createParser(std::string_view name, std::shared_ptr<standard::loading::components::Parser> parser,
                       double weight, bool progress);
-    std::shared_ptr<standard::loading::components::AssetsLoader>
-    createLoader(std::string_view name, std::vector<std::string> paths, double weight, bool useCache, bool progress);
+    std::shared_ptr<standard::loading::components::AssetsLoader> createLoader(std::string_view name,
+                                                                              std::vector<std::string> paths,
+                                                                              double weight, bool useCache,
+                                                                              bool progress);
     void createForSingle(std::string_view name, const std::string& path, std::shared_ptr<parser::IParser> parser,
-                         double loadWeight = 1.0, double parseWeight = 1.0, bool useCache = true,
-                         bool progress = true);
+                         double loadWeight = 1.0, double parseWeight = 1.0, bool useCache = true, bool progress = true);
     void createForMultiple(std::string_view name, const std::vector<std::string>& paths,
                            std::shared_ptr<parser::IParser> parser, double loadWeight = 1.0, double parseWeight = 1.0,
                            bool useCache = true, bool progress = true);

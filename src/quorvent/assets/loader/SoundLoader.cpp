@@ -36,8 +36,8 @@ void SoundLoader::decode(std::shared_ptr<ByteArray> bytes) {
     std::string reason;
     auto sound = SoundData::decode(std::move(bytes), reason);
     if (!sound) {
-        error.dispatch(LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed,
-                                             "cannot decode the sound: " + reason));
+        error.dispatch(
+            LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed, "cannot decode the sound: " + reason));
         return;
     }
     completed.dispatch(AssetValue(std::move(sound)));

@@ -21,9 +21,8 @@ void SwfDataLoader::load(const std::string& url, bool) {
 void SwfDataLoader::refuse(const std::string& what) {
     Monitoring::log(Criticality::error, "Can't load " + what + ": " + notSupported + ".", "assets");
     m_poster.cancel();
-    m_poster.post([this] {
-        error.dispatch(LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed, notSupported));
-    });
+    m_poster.post(
+        [this] { error.dispatch(LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed, notSupported)); });
 }
 
 } // namespace quorvent::assets::loader

@@ -10,8 +10,8 @@ ZipDataLoader::ZipDataLoader() : UrlFileLoader(platform::net::URLLoaderDataForma
 void ZipDataLoader::onCompletedEvent(const platform::net::URLLoader& loader) {
     auto zip = std::make_shared<ZipData>(std::make_shared<const platform::utils::ByteArray>(loader.bytes()));
     if (zip->failure()) {
-        error.dispatch("IOError - " + LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed,
-                                                             *zip->failure()));
+        error.dispatch("IOError - " +
+                       LoadRequest::describe(platform::events::IOErrorEvent::decodeFailed, *zip->failure()));
         return;
     }
     completed.dispatch(AssetValue(std::move(zip)));

@@ -27,8 +27,8 @@ class StorageHashManager {
 public:
     using Map = std::map<std::string, std::string, std::less<>>;
     // A digest of the caller's own in place of MD5; none leaves the path's entry as it was.
-    using HashFunction = std::function<std::optional<std::string>(std::string_view path,
-                                                                  const platform::amf::Amf3Value& data)>;
+    using HashFunction =
+        std::function<std::optional<std::string>(std::string_view path, const platform::amf::Amf3Value& data)>;
 
     static constexpr std::string_view m_storageFileNameDefault = "files-hash";
 

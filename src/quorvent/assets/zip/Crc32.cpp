@@ -38,8 +38,8 @@ QUORVENT_CLMUL __m128i load(const std::uint8_t* at) {
 
 // x carried forward over the distance its constants stand for, plus the next block.
 QUORVENT_CLMUL __m128i fold(__m128i x, __m128i constants, __m128i next) {
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, constants, 0x00), _mm_clmulepi64_si128(x, constants, 0x11)),
-                         next);
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(x, constants, 0x00), _mm_clmulepi64_si128(x, constants, 0x11)), next);
 }
 
 // The running (uninverted) remainder over `size` bytes, size a multiple of 16 and at least 64. The

@@ -148,8 +148,8 @@ bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vec
         return fail("the data of entry " + quoted(name) + " runs past the end of the archive's data");
     }
     placed.push_back(Placed{localOffset, dataStart + compressedSize});
-    m_entries.push_back(ZipEntry{std::move(name), method, crc, uncompressedSize,
-                                 m_archive.subspan(dataStart, compressedSize)});
+    m_entries.push_back(
+        ZipEntry{std::move(name), method, crc, uncompressedSize, m_archive.subspan(dataStart, compressedSize)});
     return true;
 }
 

@@ -14,74 +14,74 @@ using monitoring::Monitoring;
 std::int32_t Entity::nameCount = 0;
 
 Entity::Entity(std::string_view name) {
-  init(name);
+    init(name);
 }
 
 Entity& Entity::init(std::string_view name) {
-  if (!name.empty()) {
-    set_name(name);
+    if (!name.empty()) {
+        set_name(name);
+        return *this;
+    }
+    // Wraps like the 32-bit counter it is.
+    nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
+    set_name("entity" + platform::ecma::numberToString(nameCount));
     return *this;
-  }
-  // Wraps like the 32-bit counter it is.
-  nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
-  set_name("entity" + platform::ecma::numberToString(nameCount));
-  return *this;
 }
 
 const std::string& Entity::set_name(std::string_view value) {
-  if (value != m_name) {
-    std::string previousName = std::exchange(m_name, std::string(value));
-    nameChanged.dispatch(this, previousName);
-  }
-  return m_name;
+    if (value != m_name) {
+        std::string previousName = std::exchange(m_name, std::string(value));
+        nameChanged.dispatch(this, previousName);
+    }
+    return m_name;
 }
 
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
-  // A listener may drop the last other owner of this entity while it is being changed.
-  auto keepAlive = weak_from_this().lock();
-  if (m_components.exists(type)) {
-    remove(type);
-  }
-  m_components.set(type, std::move(component));
-  componentAdded.dispatch(this, type);
-  return *this;
+    // A listener may drop the last other owner of this entity while it is being changed.
+    auto keepAlive = weak_from_this().lock();
+    if (m_components.exists(type)) {
+        remove(type);
+    }
+    m_components.set(type, std::move(component));
+    componentAdded.dispatch(this, type);
+    return *this;
 }
 
 std::shared_ptr<void> Entity::remove(ClassKey type) {
-  auto* found = m_components.get(type);
-  if (found == nullptr) {
-    return nullptr;
-  }
-  auto keepAlive = weak_from_this().lock();
-  std::shared_ptr<void> removed = std::move(*found);
-  m_components.remove(type);
-  componentRemoved.dispatch(this, type);
-  return removed;
+    auto* found = m_components.get(type);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    auto keepAlive = weak_from_this().lock();
+    std::shared_ptr<void> removed = std::move(*found);
+    m_components.remove(type);
+    componentRemoved.dispatch(this, type);
+    return removed;
 }
 
 std::vector<std::shared_ptr<void>> Entity::getComponents() const {
-  std::vector<std::shared_ptr<void>> components;
-  components.reserve(m_components.size());
-  for (const auto& [type, component] : m_components) {
-    components.push_back(component);
-  }
-  return components;
+    std::vector<std::shared_ptr<void>> components;
+    components.reserve(m_components.size());
+    for (const auto& [type, component] : m_components) {
+        components.push_back(component);
+    }
+    return components;
 }
 
 std::vector<ClassKey> Entity::getComponentClasses() const {
-  return m_components.keys();
+    return m_components.keys();
 }
 
 void Entity::release() {
-  componentAdded.removeAll();
-  componentRemoved.removeAll();
-  nameChanged.removeAll();
-  // Dropped after the map is empty, so a component's destructor meets a consistent entity.
-  auto dropped = std::exchange(m_components, {});
+    componentAdded.removeAll();
+    componentRemoved.removeAll();
+    nameChanged.removeAll();
+    // Dropped after the map is empty, so a component's destructor meets a consistent entity.
+    auto dropped = std::exchange(m_components, {});
 }
 
 void Entity::refuseNullComponent() const {
-  Monitoring::log(Criticality::warning, "Can't add a null component to the entity \"" + m_name + "\".", "engine");
+    Monitoring::log(Criticality::warning, "Can't add a null component to the entity \"" + m_name + "\".", "engine");
 }
 
 } // namespace quorvent::core::entity

@@ -25,96 +25,103 @@ using tools::container::ClassKey;
 //     if (auto position = entity->get<Position>()) { ... }
 class Entity : public std::enable_shared_from_this<Entity> {
 public:
-  // An empty name gives "entity" + the next generated number.
-  explicit Entity(std::string_view name = {});
-  Entity(const Entity&) = delete;
-  Entity& operator=(const Entity&) = delete;
+    // An empty name gives "entity" + the next generated number.
+    explicit Entity(std::string_view name = {});
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
 
-  // Links of the engine's entity list.
-  Entity* previous = nullptr;
-  Entity* next = nullptr;
+    // Links of the engine's entity list.
+    Entity* previous = nullptr;
+    Entity* next = nullptr;
 
-  // (entity, class the component is stored under), after the component was stored or taken out.
-  signals::Signal2<Entity*, ClassKey> componentAdded;
-  signals::Signal2<Entity*, ClassKey> componentRemoved;
-  // (entity, previous name), after the name changed.
-  signals::Signal2<Entity*, std::string> nameChanged;
+    // (entity, class the component is stored under), after the component was stored or taken out.
+    signals::Signal2<Entity*, ClassKey> componentAdded;
+    signals::Signal2<Entity*, ClassKey> componentRemoved;
+    // (entity, previous name), after the name changed.
+    signals::Signal2<Entity*, std::string> nameChanged;
 
-  // Names the entity after it was taken from the pool; an empty name gives the next generated one.
-  Entity& init(std::string_view name = {});
-  const std::string& name() const { return m_name; }
-  // Stores the value as it is, the empty string included.
-  const std::string& set_name(std::string_view value);
+    // Names the entity after it was taken from the pool; an empty name gives the next generated one.
+    Entity& init(std::string_view name = {});
+    const std::string& name() const { return m_name; }
+    // Stores the value as it is, the empty string included.
+    const std::string& set_name(std::string_view value);
 
-  // Stores the component under its runtime class, or under K when it is a K (subclasses count). A
-  // component already stored under that class is removed first, with its componentRemoved.
-  template <class K = void, class C> Entity& add(const std::shared_ptr<C>& component) {
-    static_assert(!std::is_const_v<C>, "components are shared for writing");
-    if (component == nullptr) {
-      refuseNullComponent();
-      return *this;
+    // Stores the component under its runtime class, or under K when it is a K (subclasses count). A
+    // component already stored under that class is removed first, with its componentRemoved.
+    template <class K = void, class C>
+    Entity& add(const std::shared_ptr<C>& component) {
+        static_assert(!std::is_const_v<C>, "components are shared for writing");
+        if (component == nullptr) {
+            refuseNullComponent();
+            return *this;
+        }
+        if constexpr (std::is_void_v<K>) {
+            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+        } else if constexpr (std::is_convertible_v<C*, K*>) {
+            return store(tools::container::classKey<K>(), std::shared_ptr<K>(component));
+        } else if constexpr (std::is_polymorphic_v<C> && std::is_polymorphic_v<K>) {
+            if (auto asKey = std::dynamic_pointer_cast<K>(component)) {
+                return store(tools::container::classKey<K>(), std::move(asKey));
+            }
+            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+        } else {
+            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+        }
     }
-    if constexpr (std::is_void_v<K>) {
-      return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
-    } else if constexpr (std::is_convertible_v<C*, K*>) {
-      return store(tools::container::classKey<K>(), std::shared_ptr<K>(component));
-    } else if constexpr (std::is_polymorphic_v<C> && std::is_polymorphic_v<K>) {
-      if (auto asKey = std::dynamic_pointer_cast<K>(component)) {
-        return store(tools::container::classKey<K>(), std::move(asKey));
-      }
-      return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
-    } else {
-      return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+
+    // The component stored under exactly T, or null.
+    template <class T>
+    std::shared_ptr<T> get() const {
+        const auto* found = find(tools::container::classKey<T>());
+        return found == nullptr ? nullptr : std::static_pointer_cast<T>(*found);
     }
-  }
+    template <class T>
+    bool has() const {
+        return has(tools::container::classKey<T>());
+    }
+    // The removed component, or null when none was stored under T (then nothing is dispatched).
+    template <class T>
+    std::shared_ptr<T> remove() {
+        return std::static_pointer_cast<T>(remove(tools::container::classKey<T>()));
+    }
 
-  // The component stored under exactly T, or null.
-  template <class T> std::shared_ptr<T> get() const {
-    const auto* found = find(tools::container::classKey<T>());
-    return found == nullptr ? nullptr : std::static_pointer_cast<T>(*found);
-  }
-  template <class T> bool has() const { return has(tools::container::classKey<T>()); }
-  // The removed component, or null when none was stored under T (then nothing is dispatched).
-  template <class T> std::shared_ptr<T> remove() {
-    return std::static_pointer_cast<T>(remove(tools::container::classKey<T>()));
-  }
+    // By class key, for code that only knows the class at run time. A found component points at the
+    // object of the key class.
+    const std::shared_ptr<void>* find(ClassKey type) const { return m_components.get(type); }
+    bool has(ClassKey type) const { return m_components.exists(type); }
+    std::shared_ptr<void> remove(ClassKey type);
 
-  // By class key, for code that only knows the class at run time. A found component points at the
-  // object of the key class.
-  const std::shared_ptr<void>* find(ClassKey type) const { return m_components.get(type); }
-  bool has(ClassKey type) const { return m_components.exists(type); }
-  std::shared_ptr<void> remove(ClassKey type);
+    // Same unspecified order in both.
+    std::vector<std::shared_ptr<void>> getComponents() const;
+    std::vector<ClassKey> getComponentClasses() const;
 
-  // Same unspecified order in both.
-  std::vector<std::shared_ptr<void>> getComponents() const;
-  std::vector<ClassKey> getComponentClasses() const;
+    // Readies the entity for the pool: cuts every listener and drops the components, telling nobody.
+    // The name stays. Take the entity out of its engine first.
+    void release();
 
-  // Readies the entity for the pool: cuts every listener and drops the components, telling nobody.
-  // The name stays. Take the entity out of its engine first.
-  void release();
-
-  // The engine holding the entity, or null.
-  Engine* engine() const { return m_engine; }
+    // The engine holding the entity, or null.
+    Engine* engine() const { return m_engine; }
 
 private:
-  friend class quorvent::core::Engine;
+    friend class quorvent::core::Engine;
 
-  template <class C> static std::shared_ptr<void> atRuntimeClass(const std::shared_ptr<C>& component) {
-    if constexpr (std::is_polymorphic_v<C>) {
-      return std::shared_ptr<void>(component, dynamic_cast<void*>(component.get()));
-    } else {
-      return component;
+    template <class C>
+    static std::shared_ptr<void> atRuntimeClass(const std::shared_ptr<C>& component) {
+        if constexpr (std::is_polymorphic_v<C>) {
+            return std::shared_ptr<void>(component, dynamic_cast<void*>(component.get()));
+        } else {
+            return component;
+        }
     }
-  }
 
-  Entity& store(ClassKey type, std::shared_ptr<void> component);
-  void refuseNullComponent() const;
+    Entity& store(ClassKey type, std::shared_ptr<void> component);
+    void refuseNullComponent() const;
 
-  static std::int32_t nameCount;
+    static std::int32_t nameCount;
 
-  std::string m_name;
-  tools::container::ClassMap<std::shared_ptr<void>> m_components;
-  Engine* m_engine = nullptr;
+    std::string m_name;
+    tools::container::ClassMap<std::shared_ptr<void>> m_components;
+    Engine* m_engine = nullptr;
 };
 
 } // namespace quorvent::core::entity

@@ -9,20 +9,20 @@ namespace quorvent::core::entity {
 // nothing and checks no membership: the engine adds an entity once and removes only its own.
 class EntityList {
 public:
-  Entity* head() const { return m_head; }
-  Entity* tail() const { return m_tail; }
+    Entity* head() const { return m_head; }
+    Entity* tail() const { return m_tail; }
 
-  void add(Entity& entity);
-  // The entity keeps its own links, so a walk standing on it continues with its former successor.
-  void remove(Entity& entity);
-  // Unlinks every entity, clearing its links.
-  void removeAll();
+    void add(Entity& entity);
+    // The entity keeps its own links, so a walk standing on it continues with its former successor.
+    void remove(Entity& entity);
+    // Unlinks every entity, clearing its links.
+    void removeAll();
 
-  tools::container::GenericListIterator<Entity> iterator() const;
+    tools::container::GenericListIterator<Entity> iterator() const;
 
 private:
-  Entity* m_head = nullptr;
-  Entity* m_tail = nullptr;
+    Entity* m_head = nullptr;
+    Entity* m_tail = nullptr;
 };
 
 } // namespace quorvent::core::entity

@@ -15,115 +15,116 @@ namespace quorvent::core::node {
 // once, when its entity matches: an optional component added later to a matched entity shows only after
 // the entity leaves and matches again. Losing an optional component is leaving and matching again at
 // once, so the node never points at a component the entity dropped.
-template <class NodeT> class ComponentMatchingFamily final : public IFamily {
+template <class NodeT>
+class ComponentMatchingFamily final : public IFamily {
 public:
-  // `updating` and `updateComplete` are the engine's: nodes removed while it updates are recycled
-  // after the update.
-  ComponentMatchingFamily(const bool& updating, signals::Signal0& updateComplete)
-      : m_updating(updating), m_updateComplete(updateComplete) {}
-  ComponentMatchingFamily(const ComponentMatchingFamily&) = delete;
-  ComponentMatchingFamily& operator=(const ComponentMatchingFamily&) = delete;
+    // `updating` and `updateComplete` are the engine's: nodes removed while it updates are recycled
+    // after the update.
+    ComponentMatchingFamily(const bool& updating, signals::Signal0& updateComplete)
+        : m_updating(updating), m_updateComplete(updateComplete) {}
+    ComponentMatchingFamily(const ComponentMatchingFamily&) = delete;
+    ComponentMatchingFamily& operator=(const ComponentMatchingFamily&) = delete;
 
-  ~ComponentMatchingFamily() override {
-    if (m_releaseSlot != nullptr) {
-      // The slot may sit in a dispatch that is running.
-      m_releaseSlot->enabled = false;
-      m_updateComplete.remove(m_releaseNodePoolCache);
+    ~ComponentMatchingFamily() override {
+        if (m_releaseSlot != nullptr) {
+            // The slot may sit in a dispatch that is running.
+            m_releaseSlot->enabled = false;
+            m_updateComplete.remove(m_releaseNodePoolCache);
+        }
     }
-  }
 
-  NodeList<NodeT>& nodeList() { return m_nodeList; }
+    NodeList<NodeT>& nodeList() { return m_nodeList; }
 
-  void newEntity(entity::Entity& entity) override { addIfMatch(entity); }
-  void removeEntity(entity::Entity& entity) override { removeIfMatch(entity); }
+    void newEntity(entity::Entity& entity) override { addIfMatch(entity); }
+    void removeEntity(entity::Entity& entity) override { removeIfMatch(entity); }
 
-  void componentAddedToEntity(entity::Entity& entity, ClassKey componentClass) override {
-    // Another class cannot change whether the entity matches.
-    if (m_description.find(componentClass) != nullptr) {
-      addIfMatch(entity);
+    void componentAddedToEntity(entity::Entity& entity, ClassKey componentClass) override {
+        // Another class cannot change whether the entity matches.
+        if (m_description.find(componentClass) != nullptr) {
+            addIfMatch(entity);
+        }
     }
-  }
 
-  void componentRemovedFromEntity(entity::Entity& entity, ClassKey componentClass) override {
-    const auto* field = m_description.find(componentClass);
-    if (field == nullptr) {
-      return;
+    void componentRemovedFromEntity(entity::Entity& entity, ClassKey componentClass) override {
+        const auto* field = m_description.find(componentClass);
+        if (field == nullptr) {
+            return;
+        }
+        removeIfMatch(entity);
+        if (field->optional) {
+            addIfMatch(entity);
+        }
     }
-    removeIfMatch(entity);
-    if (field->optional) {
-      addIfMatch(entity);
-    }
-  }
 
-  void cleanUp() override {
-    m_entities.clear();
-    m_nodeList.removeAll();
-  }
+    void cleanUp() override {
+        m_entities.clear();
+        m_nodeList.removeAll();
+    }
 
 private:
-  void addIfMatch(entity::Entity& entity) {
-    if (m_entities.contains(&entity)) {
-      return;
+    void addIfMatch(entity::Entity& entity) {
+        if (m_entities.contains(&entity)) {
+            return;
+        }
+        for (const auto& field : m_description.fields()) {
+            if (!field.optional && !entity.has(field.componentClass)) {
+                return;
+            }
+        }
+        NodeT& node = m_nodePool.get();
+        if (!fill(node, entity)) {
+            m_nodePool.dispose(node);
+            return;
+        }
+        node.entity = entity.shared_from_this();
+        m_entities.emplace(&entity, &node);
+        m_nodeList.add(node);
     }
-    for (const auto& field : m_description.fields()) {
-      if (!field.optional && !entity.has(field.componentClass)) {
-        return;
-      }
-    }
-    NodeT& node = m_nodePool.get();
-    if (!fill(node, entity)) {
-      m_nodePool.dispose(node);
-      return;
-    }
-    node.entity = entity.shared_from_this();
-    m_entities.emplace(&entity, &node);
-    m_nodeList.add(node);
-  }
 
-  // Sets every field, since a recycled node still holds its last entity's components.
-  bool fill(NodeT& node, const entity::Entity& entity) {
-    for (const auto& field : m_description.fields()) {
-      const auto* component = entity.find(field.componentClass);
-      if (component != nullptr && field.fill(node, *component)) {
-        continue;
-      }
-      if (!field.optional) {
-        return false;
-      }
-      field.clear(node);
+    // Sets every field, since a recycled node still holds its last entity's components.
+    bool fill(NodeT& node, const entity::Entity& entity) {
+        for (const auto& field : m_description.fields()) {
+            const auto* component = entity.find(field.componentClass);
+            if (component != nullptr && field.fill(node, *component)) {
+                continue;
+            }
+            if (!field.optional) {
+                return false;
+            }
+            field.clear(node);
+        }
+        return true;
     }
-    return true;
-  }
 
-  void removeIfMatch(entity::Entity& entity) {
-    auto found = m_entities.find(&entity);
-    if (found == m_entities.end()) {
-      return;
+    void removeIfMatch(entity::Entity& entity) {
+        auto found = m_entities.find(&entity);
+        if (found == m_entities.end()) {
+            return;
+        }
+        NodeT& node = *found->second;
+        m_entities.erase(found);
+        m_nodeList.remove(node);
+        if (m_updating) {
+            m_nodePool.cache(node);
+            m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
+        } else {
+            m_nodePool.dispose(node);
+        }
     }
-    NodeT& node = *found->second;
-    m_entities.erase(found);
-    m_nodeList.remove(node);
-    if (m_updating) {
-      m_nodePool.cache(node);
-      m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
-    } else {
-      m_nodePool.dispose(node);
+
+    void releaseNodePoolCache() {
+        m_releaseSlot.reset();
+        m_nodePool.releaseCache();
     }
-  }
 
-  void releaseNodePoolCache() {
-    m_releaseSlot.reset();
-    m_nodePool.releaseCache();
-  }
-
-  const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
-  NodeList<NodeT> m_nodeList;
-  NodePool<NodeT> m_nodePool{m_description};
-  std::unordered_map<const entity::Entity*, NodeT*> m_entities;
-  const bool& m_updating;
-  signals::Signal0& m_updateComplete;
-  signals::Listener<> m_releaseNodePoolCache{[this] { releaseNodePoolCache(); }};
-  signals::SlotPtr<> m_releaseSlot;
+    const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
+    NodeList<NodeT> m_nodeList;
+    NodePool<NodeT> m_nodePool{m_description};
+    std::unordered_map<const entity::Entity*, NodeT*> m_entities;
+    const bool& m_updating;
+    signals::Signal0& m_updateComplete;
+    signals::Listener<> m_releaseNodePoolCache{[this] { releaseNodePoolCache(); }};
+    signals::SlotPtr<> m_releaseSlot;
 };
 
 } // namespace quorvent::core::node

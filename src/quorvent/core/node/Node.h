@@ -8,7 +8,8 @@ class Entity;
 
 namespace quorvent::core::node {
 
-template <class NodeT> class NodeDescription;
+template <class NodeT>
+class NodeDescription;
 
 // Base of every node class: a typed view of one entity, one shared pointer per component it views.
 // A node class names its fields once, in a static describe():
@@ -21,14 +22,15 @@ template <class NodeT> class NodeDescription;
 //     };
 // Fields are shared so that a node removed during an update stays readable until the update completes,
 // even when the entity is gone or dropped the component.
-template <class Self> class Node {
+template <class Self>
+class Node {
 public:
-  using Description = NodeDescription<Self>;
+    using Description = NodeDescription<Self>;
 
-  // Links of the node list (in the node pool: the node below in its stack).
-  Self* previous = nullptr;
-  Self* next = nullptr;
-  std::shared_ptr<entity::Entity> entity;
+    // Links of the node list (in the node pool: the node below in its stack).
+    Self* previous = nullptr;
+    Self* next = nullptr;
+    std::shared_ptr<entity::Entity> entity;
 };
 
 } // namespace quorvent::core::node

@@ -17,86 +17,93 @@ using tools::container::classKey;
 
 // The component fields of a node class: which component class fills which field, under which name,
 // whether the entity may lack it, and whether the component must also be of a narrower class.
-template <class NodeT> class NodeDescription {
+template <class NodeT>
+class NodeDescription {
 public:
-  struct Field {
-    ClassKey componentClass;
-    std::string name;
-    bool optional;
-    // The class the component must also be an instance of, when the field is narrower.
-    std::optional<ClassKey> castClass;
-    // Stores a component kept at the address of componentClass; false when it fails the cast.
-    std::function<bool(NodeT&, const std::shared_ptr<void>&)> fill;
-    std::function<void(NodeT&)> clear;
-  };
+    struct Field {
+        ClassKey componentClass;
+        std::string name;
+        bool optional;
+        // The class the component must also be an instance of, when the field is narrower.
+        std::optional<ClassKey> castClass;
+        // Stores a component kept at the address of componentClass; false when it fails the cast.
+        std::function<bool(NodeT&, const std::shared_ptr<void>&)> fill;
+        std::function<void(NodeT&)> clear;
+    };
 
-  // The description of NodeT, built once from NodeT::describe().
-  static const NodeDescription& of() {
-    static const NodeDescription description = NodeT::describe();
-    return description;
-  }
-
-  // A required component stored under C.
-  template <class C> NodeDescription& component(std::shared_ptr<C> NodeT::*field, std::string name) {
-    return plain(field, std::move(name), false);
-  }
-  // A component the entity may lack; the field is then null.
-  template <class C> NodeDescription& optional(std::shared_ptr<C> NodeT::*field, std::string name) {
-    return plain(field, std::move(name), true);
-  }
-  // A required component stored under Key that must also be a C.
-  template <class Key, class C> NodeDescription& cast(std::shared_ptr<C> NodeT::*field, std::string name) {
-    return narrowed<Key>(field, std::move(name), false);
-  }
-  // An optional component stored under Key; the field stays null when it is not a C.
-  template <class Key, class C> NodeDescription& optionalCast(std::shared_ptr<C> NodeT::*field, std::string name) {
-    return narrowed<Key>(field, std::move(name), true);
-  }
-
-  const std::vector<Field>& fields() const { return m_fields; }
-
-  // The field filled by the component stored under that class, or null.
-  const Field* find(ClassKey componentClass) const {
-    for (const Field& field : m_fields) {
-      if (field.componentClass == componentClass) {
-        return &field;
-      }
+    // The description of NodeT, built once from NodeT::describe().
+    static const NodeDescription& of() {
+        static const NodeDescription description = NodeT::describe();
+        return description;
     }
-    return nullptr;
-  }
+
+    // A required component stored under C.
+    template <class C>
+    NodeDescription& component(std::shared_ptr<C> NodeT::*field, std::string name) {
+        return plain(field, std::move(name), false);
+    }
+    // A component the entity may lack; the field is then null.
+    template <class C>
+    NodeDescription& optional(std::shared_ptr<C> NodeT::*field, std::string name) {
+        return plain(field, std::move(name), true);
+    }
+    // A required component stored under Key that must also be a C.
+    template <class Key, class C>
+    NodeDescription& cast(std::shared_ptr<C> NodeT::*field, std::string name) {
+        return narrowed<Key>(field, std::move(name), false);
+    }
+    // An optional component stored under Key; the field stays null when it is not a C.
+    template <class Key, class C>
+    NodeDescription& optionalCast(std::shared_ptr<C> NodeT::*field, std::string name) {
+        return narrowed<Key>(field, std::move(name), true);
+    }
+
+    const std::vector<Field>& fields() const { return m_fields; }
+
+    // The field filled by the component stored under that class, or null.
+    const Field* find(ClassKey componentClass) const {
+        for (const Field& field : m_fields) {
+            if (field.componentClass == componentClass) {
+                return &field;
+            }
+        }
+        return nullptr;
+    }
 
 private:
-  template <class C> NodeDescription& plain(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
-    m_fields.push_back(Field{classKey<C>(), std::move(name), optional, std::nullopt,
-                             [field](NodeT& node, const std::shared_ptr<void>& component) {
-                               node.*field = std::static_pointer_cast<C>(component);
-                               return true;
-                             },
-                             clearer(field)});
-    return *this;
-  }
+    template <class C>
+    NodeDescription& plain(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
+        m_fields.push_back(Field{classKey<C>(), std::move(name), optional, std::nullopt,
+                                 [field](NodeT& node, const std::shared_ptr<void>& component) {
+                                     node.*field = std::static_pointer_cast<C>(component);
+                                     return true;
+                                 },
+                                 clearer(field)});
+        return *this;
+    }
 
-  template <class Key, class C>
-  NodeDescription& narrowed(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
-    static_assert(std::is_polymorphic_v<Key>, "a cast checks the component's run-time class");
-    m_fields.push_back(Field{classKey<Key>(), std::move(name), optional, classKey<C>(),
-                             [field](NodeT& node, const std::shared_ptr<void>& component) {
-                               auto* narrow = dynamic_cast<C*>(static_cast<Key*>(component.get()));
-                               if (narrow == nullptr) {
-                                 return false;
-                               }
-                               node.*field = std::shared_ptr<C>(component, narrow);
-                               return true;
-                             },
-                             clearer(field)});
-    return *this;
-  }
+    template <class Key, class C>
+    NodeDescription& narrowed(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
+        static_assert(std::is_polymorphic_v<Key>, "a cast checks the component's run-time class");
+        m_fields.push_back(Field{classKey<Key>(), std::move(name), optional, classKey<C>(),
+                                 [field](NodeT& node, const std::shared_ptr<void>& component) {
+                                     auto* narrow = dynamic_cast<C*>(static_cast<Key*>(component.get()));
+                                     if (narrow == nullptr) {
+                                         return false;
+                                     }
+                                     node.*field = std::shared_ptr<C>(component, narrow);
+                                     return true;
+                                 },
+                                 clearer(field)});
+        return *this;
+    }
 
-  template <class C> static std::function<void(NodeT&)> clearer(std::shared_ptr<C> NodeT::*field) {
-    return [field](NodeT& node) { (node.*field).reset(); };
-  }
+    template <class C>
+    static std::function<void(NodeT&)> clearer(std::shared_ptr<C> NodeT::*field) {
+        return [field](NodeT& node) { (node.*field).reset(); };
+    }
 
-  std::vector<Field> m_fields;
+    std::vector<Field> m_fields;
 };
 
 } // namespace quorvent::core::node

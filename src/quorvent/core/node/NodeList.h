@@ -14,207 +14,211 @@ namespace quorvent::core::node {
 // A removed node keeps its links, so a walk standing on it goes on with its former successor; nodes
 // appended during a walk are reached. Comparisons take two nodes and return a negative number when the
 // first belongs before the second, zero when either order will do, a positive one when it belongs after.
-template <class NodeT> class NodeList {
+template <class NodeT>
+class NodeList {
 public:
-  NodeList() = default;
-  NodeList(const NodeList&) = delete;
-  NodeList& operator=(const NodeList&) = delete;
+    NodeList() = default;
+    NodeList(const NodeList&) = delete;
+    NodeList& operator=(const NodeList&) = delete;
 
-  signals::Signal1<NodeT*> nodeAdded;
-  signals::Signal1<NodeT*> nodeRemoved;
+    signals::Signal1<NodeT*> nodeAdded;
+    signals::Signal1<NodeT*> nodeRemoved;
 
-  NodeT* head() const { return m_head; }
-  NodeT* tail() const { return m_tail; }
-  bool empty() const { return m_head == nullptr; }
+    NodeT* head() const { return m_head; }
+    NodeT* tail() const { return m_tail; }
+    bool empty() const { return m_head == nullptr; }
 
-  void add(NodeT& node) {
-    node.previous = m_tail;
-    node.next = nullptr;
-    if (m_tail == nullptr) {
-      m_head = &node;
-    } else {
-      m_tail->next = &node;
+    void add(NodeT& node) {
+        node.previous = m_tail;
+        node.next = nullptr;
+        if (m_tail == nullptr) {
+            m_head = &node;
+        } else {
+            m_tail->next = &node;
+        }
+        m_tail = &node;
+        nodeAdded.dispatch(&node);
     }
-    m_tail = &node;
-    nodeAdded.dispatch(&node);
-  }
 
-  void remove(NodeT& node) {
-    unlink(node);
-    nodeRemoved.dispatch(&node);
-  }
+    void remove(NodeT& node) {
+        unlink(node);
+        nodeRemoved.dispatch(&node);
+    }
 
-  // Empties the list from the head, clearing each node's links before its nodeRemoved.
-  void removeAll() {
-    while (m_head != nullptr) {
-      NodeT* node = m_head;
-      m_head = node->next;
-      node->previous = nullptr;
-      node->next = nullptr;
-      nodeRemoved.dispatch(node);
+    // Empties the list from the head, clearing each node's links before its nodeRemoved.
+    void removeAll() {
+        while (m_head != nullptr) {
+            NodeT* node = m_head;
+            m_head = node->next;
+            node->previous = nullptr;
+            node->next = nullptr;
+            nodeRemoved.dispatch(node);
+        }
+        m_tail = nullptr;
     }
-    m_tail = nullptr;
-  }
 
-  tools::container::GenericListIterator<NodeT> iterator() const {
-    return tools::container::GenericListIterator<NodeT>(m_head);
-  }
+    tools::container::GenericListIterator<NodeT> iterator() const {
+        return tools::container::GenericListIterator<NodeT>(m_head);
+    }
 
-  // Exchanges the places of two nodes of this list. No signal.
-  void swap(NodeT& first, NodeT& second) {
-    if (&first == &second) {
-      return;
+    // Exchanges the places of two nodes of this list. No signal.
+    void swap(NodeT& first, NodeT& second) {
+        if (&first == &second) {
+            return;
+        }
+        if (second.next == &first) {
+            return swap(second, first);
+        }
+        NodeT* beforeFirst = first.previous;
+        NodeT* afterSecond = second.next;
+        if (first.next == &second) {
+            // Adjacent: first, second becomes second, first.
+            second.previous = beforeFirst;
+            second.next = &first;
+            first.previous = &second;
+            first.next = afterSecond;
+        } else {
+            std::swap(first.previous, second.previous);
+            std::swap(first.next, second.next);
+        }
+        relink(first);
+        relink(second);
     }
-    if (second.next == &first) {
-      return swap(second, first);
-    }
-    NodeT* beforeFirst = first.previous;
-    NodeT* afterSecond = second.next;
-    if (first.next == &second) {
-      // Adjacent: first, second becomes second, first.
-      second.previous = beforeFirst;
-      second.next = &first;
-      first.previous = &second;
-      first.next = afterSecond;
-    } else {
-      std::swap(first.previous, second.previous);
-      std::swap(first.next, second.next);
-    }
-    relink(first);
-    relink(second);
-  }
 
-  // Stable, in place, no allocation: one comparison per node on a list already in order.
-  template <class Compare> void insertionSort(Compare compare) {
-    if (m_head == m_tail) {
-      return;
+    // Stable, in place, no allocation: one comparison per node on a list already in order.
+    template <class Compare>
+    void insertionSort(Compare compare) {
+        if (m_head == m_tail) {
+            return;
+        }
+        NodeT* following = nullptr;
+        for (NodeT* node = m_head->next; node != nullptr; node = following) {
+            following = node->next;
+            NodeT* other = node->previous;
+            while (other != nullptr && compare(node, other) < 0) {
+                other = other->previous;
+            }
+            if (other == node->previous) {
+                continue;
+            }
+            unlink(*node);
+            if (other == nullptr) {
+                linkAsHead(*node);
+            } else {
+                linkAfter(*other, *node);
+            }
+        }
     }
-    NodeT* following = nullptr;
-    for (NodeT* node = m_head->next; node != nullptr; node = following) {
-      following = node->next;
-      NodeT* other = node->previous;
-      while (other != nullptr && compare(node, other) < 0) {
-        other = other->previous;
-      }
-      if (other == node->previous) {
-        continue;
-      }
-      unlink(*node);
-      if (other == nullptr) {
-        linkAsHead(*node);
-      } else {
-        linkAfter(*other, *node);
-      }
-    }
-  }
 
-  // Merges runs already in order, oldest runs first. Equal nodes may change order. Allocates only the
-  // queue of runs, kept for the next sort.
-  template <class Compare> void mergeSort(Compare compare) {
-    if (m_head == m_tail) {
-      return;
+    // Merges runs already in order, oldest runs first. Equal nodes may change order. Allocates only the
+    // queue of runs, kept for the next sort.
+    template <class Compare>
+    void mergeSort(Compare compare) {
+        if (m_head == m_tail) {
+            return;
+        }
+        m_runs.clear();
+        NodeT* start = m_head;
+        while (start != nullptr) {
+            NodeT* end = start;
+            while (end->next != nullptr && compare(end, end->next) <= 0) {
+                end = end->next;
+            }
+            NodeT* following = end->next;
+            start->previous = nullptr;
+            end->next = nullptr;
+            m_runs.push_back(start);
+            start = following;
+        }
+        for (std::size_t front = 0; m_runs.size() - front > 1; front += 2) {
+            m_runs.push_back(merge(m_runs[front], m_runs[front + 1], compare));
+        }
+        m_head = m_runs.back();
+        m_tail = m_head;
+        while (m_tail->next != nullptr) {
+            m_tail = m_tail->next;
+        }
     }
-    m_runs.clear();
-    NodeT* start = m_head;
-    while (start != nullptr) {
-      NodeT* end = start;
-      while (end->next != nullptr && compare(end, end->next) <= 0) {
-        end = end->next;
-      }
-      NodeT* following = end->next;
-      start->previous = nullptr;
-      end->next = nullptr;
-      m_runs.push_back(start);
-      start = following;
-    }
-    for (std::size_t front = 0; m_runs.size() - front > 1; front += 2) {
-      m_runs.push_back(merge(m_runs[front], m_runs[front + 1], compare));
-    }
-    m_head = m_runs.back();
-    m_tail = m_head;
-    while (m_tail->next != nullptr) {
-      m_tail = m_tail->next;
-    }
-  }
 
-  // Merges two null-terminated chains, the first chain's node first on a tie; returns the new head.
-  template <class Compare> static NodeT* merge(NodeT* head1, NodeT* head2, Compare compare) {
-    NodeT* head = nullptr;
-    if (compare(head1, head2) <= 0) {
-      head = head1;
-      head1 = head1->next;
-    } else {
-      head = head2;
-      head2 = head2->next;
+    // Merges two null-terminated chains, the first chain's node first on a tie; returns the new head.
+    template <class Compare>
+    static NodeT* merge(NodeT* head1, NodeT* head2, Compare compare) {
+        NodeT* head = nullptr;
+        if (compare(head1, head2) <= 0) {
+            head = head1;
+            head1 = head1->next;
+        } else {
+            head = head2;
+            head2 = head2->next;
+        }
+        head->previous = nullptr;
+        NodeT* tail = head;
+        while (head1 != nullptr && head2 != nullptr) {
+            NodeT*& front = compare(head1, head2) <= 0 ? head1 : head2;
+            tail->next = front;
+            front->previous = tail;
+            tail = front;
+            front = front->next;
+        }
+        NodeT* rest = head1 != nullptr ? head1 : head2;
+        tail->next = rest;
+        if (rest != nullptr) {
+            rest->previous = tail;
+        }
+        return head;
     }
-    head->previous = nullptr;
-    NodeT* tail = head;
-    while (head1 != nullptr && head2 != nullptr) {
-      NodeT*& front = compare(head1, head2) <= 0 ? head1 : head2;
-      tail->next = front;
-      front->previous = tail;
-      tail = front;
-      front = front->next;
-    }
-    NodeT* rest = head1 != nullptr ? head1 : head2;
-    tail->next = rest;
-    if (rest != nullptr) {
-      rest->previous = tail;
-    }
-    return head;
-  }
 
 private:
-  void unlink(NodeT& node) {
-    if (m_head == &node) {
-      m_head = node.next;
+    void unlink(NodeT& node) {
+        if (m_head == &node) {
+            m_head = node.next;
+        }
+        if (m_tail == &node) {
+            m_tail = node.previous;
+        }
+        if (node.previous != nullptr) {
+            node.previous->next = node.next;
+        }
+        if (node.next != nullptr) {
+            node.next->previous = node.previous;
+        }
     }
-    if (m_tail == &node) {
-      m_tail = node.previous;
-    }
-    if (node.previous != nullptr) {
-      node.previous->next = node.next;
-    }
-    if (node.next != nullptr) {
-      node.next->previous = node.previous;
-    }
-  }
 
-  void linkAsHead(NodeT& node) {
-    node.previous = nullptr;
-    node.next = m_head;
-    m_head->previous = &node;
-    m_head = &node;
-  }
-
-  void linkAfter(NodeT& before, NodeT& node) {
-    node.previous = &before;
-    node.next = before.next;
-    if (before.next == nullptr) {
-      m_tail = &node;
-    } else {
-      before.next->previous = &node;
+    void linkAsHead(NodeT& node) {
+        node.previous = nullptr;
+        node.next = m_head;
+        m_head->previous = &node;
+        m_head = &node;
     }
-    before.next = &node;
-  }
 
-  // Points the node's neighbours, or the list's ends, back at it.
-  void relink(NodeT& node) {
-    if (node.previous == nullptr) {
-      m_head = &node;
-    } else {
-      node.previous->next = &node;
+    void linkAfter(NodeT& before, NodeT& node) {
+        node.previous = &before;
+        node.next = before.next;
+        if (before.next == nullptr) {
+            m_tail = &node;
+        } else {
+            before.next->previous = &node;
+        }
+        before.next = &node;
     }
-    if (node.next == nullptr) {
-      m_tail = &node;
-    } else {
-      node.next->previous = &node;
-    }
-  }
 
-  NodeT* m_head = nullptr;
-  NodeT* m_tail = nullptr;
-  std::vector<NodeT*> m_runs;
+    // Points the node's neighbours, or the list's ends, back at it.
+    void relink(NodeT& node) {
+        if (node.previous == nullptr) {
+            m_head = &node;
+        } else {
+            node.previous->next = &node;
+        }
+        if (node.next == nullptr) {
+            m_tail = &node;
+        } else {
+            node.next->previous = &node;
+        }
+    }
+
+    NodeT* m_head = nullptr;
+    NodeT* m_tail = nullptr;
+    std::vector<NodeT*> m_runs;
 };
 
 } // namespace quorvent::core::node

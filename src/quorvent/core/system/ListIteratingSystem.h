@@ -21,85 +21,87 @@ namespace quorvent::core::system {
 //       void nodeAdded(MoveNode& node);
 //     };
 // A subclass that overrides addToEngine or removeFromEngine calls the base one.
-template <class NodeT> class ListIteratingSystem : public System {
+template <class NodeT>
+class ListIteratingSystem : public System {
 public:
-  void update(double time) override {
-    if (!m_nodeUpdateFunction) {
-      return;
+    void update(double time) override {
+        if (!m_nodeUpdateFunction) {
+            return;
+        }
+        // The next link is read after the call, so a node that leaves the list in its own call does not
+        // end the walk.
+        for (NodeT* node = m_nodeList == nullptr ? nullptr : m_nodeList->head(); node != nullptr; node = node->next) {
+            m_nodeUpdateFunction(*node, time);
+        }
     }
-    // The next link is read after the call, so a node that leaves the list in its own call does not
-    // end the walk.
-    for (NodeT* node = m_nodeList == nullptr ? nullptr : m_nodeList->head(); node != nullptr; node = node->next) {
-      m_nodeUpdateFunction(*node, time);
-    }
-  }
 
-  void addToEngine(Engine& engine) override {
-    m_nodeList = &engine.getNodeList<NodeT>();
-    if (m_nodeAddedFunction) {
-      for (NodeT* node = m_nodeList->head(); node != nullptr; node = node->next) {
-        m_nodeAddedFunction(*node);
-      }
-      m_nodeList->nodeAdded.add(m_onNodeAdded);
+    void addToEngine(Engine& engine) override {
+        m_nodeList = &engine.getNodeList<NodeT>();
+        if (m_nodeAddedFunction) {
+            for (NodeT* node = m_nodeList->head(); node != nullptr; node = node->next) {
+                m_nodeAddedFunction(*node);
+            }
+            m_nodeList->nodeAdded.add(m_onNodeAdded);
+        }
+        if (m_nodeRemovedFunction) {
+            m_nodeList->nodeRemoved.add(m_onNodeRemoved);
+        }
     }
-    if (m_nodeRemovedFunction) {
-      m_nodeList->nodeRemoved.add(m_onNodeRemoved);
-    }
-  }
 
-  void removeFromEngine(Engine&) override {
-    if (m_nodeList == nullptr) {
-      return;
+    void removeFromEngine(Engine&) override {
+        if (m_nodeList == nullptr) {
+            return;
+        }
+        if (m_nodeAddedFunction) {
+            m_nodeList->nodeAdded.remove(m_onNodeAdded);
+        }
+        if (m_nodeRemovedFunction) {
+            for (NodeT* node = m_nodeList->head(); node != nullptr; node = node->next) {
+                m_nodeRemovedFunction(*node);
+            }
+            m_nodeList->nodeRemoved.remove(m_onNodeRemoved);
+        }
+        m_nodeList = nullptr;
     }
-    if (m_nodeAddedFunction) {
-      m_nodeList->nodeAdded.remove(m_onNodeAdded);
-    }
-    if (m_nodeRemovedFunction) {
-      for (NodeT* node = m_nodeList->head(); node != nullptr; node = node->next) {
-        m_nodeRemovedFunction(*node);
-      }
-      m_nodeList->nodeRemoved.remove(m_onNodeRemoved);
-    }
-    m_nodeList = nullptr;
-  }
 
 protected:
-  // Member functions of the subclass Self; the added and removed ones may be null.
-  template <class Self>
-  explicit ListIteratingSystem(void (Self::*nodeUpdate)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
-                               void (Self::*nodeRemoved)(NodeT&) = nullptr) {
-    static_assert(std::is_base_of_v<ListIteratingSystem, Self>, "node functions are members of the system");
-    if (nodeUpdate != nullptr) {
-      m_nodeUpdateFunction = [this, nodeUpdate](NodeT& node, double time) {
-        (static_cast<Self*>(this)->*nodeUpdate)(node, time);
-      };
+    // Member functions of the subclass Self; the added and removed ones may be null.
+    template <class Self>
+    explicit ListIteratingSystem(void (Self::*nodeUpdate)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
+                                 void (Self::*nodeRemoved)(NodeT&) = nullptr) {
+        static_assert(std::is_base_of_v<ListIteratingSystem, Self>, "node functions are members of the system");
+        if (nodeUpdate != nullptr) {
+            m_nodeUpdateFunction = [this, nodeUpdate](NodeT& node, double time) {
+                (static_cast<Self*>(this)->*nodeUpdate)(node, time);
+            };
+        }
+        m_nodeAddedFunction = bind<Self>(nodeAdded);
+        m_nodeRemovedFunction = bind<Self>(nodeRemoved);
     }
-    m_nodeAddedFunction = bind<Self>(nodeAdded);
-    m_nodeRemovedFunction = bind<Self>(nodeRemoved);
-  }
 
-  // Without a node update function: a system that only follows nodes coming and going.
-  template <class Self>
-  ListIteratingSystem(std::nullptr_t, void (Self::*nodeAdded)(NodeT&), void (Self::*nodeRemoved)(NodeT&) = nullptr)
-      : ListIteratingSystem(static_cast<void (Self::*)(NodeT&, double)>(nullptr), nodeAdded, nodeRemoved) {}
+    // Without a node update function: a system that only follows nodes coming and going.
+    template <class Self>
+    ListIteratingSystem(std::nullptr_t, void (Self::*nodeAdded)(NodeT&), void (Self::*nodeRemoved)(NodeT&) = nullptr)
+        : ListIteratingSystem(static_cast<void (Self::*)(NodeT&, double)>(nullptr), nodeAdded, nodeRemoved) {}
 
-  // The list walked, while the system is in an engine; null otherwise.
-  node::NodeList<NodeT>* nodeList() const { return m_nodeList; }
+    // The list walked, while the system is in an engine; null otherwise.
+    node::NodeList<NodeT>* nodeList() const { return m_nodeList; }
 
 private:
-  template <class Self> std::function<void(NodeT&)> bind(void (Self::*function)(NodeT&)) {
-    if (function == nullptr) {
-      return nullptr;
+    template <class Self>
+    std::function<void(NodeT&)> bind(void (Self::*function)(NodeT&)) {
+        if (function == nullptr) {
+            return nullptr;
+        }
+        return [this, function](NodeT& node) { (static_cast<Self*>(this)->*function)(node); };
     }
-    return [this, function](NodeT& node) { (static_cast<Self*>(this)->*function)(node); };
-  }
 
-  std::function<void(NodeT&, double)> m_nodeUpdateFunction;
-  std::function<void(NodeT&)> m_nodeAddedFunction;
-  std::function<void(NodeT&)> m_nodeRemovedFunction;
-  signals::Listener<NodeT*> m_onNodeAdded{[this](NodeT* node) { m_nodeAddedFunction(*node); }};
-  signals::Listener<NodeT*> m_onNodeRemoved{[this](NodeT* node) { m_nodeRemovedFunction(*node); }};
-  node::NodeList<NodeT>* m_nodeList = nullptr;
+    std::function<void(NodeT&, double)> m_nodeUpdateFunction;
+    std::function<void(NodeT&)> m_nodeAddedFunction;
+    std::function<void(NodeT&)> m_nodeRemovedFunction;
+    signals::Listener<NodeT*> m_onNodeAdded{[this](NodeT* node) { m_nodeAddedFunction(*node); }};
+    signals::Listener<NodeT*> m_onNodeRemoved{[this](NodeT* node) { m_nodeRemovedFunction(*node); }};
+    node::NodeList<NodeT>* m_nodeList = nullptr;
 };
 
 } // namespace quorvent::core::system

@@ -12,7 +12,8 @@ using platform::display::BitmapData;
 using platform::display::PixelSnapping;
 
 ImageBitmap::ImageBitmap(std::shared_ptr<BitmapData> bitmapData)
-    : m_bitmapData(std::move(bitmapData)), m_bitmap(std::make_shared<Bitmap>(m_bitmapData, PixelSnapping::never, true)) {}
+    : m_bitmapData(std::move(bitmapData)),
+      m_bitmap(std::make_shared<Bitmap>(m_bitmapData, PixelSnapping::never, true)) {}
 
 ImageBitmap::~ImageBitmap() = default;
 
@@ -40,11 +41,17 @@ bool ImageBitmap::mouseHitTest(std::int32_t x, std::int32_t y, bool pixelPrecise
     return !pixelPrecise || m_bitmapData->getPixel32(x, y) != 0u;
 }
 
-std::int32_t ImageBitmap::getWidth() const { return m_bitmapData == nullptr ? 0 : m_bitmapData->width(); }
+std::int32_t ImageBitmap::getWidth() const {
+    return m_bitmapData == nullptr ? 0 : m_bitmapData->width();
+}
 
-std::int32_t ImageBitmap::getHeight() const { return m_bitmapData == nullptr ? 0 : m_bitmapData->height(); }
+std::int32_t ImageBitmap::getHeight() const {
+    return m_bitmapData == nullptr ? 0 : m_bitmapData->height();
+}
 
-std::shared_ptr<platform::display::DisplayObject> ImageBitmap::getRawDisplayObject() { return m_bitmap; }
+std::shared_ptr<platform::display::DisplayObject> ImageBitmap::getRawDisplayObject() {
+    return m_bitmap;
+}
 
 std::shared_ptr<BitmapData> ImageBitmap::getImage(double scaleX, double scaleY) {
     if (scaleX == 1.0 && scaleY == 1.0) {
@@ -60,4 +67,4 @@ std::shared_ptr<BitmapData> ImageBitmap::getImage(double scaleX, double scaleY) 
     return scaled;
 }
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

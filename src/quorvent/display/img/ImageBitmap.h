@@ -32,4 +32,4 @@ private:
     std::shared_ptr<platform::display::Bitmap> m_bitmap;
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -22,11 +22,15 @@ std::int32_t pixels(double side) {
     return static_cast<std::int32_t>(std::fmin(side, largestSide));
 }
 
-}  // namespace
+} // namespace
 
-std::int32_t ImageCanvas::truncated(double side) { return pixels(std::trunc(side)); }
+std::int32_t ImageCanvas::truncated(double side) {
+    return pixels(std::trunc(side));
+}
 
-std::int32_t ImageCanvas::roundedUp(double side) { return pixels(std::ceil(side)); }
+std::int32_t ImageCanvas::roundedUp(double side) {
+    return pixels(std::ceil(side));
+}
 
 std::shared_ptr<platform::display::BitmapData> ImageCanvas::create(std::int32_t width, std::int32_t height,
                                                                    bool transparent, std::string_view user) {
@@ -41,4 +45,4 @@ std::shared_ptr<platform::display::BitmapData> ImageCanvas::create(std::int32_t 
     return bitmap;
 }
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -25,4 +25,4 @@ public:
                                                                  bool transparent, std::string_view user);
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -31,4 +31,4 @@ void ImageFilters::add(const Filter& filter) {
     changed.dispatch(m_filters);
 }
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -34,4 +34,4 @@ private:
     FilterList m_filters;
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -6,7 +6,7 @@
 namespace platform::display {
 class BitmapData;
 class DisplayObject;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::display::img {
 
@@ -32,4 +32,4 @@ public:
     [[nodiscard]] virtual std::int32_t getHeight() const = 0;
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

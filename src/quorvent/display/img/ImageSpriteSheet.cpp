@@ -15,7 +15,10 @@ using platform::display::PixelSnapping;
 
 ImageSpriteSheet::ImageSpriteSheet(std::shared_ptr<BitmapData> bitmapData, std::string spriteSheetId, std::int32_t x,
                                    std::int32_t y, std::int32_t width, std::int32_t height)
-    : m_width(width), m_spriteSheetId(std::move(spriteSheetId)), m_rect(x, y, width, height), m_height(height),
+    : m_width(width),
+      m_spriteSheetId(std::move(spriteSheetId)),
+      m_rect(x, y, width, height),
+      m_height(height),
       m_bitmapData(std::move(bitmapData)),
       m_bitmap(std::make_shared<Bitmap>(m_bitmapData, PixelSnapping::auto_, true)) {}
 
@@ -45,12 +48,13 @@ bool ImageSpriteSheet::mouseHitTest(std::int32_t x, std::int32_t y, bool pixelPr
     if (!pixelPrecise) {
         return true;
     }
-    return m_bitmapData != nullptr &&
-           m_bitmapData->getPixel32(x + static_cast<std::int32_t>(m_rect.x), y + static_cast<std::int32_t>(m_rect.y)) !=
-               0u;
+    return m_bitmapData != nullptr && m_bitmapData->getPixel32(x + static_cast<std::int32_t>(m_rect.x),
+                                                               y + static_cast<std::int32_t>(m_rect.y)) != 0u;
 }
 
-std::shared_ptr<platform::display::DisplayObject> ImageSpriteSheet::getRawDisplayObject() { return m_bitmap; }
+std::shared_ptr<platform::display::DisplayObject> ImageSpriteSheet::getRawDisplayObject() {
+    return m_bitmap;
+}
 
 std::shared_ptr<BitmapData> ImageSpriteSheet::getImage(double scaleX, double scaleY) {
     if (m_bitmapData == nullptr) {
@@ -66,8 +70,8 @@ std::shared_ptr<BitmapData> ImageSpriteSheet::getImage(double scaleX, double sca
         }
         return copy;
     }
-    auto scaled = ImageCanvas::create(ImageCanvas::truncated(m_width * scaleX), ImageCanvas::truncated(m_height * scaleY),
-                                      true, "ImageSpriteSheet.getImage");
+    auto scaled = ImageCanvas::create(ImageCanvas::truncated(m_width * scaleX),
+                                      ImageCanvas::truncated(m_height * scaleY), true, "ImageSpriteSheet.getImage");
     if (scaled != nullptr) {
         platform::geom::Matrix matrix;
         matrix.scale(scaleX, scaleY);
@@ -82,4 +86,4 @@ void ImageSpriteSheet::drawFrame(BitmapData& target, const platform::geom::Matri
     m_bitmap->setScrollRect(std::nullopt);
 }
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -45,4 +45,4 @@ private:
     std::shared_ptr<platform::display::Bitmap> m_bitmap;
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -18,10 +18,10 @@ using platform::display::MovieClip;
 ImageVideoSWF::ImageVideoSWF(std::shared_ptr<MovieClip> clip, std::int32_t frame, std::shared_ptr<MovieClip> alphaClip)
     : m_frame(frame), m_clip(std::move(clip)), m_alpha(std::move(alphaClip)) {
     if (m_clip == nullptr) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Video image of frame \"" + platform::ecma::numberToString(frame) +
-                                        "\" has no clip: it shows nothing.",
-                                    "image");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            "Video image of frame \"" + platform::ecma::numberToString(frame) + "\" has no clip: it shows nothing.",
+            "image");
     }
 }
 
@@ -101,4 +101,4 @@ std::shared_ptr<BitmapData> ImageVideoSWF::composeFrame(double scaleX, double sc
     return colour;
 }
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

@@ -43,4 +43,4 @@ private:
     std::shared_ptr<platform::display::MovieClip> m_alpha;
 };
 
-}  // namespace quorvent::display::img
+} // namespace quorvent::display::img

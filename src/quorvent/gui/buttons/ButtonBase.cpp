@@ -24,7 +24,7 @@ void call(const ButtonBase::Callback& callback) {
     }
 }
 
-}  // namespace
+} // namespace
 
 ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
     : m_canBeSelected(canBeSelected), m_buttonMode(buttonMode) {
@@ -52,17 +52,25 @@ ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBe
 ButtonBase::ButtonBase(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
     : ButtonBase(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
 
-ButtonBase::ClipPtr ButtonBase::getClip() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
+ButtonBase::ClipPtr ButtonBase::getClip() const {
+    return m_buttons.empty() ? nullptr : m_buttons.front();
+}
 
-std::int32_t ButtonBase::idleFrame() const { return m_selected ? m_selectedFrame : m_standardFrame; }
+std::int32_t ButtonBase::idleFrame() const {
+    return m_selected ? m_selectedFrame : m_standardFrame;
+}
 
 std::int32_t ButtonBase::rolloverFrame() const {
     return m_selected ? m_selectedRolloverFrame : m_standardRolloverFrame;
 }
 
-std::int32_t ButtonBase::pressFrame() const { return m_selected ? m_selectedPressFrame : m_standardPressFrame; }
+std::int32_t ButtonBase::pressFrame() const {
+    return m_selected ? m_selectedPressFrame : m_standardPressFrame;
+}
 
-std::int32_t ButtonBase::disableFrame() const { return m_selected ? m_selectedDisableFrame : m_standardDisableFrame; }
+std::int32_t ButtonBase::disableFrame() const {
+    return m_selected ? m_selectedDisableFrame : m_standardDisableFrame;
+}
 
 void ButtonBase::setZoneButtonMode(bool value) {
     if (m_buttonMode && m_buttonClick != nullptr) {
@@ -200,4 +208,4 @@ void ButtonBase::buttonsGoToAndStop(Frame frame) {
     call(m_additionalRefreshFunction);
 }
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

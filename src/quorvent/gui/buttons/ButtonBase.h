@@ -117,4 +117,4 @@ protected:
     Callback m_additionalRefreshFunction;
 };
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

@@ -19,7 +19,9 @@ MobileButton::MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool c
 MobileButton::MobileButton(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
     : MobileButton(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
 
-MobileButton::~MobileButton() { clearAllListeners(); }
+MobileButton::~MobileButton() {
+    clearAllListeners();
+}
 
 void MobileButton::listenForPress() {
     if (m_buttonClick != nullptr) {
@@ -48,7 +50,9 @@ void MobileButton::endPress() {
     buttonsGoToAndStop(idleFrame());
 }
 
-void MobileButton::onMouseOut(MouseEvent&) { endPress(); }
+void MobileButton::onMouseOut(MouseEvent&) {
+    endPress();
+}
 
 void MobileButton::onMouseUp(MouseEvent&) {
     endPress();
@@ -79,4 +83,4 @@ void MobileButton::deleteButton() {
     ButtonBase::deleteButton();
 }
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

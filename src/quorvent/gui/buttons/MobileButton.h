@@ -38,4 +38,4 @@ private:
     void endPress();
 };
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

@@ -82,4 +82,4 @@ void TextButton::updateTitle() {
     }
 }
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

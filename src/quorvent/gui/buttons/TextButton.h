@@ -48,4 +48,4 @@ private:
     double m_offsetBetweenBgAndTitle = 0;
 };
 
-}  // namespace quorvent::gui::buttons
+} // namespace quorvent::gui::buttons

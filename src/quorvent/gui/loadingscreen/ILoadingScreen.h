@@ -31,4 +31,4 @@ public:
     virtual void addToContainer(platform::display::DisplayObjectContainer& container) = 0;
 };
 
-}  // namespace quorvent::gui::loadingscreen
+} // namespace quorvent::gui::loadingscreen

@@ -23,7 +23,7 @@ std::pair<double, double> stageSize() {
     return {stage->stageWidth(), stage->stageHeight()};
 }
 
-}  // namespace
+} // namespace
 
 LoadingScreen::LoadingScreen(std::shared_ptr<DisplayObject> display, UpdateFunction updateFunc)
     : m_updateFunc(std::move(updateFunc)), m_display(std::move(display)) {}
@@ -81,4 +81,4 @@ void LoadingScreen::setContent(std::shared_ptr<DisplayObject> display, UpdateFun
     m_updateFunc = std::move(updateFunc);
 }
 
-}  // namespace quorvent::gui::loadingscreen
+} // namespace quorvent::gui::loadingscreen

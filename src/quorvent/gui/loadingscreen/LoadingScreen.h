@@ -46,4 +46,4 @@ private:
     double m_viewportY = std::numeric_limits<double>::quiet_NaN();
 };
 
-}  // namespace quorvent::gui::loadingscreen
+} // namespace quorvent::gui::loadingscreen

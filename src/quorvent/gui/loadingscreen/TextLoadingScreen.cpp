@@ -28,7 +28,7 @@ std::int32_t percentOf(double progress) {
     return static_cast<std::int32_t>(std::fmin(percent, 99.0));
 }
 
-}  // namespace
+} // namespace
 
 TextLoadingScreen::TextLoadingScreen(std::uint32_t backgroundColor, double backgroundAlpha, std::uint32_t textColor)
     : LoadingScreen(nullptr, nullptr) {
@@ -50,8 +50,9 @@ void TextLoadingScreen::updateDisplay(double progress, std::optional<std::string
                                std::string(message.value_or("Please wait...")));
 }
 
-std::shared_ptr<platform::display::DisplayObject> TextLoadingScreen::createDefaultScreen(
-    std::uint32_t backgroundColor, double backgroundAlpha, std::uint32_t textColor) {
+std::shared_ptr<platform::display::DisplayObject> TextLoadingScreen::createDefaultScreen(std::uint32_t backgroundColor,
+                                                                                         double backgroundAlpha,
+                                                                                         std::uint32_t textColor) {
     const auto background = std::make_shared<platform::display::Shape>();
     background->graphics().beginFill(backgroundColor, backgroundAlpha);
     background->graphics().drawRect(0, 0, viewportX(), viewportY());
@@ -74,4 +75,4 @@ std::shared_ptr<platform::display::DisplayObject> TextLoadingScreen::createDefau
     return screen;
 }
 
-}  // namespace quorvent::gui::loadingscreen
+} // namespace quorvent::gui::loadingscreen

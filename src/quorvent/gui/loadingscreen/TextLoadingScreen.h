@@ -24,11 +24,12 @@ public:
     // "Loading : " + percent + "%\n" + message. The percent is rounded up but reads 100 only once the
     // progress is complete.
     void updateDisplay(double progress, std::optional<std::string_view> message);
-    [[nodiscard]] std::shared_ptr<platform::display::DisplayObject> createDefaultScreen(
-        std::uint32_t backgroundColor, double backgroundAlpha, std::uint32_t textColor);
+    [[nodiscard]] std::shared_ptr<platform::display::DisplayObject> createDefaultScreen(std::uint32_t backgroundColor,
+                                                                                        double backgroundAlpha,
+                                                                                        std::uint32_t textColor);
 
 private:
     std::shared_ptr<platform::text::TextField> m_percentTxtField;
 };
 
-}  // namespace quorvent::gui::loadingscreen
+} // namespace quorvent::gui::loadingscreen

@@ -18,7 +18,8 @@ using monitoring::Criticality;
 using monitoring::Monitoring;
 using nodes::PopUpNode;
 
-PopUpSystem::PopUpSystem(LayerPtr container, MaskPtr mask) : m_mask(std::move(mask)), m_container(std::move(container)) {}
+PopUpSystem::PopUpSystem(LayerPtr container, MaskPtr mask)
+    : m_mask(std::move(mask)), m_container(std::move(container)) {}
 
 PopUpSystem::~PopUpSystem() {
     if (m_popUpStack != nullptr) {
@@ -181,9 +182,13 @@ void PopUpSystem::onPopUpRemove(PopUpNode* node) {
     }
 }
 
-void PopUpSystem::openDone() { refreshPopUpStates(); }
+void PopUpSystem::openDone() {
+    refreshPopUpStates();
+}
 
-void PopUpSystem::closeDone() { refreshPopUpStates(); }
+void PopUpSystem::closeDone() {
+    refreshPopUpStates();
+}
 
 void PopUpSystem::refreshPopUpStates() {
     if (m_popUpStack == nullptr) {
@@ -273,8 +278,8 @@ void PopUpSystem::disableMouseUnder() {
         if (layer->layer == nullptr) {
             continue;
         }
-        m_savedMouseLayerState.insert_or_assign(layer->name,
-                                                MouseState{layer->layer->mouseEnabled(), layer->layer->mouseChildren()});
+        m_savedMouseLayerState.insert_or_assign(
+            layer->name, MouseState{layer->layer->mouseEnabled(), layer->layer->mouseChildren()});
         layer->setMouseOptions(false, false);
     }
 }
@@ -291,4 +296,4 @@ void PopUpSystem::restoreMouseUnder() {
     }
 }
 
-}  // namespace quorvent::gui::popUp
+} // namespace quorvent::gui::popUp

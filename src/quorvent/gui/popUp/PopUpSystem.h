@@ -16,14 +16,14 @@
 namespace platform::display {
 class DisplayObject;
 class DisplayObjectContainer;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::standard::layer {
 class DisplayLayerSystem;
 namespace components {
 class DisplayLayer;
 }
-}  // namespace quorvent::standard::layer
+} // namespace quorvent::standard::layer
 
 namespace quorvent::gui::popUp {
 
@@ -97,4 +97,4 @@ private:
     std::shared_ptr<const int> m_presence = std::make_shared<const int>(0);
 };
 
-}  // namespace quorvent::gui::popUp
+} // namespace quorvent::gui::popUp

@@ -17,4 +17,4 @@ void AnimationSystem::updateNode(nodes::AnimationNode& node, double time) {
                                                     : animated.get(0, true));
 }
 
-}  // namespace quorvent::iso::animation
+} // namespace quorvent::iso::animation

@@ -15,4 +15,4 @@ private:
     void updateNode(nodes::AnimationNode& node, double time);
 };
 
-}  // namespace quorvent::iso::animation
+} // namespace quorvent::iso::animation

@@ -12,4 +12,4 @@ void CompositionSystem::updateNode(nodes::CompositionNode& node, double) {
     node.composition->changed = false;
 }
 
-}  // namespace quorvent::iso::composition
+} // namespace quorvent::iso::composition

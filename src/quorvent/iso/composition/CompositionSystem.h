@@ -14,4 +14,4 @@ private:
     void updateNode(nodes::CompositionNode& node, double time);
 };
 
-}  // namespace quorvent::iso::composition
+} // namespace quorvent::iso::composition

@@ -132,4 +132,4 @@ bool DepthSortSystem::isBehind(LineBreakNode& line, const IsoDepthNode& node) {
     return line.depth->isBehind(m_helpPoint, line.position->coords->x);
 }
 
-}  // namespace quorvent::iso::depth
+} // namespace quorvent::iso::depth

@@ -24,7 +24,8 @@ public:
     void removeFromEngine(core::Engine& engine) override;
     void addToEngine(core::Engine& engine) override;
 
-    [[nodiscard]] virtual std::int32_t sortLineBreak(const nodes::LineBreakNode* a, const nodes::LineBreakNode* b) const;
+    [[nodiscard]] virtual std::int32_t sortLineBreak(const nodes::LineBreakNode* a,
+                                                     const nodes::LineBreakNode* b) const;
     [[nodiscard]] virtual std::int32_t sortIsoDepth(const nodes::IsoDepthNode* a, const nodes::IsoDepthNode* b) const;
     // Characters sorted in place, then lines and characters numbered in one pass.
     virtual void simpleUpdate();
@@ -53,4 +54,4 @@ private:
     signals::Listener<nodes::LineBreakNode*> m_onLineAdded{this, &DepthSortSystem::lineBreakNodeAdded};
 };
 
-}  // namespace quorvent::iso::depth
+} // namespace quorvent::iso::depth

@@ -13,7 +13,8 @@ namespace quorvent::iso::model {
 
 // The composed models of the library by model id, all of one frame content (images, depth maps or layer
 // stacks).
-template <class Data> class CompModelContainer {
+template <class Data>
+class CompModelContainer {
 public:
     using Composed = ComposedModel<Data>;
     using Model = typename Composed::Model;
@@ -47,4 +48,4 @@ private:
     std::map<std::string, std::shared_ptr<Composed>, std::less<>> m_datas;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

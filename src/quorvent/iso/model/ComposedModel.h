@@ -16,7 +16,8 @@ namespace quorvent::iso::model {
 
 // The element models of one composed model by element name, in the order they were set. All elements
 // share one layout (animations and frame count), so the first one stands for all of them.
-template <class Data> class ComposedModel {
+template <class Data>
+class ComposedModel {
 public:
     using Model = IsoAssetModel<Data>;
     using Frame = typename Model::Frame;
@@ -89,10 +90,10 @@ public:
     [[nodiscard]] std::int32_t getDataIndex(std::string_view name, std::int32_t angle, std::int32_t frame) const {
         const auto first = getIAM();
         if (first == nullptr) {
-            monitoring::Monitoring::log(monitoring::Criticality::error,
-                                        "Animation \"" + std::string(name) +
-                                            "\" asked of a composed model without element, returning -1.",
-                                        "AssetModel");
+            monitoring::Monitoring::log(
+                monitoring::Criticality::error,
+                "Animation \"" + std::string(name) + "\" asked of a composed model without element, returning -1.",
+                "AssetModel");
             return -1;
         }
         return first->getDataIndex(name, angle, frame);
@@ -133,4 +134,4 @@ private:
     std::vector<Element> m_elements;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

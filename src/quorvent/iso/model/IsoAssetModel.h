@@ -25,7 +25,8 @@ namespace quorvent::iso::model {
 // direction; the blocks follow one another without gap in the order the records are kept, which is the
 // order of the animations' names for buildAnimation and getAnimNames. Frames and animation records come
 // from the Pool and go back to it; a frame taken from the pool keeps whatever offsets it had.
-template <class Data> class IsoAssetModel {
+template <class Data>
+class IsoAssetModel {
 public:
     using Frame = tools::assets::WithOffset<Data>;
     using AnimationInfo = animation::utils::AnimationInfo;
@@ -54,7 +55,8 @@ public:
             return false;
         }
         if (length < 0 || angles < 0 || m_dataNb < 0) {
-            warn("Animation \"" + name + "\" cannot be added to IsoAssetModel: negative size or disposed model, skipping addAnim.");
+            warn("Animation \"" + name +
+                 "\" cannot be added to IsoAssetModel: negative size or disposed model, skipping addAnim.");
             return false;
         }
         const std::int64_t count = std::int64_t{m_dataNb} + std::int64_t{length} * angles;
@@ -73,10 +75,10 @@ public:
     [[nodiscard]] std::int32_t getDataIndex(std::string_view name, std::int32_t angle, std::int32_t frame) const {
         const auto info = getAnimInfo(name);
         if (info == nullptr) {
-            monitoring::Monitoring::log(monitoring::Criticality::error,
-                                        "Animation \"" + std::string(name) +
-                                            "\" doesn't exists in this IsoAssetModel, returning -1.",
-                                        "AssetModel");
+            monitoring::Monitoring::log(
+                monitoring::Criticality::error,
+                "Animation \"" + std::string(name) + "\" doesn't exists in this IsoAssetModel, returning -1.",
+                "AssetModel");
             return -1;
         }
         return info->getFrameIndex(frame, angle);
@@ -294,8 +296,8 @@ private:
         monitoring::Monitoring::log(monitoring::Criticality::warning, message, "AssetModel");
     }
 
-    static std::shared_ptr<AnimationInfo> takeRecord(const std::string& name, std::int32_t index,
-                                                     std::int32_t length, std::int32_t angles) {
+    static std::shared_ptr<AnimationInfo> takeRecord(const std::string& name, std::int32_t index, std::int32_t length,
+                                                     std::int32_t angles) {
         auto info = tools::container::Pool::get<AnimationInfo>();
         info->init(name, index, length, angles, 0);
         return info;
@@ -326,7 +328,8 @@ private:
         auto info = getAnimInfo(name);
         if (info == nullptr) {
             monitoring::Monitoring::log(monitoring::Criticality::error,
-                                        "Animation \"" + std::string(name) + "\" doesn't exists in this IsoAssetModel, skipping " +
+                                        "Animation \"" + std::string(name) +
+                                            "\" doesn't exists in this IsoAssetModel, skipping " +
                                             std::string(operation) + ".",
                                         "AssetModel");
         }
@@ -358,4 +361,4 @@ private:
     std::int32_t m_animNb = 0;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -157,4 +157,4 @@ void ModelComponentFactory::addComposed(Entity& entity, const ModelData& data, c
     entity.add(std::make_shared<Composition>(library.getCompositionManager(data.id), usePriority, true));
 }
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -42,7 +42,8 @@ public:
 
     // Gives the entity's component stored under Component back to the pool, through its own release step
     // unless withReleaseStep is false. The component stays on the entity; nothing when it has none.
-    template <class Component> static void release(core::entity::Entity& entity, bool withReleaseStep = true) {
+    template <class Component>
+    static void release(core::entity::Entity& entity, bool withReleaseStep = true) {
         const auto component = entity.get<Component>();
         if (component == nullptr) {
             return;
@@ -79,4 +80,4 @@ private:
     std::shared_ptr<composition::utils::ComposerProvider> m_composerProvider;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -23,4 +23,4 @@ public:
     ModelData(std::string id, ModelType type, std::int32_t fps = 15);
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -17,7 +17,7 @@ constexpr int placeholderSide = 30;
 constexpr std::uint32_t transparentRed = 0x00FF0000u;
 constexpr std::uint32_t transparentGreen = 0x0000FF00u;
 
-}  // namespace
+} // namespace
 
 void ModelLibrary::setSpriteSheetManager(const std::string& key, std::shared_ptr<SpriteSheetManager> manager) {
     m_spriteSheetManagers[key] = std::move(manager);
@@ -27,9 +27,13 @@ void ModelLibrary::setSimpleModel(const std::string& id, std::shared_ptr<SimpleM
     m_simple[id] = std::move(model);
 }
 
-void ModelLibrary::setModelData(const std::string& id, std::shared_ptr<ModelData> data) { m_all[id] = std::move(data); }
+void ModelLibrary::setModelData(const std::string& id, std::shared_ptr<ModelData> data) {
+    m_all[id] = std::move(data);
+}
 
-void ModelLibrary::setFixModel(const std::string& id, std::shared_ptr<FixModel> image) { m_fix[id] = std::move(image); }
+void ModelLibrary::setFixModel(const std::string& id, std::shared_ptr<FixModel> image) {
+    m_fix[id] = std::move(image);
+}
 
 void ModelLibrary::setCompositionManager(const std::string& id, std::shared_ptr<CompositionManager> manager) {
     m_compManager[id] = std::move(manager);
@@ -55,9 +59,13 @@ std::shared_ptr<ModelLibrary::SimpleModel> ModelLibrary::getSimpleModel(std::str
     return find(m_simple, id);
 }
 
-std::shared_ptr<ModelData> ModelLibrary::getModelData(std::string_view id) const { return find(m_all, id); }
+std::shared_ptr<ModelData> ModelLibrary::getModelData(std::string_view id) const {
+    return find(m_all, id);
+}
 
-std::shared_ptr<ModelLibrary::FixModel> ModelLibrary::getFixModel(std::string_view id) const { return find(m_fix, id); }
+std::shared_ptr<ModelLibrary::FixModel> ModelLibrary::getFixModel(std::string_view id) const {
+    return find(m_fix, id);
+}
 
 std::shared_ptr<ModelLibrary::CompositionManager> ModelLibrary::getCompositionManager(std::string_view id) const {
     return find(m_compManager, id);
@@ -103,4 +111,4 @@ std::shared_ptr<platform::display::BitmapData> ModelLibrary::CreateElemDefault()
     return platform::display::BitmapData::create(placeholderSide, placeholderSide, true, transparentGreen);
 }
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -71,9 +71,11 @@ public:
     static std::shared_ptr<platform::display::BitmapData> CreateElemDefault();
 
 private:
-    template <class T> using ById = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+    template <class T>
+    using ById = std::map<std::string, std::shared_ptr<T>, std::less<>>;
 
-    template <class T> static std::shared_ptr<T> find(const ById<T>& map, std::string_view key) {
+    template <class T>
+    static std::shared_ptr<T> find(const ById<T>& map, std::string_view key) {
         const auto found = map.find(key);
         return found == map.end() ? nullptr : found->second;
     }
@@ -88,4 +90,4 @@ private:
     ById<ModelData> m_all;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

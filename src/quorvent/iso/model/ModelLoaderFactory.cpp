@@ -93,4 +93,4 @@ void ModelLoaderFactory::createWithImg(const ModelXmlData& declaration, bool wit
     m_factory->createForSingle(declaration.id, path, std::move(parser), 1, 0.1, true, withProgress);
 }
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -44,4 +44,4 @@ private:
     std::shared_ptr<assets::factory::LoaderFactory> m_factory;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -21,4 +21,4 @@ std::pair<std::int32_t, std::int32_t> ModelType::order() const {
     return {m_index, m_compositionType ? m_compositionType->index() : -1};
 }
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

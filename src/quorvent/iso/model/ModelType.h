@@ -47,4 +47,4 @@ private:
     std::optional<composition::utils::CompositionType> m_compositionType;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

@@ -25,7 +25,7 @@ std::string childText(const pugi::xml_node& item, const char* tag) {
     return out.str();
 }
 
-}  // namespace
+} // namespace
 
 ModelXmlData::ModelXmlData(std::string name_, std::string xmlFile, std::string fullPath_, std::string id_)
     : xml(std::move(xmlFile)),
@@ -55,4 +55,4 @@ ModelXmlData ModelXmlData::fromXml(const pugi::xml_node& item) {
                         childText(item, XML_TAG_RESOURCE_FILE), childText(item, XML_TAG_ID));
 }
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

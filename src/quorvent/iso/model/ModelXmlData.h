@@ -33,4 +33,4 @@ public:
     std::string fullPath;
 };
 
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model

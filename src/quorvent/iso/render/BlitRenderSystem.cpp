@@ -50,7 +50,9 @@ void BlitRenderSystem::setTextureDimension(std::int32_t width, std::int32_t heig
     m_textureDimensionsHandmade = width > 0 && height > 0;
 }
 
-void BlitRenderSystem::setBgTextureColor(std::uint32_t color) { m_textureBgColor = color; }
+void BlitRenderSystem::setBgTextureColor(std::uint32_t color) {
+    m_textureBgColor = color;
+}
 
 void BlitRenderSystem::doRender(double) {
     preRender();
@@ -96,8 +98,8 @@ void BlitRenderSystem::render() {
     if (m_textureDimensionsHandmade) {
         // A view side under one pixel counts as one, so that the fit stays finite.
         const auto& view = activeCamera->getSize();
-        const double scale = std::min(double(m_renderWidth) / side(view.x, INT32_MAX),
-                                      double(m_renderHeight) / side(view.y, INT32_MAX));
+        const double scale =
+            std::min(double(m_renderWidth) / side(view.x, INT32_MAX), double(m_renderHeight) / side(view.y, INT32_MAX));
         activeCamera->textureRenderScale = scale;
         zoom *= scale;
     }
@@ -132,4 +134,4 @@ void BlitRenderSystem::drawRefPoints(double zoom, double cameraX, double cameraY
     }
 }
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

@@ -9,7 +9,7 @@
 namespace platform::display {
 class Bitmap;
 class BitmapData;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::iso::render {
 
@@ -56,4 +56,4 @@ private:
     core::node::NodeList<nodes::BlitRenderNode>* m_nodeList = nullptr;
 };
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

@@ -77,4 +77,4 @@ void FlashRenderSystem::activateNode(FlashRenderNode* node) {
     m_container->addChild(node->displayObject);
 }
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

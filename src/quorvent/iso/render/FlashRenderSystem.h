@@ -41,4 +41,4 @@ private:
     signals::Listener<nodes::FlashRenderNode*> m_onNodeRemoved{this, &FlashRenderSystem::deactivateNode};
 };
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

@@ -26,12 +26,16 @@ void RenderSystem::update(double time) {
     }
 }
 
-void RenderSystem::removeFromEngine(core::Engine&) { m_refPointList = nullptr; }
+void RenderSystem::removeFromEngine(core::Engine&) {
+    m_refPointList = nullptr;
+}
 
-void RenderSystem::addToEngine(core::Engine& engine) { m_refPointList = &engine.getNodeList<nodes::RefPointNode>(); }
+void RenderSystem::addToEngine(core::Engine& engine) {
+    m_refPointList = &engine.getNodeList<nodes::RefPointNode>();
+}
 
 void RenderSystem::setActiveCamera(std::shared_ptr<standard::camera::Camera> camera) {
     activeCamera = std::move(camera);
 }
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

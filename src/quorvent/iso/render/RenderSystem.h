@@ -48,4 +48,4 @@ protected:
     core::node::NodeList<nodes::RefPointNode>* m_refPointList = nullptr;
 };
 
-}  // namespace quorvent::iso::render
+} // namespace quorvent::iso::render

@@ -29,9 +29,8 @@ std::string_view genreOf(const pugi::xml_node& item) {
 // The number held by the item's first child element, whatever its name; none when the item has no child
 // element or, logged, when that element has no content.
 std::optional<double> firstChildNumber(const pugi::xml_node& item) {
-    const pugi::xml_node child = item.find_child([](const pugi::xml_node& node) {
-        return node.type() == pugi::node_element;
-    });
+    const pugi::xml_node child =
+        item.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
     if (!child) {
         return std::nullopt;
     }
@@ -68,8 +67,8 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
                      GraphManager& graphs) {
     const pugi::xml_node xml = document.child("xml");
     if (!xml) {
-        Monitoring::log(Criticality::error,
-                        "Scene file of \"" + std::string(sceneName) + "\" has no \"xml\" element", logFlag);
+        Monitoring::log(Criticality::error, "Scene file of \"" + std::string(sceneName) + "\" has no \"xml\" element",
+                        logFlag);
         return false;
     }
     for (const pugi::xml_node item : xml.children("item")) {
@@ -104,14 +103,14 @@ bool SceneFile::readTopView(const pugi::xml_node& document, std::string_view sce
         markUsed(models.front().id);
         return true;
     }
-    Monitoring::log(Criticality::error,
-                    "Wrong xml to load top view ressource for scene : " + std::string(sceneName), "assets");
+    Monitoring::log(Criticality::error, "Wrong xml to load top view ressource for scene : " + std::string(sceneName),
+                    "assets");
     return false;
 }
 
 const model::ModelXmlData* SceneFile::findModel(std::string_view id) const {
-    const auto found = std::find_if(models.begin(), models.end(),
-                                    [id](const model::ModelXmlData& model) { return model.id == id; });
+    const auto found =
+        std::find_if(models.begin(), models.end(), [id](const model::ModelXmlData& model) { return model.id == id; });
     return found == models.end() ? nullptr : &*found;
 }
 

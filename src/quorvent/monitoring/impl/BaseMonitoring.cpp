@@ -29,8 +29,8 @@ void BaseMonitoring::setName(std::string_view name) {
     m_data.gameName = name;
 }
 
-void BaseMonitoring::log(std::string_view criticality, std::string_view message, LogData::Tag flag1,
-                         LogData::Tag flag2, LogData::Tag flag3, const PosInfos& posInfos) {
+void BaseMonitoring::log(std::string_view criticality, std::string_view message, LogData::Tag flag1, LogData::Tag flag2,
+                         LogData::Tag flag3, const PosInfos& posInfos) {
     m_data.criticality = criticality;
     m_data.message = message;
     m_data.flag1 = flag1;

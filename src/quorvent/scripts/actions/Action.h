@@ -20,56 +20,56 @@ namespace quorvent::scripts::actions {
 // adds a listener (addOnce) before calling `execute`: being newer, it runs before `onComplete`.
 class Action : public log::IScriptLoggable {
 public:
-  using NodeData = log::SeNodeLogData::NodeData;
-  using ModuleScript = standard::scripts::components::ModuleScript;
+    using NodeData = log::SeNodeLogData::NodeData;
+    using ModuleScript = standard::scripts::components::ModuleScript;
 
-  explicit Action(std::string name);
-  Action(const Action&) = delete;
-  Action& operator=(const Action&) = delete;
+    explicit Action(std::string name);
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
 
-  virtual std::string toString() const;
-  virtual void stop();
-  // Stores the value of each index the class knows; a value of the wrong class is a TypeError thrown to
-  // the caller, an unknown index goes to parametersError. The base knows none and ignores the call.
-  virtual void setParameter(std::int32_t index, const ScriptValue& value);
-  virtual void setNodeId(std::optional<std::string> id);
-  // The module that owns the action, or null.
-  virtual void setModuleRef(ModuleScript* module);
-  void setLogCallBack(log::LogCallBack callBack) override;
-  // Throws when the action has no module (or the module no project) to log under.
-  virtual log::SeNodeLogData serializeMe(const std::string& trigger, const std::string& step) const;
-  virtual std::string serialize(const ScriptValue& value) const;
-  virtual std::string serialiseArray(const ScriptValue::Array& array) const;
-  virtual void parametersError(std::int32_t index, const ScriptValue& value) const;
-  virtual void onComplete();
-  virtual void logMe(const std::string& trigger, const std::string& step);
-  bool isStopping() const { return m_stopping; }
-  bool isDone() const { return m_completed; }
-  const std::optional<std::string>& getNodeId() const { return m_nodeId; }
-  std::string getLogName() const override;
-  std::string getClassName() const;
-  // An absent trigger is logged as "autoOrManualExecute".
-  void execute(const std::optional<std::string>& trigger = std::nullopt);
+    virtual std::string toString() const;
+    virtual void stop();
+    // Stores the value of each index the class knows; a value of the wrong class is a TypeError thrown to
+    // the caller, an unknown index goes to parametersError. The base knows none and ignores the call.
+    virtual void setParameter(std::int32_t index, const ScriptValue& value);
+    virtual void setNodeId(std::optional<std::string> id);
+    // The module that owns the action, or null.
+    virtual void setModuleRef(ModuleScript* module);
+    void setLogCallBack(log::LogCallBack callBack) override;
+    // Throws when the action has no module (or the module no project) to log under.
+    virtual log::SeNodeLogData serializeMe(const std::string& trigger, const std::string& step) const;
+    virtual std::string serialize(const ScriptValue& value) const;
+    virtual std::string serialiseArray(const ScriptValue::Array& array) const;
+    virtual void parametersError(std::int32_t index, const ScriptValue& value) const;
+    virtual void onComplete();
+    virtual void logMe(const std::string& trigger, const std::string& step);
+    bool isStopping() const { return m_stopping; }
+    bool isDone() const { return m_completed; }
+    const std::optional<std::string>& getNodeId() const { return m_nodeId; }
+    std::string getLogName() const override;
+    std::string getClassName() const;
+    // An absent trigger is logged as "autoOrManualExecute".
+    void execute(const std::optional<std::string>& trigger = std::nullopt);
 
-  std::string name;
-  ModuleScript* moduleRef = nullptr;
-  signals::Signal0 completed;
-  bool canLogMe = true;
+    std::string name;
+    ModuleScript* moduleRef = nullptr;
+    signals::Signal0 completed;
+    bool canLogMe = true;
 
 protected:
-  virtual void executeSpecific();
-  // Adds the log text of this class's fields to a record's node data; an override adds its own fields after
-  // calling its base. Null fields are left out (putField does that).
-  virtual void addNodeData(NodeData& data) const;
-  void putField(NodeData& data, const std::string& field, const ScriptValue& value) const;
+    virtual void executeSpecific();
+    // Adds the log text of this class's fields to a record's node data; an override adds its own fields after
+    // calling its base. Null fields are left out (putField does that).
+    virtual void addNodeData(NodeData& data) const;
+    void putField(NodeData& data, const std::string& field, const ScriptValue& value) const;
 
-  bool m_stopping = false;
-  std::optional<std::string> m_nodeId;
-  log::LogCallBack m_logCallBack;
-  bool m_completed = false;
+    bool m_stopping = false;
+    std::optional<std::string> m_nodeId;
+    log::LogCallBack m_logCallBack;
+    bool m_completed = false;
 
 private:
-  void warnLogFailure(const std::string& reason) const;
+    void warnLogFailure(const std::string& reason) const;
 };
 
 } // namespace quorvent::scripts::actions

@@ -15,11 +15,11 @@ using LogCallBack = std::function<std::optional<bool>(const SeNodeLogData&)>;
 // A script object whose steps can be reported to an execution log.
 class IScriptLoggable {
 public:
-  virtual ~IScriptLoggable() = default;
+    virtual ~IScriptLoggable() = default;
 
-  // An empty callback stops the logging.
-  virtual void setLogCallBack(LogCallBack callBack) = 0;
-  virtual std::string getLogName() const = 0;
+    // An empty callback stops the logging.
+    virtual void setLogCallBack(LogCallBack callBack) = 0;
+    virtual std::string getLogName() const = 0;
 };
 
 } // namespace quorvent::scripts::log

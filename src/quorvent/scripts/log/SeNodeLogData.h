@@ -12,26 +12,26 @@ class IScriptLoggable;
 // callback that receives the record runs.
 class SeNodeLogData {
 public:
-  using Text = std::optional<std::string>;
-  using NodeData = std::map<std::string, std::string>;
+    using Text = std::optional<std::string>;
+    using NodeData = std::map<std::string, std::string>;
 
-  SeNodeLogData(const IScriptLoggable* loggable, Text projectRef, Text moduleRef, Text nodeType, Text nodeName,
-                Text instanceName, Text triggerCalled, Text stepCalled, NodeData nodeData);
+    SeNodeLogData(const IScriptLoggable* loggable, Text projectRef, Text moduleRef, Text nodeType, Text nodeName,
+                  Text instanceName, Text triggerCalled, Text stepCalled, NodeData nodeData);
 
-  // "[class Name] - project - module - type - name - instance - trigger - step - {key => value, ...}".
-  std::string toString() const;
-  // "[class Name]", the class without its package, or "Unknow Class" for none.
-  static std::string classText(const IScriptLoggable* loggable);
+    // "[class Name] - project - module - type - name - instance - trigger - step - {key => value, ...}".
+    std::string toString() const;
+    // "[class Name]", the class without its package, or "Unknow Class" for none.
+    static std::string classText(const IScriptLoggable* loggable);
 
-  const IScriptLoggable* loggable;
-  Text projectRef;
-  Text moduleRef;
-  Text nodeType;
-  Text nodeName;
-  Text instanceName;
-  Text triggerCalled;
-  Text stepCalled;
-  NodeData nodeData;
+    const IScriptLoggable* loggable;
+    Text projectRef;
+    Text moduleRef;
+    Text nodeType;
+    Text nodeName;
+    Text instanceName;
+    Text triggerCalled;
+    Text stepCalled;
+    NodeData nodeData;
 };
 
 } // namespace quorvent::scripts::log

@@ -126,4 +126,4 @@ void AudioSystem::forEachNamed(const std::vector<std::string>& names, const std:
     });
 }
 
-}  // namespace quorvent::standard::audio
+} // namespace quorvent::standard::audio

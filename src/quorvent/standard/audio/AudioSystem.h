@@ -54,4 +54,4 @@ private:
     double globalVolume = 1;
 };
 
-}  // namespace quorvent::standard::audio
+} // namespace quorvent::standard::audio

@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/display/Stage.h"
-#include "platform/events/KeyboardEvent.h"
 #include "platform/ecma/NumberToString.h"
+#include "platform/events/KeyboardEvent.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/camera/CameraXmlItem.h"
@@ -39,7 +39,7 @@ double distance(const Point& a, const Point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-}  // namespace
+} // namespace
 
 Camera::Camera() {
     initWithDefault();
@@ -391,26 +391,26 @@ void Camera::onKeyDown(platform::events::KeyboardEvent& event) {
     }
     const double step = m_movementWithKey / m_zoomScale;
     switch (event.keyCode) {
-    case keyPageUp:
-        modifyZoomScale(m_zoomWithKey);
-        return;
-    case keyPageDown:
-        modifyZoomScale(-m_zoomWithKey);
-        return;
-    case keyLeft:
-        m_center.x -= step;
-        break;
-    case keyUp:
-        m_center.y -= step;
-        break;
-    case keyRight:
-        m_center.x += step;
-        break;
-    case keyDown:
-        m_center.y += step;
-        break;
-    default:
-        return;
+        case keyPageUp:
+            modifyZoomScale(m_zoomWithKey);
+            return;
+        case keyPageDown:
+            modifyZoomScale(-m_zoomWithKey);
+            return;
+        case keyLeft:
+            m_center.x -= step;
+            break;
+        case keyUp:
+            m_center.y -= step;
+            break;
+        case keyRight:
+            m_center.x += step;
+            break;
+        case keyDown:
+            m_center.y += step;
+            break;
+        default:
+            return;
     }
     centerOn(m_center.x, m_center.y, false);
 }
@@ -434,9 +434,8 @@ bool Camera::isPointOutsideView(const Point& point) const {
 std::string Camera::getInfos() const {
     using platform::ecma::numberToString;
     return "current X : " + numberToString(m_position.x) + ", current Y : " + numberToString(m_position.y) +
-           ", target X : " + numberToString(m_targetPosition.x) + ", target Y : " +
-           numberToString(m_targetPosition.y) + ", center X : " + numberToString(m_center.x) +
-           ", center Y : " + numberToString(m_center.y);
+           ", target X : " + numberToString(m_targetPosition.x) + ", target Y : " + numberToString(m_targetPosition.y) +
+           ", center X : " + numberToString(m_center.x) + ", center Y : " + numberToString(m_center.y);
 }
 
 pugi::xml_node Camera::saveToXml(pugi::xml_node parent) const {
@@ -489,4 +488,4 @@ double Camera::clampStart(double start, double size, double limitStart, double l
     return start;
 }
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

@@ -201,4 +201,4 @@ private:
     std::weak_ptr<const void> m_stagePresence;
 };
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

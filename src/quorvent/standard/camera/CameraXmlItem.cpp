@@ -46,7 +46,8 @@ std::optional<double> readValue(const pugi::xml_node& item, std::string_view tag
 // The group's values when every member is present and a number; none otherwise, with a warning for a
 // member that is there but no number.
 template <std::size_t N>
-std::optional<std::array<double, N>> readGroup(const pugi::xml_node& item, const std::array<std::string_view, N>& tags) {
+std::optional<std::array<double, N>> readGroup(const pugi::xml_node& item,
+                                               const std::array<std::string_view, N>& tags) {
     std::array<double, N> values{};
     for (std::size_t i = 0; i < N; ++i) {
         const std::optional<double> value = readValue(item, tags[i]);
@@ -66,7 +67,7 @@ std::optional<std::array<double, N>> readGroup(const pugi::xml_node& item, const
     return values;
 }
 
-}  // namespace
+} // namespace
 
 pugi::xml_node CameraXmlItem::write(const Camera& camera, pugi::xml_node parent) {
     pugi::xml_node item = parent.append_child("item");
@@ -93,8 +94,8 @@ void CameraXmlItem::read(Camera& camera, const pugi::xml_node& item) {
     if (const auto size = readGroup<2>(item, {Camera::XmlTagW, Camera::XmlTagH})) {
         camera.setSize((*size)[0], (*size)[1]);
     }
-    if (const auto limits = readGroup<4>(
-            item, {Camera::XmlTagLimX, Camera::XmlTagLimY, Camera::XmlTagLimW, Camera::XmlTagLimH})) {
+    if (const auto limits =
+            readGroup<4>(item, {Camera::XmlTagLimX, Camera::XmlTagLimY, Camera::XmlTagLimW, Camera::XmlTagLimH})) {
         camera.setLimit((*limits)[0], (*limits)[1], (*limits)[2], (*limits)[3]);
     }
     // Clamped by the zoom limits in force before the item's own.
@@ -106,4 +107,4 @@ void CameraXmlItem::read(Camera& camera, const pugi::xml_node& item) {
     }
 }
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

@@ -20,4 +20,4 @@ public:
     static void read(Camera& camera, const pugi::xml_node& item);
 };
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

@@ -24,4 +24,4 @@ inline constexpr MovementMode MovementMode::stepDistance{1, "stepDistance"};
 inline constexpr MovementMode MovementMode::percentMode{2, "percentMode"};
 inline constexpr MovementMode MovementMode::instant{3, "instant"};
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

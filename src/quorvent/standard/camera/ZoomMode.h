@@ -24,4 +24,4 @@ inline constexpr ZoomMode ZoomMode::stepZoom{1, "stepZoom"};
 inline constexpr ZoomMode ZoomMode::percentZoom{2, "percentZoom"};
 inline constexpr ZoomMode ZoomMode::instantZoom{3, "instantZoom"};
 
-}  // namespace quorvent::standard::camera
+} // namespace quorvent::standard::camera

@@ -16,21 +16,22 @@ using tools::container::Pool;
 
 namespace {
 
-bool near(double stored, double value) { return std::abs(stored - value) < 0.001; }
+bool near(double stored, double value) {
+    return std::abs(stored - value) < 0.001;
+}
 
 // A scale that is not a number would reach every drawing of the entity.
 bool refused(double value) {
     if (std::isfinite(value)) {
         return false;
     }
-    monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                "Display scale \"" + platform::ecma::numberToString(value) +
-                                    "\" refused: not a finite number.",
-                                "display");
+    monitoring::Monitoring::log(
+        monitoring::Criticality::warning,
+        "Display scale \"" + platform::ecma::numberToString(value) + "\" refused: not a finite number.", "display");
     return true;
 }
 
-}  // namespace
+} // namespace
 
 double Display::set_scaleY(double value) {
     if (!refused(value) && !near(m_scaleY, value)) {
@@ -57,7 +58,9 @@ void Display::setScales(double scaleX, double scaleY) {
     scaleChanged.dispatch(scaleX, scaleY);
 }
 
-void Display::setScale(double scale) { setScales(scale, scale); }
+void Display::setScale(double scale) {
+    setScales(scale, scale);
+}
 
 void Display::setImage(std::shared_ptr<Image> image) {
     if (image == nullptr || image == m_image) {
@@ -85,4 +88,4 @@ Display& Display::init(std::shared_ptr<Image> image) {
     return *this;
 }
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

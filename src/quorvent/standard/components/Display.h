@@ -56,4 +56,4 @@ private:
     double m_scaleY = std::numeric_limits<double>::quiet_NaN();
 };
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

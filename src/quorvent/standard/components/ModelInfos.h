@@ -12,4 +12,4 @@ public:
     explicit ModelInfos(std::string modelName) : modelName(std::move(modelName)) {}
 };
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

@@ -23,9 +23,11 @@ double wrapped(double angle) {
     return v >= 360.0 || v == 0.0 ? 0.0 : v;
 }
 
-}  // namespace
+} // namespace
 
-Position2d::Position2d(double x, double y, double angle) { init(x, y, angle); }
+Position2d::Position2d(double x, double y, double angle) {
+    init(x, y, angle);
+}
 
 Position2d& Position2d::init(double x, double y, double angle) {
     coords = std::make_shared<tools::math::Point>(x, y);
@@ -36,10 +38,10 @@ Position2d& Position2d::init(double x, double y, double angle) {
 
 double Position2d::set_angle(double angle) {
     if (!std::isfinite(angle)) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Position2d angle \"" + platform::ecma::numberToString(angle) +
-                                        "\" refused: not a finite number.",
-                                    "position");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            "Position2d angle \"" + platform::ecma::numberToString(angle) + "\" refused: not a finite number.",
+            "position");
         return m_angle;
     }
     if (std::abs(m_angle - angle) < tolerance) {
@@ -81,4 +83,4 @@ double Position2d::getLookAtAngle(double x, double y, bool relative) const {
     return radians * 180.0 / std::numbers::pi + 270.0;
 }
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

@@ -37,4 +37,4 @@ private:
     double m_angle = std::numeric_limits<double>::quiet_NaN();
 };
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

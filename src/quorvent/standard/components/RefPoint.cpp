@@ -18,7 +18,7 @@ void drawCross(Graphics& graphics) {
     graphics.lineTo(side, 0);
 }
 
-}  // namespace
+} // namespace
 
 const std::shared_ptr<platform::display::Bitmap>& RefPoint::representation() {
     static const std::shared_ptr<platform::display::Bitmap> picture = createRepresentation();
@@ -39,4 +39,4 @@ std::shared_ptr<platform::display::Bitmap> RefPoint::createRepresentation() {
     return std::make_shared<platform::display::Bitmap>(std::move(pixels));
 }
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

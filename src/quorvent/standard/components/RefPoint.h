@@ -17,4 +17,4 @@ public:
     static std::shared_ptr<platform::display::Bitmap> createRepresentation();
 };
 
-}  // namespace quorvent::standard::components
+} // namespace quorvent::standard::components

@@ -24,180 +24,191 @@ InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shar
                          platform::MainLoop& loop)
     : m_sceneContainer(sceneContainer),
       m_pointer(pointer ? std::move(pointer) : std::make_shared<utils::ScenePointer>(nullptr)),
-      m_keyPoll(keyPoll ? std::move(keyPoll) : std::make_shared<utils::KeyPoll>()), m_loop(loop) {
-  if (!sceneContainer) {
-    monitoring::Monitoring::log(monitoring::Criticality::error,
-                                "Input system without a scene container: the pointer is never heard", "input");
-  }
+      m_keyPoll(keyPoll ? std::move(keyPoll) : std::make_shared<utils::KeyPoll>()),
+      m_loop(loop) {
+    if (!sceneContainer) {
+        monitoring::Monitoring::log(monitoring::Criticality::error,
+                                    "Input system without a scene container: the pointer is never heard", "input");
+    }
 }
 
 InputSystem::~InputSystem() {
-  clearClickTimeout();
-  unlistenMouse();
+    clearClickTimeout();
+    unlistenMouse();
 }
 
-platform::display::DisplayObject* InputSystem::container() const { return m_sceneContainer.lock().get(); }
+platform::display::DisplayObject* InputSystem::container() const {
+    return m_sceneContainer.lock().get();
+}
 
 void InputSystem::addToEngine(core::Engine& engine) {
-  System::addToEngine(engine);
-  listenMouse();
-  m_keyPoll->setListener(platform::display::Stage::current());
-  m_keyInputNodeList = &engine.getNodeList<nodes::KeyboardNode>();
-  m_multiInputNodeList = &engine.getNodeList<nodes::KeyboardMultiNode>();
+    System::addToEngine(engine);
+    listenMouse();
+    m_keyPoll->setListener(platform::display::Stage::current());
+    m_keyInputNodeList = &engine.getNodeList<nodes::KeyboardNode>();
+    m_multiInputNodeList = &engine.getNodeList<nodes::KeyboardMultiNode>();
 }
 
 void InputSystem::removeFromEngine(core::Engine& engine) {
-  unlistenMouse();
-  m_keyPoll->setListener(nullptr);
-  m_keyInputNodeList = nullptr;
-  m_multiInputNodeList = nullptr;
-  System::removeFromEngine(engine);
+    unlistenMouse();
+    m_keyPoll->setListener(nullptr);
+    m_keyInputNodeList = nullptr;
+    m_multiInputNodeList = nullptr;
+    System::removeFromEngine(engine);
 }
 
 void InputSystem::update(double dt) {
-  m_pointer->isOnScene = m_cachePointerOnScene;
-  m_pointer->data->press = m_cachePointerPress;
-  computePointerCoordinates();
-  if (m_keyInputNodeList != nullptr) {
-    for (nodes::KeyboardNode* node = m_keyInputNodeList->head(); node != nullptr; node = node->next) {
-      checkInput(*node->input, dt);
+    m_pointer->isOnScene = m_cachePointerOnScene;
+    m_pointer->data->press = m_cachePointerPress;
+    computePointerCoordinates();
+    if (m_keyInputNodeList != nullptr) {
+        for (nodes::KeyboardNode* node = m_keyInputNodeList->head(); node != nullptr; node = node->next) {
+            checkInput(*node->input, dt);
+        }
     }
-  }
-  if (m_multiInputNodeList != nullptr) {
-    for (nodes::KeyboardMultiNode* node = m_multiInputNodeList->head(); node != nullptr; node = node->next) {
-      // A copy: a binding's function may change the list.
-      const std::vector<std::shared_ptr<components::KeyboardInput>> bindings(node->multi->inputs().begin(),
-                                                                             node->multi->inputs().end());
-      for (const auto& binding : bindings) {
-        checkInput(*binding, dt);
-      }
+    if (m_multiInputNodeList != nullptr) {
+        for (nodes::KeyboardMultiNode* node = m_multiInputNodeList->head(); node != nullptr; node = node->next) {
+            // A copy: a binding's function may change the list.
+            const std::vector<std::shared_ptr<components::KeyboardInput>> bindings(node->multi->inputs().begin(),
+                                                                                   node->multi->inputs().end());
+            for (const auto& binding : bindings) {
+                checkInput(*binding, dt);
+            }
+        }
     }
-  }
 }
 
-void InputSystem::checkInput(components::KeyboardInput& input, double dt) { input.check(*m_keyPoll, dt); }
+void InputSystem::checkInput(components::KeyboardInput& input, double dt) {
+    input.check(*m_keyPoll, dt);
+}
 
 platform::geom::Point InputSystem::localPointer() const {
-  const platform::display::DisplayObject* scene = container();
-  return scene != nullptr ? scene->globalToLocal(platform::ui::Mouse::position()) : platform::geom::Point();
+    const platform::display::DisplayObject* scene = container();
+    return scene != nullptr ? scene->globalToLocal(platform::ui::Mouse::position()) : platform::geom::Point();
 }
 
 void InputSystem::computePointerCoordinates() {
-  if (!camera) {
-    computeCoordNoCam();
-    return;
-  }
-  const platform::geom::Point local = localPointer();
-  const platform::geom::Point& position = camera->getPosition();
-  m_pointer->data->x = local.x / camera->textureRenderScale / camera->getZoomScale() + position.x;
-  m_pointer->data->y = local.y / camera->textureRenderScale / camera->getZoomScale() + position.y;
+    if (!camera) {
+        computeCoordNoCam();
+        return;
+    }
+    const platform::geom::Point local = localPointer();
+    const platform::geom::Point& position = camera->getPosition();
+    m_pointer->data->x = local.x / camera->textureRenderScale / camera->getZoomScale() + position.x;
+    m_pointer->data->y = local.y / camera->textureRenderScale / camera->getZoomScale() + position.y;
 }
 
 void InputSystem::computeCoordNoCam() {
-  const platform::display::DisplayObject* scene = container();
-  if (scene == nullptr) {
-    return;
-  }
-  const platform::geom::Point local = localPointer();
-  m_pointer->data->x = local.x / scene->scaleX() + scene->x();
-  m_pointer->data->y = local.y / scene->scaleY() + scene->y();
+    const platform::display::DisplayObject* scene = container();
+    if (scene == nullptr) {
+        return;
+    }
+    const platform::geom::Point local = localPointer();
+    m_pointer->data->x = local.x / scene->scaleX() + scene->x();
+    m_pointer->data->y = local.y / scene->scaleY() + scene->y();
 }
 
 void InputSystem::listenMouse() {
-  platform::display::DisplayObject* scene = container();
-  if (scene == nullptr) {
-    return;
-  }
-  scene->addEventListener(MouseEvent::MOUSE_OVER, m_over);
-  scene->addEventListener(MouseEvent::MOUSE_OUT, m_out);
-  scene->addEventListener(MouseEvent::MOUSE_DOWN, m_press);
-  scene->addEventListener(MouseEvent::MOUSE_UP, m_release);
-  scene->addEventListener(MouseEvent::CLICK, m_click);
-  scene->addEventListener(Event::ADDED_TO_STAGE, m_added);
-  scene->addEventListener(Event::REMOVED_FROM_STAGE, m_removed);
-  if (scene->stage() != nullptr) {
-    onAddedToStage();
-  }
+    platform::display::DisplayObject* scene = container();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->addEventListener(MouseEvent::MOUSE_OVER, m_over);
+    scene->addEventListener(MouseEvent::MOUSE_OUT, m_out);
+    scene->addEventListener(MouseEvent::MOUSE_DOWN, m_press);
+    scene->addEventListener(MouseEvent::MOUSE_UP, m_release);
+    scene->addEventListener(MouseEvent::CLICK, m_click);
+    scene->addEventListener(Event::ADDED_TO_STAGE, m_added);
+    scene->addEventListener(Event::REMOVED_FROM_STAGE, m_removed);
+    if (scene->stage() != nullptr) {
+        onAddedToStage();
+    }
 }
 
 void InputSystem::unlistenMouse() {
-  if (platform::display::DisplayObject* scene = container()) {
-    scene->removeEventListener(MouseEvent::MOUSE_OVER, m_over);
-    scene->removeEventListener(MouseEvent::MOUSE_OUT, m_out);
-    scene->removeEventListener(MouseEvent::MOUSE_DOWN, m_press);
-    scene->removeEventListener(MouseEvent::MOUSE_UP, m_release);
-    scene->removeEventListener(MouseEvent::CLICK, m_click);
-    scene->removeEventListener(Event::ADDED_TO_STAGE, m_added);
-    scene->removeEventListener(Event::REMOVED_FROM_STAGE, m_removed);
-  }
-  // Also when the container is gone: the stage must not keep calling this system.
-  if (m_listenedStage != nullptr) {
-    onRemovedFromStage();
-  }
+    if (platform::display::DisplayObject* scene = container()) {
+        scene->removeEventListener(MouseEvent::MOUSE_OVER, m_over);
+        scene->removeEventListener(MouseEvent::MOUSE_OUT, m_out);
+        scene->removeEventListener(MouseEvent::MOUSE_DOWN, m_press);
+        scene->removeEventListener(MouseEvent::MOUSE_UP, m_release);
+        scene->removeEventListener(MouseEvent::CLICK, m_click);
+        scene->removeEventListener(Event::ADDED_TO_STAGE, m_added);
+        scene->removeEventListener(Event::REMOVED_FROM_STAGE, m_removed);
+    }
+    // Also when the container is gone: the stage must not keep calling this system.
+    if (m_listenedStage != nullptr) {
+        onRemovedFromStage();
+    }
 }
 
 void InputSystem::onAddedToStage() {
-  platform::display::DisplayObject* scene = container();
-  if (scene == nullptr || scene->stage() == nullptr) {
-    return;
-  }
-  if (m_listenedStage != scene->stage()) {
-    onRemovedFromStage();
-  }
-  scene->addEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
-  m_listenedStage = scene->stage();
-  m_listenedStagePresence = m_listenedStage->presence();
-  m_listenedStage->addEventListener(Event::MOUSE_LEAVE, m_out);
+    platform::display::DisplayObject* scene = container();
+    if (scene == nullptr || scene->stage() == nullptr) {
+        return;
+    }
+    if (m_listenedStage != scene->stage()) {
+        onRemovedFromStage();
+    }
+    scene->addEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
+    m_listenedStage = scene->stage();
+    m_listenedStagePresence = m_listenedStage->presence();
+    m_listenedStage->addEventListener(Event::MOUSE_LEAVE, m_out);
 }
 
 void InputSystem::onRemovedFromStage() {
-  if (platform::display::DisplayObject* scene = container()) {
-    scene->removeEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
-  }
-  if (m_listenedStage != nullptr && !m_listenedStagePresence.expired()) {
-    m_listenedStage->removeEventListener(Event::MOUSE_LEAVE, m_out);
-  }
-  m_listenedStage = nullptr;
-  m_listenedStagePresence.reset();
+    if (platform::display::DisplayObject* scene = container()) {
+        scene->removeEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
+    }
+    if (m_listenedStage != nullptr && !m_listenedStagePresence.expired()) {
+        m_listenedStage->removeEventListener(Event::MOUSE_LEAVE, m_out);
+    }
+    m_listenedStage = nullptr;
+    m_listenedStagePresence.reset();
 }
 
-void InputSystem::onPointerOver() { m_cachePointerOnScene = true; }
+void InputSystem::onPointerOver() {
+    m_cachePointerOnScene = true;
+}
 
-void InputSystem::onPointerOut() { m_cachePointerOnScene = false; }
+void InputSystem::onPointerOut() {
+    m_cachePointerOnScene = false;
+}
 
 void InputSystem::onPointerPress() {
-  // The delay of an earlier click must not end this press.
-  clearClickTimeout();
-  m_cachePointerPress = true;
+    // The delay of an earlier click must not end this press.
+    clearClickTimeout();
+    m_cachePointerPress = true;
 }
 
-void InputSystem::onPointerRelease() { m_cachePointerPress = false; }
+void InputSystem::onPointerRelease() {
+    m_cachePointerPress = false;
+}
 
 void InputSystem::onPointerReleaseOut() {
-  m_cachePointerPress = false;
-  m_cachePointerOnScene = false;
+    m_cachePointerPress = false;
+    m_cachePointerOnScene = false;
 }
 
 void InputSystem::OnMouseClickHack() {
-  if (m_cachePointerPress) {
-    m_cachePointerPress = false;
-    return;
-  }
-  m_cachePointerPress = true;
-  clearClickTimeout();
-  m_clickTimeout = platform::utils::setTimeout(
-      [this] {
-        m_clickTimeout.reset();
-        onPointerRelease();
-      },
-      1, m_loop);
+    if (m_cachePointerPress) {
+        m_cachePointerPress = false;
+        return;
+    }
+    m_cachePointerPress = true;
+    clearClickTimeout();
+    m_clickTimeout = platform::utils::setTimeout(
+        [this] {
+            m_clickTimeout.reset();
+            onPointerRelease();
+        },
+        1, m_loop);
 }
 
 void InputSystem::clearClickTimeout() {
-  if (m_clickTimeout) {
-    platform::utils::clearTimeout(*m_clickTimeout, m_loop);
-    m_clickTimeout.reset();
-  }
+    if (m_clickTimeout) {
+        platform::utils::clearTimeout(*m_clickTimeout, m_loop);
+        m_clickTimeout.reset();
+    }
 }
 
 } // namespace quorvent::standard::input

@@ -28,64 +28,64 @@ namespace quorvent::standard::input {
 // Run it first in a frame (priority 0) so that later systems read this frame's pointer.
 class InputSystem : public core::system::System {
 public:
-  // A null pointer or key poll is replaced by one of the system's own; the container is held weakly. The
-  // loop runs the click's 1 ms delay.
-  InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
-              const std::shared_ptr<platform::display::DisplayObject>& sceneContainer,
-              platform::MainLoop& loop = platform::MainLoop::instance());
-  ~InputSystem() override;
+    // A null pointer or key poll is replaced by one of the system's own; the container is held weakly. The
+    // loop runs the click's 1 ms delay.
+    InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
+                const std::shared_ptr<platform::display::DisplayObject>& sceneContainer,
+                platform::MainLoop& loop = platform::MainLoop::instance());
+    ~InputSystem() override;
 
-  void addToEngine(core::Engine& engine) override;
-  void removeFromEngine(core::Engine& engine) override;
-  void update(double dt) override;
+    void addToEngine(core::Engine& engine) override;
+    void removeFromEngine(core::Engine& engine) override;
+    void update(double dt) override;
 
-  void checkInput(components::KeyboardInput& input, double dt);
-  void computePointerCoordinates();
-  void computeCoordNoCam();
-  void listenMouse();
-  void unlistenMouse();
+    void checkInput(components::KeyboardInput& input, double dt);
+    void computePointerCoordinates();
+    void computeCoordNoCam();
+    void listenMouse();
+    void unlistenMouse();
 
-  void onPointerOver();
-  void onPointerOut();
-  void onPointerPress();
-  void onPointerRelease();
-  void onPointerReleaseOut();
-  // A click after its press and release were seen presses again for 1 ms, so that a frame notices it; a
-  // click while a press is still recorded releases.
-  void OnMouseClickHack();
-  void onAddedToStage();
-  void onRemovedFromStage();
+    void onPointerOver();
+    void onPointerOut();
+    void onPointerPress();
+    void onPointerRelease();
+    void onPointerReleaseOut();
+    // A click after its press and release were seen presses again for 1 ms, so that a frame notices it; a
+    // click while a press is still recorded releases.
+    void OnMouseClickHack();
+    void onAddedToStage();
+    void onRemovedFromStage();
 
-  // Null: the container's own placement converts.
-  std::shared_ptr<camera::Camera> camera;
+    // Null: the container's own placement converts.
+    std::shared_ptr<camera::Camera> camera;
 
 private:
-  [[nodiscard]] platform::display::DisplayObject* container() const;
-  // The pointer in the container's content space.
-  [[nodiscard]] platform::geom::Point localPointer() const;
-  void clearClickTimeout();
+    [[nodiscard]] platform::display::DisplayObject* container() const;
+    // The pointer in the container's content space.
+    [[nodiscard]] platform::geom::Point localPointer() const;
+    void clearClickTimeout();
 
-  std::weak_ptr<platform::display::DisplayObject> m_sceneContainer;
-  std::shared_ptr<utils::ScenePointer> m_pointer;
-  core::node::NodeList<nodes::KeyboardMultiNode>* m_multiInputNodeList = nullptr;
-  std::shared_ptr<utils::KeyPoll> m_keyPoll;
-  core::node::NodeList<nodes::KeyboardNode>* m_keyInputNodeList = nullptr;
-  bool m_cachePointerPress = false;
-  bool m_cachePointerOnScene = true;
-  platform::MainLoop& m_loop;
-  std::optional<platform::MainLoop::TimerId> m_clickTimeout;
-  // The stage whose mouse-leave is listened to, while the container is on it.
-  platform::events::EventDispatcher* m_listenedStage = nullptr;
-  std::weak_ptr<const void> m_listenedStagePresence;
+    std::weak_ptr<platform::display::DisplayObject> m_sceneContainer;
+    std::shared_ptr<utils::ScenePointer> m_pointer;
+    core::node::NodeList<nodes::KeyboardMultiNode>* m_multiInputNodeList = nullptr;
+    std::shared_ptr<utils::KeyPoll> m_keyPoll;
+    core::node::NodeList<nodes::KeyboardNode>* m_keyInputNodeList = nullptr;
+    bool m_cachePointerPress = false;
+    bool m_cachePointerOnScene = true;
+    platform::MainLoop& m_loop;
+    std::optional<platform::MainLoop::TimerId> m_clickTimeout;
+    // The stage whose mouse-leave is listened to, while the container is on it.
+    platform::events::EventDispatcher* m_listenedStage = nullptr;
+    std::weak_ptr<const void> m_listenedStagePresence;
 
-  platform::events::EventListener m_over{[this](platform::events::Event&) { onPointerOver(); }};
-  platform::events::EventListener m_out{[this](platform::events::Event&) { onPointerOut(); }};
-  platform::events::EventListener m_press{[this](platform::events::Event&) { onPointerPress(); }};
-  platform::events::EventListener m_release{[this](platform::events::Event&) { onPointerRelease(); }};
-  platform::events::EventListener m_releaseOut{[this](platform::events::Event&) { onPointerReleaseOut(); }};
-  platform::events::EventListener m_click{[this](platform::events::Event&) { OnMouseClickHack(); }};
-  platform::events::EventListener m_added{[this](platform::events::Event&) { onAddedToStage(); }};
-  platform::events::EventListener m_removed{[this](platform::events::Event&) { onRemovedFromStage(); }};
+    platform::events::EventListener m_over{[this](platform::events::Event&) { onPointerOver(); }};
+    platform::events::EventListener m_out{[this](platform::events::Event&) { onPointerOut(); }};
+    platform::events::EventListener m_press{[this](platform::events::Event&) { onPointerPress(); }};
+    platform::events::EventListener m_release{[this](platform::events::Event&) { onPointerRelease(); }};
+    platform::events::EventListener m_releaseOut{[this](platform::events::Event&) { onPointerReleaseOut(); }};
+    platform::events::EventListener m_click{[this](platform::events::Event&) { OnMouseClickHack(); }};
+    platform::events::EventListener m_added{[this](platform::events::Event&) { onAddedToStage(); }};
+    platform::events::EventListener m_removed{[this](platform::events::Event&) { onRemovedFromStage(); }};
 };
 
 } // namespace quorvent::standard::input

@@ -30,7 +30,7 @@ std::optional<std::int32_t> pixelOf(double coordinate) {
     return static_cast<std::int32_t>(whole);
 }
 
-}  // namespace
+} // namespace
 
 InteractionSystem::InteractionSystem(std::shared_ptr<ScenePointer> pointer)
     : m_pointer(pointer ? std::move(pointer) : std::make_shared<ScenePointer>(nullptr)) {}
@@ -237,4 +237,4 @@ bool InteractionSystem::hitTest(const InteractiveNode& node) const {
     return localX && localY && image->datas->mouseHitTest(*localX, *localY, true);
 }
 
-}  // namespace quorvent::standard::interaction
+} // namespace quorvent::standard::interaction

@@ -73,4 +73,4 @@ private:
     std::optional<InteractiveNode> m_pointedAway;
 };
 
-}  // namespace quorvent::standard::interaction
+} // namespace quorvent::standard::interaction

@@ -12,4 +12,4 @@ struct DefaultLayer {
     static constexpr std::string_view debugLayer = "debugLayer";
 };
 
-}  // namespace quorvent::standard::layer
+} // namespace quorvent::standard::layer

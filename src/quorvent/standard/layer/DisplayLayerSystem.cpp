@@ -45,8 +45,8 @@ DisplayLayerSystem::DisplayLayerSystem(core::Engine* engine, bool defaultLayers,
         m_stagePresence = m_stage->presence();
         m_stage->setAlign(m_stageAlign);
         if (!m_stage->setScaleMode(m_scaleMode)) {
-            Monitoring::log(Criticality::warning, "Unknown stage scale mode \"" + m_scaleMode + "\" ignored",
-                            "system", "layer");
+            Monitoring::log(Criticality::warning, "Unknown stage scale mode \"" + m_scaleMode + "\" ignored", "system",
+                            "layer");
         }
         m_stage->addChild(m_root);
     }
@@ -96,12 +96,9 @@ std::shared_ptr<DisplayLayer> DisplayLayerSystem::create(std::string name, std::
                                                    std::move(resizer)));
 }
 
-std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(std::string name, std::int32_t priority,
-                                                                 std::shared_ptr<Container> container,
-                                                                 std::optional<double> utilityWidth,
-                                                                 std::optional<double> utilityHeight,
-                                                                 AnchorPtr anchor, AnchorPtr pivot, bool autoRescale,
-                                                                 ResizerPtr resizer) {
+std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(
+    std::string name, std::int32_t priority, std::shared_ptr<Container> container, std::optional<double> utilityWidth,
+    std::optional<double> utilityHeight, AnchorPtr anchor, AnchorPtr pivot, bool autoRescale, ResizerPtr resizer) {
     if (!hasEngine("Can't create scene layer until the layer system are not added to engine. Aborted")) {
         return nullptr;
     }
@@ -130,7 +127,8 @@ void DisplayLayerSystem::createDefaultLayer() {
     create(std::string(DefaultLayer::debugLayer), 30, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
 }
 
-template <class Layer> std::shared_ptr<Layer> DisplayLayerSystem::addLayer(std::shared_ptr<Layer> layer) {
+template <class Layer>
+std::shared_ptr<Layer> DisplayLayerSystem::addLayer(std::shared_ptr<Layer> layer) {
     auto entity = Pool::get<Entity>();
     entity->init(std::string(m_suffixLayer) + layer->name);
     entity->template add<DisplayLayer>(layer);
@@ -159,8 +157,8 @@ std::vector<std::shared_ptr<DisplayLayer>> DisplayLayerSystem::getall() const {
 void DisplayLayerSystem::remove(std::string_view name) {
     if (m_engine == nullptr) {
         Monitoring::log(Criticality::error,
-                        "Can't remove display layer until the layer system are not added to engine. Aborted",
-                        "system", "layer");
+                        "Can't remove display layer until the layer system are not added to engine. Aborted", "system",
+                        "layer");
         return;
     }
     const auto entity = m_engine->getEntity(std::string(m_suffixLayer) + std::string(name));
@@ -262,4 +260,4 @@ Stage* DisplayLayerSystem::stage() const {
     return m_stagePresence.expired() ? nullptr : m_stage;
 }
 
-}  // namespace quorvent::standard::layer
+} // namespace quorvent::standard::layer

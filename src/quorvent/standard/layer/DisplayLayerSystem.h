@@ -20,7 +20,7 @@
 namespace platform::display {
 class Sprite;
 class Stage;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace platform::events {
 class Event;
@@ -105,7 +105,8 @@ public:
 
 private:
     // The layer on a new entity in the engine, then placed.
-    template <class Layer> std::shared_ptr<Layer> addLayer(std::shared_ptr<Layer> layer);
+    template <class Layer>
+    std::shared_ptr<Layer> addLayer(std::shared_ptr<Layer> layer);
     [[nodiscard]] bool hasEngine(std::string_view refusal) const;
     [[nodiscard]] platform::display::Stage* stage() const;
 
@@ -121,4 +122,4 @@ private:
     platform::events::EventListener m_onResize;
 };
 
-}  // namespace quorvent::standard::layer
+} // namespace quorvent::standard::layer

@@ -18,8 +18,7 @@ using monitoring::Monitoring;
 using nodes::ProgressNode;
 using tools::container::Pool;
 
-ProgressSystem::ProgressSystem(platform::display::DisplayObjectContainer* loadingLayer)
-    : m_loadingLayer(loadingLayer) {
+ProgressSystem::ProgressSystem(platform::display::DisplayObjectContainer* loadingLayer) : m_loadingLayer(loadingLayer) {
     if (m_loadingLayer == nullptr) {
         Monitoring::log(Criticality::warning,
                         "loadingLayer is null, some issues may happen if you try to show a LoadingScreen", "loading");
@@ -60,8 +59,8 @@ void ProgressSystem::update(double) {
     // Without any weight, the work counts as all or nothing.
     progress = totalWeight > 0 ? weightedSum / totalWeight : (allFinished ? 1.0 : 0.0);
     if (m_loadingScreen != nullptr) {
-        m_loadingScreen->update(progress, loadingMessage ? std::optional<std::string_view>(*loadingMessage)
-                                                         : std::nullopt);
+        m_loadingScreen->update(progress,
+                                loadingMessage ? std::optional<std::string_view>(*loadingMessage) : std::nullopt);
     }
     if (allFinished) {
         Monitoring::log(Criticality::verbose, "All progress components are finished, cleaning...", "progress");

@@ -42,8 +42,8 @@ public:
     void removeFromEngine(core::Engine& engine) override;
 
     // The previous screen, detached; the new one joins the loading layer.
-    std::shared_ptr<gui::loadingscreen::ILoadingScreen>
-    setLoadingScreen(std::shared_ptr<gui::loadingscreen::ILoadingScreen> screen, bool manageVisibility = true);
+    std::shared_ptr<gui::loadingscreen::ILoadingScreen> setLoadingScreen(
+        std::shared_ptr<gui::loadingscreen::ILoadingScreen> screen, bool manageVisibility = true);
     // Detaches the screen and forgets it.
     std::shared_ptr<gui::loadingscreen::ILoadingScreen> removeLoadingScreen();
     const std::shared_ptr<gui::loadingscreen::ILoadingScreen>& getLoadingScreen() const { return m_loadingScreen; }

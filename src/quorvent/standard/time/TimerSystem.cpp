@@ -28,4 +28,4 @@ void TimerSystem::forEachTimer(void (components::Timer::*operation)()) {
     }
 }
 
-}  // namespace quorvent::standard::time
+} // namespace quorvent::standard::time

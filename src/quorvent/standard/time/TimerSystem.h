@@ -21,4 +21,4 @@ private:
     void forEachTimer(void (components::Timer::*operation)());
 };
 
-}  // namespace quorvent::standard::time
+} // namespace quorvent::standard::time

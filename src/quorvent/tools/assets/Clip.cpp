@@ -27,15 +27,15 @@ std::shared_ptr<Wanted> child(const DisplayObjectContainer* container, std::stri
     }
     auto typed = std::dynamic_pointer_cast<Wanted>(found);
     if (typed == nullptr) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Child \"" + std::string(name) + "\" of \"" + container->name() + "\" is not a " +
-                                        std::string(kind) + ".",
-                                    "clip");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            "Child \"" + std::string(name) + "\" of \"" + container->name() + "\" is not a " + std::string(kind) + ".",
+            "clip");
     }
     return typed;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<DisplayObject> Clip::display(const DisplayObjectContainer* container, std::string_view name) {
     return child<DisplayObject>(container, name, "display object");
@@ -53,4 +53,4 @@ std::shared_ptr<MovieClip> Clip::mc(const DisplayObjectContainer* container, std
     return child<MovieClip>(container, name, "movie clip");
 }
 
-}  // namespace quorvent::tools::assets
+} // namespace quorvent::tools::assets

@@ -30,4 +30,4 @@ public:
                                                             std::string_view name);
 };
 
-}  // namespace quorvent::tools::assets
+} // namespace quorvent::tools::assets

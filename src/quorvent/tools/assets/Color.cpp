@@ -5,9 +5,9 @@
 #include "platform/ecma/MathRound.h"
 #include "platform/ecma/NumberParse.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace quorvent::tools::assets {
 namespace {

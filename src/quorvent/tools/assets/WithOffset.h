@@ -36,9 +36,7 @@ public:
     }
 
     // Whether drawing at the rounded offset would be visibly off: a remainder beyond ±0.2.
-    bool isRealDiffSignificant() const {
-        return m_diffX < -0.2 || m_diffX > 0.2 || m_diffY < -0.2 || m_diffY > 0.2;
-    }
+    bool isRealDiffSignificant() const { return m_diffX < -0.2 || m_diffX > 0.2 || m_diffY < -0.2 || m_diffY > 0.2; }
 
     double getRealOffsetY() const { return m_realOffsetY; }
     double getRealOffsetX() const { return m_realOffsetX; }
@@ -64,9 +62,7 @@ public:
     }
 
 private:
-    static std::int32_t rounded(double offset) {
-        return platform::ecma::toInt32(platform::ecma::mathRound(offset));
-    }
+    static std::int32_t rounded(double offset) { return platform::ecma::toInt32(platform::ecma::mathRound(offset)); }
 
     double m_realOffsetX = 0;
     double m_realOffsetY = 0;

@@ -13,64 +13,65 @@ namespace quorvent::tools::container {
 
 // A map keyed by class: one slot per class. Lookups hash the key's interned identity, never its name.
 // References to stored values stay valid until their entry is removed.
-template <class V> class ClassMap {
+template <class V>
+class ClassMap {
 public:
-  using Entries = std::unordered_map<ClassKey, V>;
+    using Entries = std::unordered_map<ClassKey, V>;
 
-  V* get(ClassKey type) {
-    auto found = m_map.find(type);
-    return found == m_map.end() ? nullptr : &found->second;
-  }
-
-  const V* get(ClassKey type) const {
-    auto found = m_map.find(type);
-    return found == m_map.end() ? nullptr : &found->second;
-  }
-
-  // Replaces any value stored for the class; returns the stored value.
-  V& set(ClassKey type, V value) { return m_map.insert_or_assign(type, std::move(value)).first->second; }
-
-  bool exists(ClassKey type) const { return m_map.contains(type); }
-
-  bool remove(ClassKey type) { return m_map.erase(type) > 0; }
-
-  std::size_t size() const { return m_map.size(); }
-
-  std::vector<ClassKey> keys() const {
-    std::vector<ClassKey> result;
-    result.reserve(m_map.size());
-    for (const auto& entry : m_map) {
-      result.push_back(entry.first);
+    V* get(ClassKey type) {
+        auto found = m_map.find(type);
+        return found == m_map.end() ? nullptr : &found->second;
     }
-    return result;
-  }
 
-  // Walks the (class, value) entries; the order is unspecified.
-  typename Entries::iterator begin() { return m_map.begin(); }
-  typename Entries::iterator end() { return m_map.end(); }
-  typename Entries::const_iterator begin() const { return m_map.begin(); }
-  typename Entries::const_iterator end() const { return m_map.end(); }
+    const V* get(ClassKey type) const {
+        auto found = m_map.find(type);
+        return found == m_map.end() ? nullptr : &found->second;
+    }
 
-  // "{a.B => value, c.D => value}", entries ordered by class name so that the text is stable.
-  std::string toString() const {
-    std::vector<const typename Entries::value_type*> entries;
-    entries.reserve(m_map.size());
-    for (const auto& entry : m_map) {
-      entries.push_back(&entry);
+    // Replaces any value stored for the class; returns the stored value.
+    V& set(ClassKey type, V value) { return m_map.insert_or_assign(type, std::move(value)).first->second; }
+
+    bool exists(ClassKey type) const { return m_map.contains(type); }
+
+    bool remove(ClassKey type) { return m_map.erase(type) > 0; }
+
+    std::size_t size() const { return m_map.size(); }
+
+    std::vector<ClassKey> keys() const {
+        std::vector<ClassKey> result;
+        result.reserve(m_map.size());
+        for (const auto& entry : m_map) {
+            result.push_back(entry.first);
+        }
+        return result;
     }
-    std::ranges::sort(entries, {}, [](const auto* entry) -> const std::string& { return entry->first.name(); });
-    std::string text = "{";
-    for (const auto* entry : entries) {
-      if (text.size() > 1) {
-        text += ", ";
-      }
-      text += entry->first.name() + " => " + ValueText::of(entry->second);
+
+    // Walks the (class, value) entries; the order is unspecified.
+    typename Entries::iterator begin() { return m_map.begin(); }
+    typename Entries::iterator end() { return m_map.end(); }
+    typename Entries::const_iterator begin() const { return m_map.begin(); }
+    typename Entries::const_iterator end() const { return m_map.end(); }
+
+    // "{a.B => value, c.D => value}", entries ordered by class name so that the text is stable.
+    std::string toString() const {
+        std::vector<const typename Entries::value_type*> entries;
+        entries.reserve(m_map.size());
+        for (const auto& entry : m_map) {
+            entries.push_back(&entry);
+        }
+        std::ranges::sort(entries, {}, [](const auto* entry) -> const std::string& { return entry->first.name(); });
+        std::string text = "{";
+        for (const auto* entry : entries) {
+            if (text.size() > 1) {
+                text += ", ";
+            }
+            text += entry->first.name() + " => " + ValueText::of(entry->second);
+        }
+        return text + "}";
     }
-    return text + "}";
-  }
 
 private:
-  Entries m_map;
+    Entries m_map;
 };
 
 } // namespace quorvent::tools::container

@@ -29,4 +29,4 @@ private:
     std::string_view m_tag;
 };
 
-}  // namespace quorvent::tools::container
+} // namespace quorvent::tools::container

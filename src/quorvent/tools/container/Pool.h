@@ -13,63 +13,69 @@ namespace quorvent::tools::container {
 
 // A class whose objects reset themselves for reuse when given back.
 template <class T>
-concept Releasable = requires(T& object) { object.release(); };
+concept Releasable = requires(T& object) {
+    object.release();
+};
 
 // Process-wide stocks of reusable objects, one per class. Objects are kept under their runtime
 // (most-derived) class, so an object given back through a base pointer is taken again as its own
 // class. Taking and giving back are a pop and a push.
 class Pool {
 public:
-  // The objects of one class, last released at the back; stored at their most-derived address.
-  using Stock = std::vector<std::shared_ptr<void>>;
+    // The objects of one class, last released at the back; stored at their most-derived address.
+    using Stock = std::vector<std::shared_ptr<void>>;
 
-  Pool() = delete;
+    Pool() = delete;
 
-  // The object of exactly class T released last, else a new T().
-  template <std::default_initializable T> static std::shared_ptr<T> get() {
-    Stock& stock = getPool(classKey<T>());
-    if (stock.empty()) {
-      return std::make_shared<T>();
+    // The object of exactly class T released last, else a new T().
+    template <std::default_initializable T>
+    static std::shared_ptr<T> get() {
+        Stock& stock = getPool(classKey<T>());
+        if (stock.empty()) {
+            return std::make_shared<T>();
+        }
+        auto object = std::static_pointer_cast<T>(std::move(stock.back()));
+        stock.pop_back();
+        return object;
     }
-    auto object = std::static_pointer_cast<T>(std::move(stock.back()));
-    stock.pop_back();
-    return object;
-  }
 
-  // Calls the object's own release(), then keeps it. Null: nothing.
-  template <Releasable T> static void release(const std::shared_ptr<T>& releasable) {
-    if (releasable == nullptr) {
-      return;
+    // Calls the object's own release(), then keeps it. Null: nothing.
+    template <Releasable T>
+    static void release(const std::shared_ptr<T>& releasable) {
+        if (releasable == nullptr) {
+            return;
+        }
+        releasable->release();
+        keep(releasable);
     }
-    releasable->release();
-    keep(releasable);
-  }
 
-  // Keeps the object as it is, calling nothing on it: for classes without release() and for objects
-  // the caller has reset itself. Null: nothing.
-  template <class T> static void release(std::nullptr_t, const std::shared_ptr<T>& plain) {
-    if (plain != nullptr) {
-      keep(plain);
+    // Keeps the object as it is, calling nothing on it: for classes without release() and for objects
+    // the caller has reset itself. Null: nothing.
+    template <class T>
+    static void release(std::nullptr_t, const std::shared_ptr<T>& plain) {
+        if (plain != nullptr) {
+            keep(plain);
+        }
     }
-  }
 
-  // The stock of a class, created empty when the class has none yet.
-  static Stock& getPool(ClassKey type);
+    // The stock of a class, created empty when the class has none yet.
+    static Stock& getPool(ClassKey type);
 
-  // Forgets every stock.
-  static void clear();
+    // Forgets every stock.
+    static void clear();
 
 private:
-  template <class T> static void keep(const std::shared_ptr<T>& object) {
-    static_assert(!std::is_const_v<T>, "pooled objects are handed out again for writing");
-    void* address = object.get();
-    if constexpr (std::is_polymorphic_v<T>) {
-      address = dynamic_cast<void*>(object.get());
+    template <class T>
+    static void keep(const std::shared_ptr<T>& object) {
+        static_assert(!std::is_const_v<T>, "pooled objects are handed out again for writing");
+        void* address = object.get();
+        if constexpr (std::is_polymorphic_v<T>) {
+            address = dynamic_cast<void*>(object.get());
+        }
+        getPool(classKeyOf(*object)).push_back(std::shared_ptr<void>(object, address));
     }
-    getPool(classKeyOf(*object)).push_back(std::shared_ptr<void>(object, address));
-  }
 
-  static ClassMap<Stock>& pools();
+    static ClassMap<Stock>& pools();
 };
 
 } // namespace quorvent::tools::container

@@ -15,24 +15,28 @@ namespace quorvent::tools::container {
 // "[object " + class name + "]".
 class ValueText {
 public:
-  template <class V> static std::string of(const V& value) {
-    if constexpr (std::is_convertible_v<const V&, std::string_view>) {
-      return std::string(std::string_view(value));
-    } else if constexpr (std::is_same_v<V, ClassKey>) {
-      return value.name();
-    } else if constexpr (std::is_same_v<V, bool>) {
-      return value ? "true" : "false";
-    } else if constexpr (std::is_integral_v<V>) {
-      return fmt::format("{}", value);
-    } else if constexpr (requires { value.toString(); }) {
-      return std::string(value.toString());
-    } else if constexpr (requires { value == nullptr; *value; }) {
-      return value == nullptr ? std::string("null") : of(*value);
-    } else {
-      static_assert(!std::is_floating_point_v<V>, "write numbers with the ECMAScript number text helper");
-      return "[object " + classKeyOf(value).name() + "]";
+    template <class V>
+    static std::string of(const V& value) {
+        if constexpr (std::is_convertible_v<const V&, std::string_view>) {
+            return std::string(std::string_view(value));
+        } else if constexpr (std::is_same_v<V, ClassKey>) {
+            return value.name();
+        } else if constexpr (std::is_same_v<V, bool>) {
+            return value ? "true" : "false";
+        } else if constexpr (std::is_integral_v<V>) {
+            return fmt::format("{}", value);
+        } else if constexpr (requires { value.toString(); }) {
+            return std::string(value.toString());
+        } else if constexpr (requires {
+                                 value == nullptr;
+                                 *value;
+                             }) {
+            return value == nullptr ? std::string("null") : of(*value);
+        } else {
+            static_assert(!std::is_floating_point_v<V>, "write numbers with the ECMAScript number text helper");
+            return "[object " + classKeyOf(value).name() + "]";
+        }
     }
-  }
 };
 
 } // namespace quorvent::tools::container

@@ -12,30 +12,36 @@ namespace quorvent::tools::container {
 // class, "Object", takes every value, none included.
 class ValueType {
 public:
-  enum class Kind { Int, Float, Bool, Class };
+    enum class Kind { Int, Float, Bool, Class };
 
-  static ValueType wholeNumber();
-  static ValueType number();
-  static ValueType boolean();
-  static ValueType anything();
-  template <class T> static ValueType ofClass() { return ValueType(Kind::Class, classKey<T>().name(), &isA<T>); }
+    static ValueType wholeNumber();
+    static ValueType number();
+    static ValueType boolean();
+    static ValueType anything();
+    template <class T>
+    static ValueType ofClass() {
+        return ValueType(Kind::Class, classKey<T>().name(), &isA<T>);
+    }
 
-  Kind kind() const { return m_kind; }
-  // "Int", "Float", "Bool", or the class's dotted name.
-  const std::string& name() const { return m_name; }
-  bool isUniversal() const { return m_kind == Kind::Class && m_instanceTest == nullptr; }
-  // For a class type: whether the (non-null) object is an instance of it.
-  bool hasInstance(const ErasedPointer& object) const;
+    Kind kind() const { return m_kind; }
+    // "Int", "Float", "Bool", or the class's dotted name.
+    const std::string& name() const { return m_name; }
+    bool isUniversal() const { return m_kind == Kind::Class && m_instanceTest == nullptr; }
+    // For a class type: whether the (non-null) object is an instance of it.
+    bool hasInstance(const ErasedPointer& object) const;
 
 private:
-  using InstanceTest = bool (*)(const ErasedPointer&);
+    using InstanceTest = bool (*)(const ErasedPointer&);
 
-  ValueType(Kind kind, std::string name, InstanceTest instanceTest);
-  template <class T> static bool isA(const ErasedPointer& object) { return object.is<const T>(); }
+    ValueType(Kind kind, std::string name, InstanceTest instanceTest);
+    template <class T>
+    static bool isA(const ErasedPointer& object) {
+        return object.is<const T>();
+    }
 
-  Kind m_kind;
-  std::string m_name;
-  InstanceTest m_instanceTest;
+    Kind m_kind;
+    std::string m_name;
+    InstanceTest m_instanceTest;
 };
 
 } // namespace quorvent::tools::container

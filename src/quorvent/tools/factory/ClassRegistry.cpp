@@ -3,8 +3,8 @@
 namespace quorvent::tools::factory {
 
 ClassRegistry& ClassRegistry::global() {
-  static ClassRegistry registry;
-  return registry;
+    static ClassRegistry registry;
+    return registry;
 }
 
 } // namespace quorvent::tools::factory

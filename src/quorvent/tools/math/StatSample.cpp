@@ -60,8 +60,8 @@ void StatSample::update() {
 std::string StatSample::toString() const {
     using platform::ecma::numberToString;
     return "avg : " + numberToString(twoDecimals(m_avg)) + " - med : " + numberToString(twoDecimals(m_med)) +
-           " - min : " + numberToString(m_min) + " (" + numberToString(m_allTimeMin) + ") - max : " +
-           numberToString(m_max) + " (" + numberToString(m_allTimeMax) + ")";
+           " - min : " + numberToString(m_min) + " (" + numberToString(m_allTimeMin) +
+           ") - max : " + numberToString(m_max) + " (" + numberToString(m_allTimeMax) + ")";
 }
 
 int StatSample::sortFunc(double a, double b) {

@@ -8,14 +8,15 @@
 namespace quorvent::tools::provider {
 
 // Hands out the same instance every time.
-template <class T> class InstanceProvider : public IProvider<T> {
+template <class T>
+class InstanceProvider : public IProvider<T> {
 public:
-  explicit InstanceProvider(std::shared_ptr<T> value) : m_val(std::move(value)) {}
+    explicit InstanceProvider(std::shared_ptr<T> value) : m_val(std::move(value)) {}
 
-  std::shared_ptr<T> get() const override { return m_val; }
+    std::shared_ptr<T> get() const override { return m_val; }
 
 private:
-  std::shared_ptr<T> m_val;
+    std::shared_ptr<T> m_val;
 };
 
 } // namespace quorvent::tools::provider

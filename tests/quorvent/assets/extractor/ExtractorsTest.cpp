@@ -30,14 +30,15 @@ struct Calls {
     std::optional<std::string> reason;
 
     void initialise(IExtractor& extractor) {
-        extractor.init([this](const AssetValue& got) {
-            ++successes;
-            value = got;
-        },
-                       [this](const std::optional<std::string>& why) {
-            ++errors;
-            reason = why;
-        });
+        extractor.init(
+            [this](const AssetValue& got) {
+                ++successes;
+                value = got;
+            },
+            [this](const std::optional<std::string>& why) {
+                ++errors;
+                reason = why;
+            });
     }
 };
 
@@ -80,12 +81,13 @@ TEST_P(StringExtraction, decodesUtf8OrReportsOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffers, StringExtraction, testing::Values(
-    Decoding{"accented descriptor", bytesOf("<model name=\"Café brûlé\"/>"), "<model name=\"Café brûlé\"/>"},
-    Decoding{"empty buffer", bytesOf(""), ""},
-    Decoding{"no buffer", nullptr, std::nullopt},
-    Decoding{"cut inside a letter", bytesOf("caf\xc3"), std::nullopt},
-    Decoding{"not UTF-8", bytesOf("\xff\xfe"), std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Buffers, StringExtraction,
+                         testing::Values(Decoding{"accented descriptor", bytesOf("<model name=\"Café brûlé\"/>"),
+                                                  "<model name=\"Café brûlé\"/>"},
+                                         Decoding{"empty buffer", bytesOf(""), ""},
+                                         Decoding{"no buffer", nullptr, std::nullopt},
+                                         Decoding{"cut inside a letter", bytesOf("caf\xc3"), std::nullopt},
+                                         Decoding{"not UTF-8", bytesOf("\xff\xfe"), std::nullopt}));
 
 TEST(StringExtractor, aPooledExtractorHoldsNoCallback) {
     auto extractor = tools::container::Pool::get<StringExtractor>();

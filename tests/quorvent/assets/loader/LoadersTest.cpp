@@ -177,12 +177,13 @@ TEST_P(FailedDownload, RaisesOneErrorWithTheReason) {
     EXPECT_EQ(imageOutcome.errors[0].rfind(GetParam().imageLoaderError, 0), 0u) << imageOutcome.errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, FailedDownload,
-    ::testing::Values(Failure{"NotFound", HttpResponse(404, "gone"), "IOError - 2:HTTP status 404", "2:HTTP status 404"},
-                      Failure{"ServerError", HttpResponse(500), "IOError - 2:HTTP status 500", "2:HTTP status 500"},
-                      Failure{"CutShort", cutShort(), "IOError - 1:", "1:"}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, FailedDownload,
+                         ::testing::Values(Failure{"NotFound", HttpResponse(404, "gone"), "IOError - 2:HTTP status 404",
+                                                   "2:HTTP status 404"},
+                                           Failure{"ServerError", HttpResponse(500), "IOError - 2:HTTP status 500",
+                                                   "2:HTTP status 500"},
+                                           Failure{"CutShort", cutShort(), "IOError - 1:", "1:"}),
+                         [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadersTest, RefusedConnectionsAndAddressesAreErrors) {
     testsupport::LoopbackListener closed;
@@ -211,7 +212,8 @@ TEST_F(LoadersTest, UrlFileLoaderDoesNotLoadBytes) {
 }
 
 TEST_F(LoadersTest, ZipDataLoaderReadsTheArchiveOrFails) {
-    server.route("/model.zip", HttpResponse(200, asText(testsupport::ZipBuilder().file("descriptor.xml", "<m/>").bytes())));
+    server.route("/model.zip",
+                 HttpResponse(200, asText(testsupport::ZipBuilder().file("descriptor.xml", "<m/>").bytes())));
     server.route("/page.zip", HttpResponse(200, "<html>a login page</html>"));
     ZipDataLoader good;
     auto archive = loadToEnd(good, "/model.zip");
@@ -329,9 +331,9 @@ struct Choice {
 };
 
 TEST(LoaderProvider, ChoosesByTypeAndLowerCasedExtension) {
-    const Choice choices[] = {{"a/b.PNG", typeid(BitmapLoader)}, {"x.jpeg", typeid(BitmapLoader)},
-                              {"s.mp3", typeid(SoundLoader)},    {"g.swf", typeid(SwfDataLoader)},
-                              {"m.zip", typeid(ZipDataLoader)},  {"t.level", typeid(UrlFileLoader)},
+    const Choice choices[] = {{"a/b.PNG", typeid(BitmapLoader)},      {"x.jpeg", typeid(BitmapLoader)},
+                              {"s.mp3", typeid(SoundLoader)},         {"g.swf", typeid(SwfDataLoader)},
+                              {"m.zip", typeid(ZipDataLoader)},       {"t.level", typeid(UrlFileLoader)},
                               {"noextension", typeid(UrlFileLoader)}, {"a.wav", typeid(UrlFileLoader)}};
     for (const Choice& choice : choices) {
         auto loader = LoaderProvider::get(choice.path);

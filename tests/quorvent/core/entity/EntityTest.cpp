@@ -13,15 +13,15 @@
 namespace entityfixtures {
 
 struct Padding {
-  virtual ~Padding() = default;
-  double padding[4] = {};
+    virtual ~Padding() = default;
+    double padding[4] = {};
 };
 struct Shape {
-  virtual ~Shape() = default;
+    virtual ~Shape() = default;
 };
 // Shape is not the first base, so its address differs from the object's.
 struct Circle : Padding, Shape {
-  double radius = 1;
+    double radius = 1;
 };
 struct Plain {};
 struct OtherPlain {};
@@ -38,195 +38,195 @@ using testsupport::ecs::Velocity;
 using tools::container::classKey;
 
 int generatedNumber(const Entity& entity) {
-  EXPECT_EQ(entity.name().rfind("entity", 0), 0u) << entity.name();
-  return std::stoi(entity.name().substr(6));
+    EXPECT_EQ(entity.name().rfind("entity", 0), 0u) << entity.name();
+    return std::stoi(entity.name().substr(6));
 }
 
 // What the signals of one entity carried, in order.
 struct SignalLog {
-  explicit SignalLog(Entity& entity) {
-    entity.componentAdded.add([this](Entity*, ClassKey type) { events.push_back("added " + type.name()); });
-    entity.componentRemoved.add([this](Entity*, ClassKey type) { events.push_back("removed " + type.name()); });
-    entity.nameChanged.add([this, &entity](Entity*, const std::string& previous) {
-      events.push_back("renamed " + previous + " -> " + entity.name());
-    });
-  }
-  std::vector<std::string> events;
+    explicit SignalLog(Entity& entity) {
+        entity.componentAdded.add([this](Entity*, ClassKey type) { events.push_back("added " + type.name()); });
+        entity.componentRemoved.add([this](Entity*, ClassKey type) { events.push_back("removed " + type.name()); });
+        entity.nameChanged.add([this, &entity](Entity*, const std::string& previous) {
+            events.push_back("renamed " + previous + " -> " + entity.name());
+        });
+    }
+    std::vector<std::string> events;
 };
 
 TEST(EntityNameTest, EmptyNamesTakeTheNextGeneratedNumber) {
-  Entity first;
-  Entity second("");
-  EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 1);
+    Entity first;
+    Entity second("");
+    EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 1);
 
-  second.init();
-  EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 2);
-  second.init("");
-  EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 3);
+    second.init();
+    EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 2);
+    second.init("");
+    EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 3);
 }
 
 TEST(EntityNameTest, APooledEntityNamedByInitStillUsedUpOneNumber) {
-  Entity before;
-  auto pooled = std::make_shared<Entity>();
-  pooled->init("hero");
-  Entity after;
-  EXPECT_EQ(pooled->name(), "hero");
-  EXPECT_EQ(generatedNumber(after), generatedNumber(before) + 2);
+    Entity before;
+    auto pooled = std::make_shared<Entity>();
+    pooled->init("hero");
+    Entity after;
+    EXPECT_EQ(pooled->name(), "hero");
+    EXPECT_EQ(generatedNumber(after), generatedNumber(before) + 2);
 }
 
 TEST(EntityNameTest, OnlyARealChangeIsDispatched) {
-  Entity entity("hero");
-  SignalLog log(entity);
+    Entity entity("hero");
+    SignalLog log(entity);
 
-  entity.init("hero");
-  entity.set_name("hero");
-  EXPECT_TRUE(log.events.empty());
+    entity.init("hero");
+    entity.set_name("hero");
+    EXPECT_TRUE(log.events.empty());
 
-  entity.set_name("villain");
-  entity.set_name("");
-  EXPECT_EQ(entity.name(), "");
-  EXPECT_EQ(log.events, (std::vector<std::string>{"renamed hero -> villain", "renamed villain -> "}));
+    entity.set_name("villain");
+    entity.set_name("");
+    EXPECT_EQ(entity.name(), "");
+    EXPECT_EQ(log.events, (std::vector<std::string>{"renamed hero -> villain", "renamed villain -> "}));
 }
 
 TEST(EntityComponentTest, GetGivesTheComponentStoredUnderExactlyThatClass) {
-  Entity entity;
-  auto position = std::make_shared<Position>();
-  entity.add(position);
+    Entity entity;
+    auto position = std::make_shared<Position>();
+    entity.add(position);
 
-  EXPECT_EQ(entity.get<Position>(), position);
-  EXPECT_TRUE(entity.has<Position>());
-  EXPECT_EQ(entity.get<Velocity>(), nullptr);
-  EXPECT_FALSE(entity.has<Velocity>());
+    EXPECT_EQ(entity.get<Position>(), position);
+    EXPECT_TRUE(entity.has<Position>());
+    EXPECT_EQ(entity.get<Velocity>(), nullptr);
+    EXPECT_FALSE(entity.has<Velocity>());
 }
 
 TEST(EntityComponentTest, WithoutAClassTheRuntimeClassIsTheKey) {
-  Entity entity;
-  auto circle = std::make_shared<entityfixtures::Circle>();
-  entity.add(std::shared_ptr<entityfixtures::Shape>(circle));
+    Entity entity;
+    auto circle = std::make_shared<entityfixtures::Circle>();
+    entity.add(std::shared_ptr<entityfixtures::Shape>(circle));
 
-  EXPECT_EQ(entity.get<entityfixtures::Circle>(), circle);
-  EXPECT_FALSE(entity.has<entityfixtures::Shape>());
-  EXPECT_EQ(entity.getComponentClasses(), std::vector<ClassKey>{classKey<entityfixtures::Circle>()});
+    EXPECT_EQ(entity.get<entityfixtures::Circle>(), circle);
+    EXPECT_FALSE(entity.has<entityfixtures::Shape>());
+    EXPECT_EQ(entity.getComponentClasses(), std::vector<ClassKey>{classKey<entityfixtures::Circle>()});
 }
 
 TEST(EntityComponentTest, UnderABaseClassTheBaseObjectIsStored) {
-  Entity entity;
-  auto circle = std::make_shared<entityfixtures::Circle>();
-  entity.add<entityfixtures::Shape>(circle);
+    Entity entity;
+    auto circle = std::make_shared<entityfixtures::Circle>();
+    entity.add<entityfixtures::Shape>(circle);
 
-  auto shape = entity.get<entityfixtures::Shape>();
-  EXPECT_EQ(shape.get(), static_cast<entityfixtures::Shape*>(circle.get()));
-  EXPECT_NE(static_cast<void*>(shape.get()), static_cast<void*>(circle.get()));
-  EXPECT_FALSE(entity.has<entityfixtures::Circle>());
-  EXPECT_EQ(entity.remove<entityfixtures::Shape>().get(), static_cast<entityfixtures::Shape*>(circle.get()));
+    auto shape = entity.get<entityfixtures::Shape>();
+    EXPECT_EQ(shape.get(), static_cast<entityfixtures::Shape*>(circle.get()));
+    EXPECT_NE(static_cast<void*>(shape.get()), static_cast<void*>(circle.get()));
+    EXPECT_FALSE(entity.has<entityfixtures::Circle>());
+    EXPECT_EQ(entity.remove<entityfixtures::Shape>().get(), static_cast<entityfixtures::Shape*>(circle.get()));
 }
 
 TEST(EntityComponentTest, AClassCheckedAtRunTimeKeysByItWhenTheComponentIsOne) {
-  Entity entity;
-  std::shared_ptr<Animated> composed = std::make_shared<ComposedAnimated>();
-  entity.add<ComposedAnimated>(composed);
-  EXPECT_EQ(entity.get<ComposedAnimated>(), composed);
+    Entity entity;
+    std::shared_ptr<Animated> composed = std::make_shared<ComposedAnimated>();
+    entity.add<ComposedAnimated>(composed);
+    EXPECT_EQ(entity.get<ComposedAnimated>(), composed);
 
-  Entity other;
-  std::shared_ptr<Animated> plain = std::make_shared<Animated>();
-  other.add<ComposedAnimated>(plain);
-  EXPECT_FALSE(other.has<ComposedAnimated>());
-  EXPECT_EQ(other.get<Animated>(), plain);
+    Entity other;
+    std::shared_ptr<Animated> plain = std::make_shared<Animated>();
+    other.add<ComposedAnimated>(plain);
+    EXPECT_FALSE(other.has<ComposedAnimated>());
+    EXPECT_EQ(other.get<Animated>(), plain);
 }
 
 TEST(EntityComponentTest, UnderAnUnrelatedClassTheRuntimeClassIsTheKey) {
-  Entity entity;
-  entity.add<entityfixtures::OtherPlain>(std::make_shared<entityfixtures::Plain>());
-  EXPECT_TRUE(entity.has<entityfixtures::Plain>());
-  EXPECT_FALSE(entity.has<entityfixtures::OtherPlain>());
+    Entity entity;
+    entity.add<entityfixtures::OtherPlain>(std::make_shared<entityfixtures::Plain>());
+    EXPECT_TRUE(entity.has<entityfixtures::Plain>());
+    EXPECT_FALSE(entity.has<entityfixtures::OtherPlain>());
 }
 
 TEST(EntityComponentTest, ReplacingIsARemovalThenAnAddition) {
-  Entity entity;
-  auto first = std::make_shared<Position>();
-  auto second = std::make_shared<Position>();
-  entity.add(first);
-  SignalLog log(entity);
+    Entity entity;
+    auto first = std::make_shared<Position>();
+    auto second = std::make_shared<Position>();
+    entity.add(first);
+    SignalLog log(entity);
 
-  entity.add(second);
-  EXPECT_EQ(entity.get<Position>(), second);
-  entity.add(second);
-  EXPECT_EQ(entity.get<Position>(), second);
+    entity.add(second);
+    EXPECT_EQ(entity.get<Position>(), second);
+    entity.add(second);
+    EXPECT_EQ(entity.get<Position>(), second);
 
-  const std::string name = classKey<Position>().name();
-  EXPECT_EQ(log.events,
-            (std::vector<std::string>{"removed " + name, "added " + name, "removed " + name, "added " + name}));
+    const std::string name = classKey<Position>().name();
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"removed " + name, "added " + name, "removed " + name, "added " + name}));
 }
 
 TEST(EntityComponentTest, RemoveGivesBackTheComponentAndSaysSoOnlyWhenThereWasOne) {
-  Entity entity;
-  auto position = std::make_shared<Position>();
-  entity.add(position);
-  SignalLog log(entity);
+    Entity entity;
+    auto position = std::make_shared<Position>();
+    entity.add(position);
+    SignalLog log(entity);
 
-  EXPECT_EQ(entity.remove<Velocity>(), nullptr);
-  EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(entity.remove<Velocity>(), nullptr);
+    EXPECT_TRUE(log.events.empty());
 
-  EXPECT_EQ(entity.remove<Position>(), position);
-  EXPECT_FALSE(entity.has<Position>());
-  EXPECT_EQ(log.events, std::vector<std::string>{"removed " + classKey<Position>().name()});
+    EXPECT_EQ(entity.remove<Position>(), position);
+    EXPECT_FALSE(entity.has<Position>());
+    EXPECT_EQ(log.events, std::vector<std::string>{"removed " + classKey<Position>().name()});
 }
 
 TEST(EntityComponentTest, DuringRemovedTheComponentIsAlreadyGone) {
-  Entity entity;
-  entity.add(std::make_shared<Position>());
-  bool hadIt = true;
-  entity.componentRemoved.add([&](Entity* self, ClassKey) { hadIt = self->has<Position>(); });
-  entity.add(std::make_shared<Position>());
-  EXPECT_FALSE(hadIt);
+    Entity entity;
+    entity.add(std::make_shared<Position>());
+    bool hadIt = true;
+    entity.componentRemoved.add([&](Entity* self, ClassKey) { hadIt = self->has<Position>(); });
+    entity.add(std::make_shared<Position>());
+    EXPECT_FALSE(hadIt);
 }
 
 TEST(EntityComponentTest, ComponentsAndTheirClassesListInTheSameOrder) {
-  Entity entity;
-  auto position = std::make_shared<Position>();
-  auto velocity = std::make_shared<Velocity>();
-  entity.add(position).add(velocity);
+    Entity entity;
+    auto position = std::make_shared<Position>();
+    auto velocity = std::make_shared<Velocity>();
+    entity.add(position).add(velocity);
 
-  const auto components = entity.getComponents();
-  const auto classes = entity.getComponentClasses();
-  ASSERT_EQ(components.size(), 2u);
-  ASSERT_EQ(classes.size(), 2u);
-  for (std::size_t at = 0; at < classes.size(); ++at) {
-    EXPECT_EQ(components[at], *entity.find(classes[at]));
-  }
+    const auto components = entity.getComponents();
+    const auto classes = entity.getComponentClasses();
+    ASSERT_EQ(components.size(), 2u);
+    ASSERT_EQ(classes.size(), 2u);
+    for (std::size_t at = 0; at < classes.size(); ++at) {
+        EXPECT_EQ(components[at], *entity.find(classes[at]));
+    }
 }
 
 TEST(EntityComponentTest, ANullComponentIsRefusedWithAWarning) {
-  testsupport::RecordingLog log;
-  Entity entity("hero");
-  SignalLog signals(entity);
-  entity.add(std::shared_ptr<Position>());
-  EXPECT_FALSE(entity.has<Position>());
-  EXPECT_TRUE(signals.events.empty());
-  EXPECT_TRUE(log.contains("warning", "Can't add a null component to the entity \"hero\"."));
+    testsupport::RecordingLog log;
+    Entity entity("hero");
+    SignalLog signals(entity);
+    entity.add(std::shared_ptr<Position>());
+    EXPECT_FALSE(entity.has<Position>());
+    EXPECT_TRUE(signals.events.empty());
+    EXPECT_TRUE(log.contains("warning", "Can't add a null component to the entity \"hero\"."));
 }
 
 TEST(EntityComponentTest, AListenerDroppingTheLastOwnerDoesNotPullTheEntityAway) {
-  auto entity = std::make_shared<Entity>();
-  entity->add(std::make_shared<Position>());
-  Entity* raw = entity.get();
-  raw->componentRemoved.add([&](Entity*, ClassKey) { entity.reset(); });
+    auto entity = std::make_shared<Entity>();
+    entity->add(std::make_shared<Position>());
+    Entity* raw = entity.get();
+    raw->componentRemoved.add([&](Entity*, ClassKey) { entity.reset(); });
 
-  raw->add(std::make_shared<Position>());
-  EXPECT_EQ(entity, nullptr);
+    raw->add(std::make_shared<Position>());
+    EXPECT_EQ(entity, nullptr);
 }
 
 TEST(EntityReleaseTest, DropsComponentsAndListenersSilentlyAndKeepsTheName) {
-  Entity entity("hero");
-  entity.add(std::make_shared<Position>());
-  SignalLog log(entity);
+    Entity entity("hero");
+    entity.add(std::make_shared<Position>());
+    SignalLog log(entity);
 
-  entity.release();
-  EXPECT_TRUE(entity.getComponents().empty());
-  EXPECT_EQ(entity.name(), "hero");
-  entity.add(std::make_shared<Velocity>());
-  entity.set_name("other");
-  EXPECT_TRUE(log.events.empty());
+    entity.release();
+    EXPECT_TRUE(entity.getComponents().empty());
+    EXPECT_EQ(entity.name(), "hero");
+    entity.add(std::make_shared<Velocity>());
+    entity.set_name("other");
+    EXPECT_TRUE(log.events.empty());
 }
 
 } // namespace

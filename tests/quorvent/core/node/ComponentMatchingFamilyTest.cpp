@@ -14,8 +14,8 @@ namespace {
 
 using entity::Entity;
 using testsupport::ecs::Animated;
-using testsupport::ecs::ComposedAnimated;
 using testsupport::ecs::CompoNode;
+using testsupport::ecs::ComposedAnimated;
 using testsupport::ecs::Depth;
 using testsupport::ecs::DepthNode;
 using testsupport::ecs::MaybeCompoNode;
@@ -25,232 +25,234 @@ using testsupport::ecs::Velocity;
 using tools::container::classKey;
 
 // A family fed by hand the way the engine feeds it, with the engine's update flag and signal.
-template <class NodeT> class Feed {
+template <class NodeT>
+class Feed {
 public:
-  Feed() {
-    family.nodeList().nodeAdded.add([this](NodeT* node) { events.push_back("added " + node->entity->name()); });
-    family.nodeList().nodeRemoved.add([this](NodeT* node) { events.push_back("removed " + node->entity->name()); });
-  }
+    Feed() {
+        family.nodeList().nodeAdded.add([this](NodeT* node) { events.push_back("added " + node->entity->name()); });
+        family.nodeList().nodeRemoved.add([this](NodeT* node) { events.push_back("removed " + node->entity->name()); });
+    }
 
-  // Follows the entity's components like the engine does.
-  std::shared_ptr<Entity> entity(const std::string& name) {
-    auto made = std::make_shared<Entity>(name);
-    made->componentAdded.add([this](Entity* e, ClassKey type) { family.componentAddedToEntity(*e, type); });
-    made->componentRemoved.add([this](Entity* e, ClassKey type) { family.componentRemovedFromEntity(*e, type); });
-    return made;
-  }
+    // Follows the entity's components like the engine does.
+    std::shared_ptr<Entity> entity(const std::string& name) {
+        auto made = std::make_shared<Entity>(name);
+        made->componentAdded.add([this](Entity* e, ClassKey type) { family.componentAddedToEntity(*e, type); });
+        made->componentRemoved.add([this](Entity* e, ClassKey type) { family.componentRemovedFromEntity(*e, type); });
+        return made;
+    }
 
-  NodeList<NodeT>& list() { return family.nodeList(); }
+    NodeList<NodeT>& list() { return family.nodeList(); }
 
-  // Runs `during` as if inside an engine update.
-  template <class F> void update(F during) {
-    updating = true;
-    during();
-    updating = false;
-    updateComplete.dispatch();
-  }
+    // Runs `during` as if inside an engine update.
+    template <class F>
+    void update(F during) {
+        updating = true;
+        during();
+        updating = false;
+        updateComplete.dispatch();
+    }
 
-  bool updating = false;
-  signals::Signal0 updateComplete;
-  ComponentMatchingFamily<NodeT> family{updating, updateComplete};
-  std::vector<std::string> events;
+    bool updating = false;
+    signals::Signal0 updateComplete;
+    ComponentMatchingFamily<NodeT> family{updating, updateComplete};
+    std::vector<std::string> events;
 };
 
 TEST(NodeDescriptionTest, NamesEachFieldWithItsClassAndChecks) {
-  const auto& fields = NodeDescription<MaybeCompoNode>::of().fields();
-  ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(fields[0].componentClass, classKey<Position>());
-  EXPECT_EQ(fields[0].name, "position");
-  EXPECT_FALSE(fields[0].optional);
-  EXPECT_FALSE(fields[0].castClass.has_value());
-  EXPECT_EQ(fields[1].componentClass, classKey<Animated>());
-  EXPECT_EQ(fields[1].name, "animCompo");
-  EXPECT_TRUE(fields[1].optional);
-  EXPECT_EQ(fields[1].castClass, classKey<ComposedAnimated>());
+    const auto& fields = NodeDescription<MaybeCompoNode>::of().fields();
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].componentClass, classKey<Position>());
+    EXPECT_EQ(fields[0].name, "position");
+    EXPECT_FALSE(fields[0].optional);
+    EXPECT_FALSE(fields[0].castClass.has_value());
+    EXPECT_EQ(fields[1].componentClass, classKey<Animated>());
+    EXPECT_EQ(fields[1].name, "animCompo");
+    EXPECT_TRUE(fields[1].optional);
+    EXPECT_EQ(fields[1].castClass, classKey<ComposedAnimated>());
 }
 
 TEST(ComponentMatchingFamilyTest, AnEntityMatchesOnceItHoldsEveryRequiredComponent) {
-  Feed<MoveNode> feed;
-  auto hero = feed.entity("hero");
-  auto position = std::make_shared<Position>();
-  auto velocity = std::make_shared<Velocity>();
-  hero->add(position);
-  feed.family.newEntity(*hero);
-  EXPECT_TRUE(feed.list().empty());
+    Feed<MoveNode> feed;
+    auto hero = feed.entity("hero");
+    auto position = std::make_shared<Position>();
+    auto velocity = std::make_shared<Velocity>();
+    hero->add(position);
+    feed.family.newEntity(*hero);
+    EXPECT_TRUE(feed.list().empty());
 
-  hero->add(velocity);
-  ASSERT_NE(feed.list().head(), nullptr);
-  MoveNode& node = *feed.list().head();
-  EXPECT_EQ(node.entity, hero);
-  EXPECT_EQ(node.position, position);
-  EXPECT_EQ(node.velocity, velocity);
-  EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
+    hero->add(velocity);
+    ASSERT_NE(feed.list().head(), nullptr);
+    MoveNode& node = *feed.list().head();
+    EXPECT_EQ(node.entity, hero);
+    EXPECT_EQ(node.position, position);
+    EXPECT_EQ(node.velocity, velocity);
+    EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
 
-  feed.family.newEntity(*hero);
-  EXPECT_EQ(feed.events.size(), 1u);
+    feed.family.newEntity(*hero);
+    EXPECT_EQ(feed.events.size(), 1u);
 }
 
 TEST(ComponentMatchingFamilyTest, AMissingOptionalComponentLeavesItsFieldNull) {
-  Feed<DepthNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>());
-  feed.family.newEntity(*hero);
-  ASSERT_NE(feed.list().head(), nullptr);
-  EXPECT_EQ(feed.list().head()->depth, nullptr);
+    Feed<DepthNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>());
+    feed.family.newEntity(*hero);
+    ASSERT_NE(feed.list().head(), nullptr);
+    EXPECT_EQ(feed.list().head()->depth, nullptr);
 }
 
 TEST(ComponentMatchingFamilyTest, AnOptionalComponentAddedLaterShowsOnlyAfterTheEntityMatchesAgain) {
-  Feed<DepthNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>());
-  feed.family.newEntity(*hero);
+    Feed<DepthNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>());
+    feed.family.newEntity(*hero);
 
-  auto depth = std::make_shared<Depth>();
-  hero->add(depth);
-  EXPECT_EQ(feed.list().head()->depth, nullptr);
-  EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
+    auto depth = std::make_shared<Depth>();
+    hero->add(depth);
+    EXPECT_EQ(feed.list().head()->depth, nullptr);
+    EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
 
-  hero->add(std::make_shared<Position>());
-  EXPECT_EQ(feed.list().head()->depth, depth);
+    hero->add(std::make_shared<Position>());
+    EXPECT_EQ(feed.list().head()->depth, depth);
 }
 
 TEST(ComponentMatchingFamilyTest, LosingAnOptionalComponentKeepsTheEntityListedWithTheFieldNull) {
-  Feed<DepthNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>()).add(std::make_shared<Depth>());
-  feed.family.newEntity(*hero);
+    Feed<DepthNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>()).add(std::make_shared<Depth>());
+    feed.family.newEntity(*hero);
 
-  hero->remove<Depth>();
-  ASSERT_NE(feed.list().head(), nullptr);
-  EXPECT_EQ(feed.list().head()->entity, hero);
-  EXPECT_EQ(feed.list().head()->depth, nullptr);
-  EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
+    hero->remove<Depth>();
+    ASSERT_NE(feed.list().head(), nullptr);
+    EXPECT_EQ(feed.list().head()->entity, hero);
+    EXPECT_EQ(feed.list().head()->depth, nullptr);
+    EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
 }
 
 TEST(ComponentMatchingFamilyTest, ReplacingAComponentGivesAFreshNode) {
-  Feed<MoveNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-  feed.family.newEntity(*hero);
+    Feed<MoveNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+    feed.family.newEntity(*hero);
 
-  auto replacement = std::make_shared<Velocity>();
-  hero->add(replacement);
-  EXPECT_EQ(feed.list().head()->velocity, replacement);
-  EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
+    auto replacement = std::make_shared<Velocity>();
+    hero->add(replacement);
+    EXPECT_EQ(feed.list().head()->velocity, replacement);
+    EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
 }
 
 TEST(ComponentMatchingFamilyTest, AComponentOfAnotherClassChangesNothing) {
-  Feed<MoveNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-  feed.family.newEntity(*hero);
-  hero->add(std::make_shared<Depth>());
-  hero->remove<Depth>();
-  EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
+    Feed<MoveNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+    feed.family.newEntity(*hero);
+    hero->add(std::make_shared<Depth>());
+    hero->remove<Depth>();
+    EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
 }
 
 TEST(ComponentMatchingFamilyTest, ARequiredCastRefusesAComponentOfTheWrongClassAndFreesTheNode) {
-  Feed<CompoNode> feed;
-  auto plain = feed.entity("plain");
-  plain->add<Animated>(std::make_shared<Animated>());
-  feed.family.newEntity(*plain);
-  EXPECT_TRUE(feed.list().empty());
+    Feed<CompoNode> feed;
+    auto plain = feed.entity("plain");
+    plain->add<Animated>(std::make_shared<Animated>());
+    feed.family.newEntity(*plain);
+    EXPECT_TRUE(feed.list().empty());
 
-  auto composed = std::make_shared<ComposedAnimated>();
-  auto other = feed.entity("composed");
-  other->add<Animated>(composed);
-  feed.family.newEntity(*other);
-  ASSERT_NE(feed.list().head(), nullptr);
-  EXPECT_EQ(feed.list().head()->animCompo, composed);
-  EXPECT_EQ(feed.list().head()->entity, other);
+    auto composed = std::make_shared<ComposedAnimated>();
+    auto other = feed.entity("composed");
+    other->add<Animated>(composed);
+    feed.family.newEntity(*other);
+    ASSERT_NE(feed.list().head(), nullptr);
+    EXPECT_EQ(feed.list().head()->animCompo, composed);
+    EXPECT_EQ(feed.list().head()->entity, other);
 }
 
 TEST(ComponentMatchingFamilyTest, AnOptionalCastOfTheWrongClassLeavesTheFieldNull) {
-  Feed<MaybeCompoNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>()).add<Animated>(std::make_shared<Animated>());
-  feed.family.newEntity(*hero);
-  ASSERT_NE(feed.list().head(), nullptr);
-  EXPECT_EQ(feed.list().head()->animCompo, nullptr);
+    Feed<MaybeCompoNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>()).add<Animated>(std::make_shared<Animated>());
+    feed.family.newEntity(*hero);
+    ASSERT_NE(feed.list().head(), nullptr);
+    EXPECT_EQ(feed.list().head()->animCompo, nullptr);
 }
 
 TEST(ComponentMatchingFamilyTest, OutsideAnUpdateALeavingNodeIsClearedAtOnce) {
-  Feed<MoveNode> feed;
-  auto hero = feed.entity("hero");
-  hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-  feed.family.newEntity(*hero);
-  MoveNode* node = feed.list().head();
+    Feed<MoveNode> feed;
+    auto hero = feed.entity("hero");
+    hero->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+    feed.family.newEntity(*hero);
+    MoveNode* node = feed.list().head();
 
-  feed.family.removeEntity(*hero);
-  EXPECT_EQ(node->entity, nullptr);
-  EXPECT_EQ(node->position, nullptr);
-  EXPECT_EQ(node->velocity, nullptr);
-  EXPECT_EQ(node->next, nullptr);
+    feed.family.removeEntity(*hero);
+    EXPECT_EQ(node->entity, nullptr);
+    EXPECT_EQ(node->position, nullptr);
+    EXPECT_EQ(node->velocity, nullptr);
+    EXPECT_EQ(node->next, nullptr);
 }
 
 TEST(ComponentMatchingFamilyTest, DuringAnUpdateALeavingNodeStaysReadableUntilTheUpdateCompletes) {
-  Feed<MoveNode> feed;
-  std::vector<std::shared_ptr<Entity>> entities;
-  for (const char* name : {"a", "b", "c"}) {
-    entities.push_back(feed.entity(name));
-    entities.back()->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-    feed.family.newEntity(*entities.back());
-  }
-  MoveNode* a = feed.list().head();
-  MoveNode* b = a->next;
-  auto position = b->position;
+    Feed<MoveNode> feed;
+    std::vector<std::shared_ptr<Entity>> entities;
+    for (const char* name : {"a", "b", "c"}) {
+        entities.push_back(feed.entity(name));
+        entities.back()->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+        feed.family.newEntity(*entities.back());
+    }
+    MoveNode* a = feed.list().head();
+    MoveNode* b = a->next;
+    auto position = b->position;
 
-  feed.update([&] {
-    b->entity->remove<Velocity>();
-    feed.family.removeEntity(*entities[0]);
-    EXPECT_EQ(feed.updateComplete.numListeners(), 1);
-    EXPECT_EQ(b->entity, entities[1]);
-    EXPECT_EQ(b->position, position);
-    EXPECT_NE(b->velocity, nullptr);
-    EXPECT_EQ(b->next->entity, entities[2]);
-    EXPECT_EQ(a->next, b->next);
-  });
-  EXPECT_EQ(feed.updateComplete.numListeners(), 0);
+    feed.update([&] {
+        b->entity->remove<Velocity>();
+        feed.family.removeEntity(*entities[0]);
+        EXPECT_EQ(feed.updateComplete.numListeners(), 1);
+        EXPECT_EQ(b->entity, entities[1]);
+        EXPECT_EQ(b->position, position);
+        EXPECT_NE(b->velocity, nullptr);
+        EXPECT_EQ(b->next->entity, entities[2]);
+        EXPECT_EQ(a->next, b->next);
+    });
+    EXPECT_EQ(feed.updateComplete.numListeners(), 0);
 
-  // Freed nodes come back for the next matches, with nothing left of their former entity.
-  auto d = feed.entity("d");
-  d->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-  feed.family.newEntity(*d);
-  MoveNode* reused = feed.list().tail();
-  EXPECT_TRUE(reused == a || reused == b);
-  EXPECT_EQ(reused->entity, d);
+    // Freed nodes come back for the next matches, with nothing left of their former entity.
+    auto d = feed.entity("d");
+    d->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+    feed.family.newEntity(*d);
+    MoveNode* reused = feed.list().tail();
+    EXPECT_TRUE(reused == a || reused == b);
+    EXPECT_EQ(reused->entity, d);
 }
 
 TEST(ComponentMatchingFamilyTest, ARecycledNodeDoesNotKeepAnOptionalComponentOfItsFormerEntity) {
-  Feed<DepthNode> feed;
-  auto first = feed.entity("first");
-  first->add(std::make_shared<Position>()).add(std::make_shared<Depth>());
-  feed.family.newEntity(*first);
-  DepthNode* node = feed.list().head();
+    Feed<DepthNode> feed;
+    auto first = feed.entity("first");
+    first->add(std::make_shared<Position>()).add(std::make_shared<Depth>());
+    feed.family.newEntity(*first);
+    DepthNode* node = feed.list().head();
 
-  feed.update([&] { feed.family.removeEntity(*first); });
-  auto second = feed.entity("second");
-  second->add(std::make_shared<Position>());
-  feed.family.newEntity(*second);
-  ASSERT_EQ(feed.list().head(), node);
-  EXPECT_EQ(node->depth, nullptr);
+    feed.update([&] { feed.family.removeEntity(*first); });
+    auto second = feed.entity("second");
+    second->add(std::make_shared<Position>());
+    feed.family.newEntity(*second);
+    ASSERT_EQ(feed.list().head(), node);
+    EXPECT_EQ(node->depth, nullptr);
 }
 
 TEST(ComponentMatchingFamilyTest, CleanUpEmptiesTheListAndLetsEntitiesMatchAgain) {
-  Feed<MoveNode> feed;
-  std::vector<std::shared_ptr<Entity>> entities;
-  for (const char* name : {"a", "b"}) {
-    entities.push_back(feed.entity(name));
-    entities.back()->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-    feed.family.newEntity(*entities.back());
-  }
-  feed.events.clear();
-  feed.family.cleanUp();
-  EXPECT_TRUE(feed.list().empty());
-  EXPECT_EQ(feed.events, (std::vector<std::string>{"removed a", "removed b"}));
+    Feed<MoveNode> feed;
+    std::vector<std::shared_ptr<Entity>> entities;
+    for (const char* name : {"a", "b"}) {
+        entities.push_back(feed.entity(name));
+        entities.back()->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
+        feed.family.newEntity(*entities.back());
+    }
+    feed.events.clear();
+    feed.family.cleanUp();
+    EXPECT_TRUE(feed.list().empty());
+    EXPECT_EQ(feed.events, (std::vector<std::string>{"removed a", "removed b"}));
 
-  feed.family.newEntity(*entities[1]);
-  EXPECT_EQ(feed.list().head()->entity, entities[1]);
+    feed.family.newEntity(*entities[1]);
+    EXPECT_EQ(feed.list().head()->entity, entities[1]);
 }
 
 } // namespace

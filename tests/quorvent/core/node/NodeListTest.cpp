@@ -16,174 +16,177 @@ namespace quorvent::core::node {
 namespace {
 
 struct KeyNode : Node<KeyNode> {
-  int key = 0;
-  // Where the node stood before sorting, to tell equal keys apart.
-  int origin = 0;
-  static Description describe() { return Description(); }
+    int key = 0;
+    // Where the node stood before sorting, to tell equal keys apart.
+    int origin = 0;
+    static Description describe() { return Description(); }
 };
 
 std::int32_t byKey(const KeyNode* a, const KeyNode* b) {
-  return a->key < b->key ? -1 : (a->key > b->key ? 1 : 0);
+    return a->key < b->key ? -1 : (a->key > b->key ? 1 : 0);
 }
 
 // Nodes with keys, linked in a list in the order given.
 struct Sample {
-  explicit Sample(const std::vector<int>& keys = {}) { fill(keys); }
+    explicit Sample(const std::vector<int>& keys = {}) { fill(keys); }
 
-  void fill(const std::vector<int>& keys) {
-    for (int key : keys) {
-      KeyNode& node = nodes.emplace_back();
-      node.key = key;
-      node.origin = static_cast<int>(nodes.size()) - 1;
-      list.add(node);
+    void fill(const std::vector<int>& keys) {
+        for (int key : keys) {
+            KeyNode& node = nodes.emplace_back();
+            node.key = key;
+            node.origin = static_cast<int>(nodes.size()) - 1;
+            list.add(node);
+        }
     }
-  }
 
-  // The (key, origin) pairs head to tail, after checking that the backward links and the ends agree.
-  std::vector<std::pair<int, int>> contents() const {
-    std::vector<std::pair<int, int>> forward;
-    const KeyNode* previous = nullptr;
-    for (const KeyNode* node = list.head(); node != nullptr; node = node->next) {
-      EXPECT_EQ(node->previous, previous);
-      forward.emplace_back(node->key, node->origin);
-      previous = node;
+    // The (key, origin) pairs head to tail, after checking that the backward links and the ends agree.
+    std::vector<std::pair<int, int>> contents() const {
+        std::vector<std::pair<int, int>> forward;
+        const KeyNode* previous = nullptr;
+        for (const KeyNode* node = list.head(); node != nullptr; node = node->next) {
+            EXPECT_EQ(node->previous, previous);
+            forward.emplace_back(node->key, node->origin);
+            previous = node;
+        }
+        EXPECT_EQ(list.tail(), previous);
+        return forward;
     }
-    EXPECT_EQ(list.tail(), previous);
-    return forward;
-  }
 
-  std::vector<int> keys() const {
-    std::vector<int> result;
-    for (const auto& [key, origin] : contents()) {
-      result.push_back(key);
+    std::vector<int> keys() const {
+        std::vector<int> result;
+        for (const auto& [key, origin] : contents()) {
+            result.push_back(key);
+        }
+        return result;
     }
-    return result;
-  }
 
-  std::deque<KeyNode> nodes;
-  NodeList<KeyNode> list;
+    std::deque<KeyNode> nodes;
+    NodeList<KeyNode> list;
 };
 
 class NodeListTest : public ::testing::Test, protected Sample {};
 
 TEST_F(NodeListTest, AddAndRemoveDispatchAfterLinking) {
-  std::vector<std::string> events;
-  list.nodeAdded.add([&](KeyNode* node) { events.push_back("added " + std::to_string(node->key) + (list.tail() == node ? " at tail" : "")); });
-  list.nodeRemoved.add([&](KeyNode* node) { events.push_back("removed " + std::to_string(node->key) + (list.head() != node ? " unlinked" : "")); });
+    std::vector<std::string> events;
+    list.nodeAdded.add([&](KeyNode* node) {
+        events.push_back("added " + std::to_string(node->key) + (list.tail() == node ? " at tail" : ""));
+    });
+    list.nodeRemoved.add([&](KeyNode* node) {
+        events.push_back("removed " + std::to_string(node->key) + (list.head() != node ? " unlinked" : ""));
+    });
 
-  fill({1, 2});
-  list.remove(nodes[0]);
-  EXPECT_EQ(events, (std::vector<std::string>{"added 1 at tail", "added 2 at tail", "removed 1 unlinked"}));
-  EXPECT_EQ(keys(), std::vector<int>{2});
-  EXPECT_FALSE(list.empty());
-  list.remove(nodes[1]);
-  EXPECT_TRUE(list.empty());
+    fill({1, 2});
+    list.remove(nodes[0]);
+    EXPECT_EQ(events, (std::vector<std::string>{"added 1 at tail", "added 2 at tail", "removed 1 unlinked"}));
+    EXPECT_EQ(keys(), std::vector<int>{2});
+    EXPECT_FALSE(list.empty());
+    list.remove(nodes[1]);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(NodeListTest, AWalkGoesOnPastTheNodeRemovedUnderItAndReachesNodesAddedMeanwhile) {
-  fill({1, 2, 3});
-  std::vector<int> seen;
-  auto walk = list.iterator();
-  while (walk.hasNext()) {
-    KeyNode* node = walk.next();
-    seen.push_back(node->key);
-    if (node->key == 2) {
-      list.remove(*node);
-      fill({4});
+    fill({1, 2, 3});
+    std::vector<int> seen;
+    auto walk = list.iterator();
+    while (walk.hasNext()) {
+        KeyNode* node = walk.next();
+        seen.push_back(node->key);
+        if (node->key == 2) {
+            list.remove(*node);
+            fill({4});
+        }
     }
-  }
-  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(keys(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(keys(), (std::vector<int>{1, 3, 4}));
 }
 
 TEST_F(NodeListTest, RemoveAllClearsLinksBeforeEachRemovedSignal) {
-  fill({1, 2, 3});
-  std::vector<int> removed;
-  list.nodeRemoved.add([&](KeyNode* node) {
-    EXPECT_EQ(node->previous, nullptr);
-    EXPECT_EQ(node->next, nullptr);
-    removed.push_back(node->key);
-  });
-  list.removeAll();
-  EXPECT_EQ(removed, (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(list.empty());
-  EXPECT_EQ(list.tail(), nullptr);
+    fill({1, 2, 3});
+    std::vector<int> removed;
+    list.nodeRemoved.add([&](KeyNode* node) {
+        EXPECT_EQ(node->previous, nullptr);
+        EXPECT_EQ(node->next, nullptr);
+        removed.push_back(node->key);
+    });
+    list.removeAll();
+    EXPECT_EQ(removed, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.tail(), nullptr);
 }
 
 TEST_F(NodeListTest, SwapExchangesAnyTwoNodes) {
-  const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {0, 4},
-                                                                  {4, 0}, {1, 3}, {3, 4}, {0, 2}, {2, 2}};
-  for (const auto& [first, second] : cases) {
-    std::vector<int> expected = {0, 1, 2, 3, 4};
-    Sample sample(expected);
-    std::swap(expected[first], expected[second]);
-    sample.list.swap(sample.nodes[first], sample.nodes[second]);
-    EXPECT_EQ(sample.keys(), expected) << first << " <-> " << second;
-  }
+    const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {0, 4},
+                                                                    {4, 0}, {1, 3}, {3, 4}, {0, 2}, {2, 2}};
+    for (const auto& [first, second] : cases) {
+        std::vector<int> expected = {0, 1, 2, 3, 4};
+        Sample sample(expected);
+        std::swap(expected[first], expected[second]);
+        sample.list.swap(sample.nodes[first], sample.nodes[second]);
+        EXPECT_EQ(sample.keys(), expected) << first << " <-> " << second;
+    }
 }
 
 TEST_F(NodeListTest, InsertionSortIsStable) {
-  fill({3, 1, 2, 1, 3, 0, 2});
-  list.insertionSort(byKey);
-  EXPECT_EQ(contents(),
-            (std::vector<std::pair<int, int>>{{0, 5}, {1, 1}, {1, 3}, {2, 2}, {2, 6}, {3, 0}, {3, 4}}));
+    fill({3, 1, 2, 1, 3, 0, 2});
+    list.insertionSort(byKey);
+    EXPECT_EQ(contents(), (std::vector<std::pair<int, int>>{{0, 5}, {1, 1}, {1, 3}, {2, 2}, {2, 6}, {3, 0}, {3, 4}}));
 }
 
 TEST_F(NodeListTest, InsertionSortOfAnOrderedListComparesOncePerNodeAfterTheFirst) {
-  fill({1, 2, 2, 5, 9});
-  int comparisons = 0;
-  list.insertionSort([&](const KeyNode* a, const KeyNode* b) {
-    ++comparisons;
-    return byKey(a, b);
-  });
-  EXPECT_EQ(comparisons, 4);
-  EXPECT_EQ(keys(), (std::vector<int>{1, 2, 2, 5, 9}));
+    fill({1, 2, 2, 5, 9});
+    int comparisons = 0;
+    list.insertionSort([&](const KeyNode* a, const KeyNode* b) {
+        ++comparisons;
+        return byKey(a, b);
+    });
+    EXPECT_EQ(comparisons, 4);
+    EXPECT_EQ(keys(), (std::vector<int>{1, 2, 2, 5, 9}));
 }
 
 TEST_F(NodeListTest, BothSortsOrderEveryShapeOfList) {
-  const std::vector<std::vector<int>> inputs = {
-      {2, 1}, {5, 4, 3, 2, 1}, {1, 3, 2, 4, 3, 5}, {7, 7, 7}, {4, 1, 4, 1, 4, 1, 4}, {9, 2, 8, 3, 7, 4, 6, 5, 0}};
-  for (const auto& input : inputs) {
-    std::vector<int> expected = input;
-    std::ranges::sort(expected);
+    const std::vector<std::vector<int>> inputs = {{2, 1},    {5, 4, 3, 2, 1},       {1, 3, 2, 4, 3, 5},
+                                                  {7, 7, 7}, {4, 1, 4, 1, 4, 1, 4}, {9, 2, 8, 3, 7, 4, 6, 5, 0}};
+    for (const auto& input : inputs) {
+        std::vector<int> expected = input;
+        std::ranges::sort(expected);
 
-    Sample insertion(input);
-    insertion.list.insertionSort(byKey);
-    EXPECT_EQ(insertion.keys(), expected) << "insertion sort";
+        Sample insertion(input);
+        insertion.list.insertionSort(byKey);
+        EXPECT_EQ(insertion.keys(), expected) << "insertion sort";
 
-    Sample merge(input);
-    merge.list.mergeSort(byKey);
-    EXPECT_EQ(merge.keys(), expected) << "merge sort";
-  }
+        Sample merge(input);
+        merge.list.mergeSort(byKey);
+        EXPECT_EQ(merge.keys(), expected) << "merge sort";
+    }
 }
 
 TEST_F(NodeListTest, SortsOfNoneOrOneNodeCompareNothing) {
-  int comparisons = 0;
-  auto counting = [&](const KeyNode* a, const KeyNode* b) {
-    ++comparisons;
-    return byKey(a, b);
-  };
-  list.insertionSort(counting);
-  list.mergeSort(counting);
-  fill({1});
-  list.insertionSort(counting);
-  list.mergeSort(counting);
-  EXPECT_EQ(comparisons, 0);
-  EXPECT_EQ(keys(), std::vector<int>{1});
+    int comparisons = 0;
+    auto counting = [&](const KeyNode* a, const KeyNode* b) {
+        ++comparisons;
+        return byKey(a, b);
+    };
+    list.insertionSort(counting);
+    list.mergeSort(counting);
+    fill({1});
+    list.insertionSort(counting);
+    list.mergeSort(counting);
+    EXPECT_EQ(comparisons, 0);
+    EXPECT_EQ(keys(), std::vector<int>{1});
 }
 
 TEST_F(NodeListTest, MergeTakesTheFirstChainsNodeOnATie) {
-  fill({1, 3, 1, 2});
-  nodes[1].next = nullptr;
-  nodes[2].previous = nullptr;
-  KeyNode* head = NodeList<KeyNode>::merge(&nodes[0], &nodes[2], byKey);
-  std::vector<std::pair<int, int>> merged;
-  for (KeyNode* node = head; node != nullptr; node = node->next) {
-    merged.emplace_back(node->key, node->origin);
-    EXPECT_EQ(node->next == nullptr || node->next->previous == node, true);
-  }
-  EXPECT_EQ(head->previous, nullptr);
-  EXPECT_EQ(merged, (std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {2, 3}, {3, 1}}));
+    fill({1, 3, 1, 2});
+    nodes[1].next = nullptr;
+    nodes[2].previous = nullptr;
+    KeyNode* head = NodeList<KeyNode>::merge(&nodes[0], &nodes[2], byKey);
+    std::vector<std::pair<int, int>> merged;
+    for (KeyNode* node = head; node != nullptr; node = node->next) {
+        merged.emplace_back(node->key, node->origin);
+        EXPECT_EQ(node->next == nullptr || node->next->previous == node, true);
+    }
+    EXPECT_EQ(head->previous, nullptr);
+    EXPECT_EQ(merged, (std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {2, 3}, {3, 1}}));
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST(ImageBitmapTest, HitsInsideTheBoundsAndOnPixelsThatAreNotZero) {
         int y;
         bool precise;
         bool loose;
-    } cases[] = {{0, 0, true, true},    {29, 29, true, true},   {5, 5, false, true},
+    } cases[] = {{0, 0, true, true},    {29, 29, true, true},  {5, 5, false, true},
                  {30, 5, false, false}, {5, 30, false, false}, {-1, 5, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(image.mouseHitTest(c.x, c.y), c.precise) << c.x << ", " << c.y;
@@ -145,5 +145,5 @@ TEST(ImageBitmapTest, WithoutABitmapNothingIsDrawnOrHit) {
     EXPECT_EQ(image.getImage(1, 1), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::display::img
+} // namespace
+} // namespace quorvent::display::img

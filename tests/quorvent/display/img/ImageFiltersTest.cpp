@@ -83,5 +83,5 @@ TEST_F(ImageFiltersTest, ReleaseEmptiesSilentlyAndForgetsListeners) {
     EXPECT_EQ(filters.changed.numListeners(), 0);
 }
 
-}  // namespace
-}  // namespace quorvent::display::img
+} // namespace
+} // namespace quorvent::display::img

@@ -55,11 +55,11 @@ TEST_F(ImageSpriteSheetTest, HitTestReadsTheAtlasAtTheFramesOffset) {
         bool precise;
         bool loose;
     } cases[] = {
-        {&left, 3, 0, false, true},    // the transparent column, never the green pixel beside it
-        {&left, 2, 5, true, true},     {&left, 4, 0, false, false},  {&left, 0, 6, false, false},
-        {&right, 0, 0, true, true},    {&right, 3, 5, true, true},   {&right, -1, 0, false, false},
-        {&inner, 0, 0, true, true},    {&inner, 1, 1, false, true},  {&inner, 2, 1, true, true},
-        {&inner, 3, 0, false, false},  {&inner, 0, 2, false, false},
+        {&left, 3, 0, false, true}, // the transparent column, never the green pixel beside it
+        {&left, 2, 5, true, true},    {&left, 4, 0, false, false},  {&left, 0, 6, false, false},
+        {&right, 0, 0, true, true},   {&right, 3, 5, true, true},   {&right, -1, 0, false, false},
+        {&inner, 0, 0, true, true},   {&inner, 1, 1, false, true},  {&inner, 2, 1, true, true},
+        {&inner, 3, 0, false, false}, {&inner, 0, 2, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.image->mouseHitTest(c.x, c.y), c.precise) << c.image->getWidth() << ": " << c.x << ", " << c.y;
@@ -134,5 +134,5 @@ TEST(ImageSpriteSheetWithoutAtlas, DrawsNothingAndHitsOnlyLoosely) {
     EXPECT_TRUE(log.contains("warning", "Frame of sprite sheet \"late\" has no atlas bitmap yet."));
 }
 
-}  // namespace
-}  // namespace quorvent::display::img
+} // namespace
+} // namespace quorvent::display::img

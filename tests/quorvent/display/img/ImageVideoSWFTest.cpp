@@ -29,7 +29,9 @@ constexpr int height = 6;
 constexpr std::uint32_t blue = 0xFF0000FFu;
 
 // Opaque, and different on every frame.
-std::uint32_t colourOf(int frame) { return 0xFF000000u | (static_cast<std::uint32_t>(frame) * 0x1Eu) << 16 | 0x40u; }
+std::uint32_t colourOf(int frame) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(frame) * 0x1Eu) << 16 | 0x40u;
+}
 
 std::vector<std::uint8_t> png(int w, int h, std::uint32_t argb) {
     return platform::display::PngCodec::encode(*BitmapData::create(w, h, true, argb));
@@ -61,8 +63,9 @@ std::shared_ptr<MovieClip> alphaClip() {
     for (int f = 1; f <= frames; ++f) {
         entries[fmt::format("white-{}.png", f)] = png(10 * f, height, 0xFFFFFFFFu);
         entries[fmt::format("black-{}.png", f)] = png(width - 10 * f, height, 0xFF000000u);
-        manifest += fmt::format(R"({}{{"children": [{{"image": "white-{}.png"}}, {{"image": "black-{}.png", "x": {}}}]}})",
-                                f == 1 ? "" : ",", f, f, 10 * f);
+        manifest +=
+            fmt::format(R"({}{{"children": [{{"image": "white-{}.png"}}, {{"image": "black-{}.png", "x": {}}}]}})",
+                        f == 1 ? "" : ",", f, f, 10 * f);
     }
     return clipOf(std::move(entries), manifest + "]}");
 }
@@ -158,7 +161,7 @@ TEST_F(ImageVideoSWFTest, HitsInsideTheClipAndWhereTheFrameIsNotTransparent) {
         int y;
         bool precise;
         bool loose;
-    } cases[] = {{0, 0, true, true},       {49, 5, true, true},      {50, 0, false, true},
+    } cases[] = {{0, 0, true, true},       {49, 5, true, true},       {50, 0, false, true},
                  {width, 0, false, false}, {0, height, false, false}, {-1, 0, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(image.mouseHitTest(c.x, c.y), c.precise) << c.x << ", " << c.y;
@@ -179,5 +182,5 @@ TEST(ImageVideoSWFWithoutClip, ShowsNothingAndSaysSo) {
     EXPECT_EQ(image.getRawDisplayObject(), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::display::img
+} // namespace
+} // namespace quorvent::display::img

@@ -239,5 +239,5 @@ TEST_F(ButtonBaseTest, aButtonWithoutSkinIsReportedAndInert) {
     EXPECT_EQ(calls, (std::vector<std::string>{"press", "select"}));
 }
 
-}  // namespace
-}  // namespace quorvent::gui::buttons
+} // namespace
+} // namespace quorvent::gui::buttons

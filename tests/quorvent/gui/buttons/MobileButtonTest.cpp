@@ -110,8 +110,8 @@ TEST_P(MobileButtonEnding, showsTheButtonsOwnFrames) {
     send(c.end);
     EXPECT_EQ(skin->currentFrame(), c.frame);
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(button.isSelected(), c.frozen ? c.startSelected : c.startSelected != (c.end == MouseEvent::MOUSE_UP &&
-                                                                                       c.canBeSelected));
+    EXPECT_EQ(button.isSelected(),
+              c.frozen ? c.startSelected : c.startSelected != (c.end == MouseEvent::MOUSE_UP && c.canBeSelected));
 }
 
 using Calls = std::vector<std::string>;
@@ -218,13 +218,13 @@ TEST_F(MobileButtonOnStage, aHeadlessRunClicksTheButtonFromItsScript) {
     listen(button);
     std::vector<std::string> errors;
     platform::app::StageRunner runner{*stage, loop};
-    runner.setScript(platform::app::ScriptedInput::parse("1f pointer_move 150 70\n2f pointer_down 150 70\n3f pointer_up 150 70\n",
-                                                         "clicks", errors));
+    runner.setScript(platform::app::ScriptedInput::parse(
+        "1f pointer_move 150 70\n2f pointer_down 150 70\n3f pointer_up 150 70\n", "clicks", errors));
     ASSERT_TRUE(errors.empty());
     runner.run(4);
     EXPECT_EQ(calls, (Calls{"press", "select"}));
     EXPECT_TRUE(button.isSelected());
 }
 
-}  // namespace
-}  // namespace quorvent::gui::buttons
+} // namespace
+} // namespace quorvent::gui::buttons

@@ -92,5 +92,5 @@ TEST_F(TextButtonTest, theBackgroundAndTheZoneFollowTheTitleHeight) {
     EXPECT_DOUBLE_EQ(zone->x(), 0);
 }
 
-}  // namespace
-}  // namespace quorvent::gui::buttons
+} // namespace
+} // namespace quorvent::gui::buttons

@@ -30,8 +30,8 @@ protected:
     testsupport::ScopedStage stage{1024, 768};
     std::shared_ptr<Shape> content = std::make_shared<Shape>();
     std::vector<Call> calls;
-    std::shared_ptr<LoadingScreen> screen = std::make_shared<LoadingScreen>(
-        content, [this](double progress, std::optional<std::string_view> message) {
+    std::shared_ptr<LoadingScreen> screen =
+        std::make_shared<LoadingScreen>(content, [this](double progress, std::optional<std::string_view> message) {
             calls.push_back({progress, message ? std::optional<std::string>(*message) : std::nullopt});
         });
 };
@@ -125,5 +125,5 @@ TEST(LoadingScreenOutsideASharedPointer, CannotJoinAContainer) {
     EXPECT_TRUE(log.contains("warning", "LoadingScreen not held by a shared pointer cannot join a container."));
 }
 
-}  // namespace
-}  // namespace quorvent::gui::loadingscreen
+} // namespace
+} // namespace quorvent::gui::loadingscreen

@@ -54,8 +54,17 @@ TEST_F(TextLoadingScreenTest, ThePercentIsRoundedUpButReadsAHundredOnlyWhenCompl
         double progress;
         const char* percent;
     } cases[] = {
-        {0, "0"},   {0.001, "1"},  {0.17, "18"},  {0.5, "50"},     {0.99, "99"},   {0.995, "99"},
-        {0.9999999, "99"}, {1, "100"}, {1.5, "100"}, {-0.2, "0"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {0, "0"},
+        {0.001, "1"},
+        {0.17, "18"},
+        {0.5, "50"},
+        {0.99, "99"},
+        {0.995, "99"},
+        {0.9999999, "99"},
+        {1, "100"},
+        {1.5, "100"},
+        {-0.2, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const auto& c : cases) {
         screen->update(c.progress, std::nullopt);
@@ -121,5 +130,5 @@ TEST_F(TextLoadingScreenTest, ADeletedScreenStillTakesUpdates) {
     EXPECT_EQ(field->text(), "Loading : 30%\nstill here");
 }
 
-}  // namespace
-}  // namespace quorvent::gui::loadingscreen
+} // namespace
+} // namespace quorvent::gui::loadingscreen

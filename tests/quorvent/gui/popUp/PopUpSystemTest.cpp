@@ -210,7 +210,8 @@ TEST_F(PopUpSystemTest, aPopUpIsNotClosedDuringItsOpeningTransition) {
     system->add(popUp, "opening");
     system->removeActual();
     system->remove("opening");
-    EXPECT_EQ(log.count("error", "Cannot close PopUp \"test.popup.PanelSkin\" because it's in opening transition."), 2U);
+    EXPECT_EQ(log.count("error", "Cannot close PopUp \"test.popup.PanelSkin\" because it's in opening transition."),
+              2U);
     EXPECT_EQ(log.entries().back().flag1, "popup");
     EXPECT_TRUE(popUp->opening);
     EXPECT_NE(engine.getEntity("opening"), nullptr);
@@ -369,9 +370,9 @@ TEST_F(PopUpSystemTest, placesPopUpsInTheLayerAreaAtTheLayerScale) {
 TEST_F(PopUpSystemTest, aPopUpWithoutSkinShowsNothingAndIsHandledSafely) {
     auto below = make(fixtures::panelSkin, true);
     system->add(below, "below");
-    auto missing = std::make_shared<TracingPopUp>(trace, fixtures::missingSkin, true, std::make_shared<ManualTransition>(),
-                                                  std::make_shared<ManualTransition>(), Anchor::center(),
-                                                  Anchor::center());
+    auto missing =
+        std::make_shared<TracingPopUp>(trace, fixtures::missingSkin, true, std::make_shared<ManualTransition>(),
+                                       std::make_shared<ManualTransition>(), Anchor::center(), Anchor::center());
     EXPECT_TRUE(log.contains("error", "Skin of pop-up test.popup.Missing unknow. Check the guiFile : gui.swf"));
     missing->hasMaskBehind = true;
     system->add(missing, "missing");
@@ -404,5 +405,5 @@ TEST_F(PopUpSystemTest, transitionsEndingAfterTheSystemLeftOrWentReachNothing) {
     EXPECT_EQ(closing->skin->parent(), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::gui::popUp
+} // namespace
+} // namespace quorvent::gui::popUp

@@ -66,5 +66,5 @@ TEST_F(AnimationSystemFixture, aListenerMayReleaseTheComponentWhenTheAnimationEn
     EXPECT_EQ(display->getImage(), shown);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::animation
+} // namespace
+} // namespace quorvent::iso::animation

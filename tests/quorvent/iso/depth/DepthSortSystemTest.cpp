@@ -155,5 +155,5 @@ TEST(DepthSortSystem, depthsUnderOneApartKeepThePreviousOrderInTheSimpleUpdate) 
     EXPECT_EQ(displays[1]->renderIndex, 2);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::depth
+} // namespace
+} // namespace quorvent::iso::depth

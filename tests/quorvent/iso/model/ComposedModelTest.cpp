@@ -153,5 +153,5 @@ TEST(CompModelContainer, holdsDepthMapsAlike) {
     EXPECT_EQ(container.get("M")->getDataElements({"Body"}, 0).at(0)->datas, map);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

@@ -346,5 +346,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DivideRefused,
                                          RefusedDivideCase{"second_name_taken", 1, "X", "B"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

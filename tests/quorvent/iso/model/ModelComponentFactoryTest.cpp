@@ -42,7 +42,8 @@ using testsupport::frames::solidImage;
 using tools::container::classKey;
 using tools::container::Pool;
 
-template <class Data> std::shared_ptr<ComposedModel<Data>> bodyAndHead() {
+template <class Data>
+std::shared_ptr<ComposedModel<Data>> bodyAndHead() {
     auto composed = std::make_shared<ComposedModel<Data>>();
     for (const char* element : {"body", "head"}) {
         auto model = std::make_shared<IsoAssetModel<Data>>();
@@ -230,7 +231,7 @@ TEST_F(Factory, customCreationReplacesTheBuiltInOneOfItsKind) {
 TEST_F(Factory, customCreationIsFoundByCompositionType) {
     int calls = 0;
     factory.customCreationFuncs[ModelType::composed(CompositionType::map)] = [&](Entity&, const ModelData&,
-                                                                                ModelLibrary&) { ++calls; };
+                                                                                 ModelLibrary&) { ++calls; };
     EXPECT_TRUE(factory.addComponents(*entity, "robot-map"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(componentCount(), 0u);
@@ -308,5 +309,5 @@ TEST(ModelComponentFactory, standsInForAMissingLibraryOrProvider) {
     EXPECT_FALSE(factory.addComponents(entity, "lamp"));
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

@@ -129,5 +129,5 @@ TEST(ModelLibrary, placeholdersAreMadeOnce) {
     EXPECT_NE(ModelLibrary::defaultElemDisplay(), ModelLibrary::defaultDisplay());
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

@@ -338,5 +338,5 @@ TEST(ModelXmlData, makesItsIdAndPathsAndReadsBackWhatItWrites) {
     EXPECT_EQ(read.id, "n");
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

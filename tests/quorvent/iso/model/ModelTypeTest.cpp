@@ -35,14 +35,12 @@ TEST_P(ModelTypes, haveTheirIndexTextAndComposition) {
     EXPECT_TRUE(data.metadata.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ModelTypes,
-                         testing::Values(TypeCase{ModelType::fix, 0, "fix", false},
-                                         TypeCase{ModelType::simple, 1, "simple", false},
-                                         TypeCase{ModelType::composed(CompositionType::simple), 2,
-                                                  "composed(simple)", true},
-                                         TypeCase{ModelType::composed(CompositionType::map), 2, "composed(map)", true},
-                                         TypeCase{ModelType::composed(CompositionType::layer), 2,
-                                                  "composed(layer)", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ModelTypes,
+    testing::Values(TypeCase{ModelType::fix, 0, "fix", false}, TypeCase{ModelType::simple, 1, "simple", false},
+                    TypeCase{ModelType::composed(CompositionType::simple), 2, "composed(simple)", true},
+                    TypeCase{ModelType::composed(CompositionType::map), 2, "composed(map)", true},
+                    TypeCase{ModelType::composed(CompositionType::layer), 2, "composed(layer)", true}));
 
 TEST(ModelType, composedValuesAreEqualByCompositionType) {
     EXPECT_EQ(ModelType::composed(CompositionType::map), ModelType::composed(CompositionType::map));
@@ -68,5 +66,5 @@ TEST(ModelData, keepsAFrameRateGiven) {
     EXPECT_EQ(ModelData("robot", ModelType::simple, 12).fps, 12);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model
+} // namespace
+} // namespace quorvent::iso::model

@@ -98,12 +98,12 @@ TEST_P(BlitTextureSize, isTheRequestOrTheViewWithinLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlitTextureSize,
-                         testing::Values(SizeCase{5000, 3000, 0, 0, 4096, 3000},    // clamped to the largest side
-                                         SizeCase{800, 600, 0, 500, 800, 600},      // half a request follows the view
-                                         SizeCase{800, 600, 400, 300, 400, 300},    // a full request wins
-                                         SizeCase{800, 600, 9000, 20, 4096, 20},    // requests are clamped too
-                                         SizeCase{100.5, 99.4, 0, 0, 101, 99},      // nearest pixel, halves up
-                                         SizeCase{0.2, 0, 0, 0, 1, 1}));            // never below one pixel
+                         testing::Values(SizeCase{5000, 3000, 0, 0, 4096, 3000}, // clamped to the largest side
+                                         SizeCase{800, 600, 0, 500, 800, 600},   // half a request follows the view
+                                         SizeCase{800, 600, 400, 300, 400, 300}, // a full request wins
+                                         SizeCase{800, 600, 9000, 20, 4096, 20}, // requests are clamped too
+                                         SizeCase{100.5, 99.4, 0, 0, 101, 99},   // nearest pixel, halves up
+                                         SizeCase{0.2, 0, 0, 0, 1, 1}));         // never below one pixel
 
 TEST_F(BlitRenderFixture, aHigherRenderIndexIsDrawnOver) {
     square(red, 5, 10, 10);
@@ -121,7 +121,7 @@ TEST_F(BlitRenderFixture, invisibleEntitiesAreSkipped) {
 
 TEST_F(BlitRenderFixture, imagesAreDrawnThroughTheCamera) {
     camera->setZoomScale(2, true);
-    camera->centerOn(30, 30, true);  // view of 50 x 50 scene pixels from (5, 5)
+    camera->centerOn(30, 30, true); // view of 50 x 50 scene pixels from (5, 5)
     square(red, 0, 10, 10);
     engine.update(0.1);
     EXPECT_EQ(pixel(10, 10), red);
@@ -179,5 +179,5 @@ TEST_F(BlitRenderFixture, referencePointsGetTheirMarkerWhenAsked) {
     EXPECT_TRUE(matches);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::render
+} // namespace
+} // namespace quorvent::iso::render

@@ -263,5 +263,5 @@ TEST(RenderSystem, aMissingRenderFunctionIsLoggedAndFramesOnlyMoveTheCamera) {
     EXPECT_NEAR(camera->getCenter().x, 10, 1e-9);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::render
+} // namespace
+} // namespace quorvent::iso::render

@@ -35,12 +35,13 @@ protected:
 };
 
 TEST_F(SceneFileTest, projectionItems) {
-    ASSERT_TRUE(read("<item genre=\"Scale\"><s>2</s></item>"
-                     "<item genre=\"OrthoAngle\"><angle>90</angle></item>"
-                     "<item genre=\"OrthoAngle\"><a>30</a></item>"
-                     "<item genre=\"OrthoViewOrigin\"><x>0</x><y>100</y></item>"
-                     "<item genre=\"TopViewOrigin\"><x>0</x><y>50</y></item>"
-                     "<item genre=\"TopViewOrigin\"><x>7</x></item>"));
+    ASSERT_TRUE(
+        read("<item genre=\"Scale\"><s>2</s></item>"
+             "<item genre=\"OrthoAngle\"><angle>90</angle></item>"
+             "<item genre=\"OrthoAngle\"><a>30</a></item>"
+             "<item genre=\"OrthoViewOrigin\"><x>0</x><y>100</y></item>"
+             "<item genre=\"TopViewOrigin\"><x>0</x><y>50</y></item>"
+             "<item genre=\"TopViewOrigin\"><x>7</x></item>"));
     EXPECT_EQ(parameters.getScale(), 2);
     EXPECT_EQ(parameters.getOrthoAngle(), 30);
     EXPECT_EQ(parameters.getOrthoYCoeff(), 0.49999999999999994);
@@ -51,9 +52,10 @@ TEST_F(SceneFileTest, projectionItems) {
 
 TEST_F(SceneFileTest, projectionItemsWithoutValuesChangeNothing) {
     testsupport::RecordingLog log;
-    ASSERT_TRUE(read("<item genre=\"Scale\"/>"
-                     "<item genre=\"OrthoAngle\"><angle/></item>"
-                     "<item genre=\"OrthoViewOrigin\"><x>3</x><y></y></item>"));
+    ASSERT_TRUE(
+        read("<item genre=\"Scale\"/>"
+             "<item genre=\"OrthoAngle\"><angle/></item>"
+             "<item genre=\"OrthoViewOrigin\"><x>3</x><y></y></item>"));
     EXPECT_EQ(parameters.getScale(), 1);
     EXPECT_EQ(parameters.getOrthoAngle(), 0);
     EXPECT_TRUE(parameters.getOrthoViewOrigin()->equals(Point(0, 0)));
@@ -63,12 +65,13 @@ TEST_F(SceneFileTest, projectionItemsWithoutValuesChangeNothing) {
 
 TEST_F(SceneFileTest, entitiesInDocumentOrderWithoutBrokenOnes) {
     testsupport::RecordingLog log;
-    ASSERT_TRUE(read("<item genre=\"refPoint\" id=\"a\"/>"
-                     "<item genre=\"SpriteSetInstance\"><type>Door</type></item>"
-                     "<item genre=\"SceneryInstance\"><modelID>m</modelID></item>"
-                     "<item genre=\"Avatar\"><x>4</x></item>"
-                     "<item genre=\"Camera\"><x>1</x></item>"
-                     "<item genre=\"SpriteSetInstance\"><type>NPC</type></item>"));
+    ASSERT_TRUE(
+        read("<item genre=\"refPoint\" id=\"a\"/>"
+             "<item genre=\"SpriteSetInstance\"><type>Door</type></item>"
+             "<item genre=\"SceneryInstance\"><modelID>m</modelID></item>"
+             "<item genre=\"Avatar\"><x>4</x></item>"
+             "<item genre=\"Camera\"><x>1</x></item>"
+             "<item genre=\"SpriteSetInstance\"><type>NPC</type></item>"));
     ASSERT_EQ(file.entities.size(), 3u);
     EXPECT_EQ(std::get<RefPointItem>(file.entities[0]).id, "a");
     EXPECT_EQ(std::get<AvatarItem>(file.entities[1]).x, 4);
@@ -85,13 +88,14 @@ TEST_F(SceneFileTest, withoutAnXmlElementNothingIsRead) {
 }
 
 TEST_F(SceneFileTest, laterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
-    ASSERT_TRUE(read("<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>b</modelID></item>"
-                     "<item genre=\"Model\"><id>a</id><name>first</name></item>"
-                     "<item genre=\"Model\"><id>b</id><name>bee</name></item>"
-                     "<item genre=\"Model\"><id>a</id><name>second</name></item>"
-                     "<item genre=\"SceneryInstance\"><className>c</className><modelID>a</modelID></item>"
-                     "<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>a</modelID></item>"
-                     "<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>none</modelID></item>"));
+    ASSERT_TRUE(
+        read("<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>b</modelID></item>"
+             "<item genre=\"Model\"><id>a</id><name>first</name></item>"
+             "<item genre=\"Model\"><id>b</id><name>bee</name></item>"
+             "<item genre=\"Model\"><id>a</id><name>second</name></item>"
+             "<item genre=\"SceneryInstance\"><className>c</className><modelID>a</modelID></item>"
+             "<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>a</modelID></item>"
+             "<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>none</modelID></item>"));
     ASSERT_EQ(file.models.size(), 3u);
     ASSERT_TRUE(file.findModel("a"));
     EXPECT_EQ(file.findModel("a")->name, "second");

@@ -27,8 +27,8 @@ std::optional<SpriteItem> sprite(const std::string& fields) {
 std::optional<SceneryItem> scenery(const std::string& fields) {
     pugi::xml_document document;
     return SceneryItem::fromXml(
-        parseXml(document, "<item genre=\"SceneryInstance\"><className>bg</className><modelID>m</modelID>" +
-                               fields + "</item>"));
+        parseXml(document,
+                 "<item genre=\"SceneryInstance\"><className>bg</className><modelID>m</modelID>" + fields + "</item>"));
 }
 
 struct SharedFieldsCase {
@@ -50,15 +50,16 @@ TEST_P(SpriteSharedFields, followTheInteractionAndScaleRules) {
     EXPECT_EQ(item->scaleY, GetParam().scaleY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SpriteSharedFields, testing::Values(
-    SharedFieldsCase{"", false, false, 1, 1},
-    SharedFieldsCase{"<clickable>yes</clickable>", true, true, 1, 1},
-    SharedFieldsCase{"<clickable>false</clickable>", false, false, 1, 1},
-    SharedFieldsCase{"<clickable>true</clickable><interactive>false</interactive>", false, true, 1, 1},
-    SharedFieldsCase{"<interactive>true</interactive>", true, false, 1, 1},
-    SharedFieldsCase{"<scaleX>2</scaleX><scale>3</scale><scaleY>4</scaleY>", false, false, 3, 3},
-    SharedFieldsCase{"<scaleY>0.5</scaleY>", false, false, 1, 0.5},
-    SharedFieldsCase{"<scaleX>12abc</scaleX>", false, false, 12, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SpriteSharedFields,
+    testing::Values(SharedFieldsCase{"", false, false, 1, 1},
+                    SharedFieldsCase{"<clickable>yes</clickable>", true, true, 1, 1},
+                    SharedFieldsCase{"<clickable>false</clickable>", false, false, 1, 1},
+                    SharedFieldsCase{"<clickable>true</clickable><interactive>false</interactive>", false, true, 1, 1},
+                    SharedFieldsCase{"<interactive>true</interactive>", true, false, 1, 1},
+                    SharedFieldsCase{"<scaleX>2</scaleX><scale>3</scale><scaleY>4</scaleY>", false, false, 3, 3},
+                    SharedFieldsCase{"<scaleY>0.5</scaleY>", false, false, 1, 0.5},
+                    SharedFieldsCase{"<scaleX>12abc</scaleX>", false, false, 12, 1}));
 
 TEST(SpriteItem, defaultsAndFields) {
     const std::optional<SpriteItem> plain = sprite("");
@@ -94,8 +95,8 @@ TEST(SpriteItem, emptyTextsAreLeftOutSoTheItemReadsBack) {
 }
 
 TEST(SpriteItem, onlyItemsAndCharactersMakeEntities) {
-    for (const auto& [type, makes] : std::vector<std::pair<std::string, bool>>{
-             {"Item", true}, {"NPC", true}, {"npc", false}, {"Door", false}}) {
+    for (const auto& [type, makes] :
+         std::vector<std::pair<std::string, bool>>{{"Item", true}, {"NPC", true}, {"npc", false}, {"Door", false}}) {
         SpriteItem item;
         item.type = type;
         EXPECT_EQ(item.makesEntity(), makes) << type;
@@ -111,8 +112,8 @@ TEST(SpriteItem, nonNumberReadsAsNaNWithAWarning) {
 }
 
 TEST(SceneryItem, absolutePointsBecomeRelativeToTheFirstPoint) {
-    const std::optional<SceneryItem> item = scenery(
-        "<x>90</x><pointSave><x>100</x><y>40</y></pointSave><pointSave><x>160</x><y>55</y></pointSave>");
+    const std::optional<SceneryItem> item =
+        scenery("<x>90</x><pointSave><x>100</x><y>40</y></pointSave><pointSave><x>160</x><y>55</y></pointSave>");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->depth, 40);
     ASSERT_EQ(item->points.size(), 2u);
@@ -161,18 +162,21 @@ TEST_P(BrokenItem, isLeftOutWithAnErrorNamingTheField) {
     EXPECT_TRUE(log.mentions("error", GetParam().logged)) << GetParam().xml;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenItem, testing::Values(
-    BrokenCase{"<item genre=\"SceneryInstance\"><modelID>m</modelID></item>",
-               "field \"className\" is missing (at byte"},
-    BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className></item>", "field \"modelID\" is missing"},
-    BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className><modelID>m</modelID>"
-               "<pointSave><x>1</x></pointSave></item>",
-               "item \"pointSave\" field \"y\" is missing"},
-    BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className><modelID>m</modelID><x/></item>",
-               "field \"x\" has no content"},
-    BrokenCase{"<item genre=\"SpriteSetInstance\"><x>1</x></item>", "\"SpriteSetInstance\" field \"type\" is missing"},
-    BrokenCase{"<item genre=\"SpriteSetInstance\"><type>Item</type><instanceName></instanceName></item>",
-               "field \"instanceName\" has no content"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenItem,
+    testing::Values(
+        BrokenCase{"<item genre=\"SceneryInstance\"><modelID>m</modelID></item>",
+                   "field \"className\" is missing (at byte"},
+        BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className></item>", "field \"modelID\" is missing"},
+        BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className><modelID>m</modelID>"
+                   "<pointSave><x>1</x></pointSave></item>",
+                   "item \"pointSave\" field \"y\" is missing"},
+        BrokenCase{"<item genre=\"SceneryInstance\"><className>a</className><modelID>m</modelID><x/></item>",
+                   "field \"x\" has no content"},
+        BrokenCase{"<item genre=\"SpriteSetInstance\"><x>1</x></item>",
+                   "\"SpriteSetInstance\" field \"type\" is missing"},
+        BrokenCase{"<item genre=\"SpriteSetInstance\"><type>Item</type><instanceName></instanceName></item>",
+                   "field \"instanceName\" has no content"}));
 
 TEST(RefPointItem, readsAttributesOnly) {
     pugi::xml_document document;

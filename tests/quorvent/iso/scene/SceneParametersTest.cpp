@@ -40,10 +40,9 @@ TEST_P(SceneParametersAngle, coefficientsAreTheFloatingPointSineAndCosine) {
     EXPECT_EQ(parameters.getOrthoZCoeff(), GetParam().zCoeff);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, SceneParametersAngle, testing::Values(
-    AngleCase{0, 0, 1},
-    AngleCase{30, 0.49999999999999994, 0.8660254037844387},
-    AngleCase{90, 1, 6.123233995736766e-17}));
+INSTANTIATE_TEST_SUITE_P(Angles, SceneParametersAngle,
+                         testing::Values(AngleCase{0, 0, 1}, AngleCase{30, 0.49999999999999994, 0.8660254037844387},
+                                         AngleCase{90, 1, 6.123233995736766e-17}));
 
 // Worked projections: world point to scene plane and top view, and the depth under a scene point.
 struct ProjectionCase {
@@ -74,13 +73,15 @@ TEST_P(SceneParametersProjection, projectsAndFindsTheDepth) {
     EXPECT_EQ(parameters.findDepth(c.screen.x, c.screen.y), c.depth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worked, SceneParametersProjection, testing::Values(
-    // Edge-on: only the height shows on the scene plane and every depth is the top origin's y.
-    ProjectionCase{0, {0, 0}, {0, 0}, {4, 9, 3}, {4, -3}, {4, -9}, {7, 80}, 0},
-    // Straight down: the height vanishes (up to the cosine's rounding) and y maps one to one.
-    ProjectionCase{90, {10, 200}, {5, 50}, {4, 9, 0}, {14, 191}, {9, 41}, {0, 191}, 41},
-    ProjectionCase{30, {0, 100}, {0, 50}, {2, 40, 0}, {2, 80}, {2, 10}, {7, 80}, 9.999999999999993},
-    ProjectionCase{30, {0, 100}, {0, 50}, {0, 0, 10}, {0, 100 - 8.660254037844387}, {0, 50}, {0, 100}, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Worked, SceneParametersProjection,
+    testing::Values(
+        // Edge-on: only the height shows on the scene plane and every depth is the top origin's y.
+        ProjectionCase{0, {0, 0}, {0, 0}, {4, 9, 3}, {4, -3}, {4, -9}, {7, 80}, 0},
+        // Straight down: the height vanishes (up to the cosine's rounding) and y maps one to one.
+        ProjectionCase{90, {10, 200}, {5, 50}, {4, 9, 0}, {14, 191}, {9, 41}, {0, 191}, 41},
+        ProjectionCase{30, {0, 100}, {0, 50}, {2, 40, 0}, {2, 80}, {2, 10}, {7, 80}, 9.999999999999993},
+        ProjectionCase{30, {0, 100}, {0, 50}, {0, 0, 10}, {0, 100 - 8.660254037844387}, {0, 50}, {0, 100}, 50}));
 
 TEST(SceneParameters, keepsTheOriginsItIsGiven) {
     SceneParameters parameters;

@@ -27,7 +27,7 @@ TEST(FlashMonitoring, TheUserIdIsDrawnOnceAndKeptBetweenRuns) {
     testsupport::ScopedRandom random({0.25, 0.5, 0.75});
 
     FlashMonitoring firstRun(quiet());
-    EXPECT_EQ(firstRun.userId(), "536870750");  // 0.25 of the id range
+    EXPECT_EQ(firstRun.userId(), "536870750"); // 0.25 of the id range
     EXPECT_EQ(firstRun.sessionId(), 1'073'741'500);
     auto stored = platform::SharedObject::getLocal("quorvent");
     ASSERT_NE(stored, nullptr);
@@ -36,7 +36,7 @@ TEST(FlashMonitoring, TheUserIdIsDrawnOnceAndKeptBetweenRuns) {
 
     FlashMonitoring secondRun(quiet());
     EXPECT_EQ(secondRun.userId(), "536870750");
-    EXPECT_EQ(secondRun.sessionId(), 1'610'612'250);  // a fresh session
+    EXPECT_EQ(secondRun.sessionId(), 1'610'612'250); // a fresh session
 }
 
 TEST(FlashMonitoring, IdsAreWholeNumbersBelowTheRange) {

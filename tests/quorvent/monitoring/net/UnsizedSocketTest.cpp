@@ -98,7 +98,8 @@ TEST_F(UnsizedSocketTest, AHeaderOffByOneIsRefused) {
     const std::string payload = R"([false,1]0)";
     for (int offset : {-1, 1}) {
         connection->receiveFrame(
-            UnsizedSocketProtocol::encodeMessageLength(static_cast<std::int32_t>(payload.size()) + 3 + offset) + payload);
+            UnsizedSocketProtocol::encodeMessageLength(static_cast<std::int32_t>(payload.size()) + 3 + offset) +
+            payload);
     }
     connection->receiveFrame("!!" + payload);
     EXPECT_EQ(errors, (std::vector<std::string>(3, "Invalid message header")));
@@ -107,8 +108,10 @@ TEST_F(UnsizedSocketTest, AHeaderOffByOneIsRefused) {
 TEST_F(UnsizedSocketTest, AnswersGoToTheCallsInOrder) {
     std::vector<std::string> trace;
     auto api = connection->resolve("ServerAPI");
-    api->resolve("first")->call(Json::array(), [&trace](const Json& value) { trace.push_back("first " + value.dump()); });
-    api->resolve("second")->call(Json::array(), [&trace](const Json& value) { trace.push_back("second " + value.dump()); });
+    api->resolve("first")->call(Json::array(),
+                                [&trace](const Json& value) { trace.push_back("first " + value.dump()); });
+    api->resolve("second")->call(Json::array(),
+                                 [&trace](const Json& value) { trace.push_back("second " + value.dump()); });
     api->resolve("third")->call(Json::array());
     EXPECT_EQ(connection->pendingAnswers(), 3u);
     const auto& frames = framesReceived(3);

@@ -44,9 +44,9 @@ TEST_F(LogBrowserConsoleTest, ChoosesTheConsoleChannelByLevel) {
         const char* level;
         const char* function;
     };
-    for (auto test : {Case{"critical", "console.error"}, Case{"error", "console.error"},
-                      Case{"info", "console.info"}, Case{"verbose", "console.info"},
-                      Case{"warning", "console.warn"}, Case{"debug", "console.log"}, Case{"other", "console.log"}}) {
+    for (auto test : {Case{"critical", "console.error"}, Case{"error", "console.error"}, Case{"info", "console.info"},
+                      Case{"verbose", "console.info"}, Case{"warning", "console.warn"}, Case{"debug", "console.log"},
+                      Case{"other", "console.log"}}) {
         auto data = entry(test.level);
         console.process(data);
         EXPECT_EQ(page->calls.back(), std::string(test.function) + "(" + data.toString() + ")") << test.level;

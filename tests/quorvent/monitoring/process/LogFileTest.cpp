@@ -165,8 +165,8 @@ TEST_F(LogFileTest, TheApplicationsFileStartsWithTheConnectionEntry) {
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0].rfind("[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.", 0), 0u) << written[0];
     EXPECT_EQ(written[0].substr(written[0].find("] : ")), "] : initialize log connection.");
-    EXPECT_EQ(written[1], "[2024-03-03 09:05:08][warning] at [LogFileTest.cpp][l." + std::to_string(line) +
-                              "] : something");
+    EXPECT_EQ(written[1],
+              "[2024-03-03 09:05:08][warning] at [LogFileTest.cpp][l." + std::to_string(line) + "] : something");
 }
 
 } // namespace

@@ -189,5 +189,5 @@ TEST_F(AudioSystemTest, OutsideAnEngineReachesNothing) {
     EXPECT_EQ(alone.getRandomSound(), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::audio
+} // namespace
+} // namespace quorvent::standard::audio

@@ -478,5 +478,5 @@ TEST_F(CameraTest, valuesThatWouldBreakTheViewAreRefusedWithAWarning) {
     EXPECT_TRUE(log.contains("warning", "Camera position \"10\", \"Infinity\" refused: not a number"));
 }
 
-}  // namespace
-}  // namespace quorvent::standard::camera
+} // namespace
+} // namespace quorvent::standard::camera

@@ -115,8 +115,9 @@ TEST_F(CameraXmlItemTest, readsTheNumberAtTheStartOfTheFirstMatchingChild) {
 TEST_F(CameraXmlItemTest, aValueThatIsNoNumberSkipsItsGroupWithAWarning) {
     testsupport::RecordingLog log;
     camera.setSize(800, 600);
-    load("<item><x>left</x><y>7</y><w></w><h>5</h><limx><b>1</b></limx><limy>1</limy><limw>1</limw><limh>1</limh>"
-         "<zoom>1.5</zoom></item>");
+    load(
+        "<item><x>left</x><y>7</y><w></w><h>5</h><limx><b>1</b></limx><limy>1</limy><limw>1</limw><limh>1</limh>"
+        "<zoom>1.5</zoom></item>");
     EXPECT_EQ(camera.getTargetCenter().x, 0);
     EXPECT_EQ(camera.getSize().x, 800);
     EXPECT_EQ(camera.getLimits().width, 0);
@@ -126,5 +127,5 @@ TEST_F(CameraXmlItemTest, aValueThatIsNoNumberSkipsItsGroupWithAWarning) {
     EXPECT_TRUE(log.contains("warning", "Camera item value \"limx\" is not a number, its group skipped"));
 }
 
-}  // namespace
-}  // namespace quorvent::standard::camera
+} // namespace
+} // namespace quorvent::standard::camera

@@ -22,8 +22,8 @@ using display::img::ImageFilters;
 using tools::container::Pool;
 
 std::shared_ptr<Display::Image> anImage() {
-    return std::make_shared<Display::Image>(
-        std::make_shared<ImageBitmap>(platform::display::BitmapData::create(2, 2)), -1, -1);
+    return std::make_shared<Display::Image>(std::make_shared<ImageBitmap>(platform::display::BitmapData::create(2, 2)),
+                                            -1, -1);
 }
 
 // A pooled display with recorders on both signals.
@@ -156,5 +156,5 @@ TEST_F(DisplayTest, ASecondReleaseDoesNotPoolTheFiltersTwice) {
     EXPECT_NE(first, second);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::components
+} // namespace
+} // namespace quorvent::standard::components

@@ -17,9 +17,18 @@ TEST(Position2dTest, AnglesAreBroughtIntoAFullTurn) {
         double to;
         double stored;
     } cases[] = {
-        {0, -90, 270},     {0, 720, 0},          {0, 360, 0},        {0, 0.0004, 0},         {10, -360, 0},
-        {10, -720.5, 359.5}, {10, 359.9999, 359.9999}, {10, -1e-20, 0}, {10, 1e20, 280},
-        {10, -1e20, 80}, {10, 1e300, std::fmod(1e300, 360.0)}, {10, 90, 90},
+        {0, -90, 270},
+        {0, 720, 0},
+        {0, 360, 0},
+        {0, 0.0004, 0},
+        {10, -360, 0},
+        {10, -720.5, 359.5},
+        {10, 359.9999, 359.9999},
+        {10, -1e-20, 0},
+        {10, 1e20, 280},
+        {10, -1e20, 80},
+        {10, 1e300, std::fmod(1e300, 360.0)},
+        {10, 90, 90},
     };
     for (const auto& c : cases) {
         Position2d position(0, 0, c.from);
@@ -107,9 +116,10 @@ TEST(Position2dTest, NearIsStrictlyCloser) {
         bool near;
     } cases[] = {{3, 4, 5, false}, {3, 4, 5.0001, true}, {0, 0, 0, false}, {0, 0, 0.1, true}, {-3, -4, 6, true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(a.near(Position2d(c.x, c.y, 0), c.distance), c.near) << c.x << ", " << c.y << " within " << c.distance;
+        EXPECT_EQ(a.near(Position2d(c.x, c.y, 0), c.distance), c.near)
+            << c.x << ", " << c.y << " within " << c.distance;
     }
 }
 
-}  // namespace
-}  // namespace quorvent::standard::components
+} // namespace
+} // namespace quorvent::standard::components

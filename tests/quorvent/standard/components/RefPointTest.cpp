@@ -36,5 +36,5 @@ TEST(RefPointTest, AThinBlueCrossLiesOnAThickRedOne) {
     EXPECT_GT(alphaOf(pixels.getPixel32(14, 1)), 0u);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::components
+} // namespace
+} // namespace quorvent::standard::components

@@ -19,8 +19,8 @@
 
 #include <memory>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using quorvent::standard::input::InputSystem;
@@ -38,8 +38,8 @@ using Frames = std::vector<std::string>;
 // it another 200 x 200 sprite at (300, 0). Nothing lies under (250, 250) but the stage.
 struct Rig {
     Rig() {
-        for (const auto& [sprite, x, side] : {std::tuple{scene, 0.0, 200.0}, std::tuple{other, 300.0, 200.0},
-                                              std::tuple{piece, 100.0, 50.0}}) {
+        for (const auto& [sprite, x, side] :
+             {std::tuple{scene, 0.0, 200.0}, std::tuple{other, 300.0, 200.0}, std::tuple{piece, 100.0, 50.0}}) {
             sprite->graphics().beginFill(0x808080);
             sprite->graphics().drawRect(0, 0, side, side);
             sprite->setX(x);
@@ -105,7 +105,7 @@ struct Rig {
 
 class InputSystemTest : public testing::Test, protected Rig {};
 
-}  // namespace
+} // namespace
 
 TEST(InputSystemFramesTest, ThePointerStateOfEachFrameIsTheLastOneBeforeIt) {
     const struct {

@@ -114,9 +114,9 @@ protected:
         auto interactive = std::make_shared<Interactive>();
         for (auto* signal : {&interactive->over, &interactive->out, &interactive->press, &interactive->released,
                              &interactive->click}) {
-            const char* what = signal == &interactive->over      ? " over"
-                               : signal == &interactive->out     ? " out"
-                               : signal == &interactive->press   ? " press"
+            const char* what = signal == &interactive->over       ? " over"
+                               : signal == &interactive->out      ? " out"
+                               : signal == &interactive->press    ? " press"
                                : signal == &interactive->released ? " released"
                                                                   : " click";
             signal->add([this, what](const std::string& who) { journal.push_back(who + what); });
@@ -187,8 +187,8 @@ TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
         {"presses on X, drags to Y, releases",
          true,
          {overX, pressX, pressY, overY},
-         {"X over", "X lit", "X press", "X out", "X unlit", "Y over", "Y lit", "Y released",
-          "avatar walks to 105,5", "clicked null"}},
+         {"X over", "X lit", "X press", "X out", "X unlit", "Y over", "Y lit", "Y released", "avatar walks to 105,5",
+          "clicked null"}},
         {"presses on X, drags to the ground, releases",
          true,
          {overX, pressX, pressGround, ground},
@@ -206,7 +206,10 @@ TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
          true,
          {overX, pressX, offScenePressed, offScene, ground},
          {"X over", "X lit", "X press", "X out", "X unlit"}},
-        {"a press begun off the scene is no press on coming back", true, {offScenePressed, pressX}, {"X over", "X lit"}},
+        {"a press begun off the scene is no press on coming back",
+         true,
+         {offScenePressed, pressX},
+         {"X over", "X lit"}},
         {"touches X", false, {pressX}, {"X over", "X lit", "X press"}},
         {"touches X and lifts",
          false,
@@ -215,8 +218,8 @@ TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
         {"touches X, slides to Y, lifts",
          false,
          {pressX, pressY, overY},
-         {"X over", "X lit", "X press", "X out", "X unlit", "Y over", "Y lit", "Y released",
-          "avatar walks to 105,5", "clicked null", "Y out", "Y unlit"}},
+         {"X over", "X lit", "X press", "X out", "X unlit", "Y over", "Y lit", "Y released", "avatar walks to 105,5",
+          "clicked null", "Y out", "Y unlit"}},
         {"touches and lifts on the ground", false, {pressGround, ground}, {"avatar walks to 50,50", "clicked null"}},
         {"a finger that is not down picks nothing", false, {overX, overY}, {}},
     };
@@ -235,7 +238,7 @@ TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
 TEST_F(InteractionSystemTest, theCursorFollowsTheChangeOfPointedEntityOneFrameLater) {
     addClickable("X", 0, 0, 1);
     const std::vector<std::pair<Step, std::string_view>> steps = {
-        {overX, MouseCursor::AUTO}, {overX, MouseCursor::BUTTON}, {ground, MouseCursor::BUTTON},
+        {overX, MouseCursor::AUTO},  {overX, MouseCursor::BUTTON}, {ground, MouseCursor::BUTTON},
         {ground, MouseCursor::AUTO}, {overX, MouseCursor::AUTO},   {offScene, MouseCursor::AUTO}};
     int index = 0;
     for (const auto& [step, cursor] : steps) {
@@ -407,8 +410,8 @@ TEST_F(InteractionSystemTest, aPointedEntityThatLeavesIsToldOut) {
     auto y = addClickable("Y", 100, 0, 2);
     frame(overY);
     engine.removeEntity(y);
-    EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X out", "X unlit", "Y over", "Y lit", "Y out",
-                                                 "Y unlit"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"X over", "X lit", "X out", "X unlit", "Y over", "Y lit", "Y out", "Y unlit"}));
 }
 
 TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnClickIsNotKeptAsPointed) {
@@ -488,7 +491,6 @@ TEST_F(InteractionSystemTest, sortingByRenderIndexPutsTheHigherFirstEvenAtTheExt
     EXPECT_LT(InteractionSystem::sortByRenderIndex(&high, &low), 0);
 }
 
-
 TEST_F(InteractionSystemTest, theInputSystemsPointerDrivesClicksAndWalks) {
     // The scene layer's container covers the stage's top-left 400 x 400, so stage and scene points agree.
     testsupport::ScopedVirtualClock clock;
@@ -527,5 +529,5 @@ TEST_F(InteractionSystemTest, theInputSystemsPointerDrivesClicksAndWalks) {
                                                  "X out", "X unlit", "avatar walks to 30,40", "clicked null"}));
 }
 
-}  // namespace
-}  // namespace quorvent::standard::interaction
+} // namespace
+} // namespace quorvent::standard::interaction

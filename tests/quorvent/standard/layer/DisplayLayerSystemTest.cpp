@@ -71,8 +71,8 @@ TEST_F(DisplayLayerSystemTest, layersMadeBeforeJoiningTheEngineAppearInOrderWhen
     EXPECT_NE(engine.getEntity("l_sceneLayer"), nullptr);
     EXPECT_EQ(system->getRoot()->numChildren(), 0);
     engine.addSystem(*system, 20);
-    EXPECT_EQ(stack(), (std::vector<std::string>{"sdk-layer-sceneLayer", "sdk-layer-uiLayer",
-                                                 "sdk-layer-loadingLayer", "sdk-layer-debugLayer"}));
+    EXPECT_EQ(stack(), (std::vector<std::string>{"sdk-layer-sceneLayer", "sdk-layer-uiLayer", "sdk-layer-loadingLayer",
+                                                 "sdk-layer-debugLayer"}));
     EXPECT_NE(std::dynamic_pointer_cast<components::SceneLayer>(system->get(DefaultLayer::sceneLayer)), nullptr);
     engine.removeSystem(*system);
 }
@@ -99,8 +99,8 @@ TEST_F(DisplayLayerSystemTest, ofEqualPrioritiesTheLaterLayerIsAbove) {
     system->create("first", 10);
     system->create("second", 10);
     const auto names = layerNames();
-    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "first", "second", "loadingLayer",
-                                               "debugLayer"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"sceneLayer", "uiLayer", "first", "second", "loadingLayer", "debugLayer"}));
     engine.removeSystem(*system);
 }
 
@@ -145,7 +145,8 @@ TEST_F(DisplayLayerSystemTest, aResizeOutsideAnUpdateIsServedAtOnce) {
     stage->setSize(1000, 1000);
     std::vector<std::string> trace;
     system->preResizeSign.add([&] { trace.push_back("pre"); });
-    system->postResizeSign.add([&] { trace.push_back("post " + std::to_string(static_cast<int>(*layer->utilityWidth))); });
+    system->postResizeSign.add(
+        [&] { trace.push_back("post " + std::to_string(static_cast<int>(*layer->utilityWidth))); });
     resizeEvent();
     EXPECT_EQ(trace, (std::vector<std::string>{"pre", "post 1000"}));
     EXPECT_EQ(layer->layer->scaleX(), 1.25);
@@ -234,12 +235,16 @@ TEST_F(DisplayLayerSystemTest, withoutAnEngineNothingIsMadeUntilItJoinsOne) {
     system.reset();
     core::Engine later;
     DisplayLayerSystem bare(nullptr, true);
-    EXPECT_TRUE(log.contains("error", "Can't create scene layer until the layer system are not added to engine. Aborted"));
-    EXPECT_TRUE(log.contains("error", "Can't create display layer until the layer system are not added to engine. Aborted"));
+    EXPECT_TRUE(
+        log.contains("error", "Can't create scene layer until the layer system are not added to engine. Aborted"));
+    EXPECT_TRUE(
+        log.contains("error", "Can't create display layer until the layer system are not added to engine. Aborted"));
     EXPECT_EQ(bare.showMaskLayer(10, 10, 0), nullptr);
-    EXPECT_TRUE(log.contains("error", "Can't create mask layer until the layer system are not added to engine. Aborted"));
+    EXPECT_TRUE(
+        log.contains("error", "Can't create mask layer until the layer system are not added to engine. Aborted"));
     bare.remove("sceneLayer");
-    EXPECT_TRUE(log.contains("error", "Can't remove display layer until the layer system are not added to engine. Aborted"));
+    EXPECT_TRUE(
+        log.contains("error", "Can't remove display layer until the layer system are not added to engine. Aborted"));
 
     int passes = 0;
     bare.preResizeSign.add([&] { ++passes; });
@@ -264,5 +269,5 @@ TEST_F(DisplayLayerSystemTest, aDestroyedSystemNoLongerListensToTheStage) {
     EXPECT_EQ(entity->get<DisplayLayer>()->layer->parent(), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::layer
+} // namespace
+} // namespace quorvent::standard::layer

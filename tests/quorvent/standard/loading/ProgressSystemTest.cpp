@@ -156,8 +156,8 @@ TEST(ProgressSystemWithoutLayerTest, WarnsAndNeverShowsTheScreenButStillComplete
     auto screen = std::make_shared<RecordingLoadingScreen>();
     core::Engine engine;
     ProgressSystem system;
-    EXPECT_TRUE(log.contains("warning",
-                             "loadingLayer is null, some issues may happen if you try to show a LoadingScreen"));
+    EXPECT_TRUE(
+        log.contains("warning", "loadingLayer is null, some issues may happen if you try to show a LoadingScreen"));
     system.setLoadingScreen(screen);
     int completions = 0;
     system.completed.add([&completions] { ++completions; });

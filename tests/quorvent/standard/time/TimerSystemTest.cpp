@@ -23,7 +23,8 @@ protected:
     ~TimerSystemTest() override { engine.removeSystem(system); }
 
     std::shared_ptr<Timer> addTimer(double interval, bool active = true) {
-        auto timer = std::make_shared<Timer>(interval, [this] { ++fired; }, active);
+        auto timer = std::make_shared<Timer>(
+            interval, [this] { ++fired; }, active);
         auto entity = std::make_shared<Entity>();
         entity->add(timer);
         engine.addEntity(entity);
@@ -150,5 +151,5 @@ TEST_F(TimerSystemTest, startStopAndResetAllActOnEveryTimer) {
     EXPECT_EQ(second->get_elapsed(), 0);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::time
+} // namespace
+} // namespace quorvent::standard::time

@@ -73,5 +73,5 @@ TEST_F(ClipTest, AChildOfAnotherKindGivesNullAndAWarning) {
     EXPECT_TRUE(log.contains("warning", "Child \"frame\" of \"hud\" is not a display container."));
 }
 
-}  // namespace
-}  // namespace quorvent::tools::assets
+} // namespace
+} // namespace quorvent::tools::assets

@@ -51,14 +51,11 @@ TEST_P(ColorDarken, lowersEachChannelDownToZero) {
     EXPECT_EQ(Color::darken(GetParam().color, GetParam().level), GetParam().darker);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, ColorDarken, testing::Values(
-    DarkenCase{0x808080, 0x10, 0x707070},
-    DarkenCase{0x102030, 0x20, 0x000010},
-    DarkenCase{0x000000, 1, 0x000000},
-    DarkenCase{0xFF00FF, 0x80, 0x7F007F},
-    DarkenCase{0xFFFFFF, 300, 0x000000},
-    DarkenCase{0x123456, 0, 0x123456},
-    DarkenCase{0x123456, -20, 0x123456}));
+INSTANTIATE_TEST_SUITE_P(Colors, ColorDarken,
+                         testing::Values(DarkenCase{0x808080, 0x10, 0x707070}, DarkenCase{0x102030, 0x20, 0x000010},
+                                         DarkenCase{0x000000, 1, 0x000000}, DarkenCase{0xFF00FF, 0x80, 0x7F007F},
+                                         DarkenCase{0xFFFFFF, 300, 0x000000}, DarkenCase{0x123456, 0, 0x123456},
+                                         DarkenCase{0x123456, -20, 0x123456}));
 
 TEST(Color, tintMovesTowardWhite) {
     EXPECT_EQ(Color::tint(Color::BLACK, 0.5), 0x808080u);
@@ -102,16 +99,11 @@ TEST_P(ColorFromHtml, readsLikeTheRuntimeParseInt) {
     EXPECT_EQ(Color::fromHtml(GetParam().text), GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ColorFromHtml, testing::Values(
-    HtmlCase{"#FF8000", 0xFF8000},
-    HtmlCase{"#ff8000", 0xFF8000},
-    HtmlCase{"0x00FF00", 0x00FF00},
-    HtmlCase{" #12zz", 0x12},
-    HtmlCase{"255", 255},
-    HtmlCase{"#GG0000", 0},
-    HtmlCase{"red", 0},
-    HtmlCase{"", 0},
-    HtmlCase{"##FF", 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, ColorFromHtml,
+                         testing::Values(HtmlCase{"#FF8000", 0xFF8000}, HtmlCase{"#ff8000", 0xFF8000},
+                                         HtmlCase{"0x00FF00", 0x00FF00}, HtmlCase{" #12zz", 0x12}, HtmlCase{"255", 255},
+                                         HtmlCase{"#GG0000", 0}, HtmlCase{"red", 0}, HtmlCase{"", 0},
+                                         HtmlCase{"##FF", 0}));
 
 } // namespace
 } // namespace quorvent::tools::assets

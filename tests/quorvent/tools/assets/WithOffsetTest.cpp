@@ -36,13 +36,10 @@ TEST_P(WithOffsetAxis, roundsHalvesUpAndKeepsTheRemainder) {
     EXPECT_DOUBLE_EQ(offset.getDiffY(), c.diff);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, WithOffsetAxis, testing::Values(
-    AxisCase{10.4, 10, 10.4 - 10},
-    AxisCase{-3.5, -3, -0.5},
-    AxisCase{2.5, 3, -0.5},
-    AxisCase{-2.6, -3, 0.4},
-    AxisCase{0, 0, 0},
-    AxisCase{7, 7, 0}));
+INSTANTIATE_TEST_SUITE_P(Offsets, WithOffsetAxis,
+                         testing::Values(AxisCase{10.4, 10, 10.4 - 10}, AxisCase{-3.5, -3, -0.5},
+                                         AxisCase{2.5, 3, -0.5}, AxisCase{-2.6, -3, 0.4}, AxisCase{0, 0, 0},
+                                         AxisCase{7, 7, 0}));
 
 TEST(WithOffset, remainderIsSignificantBeyondAFifth) {
     EXPECT_TRUE(WithOffset<Image>(nullptr, 10.4, -3.5).isRealDiffSignificant());

@@ -7,24 +7,24 @@
 
 namespace fixtures::actions {
 struct Action {
-  virtual ~Action() = default;
-  virtual std::string kind() const = 0;
+    virtual ~Action() = default;
+    virtual std::string kind() const = 0;
 };
 struct Wait : Action {
-  inline static int constructed = 0;
-  Wait() { ++constructed; }
-  std::string kind() const override { return "wait"; }
+    inline static int constructed = 0;
+    Wait() { ++constructed; }
+    std::string kind() const override { return "wait"; }
 };
 } // namespace fixtures::actions
 
 namespace fixtures::values {
 struct Value {
-  virtual ~Value() = default;
+    virtual ~Value() = default;
 };
 // Of both families; the action view sits at another address than the object.
 struct Counter : Value, actions::Action {
-  std::string kind() const override { return "counter"; }
-  int count = 3;
+    std::string kind() const override { return "counter"; }
+    int count = 3;
 };
 } // namespace fixtures::values
 
@@ -35,54 +35,54 @@ using fixtures::actions::Action;
 using fixtures::values::Value;
 
 TEST(ClassRegistryTest, CreatesRegisteredClassesByNameWithinTheirFamily) {
-  ClassRegistry registry;
-  registry.add<fixtures::actions::Wait>("fixtures.actions.Wait");
+    ClassRegistry registry;
+    registry.add<fixtures::actions::Wait>("fixtures.actions.Wait");
 
-  auto first = registry.create<Action>("fixtures.actions.Wait");
-  auto second = registry.create<Action>("fixtures.actions.Wait");
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->kind(), "wait");
-  EXPECT_NE(first, second);
+    auto first = registry.create<Action>("fixtures.actions.Wait");
+    auto second = registry.create<Action>("fixtures.actions.Wait");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->kind(), "wait");
+    EXPECT_NE(first, second);
 }
 
 TEST(ClassRegistryTest, AnUnknownNameOrAnotherFamilyGivesNullAndConstructsNothing) {
-  ClassRegistry registry;
-  registry.add<fixtures::actions::Wait>("fixtures.actions.Wait");
-  const int before = fixtures::actions::Wait::constructed;
+    ClassRegistry registry;
+    registry.add<fixtures::actions::Wait>("fixtures.actions.Wait");
+    const int before = fixtures::actions::Wait::constructed;
 
-  EXPECT_EQ(registry.create<Value>("fixtures.actions.Wait"), nullptr);
-  EXPECT_EQ(registry.create<Action>("fixtures.actions.Sleep"), nullptr);
-  EXPECT_EQ(registry.create<Action>(""), nullptr);
-  EXPECT_EQ(fixtures::actions::Wait::constructed, before);
+    EXPECT_EQ(registry.create<Value>("fixtures.actions.Wait"), nullptr);
+    EXPECT_EQ(registry.create<Action>("fixtures.actions.Sleep"), nullptr);
+    EXPECT_EQ(registry.create<Action>(""), nullptr);
+    EXPECT_EQ(fixtures::actions::Wait::constructed, before);
 }
 
 TEST(ClassRegistryTest, AClassOfTwoFamiliesComesAsEitherAtTheRightAddress) {
-  ClassRegistry registry;
-  registry.add<fixtures::values::Counter>();
-  EXPECT_TRUE(registry.has("fixtures.values.Counter"));
+    ClassRegistry registry;
+    registry.add<fixtures::values::Counter>();
+    EXPECT_TRUE(registry.has("fixtures.values.Counter"));
 
-  auto action = registry.create<Action>("fixtures.values.Counter");
-  auto value = registry.create<Value>("fixtures.values.Counter");
-  ASSERT_NE(action, nullptr);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(action->kind(), "counter");
-  auto* counter = dynamic_cast<fixtures::values::Counter*>(action.get());
-  ASSERT_NE(counter, nullptr);
-  EXPECT_EQ(counter->count, 3);
-  EXPECT_EQ(dynamic_cast<fixtures::values::Counter*>(value.get())->count, 3);
+    auto action = registry.create<Action>("fixtures.values.Counter");
+    auto value = registry.create<Value>("fixtures.values.Counter");
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(action->kind(), "counter");
+    auto* counter = dynamic_cast<fixtures::values::Counter*>(action.get());
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->count, 3);
+    EXPECT_EQ(dynamic_cast<fixtures::values::Counter*>(value.get())->count, 3);
 }
 
 TEST(ClassRegistryTest, RegisteringANameAgainReplacesItsClass) {
-  ClassRegistry registry;
-  registry.add<fixtures::values::Counter>("shared.Name");
-  registry.add<fixtures::actions::Wait>("shared.Name");
-  EXPECT_EQ(registry.create<Value>("shared.Name"), nullptr);
-  EXPECT_EQ(registry.create<Action>("shared.Name")->kind(), "wait");
-  EXPECT_FALSE(registry.has("other.Name"));
+    ClassRegistry registry;
+    registry.add<fixtures::values::Counter>("shared.Name");
+    registry.add<fixtures::actions::Wait>("shared.Name");
+    EXPECT_EQ(registry.create<Value>("shared.Name"), nullptr);
+    EXPECT_EQ(registry.create<Action>("shared.Name")->kind(), "wait");
+    EXPECT_FALSE(registry.has("other.Name"));
 }
 
 TEST(ClassRegistryTest, GlobalIsOneRegistry) {
-  EXPECT_EQ(&ClassRegistry::global(), &ClassRegistry::global());
+    EXPECT_EQ(&ClassRegistry::global(), &ClassRegistry::global());
 }
 
 } // namespace

@@ -33,17 +33,12 @@ TEST_P(Extension, isTheLowerCasedEndOfTheLastSegment) {
     EXPECT_EQ(PathTools::getExtension(GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Extension, testing::Values(
-    OneArgument{"a.png", "png"},
-    OneArgument{"res/archive.TAR.GZ", "gz"},
-    OneArgument{"name.", ""},
-    OneArgument{".htaccess", "htaccess"},
-    OneArgument{"readme", ""},
-    OneArgument{"", ""},
-    OneArgument{"dir.v2/readme", ""},
-    OneArgument{"dir.v2\\readme", ""},
-    OneArgument{"dir.v2/", ""},
-    OneArgument{"dir/a.Json", "json"}));
+INSTANTIATE_TEST_SUITE_P(Paths, Extension,
+                         testing::Values(OneArgument{"a.png", "png"}, OneArgument{"res/archive.TAR.GZ", "gz"},
+                                         OneArgument{"name.", ""}, OneArgument{".htaccess", "htaccess"},
+                                         OneArgument{"readme", ""}, OneArgument{"", ""},
+                                         OneArgument{"dir.v2/readme", ""}, OneArgument{"dir.v2\\readme", ""},
+                                         OneArgument{"dir.v2/", ""}, OneArgument{"dir/a.Json", "json"}));
 
 class FileName : public testing::TestWithParam<OneArgument> {};
 
@@ -51,12 +46,10 @@ TEST_P(FileName, isTheLastSegment) {
     EXPECT_EQ(PathTools::getFileName(GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FileName, testing::Values(
-    OneArgument{"res/img/a.png", "a.png"},
-    OneArgument{"res\\img\\a.png", "a.png"},
-    OneArgument{"a.png", "a.png"},
-    OneArgument{"res/img/", ""},
-    OneArgument{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Paths, FileName,
+                         testing::Values(OneArgument{"res/img/a.png", "a.png"}, OneArgument{"res\\img\\a.png", "a.png"},
+                                         OneArgument{"a.png", "a.png"}, OneArgument{"res/img/", ""},
+                                         OneArgument{"", ""}));
 
 class FileNameWithoutExtension : public testing::TestWithParam<OneArgument> {};
 
@@ -64,12 +57,10 @@ TEST_P(FileNameWithoutExtension, dropsOnlyTheLastExtension) {
     EXPECT_EQ(PathTools::getFileName(GetParam().path, false), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FileNameWithoutExtension, testing::Values(
-    OneArgument{"res/a.png", "a"},
-    OneArgument{"a.tar.gz", "a.tar"},
-    OneArgument{".htaccess", ""},
-    OneArgument{"dir.v2/readme", "readme"},
-    OneArgument{"res/", ""}));
+INSTANTIATE_TEST_SUITE_P(Paths, FileNameWithoutExtension,
+                         testing::Values(OneArgument{"res/a.png", "a"}, OneArgument{"a.tar.gz", "a.tar"},
+                                         OneArgument{".htaccess", ""}, OneArgument{"dir.v2/readme", "readme"},
+                                         OneArgument{"res/", ""}));
 
 class FolderPart : public testing::TestWithParam<OneArgument> {};
 
@@ -77,13 +68,11 @@ TEST_P(FolderPart, keepsEverythingUpToTheLastSlash) {
     EXPECT_EQ(PathTools::getPath(GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FolderPart, testing::Values(
-    OneArgument{"res/img/a.png", "res/img/"},
-    OneArgument{"res\\img\\a.png", "res/img/"},
-    OneArgument{"a.png", "/"},
-    OneArgument{"res/img/", "res/img/"},
-    OneArgument{"abc/c", "abc/"},
-    OneArgument{"a.png/a.png", "a.png/"}));
+INSTANTIATE_TEST_SUITE_P(Paths, FolderPart,
+                         testing::Values(OneArgument{"res/img/a.png", "res/img/"},
+                                         OneArgument{"res\\img\\a.png", "res/img/"}, OneArgument{"a.png", "/"},
+                                         OneArgument{"res/img/", "res/img/"}, OneArgument{"abc/c", "abc/"},
+                                         OneArgument{"a.png/a.png", "a.png/"}));
 
 class FinalSlash : public testing::TestWithParam<OneArgument> {};
 
@@ -91,13 +80,10 @@ TEST_P(FinalSlash, isAddedToFoldersOnly) {
     EXPECT_EQ(PathTools::addFinalSlash(GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FinalSlash, testing::Values(
-    OneArgument{"res", "res/"},
-    OneArgument{"res/", "res/"},
-    OneArgument{"", "/"},
-    OneArgument{"res/a.png", "res/a.png"},
-    OneArgument{"res/dir.v2", "res/dir.v2"},
-    OneArgument{"dir.v2/res", "dir.v2/res/"}));
+INSTANTIATE_TEST_SUITE_P(Paths, FinalSlash,
+                         testing::Values(OneArgument{"res", "res/"}, OneArgument{"res/", "res/"}, OneArgument{"", "/"},
+                                         OneArgument{"res/a.png", "res/a.png"}, OneArgument{"res/dir.v2", "res/dir.v2"},
+                                         OneArgument{"dir.v2/res", "dir.v2/res/"}));
 
 TEST(PathTools, removeFinalSlashRemovesOneOnly) {
     EXPECT_EQ(PathTools::removeFinalSlash("res//"), "res/");
@@ -125,32 +111,28 @@ TEST_P(Normalize, resolvesAgainstTheBase) {
     EXPECT_EQ(PathTools::normalize(GetParam().base, GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolved, Normalize, testing::Values(
-    TwoArguments{"res/models", "../img/a.png", "res/img/a.png"},
-    TwoArguments{"res/models/", "hero/descriptor.xml", "res/models/hero/descriptor.xml"},
-    TwoArguments{"a/b/", "./c", "a/b/c"},
-    TwoArguments{"a\\b", "c\\d.png", "a/b/c/d.png"},
-    TwoArguments{"a/b/c", "../../d", "a/d"},
-    TwoArguments{"a/b", "c/", "a/b/c/"},
-    TwoArguments{"a/b", "c//d", "a/b/c//d"},
-    TwoArguments{"/abs/dir", "../x.png", "/abs/x.png"},
-    TwoArguments{"C:\\res\\models", "../img/a.png", "C:\\res\\img\\a.png"},
-    TwoArguments{"C:/res", "a.png", "C:\\res\\a.png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Resolved, Normalize,
+    testing::Values(TwoArguments{"res/models", "../img/a.png", "res/img/a.png"},
+                    TwoArguments{"res/models/", "hero/descriptor.xml", "res/models/hero/descriptor.xml"},
+                    TwoArguments{"a/b/", "./c", "a/b/c"}, TwoArguments{"a\\b", "c\\d.png", "a/b/c/d.png"},
+                    TwoArguments{"a/b/c", "../../d", "a/d"}, TwoArguments{"a/b", "c/", "a/b/c/"},
+                    TwoArguments{"a/b", "c//d", "a/b/c//d"}, TwoArguments{"/abs/dir", "../x.png", "/abs/x.png"},
+                    TwoArguments{"C:\\res\\models", "../img/a.png", "C:\\res\\img\\a.png"},
+                    TwoArguments{"C:/res", "a.png", "C:\\res\\a.png"}));
 
-INSTANTIATE_TEST_SUITE_P(EmptyOrAbsolute, Normalize, testing::Values(
-    TwoArguments{"", "a/../b", "a/../b"},
-    TwoArguments{"res\\", "", "res\\"},
-    TwoArguments{"res", "C:\\x.png", "res"}));
+INSTANTIATE_TEST_SUITE_P(EmptyOrAbsolute, Normalize,
+                         testing::Values(TwoArguments{"", "a/../b", "a/../b"}, TwoArguments{"res\\", "", "res\\"},
+                                         TwoArguments{"res", "C:\\x.png", "res"}));
 
 // ".." past the base falls back to the plain segments; the result never ends in a slash unless the
 // path does, and a dotted base folder is still a folder.
-INSTANTIATE_TEST_SUITE_P(ClimbingOut, Normalize, testing::Values(
-    TwoArguments{"res", "../a.png", "res/a.png"},
-    TwoArguments{"a", "../../b/c", "a/b/c"},
-    TwoArguments{"a", "../../b/c/", "a/b/c/"},
-    TwoArguments{"a", "..", "a"},
-    TwoArguments{"a/b", "c/../../../d/readme", "a/b/c/d/readme"},
-    TwoArguments{"models.v2", "../a.png", "models.v2/a.png"}));
+INSTANTIATE_TEST_SUITE_P(ClimbingOut, Normalize,
+                         testing::Values(TwoArguments{"res", "../a.png", "res/a.png"},
+                                         TwoArguments{"a", "../../b/c", "a/b/c"},
+                                         TwoArguments{"a", "../../b/c/", "a/b/c/"}, TwoArguments{"a", "..", "a"},
+                                         TwoArguments{"a/b", "c/../../../d/readme", "a/b/c/d/readme"},
+                                         TwoArguments{"models.v2", "../a.png", "models.v2/a.png"}));
 
 class ConcatRelativePath : public testing::TestWithParam<TwoArguments> {};
 
@@ -158,13 +140,11 @@ TEST_P(ConcatRelativePath, appendsThePlainSegments) {
     EXPECT_EQ(PathTools::concatRelativePath(GetParam().base, GetParam().path), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ConcatRelativePath, testing::Values(
-    TwoArguments{"a", "b/./c.png", "a/b/c.png"},
-    TwoArguments{"a/", "../b\\c.png", "a/b/c.png"},
-    TwoArguments{"a", "b/c", "a/b/c/"},
-    TwoArguments{"a", "b//c.png", "a/b//c.png"},
-    TwoArguments{"", "b/./c.png", "b/./c.png"},
-    TwoArguments{"dir.v2", "c.png", "dir.v2/c.png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConcatRelativePath,
+    testing::Values(TwoArguments{"a", "b/./c.png", "a/b/c.png"}, TwoArguments{"a/", "../b\\c.png", "a/b/c.png"},
+                    TwoArguments{"a", "b/c", "a/b/c/"}, TwoArguments{"a", "b//c.png", "a/b//c.png"},
+                    TwoArguments{"", "b/./c.png", "b/./c.png"}, TwoArguments{"dir.v2", "c.png", "dir.v2/c.png"}));
 
 } // namespace
 } // namespace quorvent::tools::file

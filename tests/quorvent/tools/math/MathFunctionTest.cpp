@@ -28,19 +28,13 @@ TEST_P(ClampTable, floatAndIntClampsAgree) {
     EXPECT_EQ(MathFunction::clamp_Int(asInt(c.value), asInt(c.min), asInt(c.max)), asInt(c.clamped));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ordered, ClampTable, testing::Values(
-    ClampCase{5, 0, 1, 1},
-    ClampCase{-1, 0, 1, 0},
-    ClampCase{7, 0, 3, 3},
-    ClampCase{2, 0, 3, 2},
-    ClampCase{0, 0, 3, 0},
-    ClampCase{3, 0, 3, 3}));
+INSTANTIATE_TEST_SUITE_P(Ordered, ClampTable,
+                         testing::Values(ClampCase{5, 0, 1, 1}, ClampCase{-1, 0, 1, 0}, ClampCase{7, 0, 3, 3},
+                                         ClampCase{2, 0, 3, 2}, ClampCase{0, 0, 3, 0}, ClampCase{3, 0, 3, 3}));
 
 // With min above max, a value below min gives min; one above max but not below min gives max.
-INSTANTIATE_TEST_SUITE_P(Crossed, ClampTable, testing::Values(
-    ClampCase{4, 5, 3, 5},
-    ClampCase{10, 5, 3, 3},
-    ClampCase{-10, 5, 3, 5}));
+INSTANTIATE_TEST_SUITE_P(Crossed, ClampTable,
+                         testing::Values(ClampCase{4, 5, 3, 5}, ClampCase{10, 5, 3, 3}, ClampCase{-10, 5, 3, 5}));
 
 TEST(MathFunction, clampFloatKeepsNaN) {
     EXPECT_TRUE(std::isnan(MathFunction::clamp_Float(nan, 0, 1)));
@@ -120,13 +114,10 @@ TEST_P(QuadraticTable, findsTheRealRoots) {
     expectRoot(second, q.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, QuadraticTable, testing::Values(
-    QuadraticCase{1, -3, 2, 1, 2},
-    QuadraticCase{-1, 3, -2, 2, 1},
-    QuadraticCase{2, 0, -8, -2, 2},
-    QuadraticCase{1, 2, 1, -1, nan},
-    QuadraticCase{1, 0, 1, nan, nan},
-    QuadraticCase{nan, 1, 1, nan, nan}));
+INSTANTIATE_TEST_SUITE_P(Roots, QuadraticTable,
+                         testing::Values(QuadraticCase{1, -3, 2, 1, 2}, QuadraticCase{-1, 3, -2, 2, 1},
+                                         QuadraticCase{2, 0, -8, -2, 2}, QuadraticCase{1, 2, 1, -1, nan},
+                                         QuadraticCase{1, 0, 1, nan, nan}, QuadraticCase{nan, 1, 1, nan, nan}));
 
 TEST(MathFunction, quadraticWithoutSquareTermDividesByZero) {
     const auto [first, second] = MathFunction::resolveQuadraticFunction(0, 2, 1);

@@ -58,12 +58,9 @@ TEST_P(PointRotation, quarterTurnsOfTheUnitVectorAreExact) {
     EXPECT_EQ(p.y, GetParam().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(QuarterTurns, PointRotation, testing::Values(
-    RotationCase{90, 0, 1},
-    RotationCase{180, -1, 0},
-    RotationCase{270, 0, -1},
-    RotationCase{-90, 0, -1},
-    RotationCase{360, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(QuarterTurns, PointRotation,
+                         testing::Values(RotationCase{90, 0, 1}, RotationCase{180, -1, 0}, RotationCase{270, 0, -1},
+                                         RotationCase{-90, 0, -1}, RotationCase{360, 1, 0}));
 
 TEST(Point, rotateMovesByTheOffsetAfterTurning) {
     Point p(2, 0);

@@ -25,22 +25,18 @@ TEST_P(RectangleContains, includesBothEdges) {
     EXPECT_EQ(GetParam().rectangle.contains(GetParam().px, GetParam().py), GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(PositiveSize, RectangleContains, testing::Values(
-    ContainsCase{{0, 0, 10, 5}, 10, 5, true},
-    ContainsCase{{0, 0, 10, 5}, 0, 0, true},
-    ContainsCase{{0, 0, 10, 5}, 5, 2.5, true},
-    ContainsCase{{0, 0, 10, 5}, 10.0001, 0, false},
-    ContainsCase{{0, 0, 10, 5}, 5, -0.0001, false},
-    ContainsCase{{0, 0, 0, 0}, 0, 0, true},
-    ContainsCase{{0, 0, 10, 5}, std::numeric_limits<double>::quiet_NaN(), 1, false}));
+INSTANTIATE_TEST_SUITE_P(
+    PositiveSize, RectangleContains,
+    testing::Values(ContainsCase{{0, 0, 10, 5}, 10, 5, true}, ContainsCase{{0, 0, 10, 5}, 0, 0, true},
+                    ContainsCase{{0, 0, 10, 5}, 5, 2.5, true}, ContainsCase{{0, 0, 10, 5}, 10.0001, 0, false},
+                    ContainsCase{{0, 0, 10, 5}, 5, -0.0001, false}, ContainsCase{{0, 0, 0, 0}, 0, 0, true},
+                    ContainsCase{{0, 0, 10, 5}, std::numeric_limits<double>::quiet_NaN(), 1, false}));
 
-INSTANTIATE_TEST_SUITE_P(NegativeSize, RectangleContains, testing::Values(
-    ContainsCase{{10, 10, -5, -5}, 7, 7, true},
-    ContainsCase{{10, 10, -5, -5}, 5, 10, true},
-    ContainsCase{{10, 10, -5, -5}, 11, 7, false},
-    ContainsCase{{10, 10, -5, -5}, 7, 4.9, false},
-    ContainsCase{{10, 10, 5, -5}, 12, 6, true},
-    ContainsCase{{10, 10, 5, -5}, 12, 11, false}));
+INSTANTIATE_TEST_SUITE_P(
+    NegativeSize, RectangleContains,
+    testing::Values(ContainsCase{{10, 10, -5, -5}, 7, 7, true}, ContainsCase{{10, 10, -5, -5}, 5, 10, true},
+                    ContainsCase{{10, 10, -5, -5}, 11, 7, false}, ContainsCase{{10, 10, -5, -5}, 7, 4.9, false},
+                    ContainsCase{{10, 10, 5, -5}, 12, 6, true}, ContainsCase{{10, 10, 5, -5}, 12, 11, false}));
 
 TEST(Rectangle, writesItsText) {
     EXPECT_EQ(Rectangle(1, 2.5, 30, -4).toString(), "(1,2.5 30x-4)");

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <deque>
-#include <vector>
 #include <limits>
+#include <vector>
 
 namespace quorvent::tools::math {
 namespace {
@@ -69,13 +69,10 @@ TEST_P(StatSampleMedian, isTheMiddleOfTheSortedWindow) {
     EXPECT_DOUBLE_EQ(sample.getMedian(), GetParam().median);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, StatSampleMedian, testing::Values(
-    MedianCase{{3}, 3},
-    MedianCase{{3, 1}, 2},
-    MedianCase{{9, 1, 5}, 5},
-    MedianCase{{4, 1, 3, 2}, 2.5},
-    MedianCase{{10, -2, 7, 7, 0}, 7},
-    MedianCase{{1, 100, 2, 50, 3, 4}, 3.5}));
+INSTANTIATE_TEST_SUITE_P(Counts, StatSampleMedian,
+                         testing::Values(MedianCase{{3}, 3}, MedianCase{{3, 1}, 2}, MedianCase{{9, 1, 5}, 5},
+                                         MedianCase{{4, 1, 3, 2}, 2.5}, MedianCase{{10, -2, 7, 7, 0}, 7},
+                                         MedianCase{{1, 100, 2, 50, 3, 4}, 3.5}));
 
 TEST(StatSample, medianSortsACopyAndLeavesArrivalOrder) {
     const StatSample sample = fed(5, {3, 1, 2});
@@ -158,11 +155,14 @@ TEST_P(StatSampleSummary, cutsAverageAndMedianToTwoDecimals) {
     EXPECT_EQ(fed(4, GetParam().samples).toString(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StatSampleSummary, testing::Values(
-    SummaryCase{{2.3456}, "avg : 2.34 - med : 2.34 - min : 2.3456 (2.3456) - max : 2.3456 (2.3456)"},
-    SummaryCase{{-1.239, -1.239}, "avg : -1.23 - med : -1.23 - min : -1.239 (-1.239) - max : -1.239 (-1.239)"},
-    SummaryCase{{60, 59, 61}, "avg : 60 - med : 60 - min : 59 (59) - max : 61 (61)"},
-    SummaryCase{{5e7, 7e7}, "avg : 60000000 - med : 60000000 - min : 50000000 (50000000) - max : 70000000 (70000000)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StatSampleSummary,
+    testing::Values(
+        SummaryCase{{2.3456}, "avg : 2.34 - med : 2.34 - min : 2.3456 (2.3456) - max : 2.3456 (2.3456)"},
+        SummaryCase{{-1.239, -1.239}, "avg : -1.23 - med : -1.23 - min : -1.239 (-1.239) - max : -1.239 (-1.239)"},
+        SummaryCase{{60, 59, 61}, "avg : 60 - med : 60 - min : 59 (59) - max : 61 (61)"},
+        SummaryCase{{5e7, 7e7},
+                    "avg : 60000000 - med : 60000000 - min : 50000000 (50000000) - max : 70000000 (70000000)"}));
 
 } // namespace
 } // namespace quorvent::tools::math

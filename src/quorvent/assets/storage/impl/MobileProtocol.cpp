@@ -57,8 +57,7 @@ void MobileProtocol::storeHash() {
     std::string error;
     const std::string& name = m_filesHashManager->getStorageFileName();
     if (!write(name, m_filesHashManager->getFilesHashData(), error)) {
-        Monitoring::log(Criticality::error, "ERROR on writing hash file \"" + name + "\".", "storage", "write",
-                        "file");
+        Monitoring::log(Criticality::error, "ERROR on writing hash file \"" + name + "\".", "storage", "write", "file");
     }
 }
 
@@ -171,8 +170,7 @@ bool MobileProtocol::write(std::string_view path, const platform::amf::Amf3Value
     // The stream writes beside the file and renames over it on close: a failed write leaves the old file.
     FileStream stream;
     auto file = resolve(path, error);
-    return file && stream.open(*file, FileMode::write, error) && stream.writeObject(data, error) &&
-           stream.close(error);
+    return file && stream.open(*file, FileMode::write, error) && stream.writeObject(data, error) && stream.close(error);
 }
 
 void MobileProtocol::deleteFile(const File& file) {

@@ -8,8 +8,7 @@ namespace quorvent::assets::storage::loader {
 
 StorageLoader::StorageLoader(std::string alreadyStored) : m_alreadyStored(std::move(alreadyStored)) {}
 
-void StorageLoader::storeData(IStorageProtocol& protocol, const std::string& path, const AssetValue& data,
-                              bool erase) {
+void StorageLoader::storeData(IStorageProtocol& protocol, const std::string& path, const AssetValue& data, bool erase) {
     if (!accepts(data)) {
         error.dispatch("Wrong data to store");
         return;

@@ -12,4 +12,4 @@ std::shared_ptr<ImageSpriteSheet> SpriteSheet::createImage(const SpriteSheetInfo
     return std::make_shared<ImageSpriteSheet>(bitmapData, id, info.x, info.y, info.width, info.height);
 }
 
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace quorvent::display::img::spriteSheet

@@ -39,4 +39,4 @@ private:
     std::deque<std::int32_t> m_dependencies;
 };
 
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace quorvent::display::img::spriteSheet

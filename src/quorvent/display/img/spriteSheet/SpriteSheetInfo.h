@@ -14,9 +14,8 @@ public:
     std::string spriteSheetId;
     std::int32_t height;
 
-    SpriteSheetInfo(std::string spriteSheetId, std::int32_t x, std::int32_t y, std::int32_t width,
-                    std::int32_t height)
+    SpriteSheetInfo(std::string spriteSheetId, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
         : y(y), x(x), width(width), spriteSheetId(std::move(spriteSheetId)), height(height) {}
 };
 
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace quorvent::display::img::spriteSheet

@@ -14,19 +14,22 @@ void warn(const std::string& message) {
     monitoring::Monitoring::log(monitoring::Criticality::warning, message, "spritesheet");
 }
 
-std::string quoted(std::int32_t number) { return "\"" + platform::ecma::numberToString(number) + "\""; }
+std::string quoted(std::int32_t number) {
+    return "\"" + platform::ecma::numberToString(number) + "\"";
+}
 
-}  // namespace
+} // namespace
 
-SpriteSheetManager::SpriteSheetManager(std::int32_t imageCount) { setImageNumber(imageCount); }
+SpriteSheetManager::SpriteSheetManager(std::int32_t imageCount) {
+    setImageNumber(imageCount);
+}
 
-void SpriteSheetManager::setSpriteSheetInfo(std::int32_t imageNumber, const std::string& spriteSheetId,
-                                            std::int32_t x, std::int32_t y, std::int32_t width,
-                                            std::int32_t height) {
+void SpriteSheetManager::setSpriteSheetInfo(std::int32_t imageNumber, const std::string& spriteSheetId, std::int32_t x,
+                                            std::int32_t y, std::int32_t width, std::int32_t height) {
     const auto spriteSheet = getSpriteSheet(spriteSheetId);
     if (!inTable(imageNumber) || spriteSheet == nullptr) {
-        warn("SpriteSheet frame " + quoted(imageNumber) + " in \"" + spriteSheetId + "\" refused: " +
-             (spriteSheet == nullptr ? "no such sprite sheet." : "no such image number."));
+        warn("SpriteSheet frame " + quoted(imageNumber) + " in \"" + spriteSheetId +
+             "\" refused: " + (spriteSheet == nullptr ? "no such sprite sheet." : "no such image number."));
         return;
     }
     m_infosImages[static_cast<std::size_t>(imageNumber)].emplace(spriteSheetId, x, y, width, height);
@@ -102,4 +105,4 @@ bool SpriteSheetManager::inTable(std::int32_t imageNumber) const {
     return imageNumber >= 0 && static_cast<std::size_t>(imageNumber) < m_infosImages.size();
 }
 
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace quorvent::display::img::spriteSheet

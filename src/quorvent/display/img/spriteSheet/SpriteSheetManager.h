@@ -29,8 +29,8 @@ public:
     explicit SpriteSheetManager(std::int32_t imageCount = 0);
 
     // Records where frame imageNumber lies and registers it with its atlas, which must exist.
-    void setSpriteSheetInfo(std::int32_t imageNumber, const std::string& spriteSheetId, std::int32_t x,
-                            std::int32_t y, std::int32_t width, std::int32_t height);
+    void setSpriteSheetInfo(std::int32_t imageNumber, const std::string& spriteSheetId, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height);
     // Resizes the table: new places are empty, places from count on are dropped.
     void setImageNumber(std::int32_t count);
     // Gives the bitmap to the atlas of that file; warns when there is none.
@@ -54,4 +54,4 @@ private:
     std::vector<std::optional<SpriteSheetInfo>> m_infosImages;
 };
 
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace quorvent::display::img::spriteSheet

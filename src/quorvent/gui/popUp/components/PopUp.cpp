@@ -63,9 +63,8 @@ void PopUp::runTransition(const TransitionPtr& transition, signals::SlotPtr<>& s
         return;
     }
     // A shared pop-up stays alive until its transition ends, even once its entity has dropped it.
-    slot = transition->completed.addOnce([this, self = weak_from_this().lock(), step, callback = std::move(callback)] {
-        (this->*step)(callback);
-    });
+    slot = transition->completed.addOnce(
+        [this, self = weak_from_this().lock(), step, callback = std::move(callback)] { (this->*step)(callback); });
     transition->start(skin);
 }
 
@@ -126,11 +125,17 @@ void PopUp::relocate(double width, double height) {
     }
 }
 
-void PopUp::onOpen() { Monitoring::log(Criticality::info, "PopUp::onOpen() must be overridden", "popup"); }
+void PopUp::onOpen() {
+    Monitoring::log(Criticality::info, "PopUp::onOpen() must be overridden", "popup");
+}
 
-void PopUp::onClose() { Monitoring::log(Criticality::info, "PopUp::onClose() must be overridden", "popup"); }
+void PopUp::onClose() {
+    Monitoring::log(Criticality::info, "PopUp::onClose() must be overridden", "popup");
+}
 
-void PopUp::init() { Monitoring::log(Criticality::info, "PopUp::Init() must be overridden", "popup"); }
+void PopUp::init() {
+    Monitoring::log(Criticality::info, "PopUp::Init() must be overridden", "popup");
+}
 
 double PopUp::getWidth() const {
     if (!(m_utilityWidth < 0)) {
@@ -157,4 +162,4 @@ void PopUp::display(platform::display::DisplayObjectContainer* container) {
     }
 }
 
-}  // namespace quorvent::gui::popUp::components
+} // namespace quorvent::gui::popUp::components

@@ -92,4 +92,4 @@ private:
     signals::SlotPtr<> m_closeSlot;
 };
 
-}  // namespace quorvent::gui::popUp::components
+} // namespace quorvent::gui::popUp::components

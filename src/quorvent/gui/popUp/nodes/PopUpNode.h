@@ -15,4 +15,4 @@ struct PopUpNode : core::node::Node<PopUpNode> {
     static Description describe() { return Description().component(&PopUpNode::popUp, "popUp"); }
 };
 
-}  // namespace quorvent::gui::popUp::nodes
+} // namespace quorvent::gui::popUp::nodes

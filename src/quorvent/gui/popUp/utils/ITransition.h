@@ -27,4 +27,4 @@ public:
     signals::Signal0 completed;
 };
 
-}  // namespace quorvent::gui::popUp::utils
+} // namespace quorvent::gui::popUp::utils

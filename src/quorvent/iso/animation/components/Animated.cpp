@@ -75,4 +75,4 @@ std::shared_ptr<Animated::Frame> Animated::get(double angle, bool angleIsIndex) 
     return index < 0 ? nullptr : getWithIndex(index);
 }
 
-}  // namespace quorvent::iso::animation::components
+} // namespace quorvent::iso::animation::components

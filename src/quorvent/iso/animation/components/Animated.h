@@ -45,4 +45,4 @@ public:
     virtual std::shared_ptr<Frame> get(double angle, bool angleIsIndex);
 };
 
-}  // namespace quorvent::iso::animation::components
+} // namespace quorvent::iso::animation::components

@@ -24,4 +24,4 @@ struct AnimationNode : core::node::Node<AnimationNode> {
     }
 };
 
-}  // namespace quorvent::iso::animation::nodes
+} // namespace quorvent::iso::animation::nodes

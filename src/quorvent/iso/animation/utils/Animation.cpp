@@ -14,7 +14,7 @@ namespace {
 // The position a non-looping animation stops at: inside its last frame.
 constexpr double lastFrameMargin = 0.001;
 
-}  // namespace
+} // namespace
 
 Animation::Animation(std::vector<std::string> animNames, std::vector<std::int32_t> animLengths, double fps)
     : fps(fps), m_availableAnims(std::move(animNames)), m_animLengths(std::move(animLengths)) {
@@ -72,7 +72,9 @@ void Animation::play(const std::string& name, bool loop) {
     refreshNeedUpdate();
 }
 
-std::int32_t Animation::getFrame() const { return platform::ecma::toInt32(m_frameProgression); }
+std::int32_t Animation::getFrame() const {
+    return platform::ecma::toInt32(m_frameProgression);
+}
 
 std::int32_t Animation::getAnimLength(std::string_view name) const {
     const std::ptrdiff_t found = find(name);
@@ -82,7 +84,9 @@ std::int32_t Animation::getAnimLength(std::string_view name) const {
     return m_animLengths[static_cast<std::size_t>(found)];
 }
 
-bool Animation::exists(std::string_view name) const { return find(name) >= 0; }
+bool Animation::exists(std::string_view name) const {
+    return find(name) >= 0;
+}
 
 void Animation::defaultSetup() {
     static constexpr std::array<std::string_view, 3> preferred = {"Stand", "Idle", "Anim"};
@@ -128,4 +132,4 @@ void Animation::wrapBackward() {
     setAnimEnded();
 }
 
-}  // namespace quorvent::iso::animation::utils
+} // namespace quorvent::iso::animation::utils

@@ -69,4 +69,4 @@ private:
     bool m_animEnded = false;
 };
 
-}  // namespace quorvent::iso::animation::utils
+} // namespace quorvent::iso::animation::utils

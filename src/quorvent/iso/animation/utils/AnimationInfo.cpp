@@ -21,7 +21,7 @@ double wrapDegrees(double degrees) {
     return wrapped >= fullTurn ? 0.0 : wrapped;
 }
 
-}  // namespace
+} // namespace
 
 AnimationInfo::AnimationInfo(std::string name, std::int32_t index, std::int32_t length, std::int32_t angles,
                              double startAngle) {
@@ -78,4 +78,4 @@ AnimationInfo& AnimationInfo::clone(AnimationInfo& target) const {
     return target;
 }
 
-}  // namespace quorvent::iso::animation::utils
+} // namespace quorvent::iso::animation::utils

@@ -18,8 +18,7 @@ public:
     std::int32_t angles = 0;
 
     AnimationInfo() = default;
-    AnimationInfo(std::string name, std::int32_t index, std::int32_t length, std::int32_t angles,
-                  double startAngle);
+    AnimationInfo(std::string name, std::int32_t index, std::int32_t length, std::int32_t angles, double startAngle);
 
     void setStartAngle(double degrees) { m_startAngle = degrees; }
     void init(std::string name, std::int32_t index, std::int32_t length, std::int32_t angles, double startAngle);
@@ -34,4 +33,4 @@ public:
     AnimationInfo& clone(AnimationInfo& target) const;
 };
 
-}  // namespace quorvent::iso::animation::utils
+} // namespace quorvent::iso::animation::utils

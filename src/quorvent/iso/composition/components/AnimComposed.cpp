@@ -40,8 +40,7 @@ std::shared_ptr<AnimComposed::Frame> AnimComposed::get(double angle, bool angleI
 }
 
 void AnimComposed::noComposition(std::int32_t, Frame& frame) {
-    Monitoring::log(Criticality::error, "No composition function has been set, showing default image.",
-                    "composition");
+    Monitoring::log(Criticality::error, "No composition function has been set, showing default image.", "composition");
     frame.copy(unavailableImg());
 }
 
@@ -52,7 +51,8 @@ void AnimComposed::init2(std::shared_ptr<Elements> elements, ComposeFunction com
     if (first != nullptr) {
         cache->simpleCopy(*first);
     } else {
-        Monitoring::log(Criticality::error, "A composed animation needs a composed model with an element; it shows nothing.",
+        Monitoring::log(Criticality::error,
+                        "A composed animation needs a composed model with an element; it shows nothing.",
                         "composition");
     }
     init(std::move(cache), std::move(animation));
@@ -95,4 +95,4 @@ void AnimComposed::detachShownFrame() {
     m_shownIndex = -1;
 }
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

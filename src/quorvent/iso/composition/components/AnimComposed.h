@@ -51,4 +51,4 @@ private:
     std::int32_t m_shownIndex = -1;
 };
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

@@ -13,8 +13,9 @@ void AnimSimpleComposed::simpleCompose(std::int32_t index, Frame& frame) {
 AnimSimpleComposed& AnimSimpleComposed::init3(std::shared_ptr<utils::SimpleComposer> composer,
                                               std::shared_ptr<Elements> elements,
                                               std::shared_ptr<animation::utils::Animation> animation) {
-    init2(std::move(elements), [this](std::int32_t index, Frame& frame) { simpleCompose(index, frame); },
-          std::move(animation));
+    init2(
+        std::move(elements), [this](std::int32_t index, Frame& frame) { simpleCompose(index, frame); },
+        std::move(animation));
     m_composer = std::move(composer);
     return *this;
 }
@@ -24,4 +25,4 @@ void AnimSimpleComposed::release() {
     AnimComposed::release();
 }
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

@@ -19,4 +19,4 @@ public:
     void release() override;
 };
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

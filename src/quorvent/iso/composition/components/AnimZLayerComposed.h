@@ -27,4 +27,4 @@ public:
     void release() override;
 };
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

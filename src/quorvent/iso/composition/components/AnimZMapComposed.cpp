@@ -7,8 +7,9 @@ namespace quorvent::iso::composition::components {
 AnimZMapComposed& AnimZMapComposed::init3(std::shared_ptr<utils::zmap::ZMapComposer> composer,
                                           std::shared_ptr<Elements> elements, std::shared_ptr<DepthMaps> zmaps,
                                           std::shared_ptr<animation::utils::Animation> animation) {
-    init2(std::move(elements), [this](std::int32_t index, Frame& frame) { composeZMap(index, frame); },
-          std::move(animation));
+    init2(
+        std::move(elements), [this](std::int32_t index, Frame& frame) { composeZMap(index, frame); },
+        std::move(animation));
     m_composer = std::move(composer);
     m_zmaps = std::move(zmaps);
     return *this;
@@ -27,4 +28,4 @@ void AnimZMapComposed::release() {
     AnimComposed::release();
 }
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

@@ -24,4 +24,4 @@ public:
     void release() override;
 };
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

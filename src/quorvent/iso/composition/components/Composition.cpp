@@ -27,7 +27,7 @@ bool erase(std::vector<std::string>& names, std::string_view name) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Composition::Composition(std::shared_ptr<utils::CompositionManager> manager, bool usePriority, bool usePersistent,
                          const std::optional<std::vector<std::string>>& elements)
@@ -163,4 +163,4 @@ void Composition::chooseDefault() {
     }
 }
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

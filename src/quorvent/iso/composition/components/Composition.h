@@ -55,4 +55,4 @@ private:
     std::vector<std::string> m_choosenElements;
 };
 
-}  // namespace quorvent::iso::composition::components
+} // namespace quorvent::iso::composition::components

@@ -22,4 +22,4 @@ struct CompositionNode : core::node::Node<CompositionNode> {
     }
 };
 
-}  // namespace quorvent::iso::composition::nodes
+} // namespace quorvent::iso::composition::nodes

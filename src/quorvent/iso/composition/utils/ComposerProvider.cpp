@@ -8,11 +8,12 @@ namespace quorvent::iso::composition::utils {
 
 namespace {
 
-template <class T> ComposerProvider::Provider<T> newInstanceProvider() {
+template <class T>
+ComposerProvider::Provider<T> newInstanceProvider() {
     return std::make_shared<tools::provider::InstanceProvider<T>>(std::make_shared<T>());
 }
 
-}  // namespace
+} // namespace
 
 ComposerProvider::ComposerProvider(Provider<SimpleComposer> simpleProvider, Provider<zmap::ZMapComposer> zmapProvider,
                                    Provider<layer::ZLayerComposer> zlayerProvider)
@@ -55,4 +56,4 @@ ComposerProvider::Provider<SimpleComposer> ComposerProvider::defaultSimple() {
     return newInstanceProvider<SimpleComposer>();
 }
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

@@ -12,7 +12,8 @@ namespace quorvent::iso::composition::utils {
 // The composers handed to composed animations: by default one shared composer of each kind.
 class ComposerProvider {
 public:
-    template <class T> using Provider = std::shared_ptr<tools::provider::IProvider<T>>;
+    template <class T>
+    using Provider = std::shared_ptr<tools::provider::IProvider<T>>;
 
     // A null provider is replaced by one of a new composer of its kind.
     explicit ComposerProvider(Provider<SimpleComposer> simpleProvider = nullptr,
@@ -39,4 +40,4 @@ private:
     Provider<SimpleComposer> m_simpleComposerProv;
 };
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

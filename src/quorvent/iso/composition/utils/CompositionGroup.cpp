@@ -38,4 +38,4 @@ void CompositionGroup::add(const std::string& element) {
     }
 }
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

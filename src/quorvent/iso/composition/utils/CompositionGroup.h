@@ -29,4 +29,4 @@ private:
     std::deque<std::string> m_elements;
 };
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

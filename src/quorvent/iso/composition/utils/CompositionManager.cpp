@@ -85,9 +85,8 @@ bool CompositionManager::areExclusives(std::string_view a, std::string_view b) c
     if (a == b) {
         return false;
     }
-    return std::any_of(m_exclusionGroups.begin(), m_exclusionGroups.end(), [a, b](const auto& entry) {
-        return entry.second->contains(a) && entry.second->contains(b);
-    });
+    return std::any_of(m_exclusionGroups.begin(), m_exclusionGroups.end(),
+                       [a, b](const auto& entry) { return entry.second->contains(a) && entry.second->contains(b); });
 }
 
 bool CompositionManager::addToExclusion(const std::string& element, std::string_view groupName) {
@@ -99,7 +98,9 @@ bool CompositionManager::addToExclusion(const std::string& element, std::string_
     return true;
 }
 
-void CompositionManager::addPersistent(const std::string& element) { m_persistentElements.add(element); }
+void CompositionManager::addPersistent(const std::string& element) {
+    m_persistentElements.add(element);
+}
 
 void CompositionManager::addExclusion(std::shared_ptr<CompositionGroup> group) {
     if (group == nullptr) {
@@ -115,4 +116,4 @@ void CompositionManager::addExclusion(std::shared_ptr<CompositionGroup> group) {
     m_exclusionGroups.insert_or_assign(std::move(name), std::move(group));
 }
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

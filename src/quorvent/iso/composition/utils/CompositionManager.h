@@ -60,4 +60,4 @@ private:
     std::vector<std::string> m_all;
 };
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

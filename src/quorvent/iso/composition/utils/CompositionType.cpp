@@ -6,4 +6,4 @@ const CompositionType CompositionType::simple(0, "simple");
 const CompositionType CompositionType::map(1, "map");
 const CompositionType CompositionType::layer(2, "layer");
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

@@ -27,4 +27,4 @@ private:
     std::string_view m_tag;
 };
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

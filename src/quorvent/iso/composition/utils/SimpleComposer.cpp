@@ -38,8 +38,8 @@ void SimpleComposer::computeBoundingRect(const Frames& images, tools::math::Rect
 }
 
 void SimpleComposer::compose(Frame& target, const Frames& images) {
-    const bool anyImage =
-        std::any_of(images.begin(), images.end(), [](const auto& image) { return image != nullptr && image->datas != nullptr; });
+    const bool anyImage = std::any_of(images.begin(), images.end(),
+                                      [](const auto& image) { return image != nullptr && image->datas != nullptr; });
     if (!anyImage) {
         return;
     }
@@ -63,4 +63,4 @@ void SimpleComposer::compose(Frame& target, const Frames& images) {
     target.setOffsetY(top);
 }
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

@@ -32,4 +32,4 @@ private:
     static const display::img::ImageFilters& noFilters();
 };
 
-}  // namespace quorvent::iso::composition::utils
+} // namespace quorvent::iso::composition::utils

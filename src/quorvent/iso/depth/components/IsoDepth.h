@@ -10,4 +10,4 @@ public:
     explicit IsoDepth(double depth = 0) : depth(depth) {}
 };
 
-}  // namespace quorvent::iso::depth::components
+} // namespace quorvent::iso::depth::components

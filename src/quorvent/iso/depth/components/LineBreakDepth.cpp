@@ -34,7 +34,9 @@ void LineBreakDepth::updateAllWorldDepthPoints() {
     }
 }
 
-std::int32_t LineBreakDepth::sortPointX(const Point& a, const Point& b) { return (a.x > b.x) - (a.x < b.x); }
+std::int32_t LineBreakDepth::sortPointX(const Point& a, const Point& b) {
+    return (a.x > b.x) - (a.x < b.x);
+}
 
 void LineBreakDepth::setXoffset(double offset) {
     const double shift = offset - m_xOffset;
@@ -107,7 +109,9 @@ void LineBreakDepth::removeDepthPoint(const PointPtr& point) {
     m_worldDepthPoints.erase(m_worldDepthPoints.begin() + index);
 }
 
-void LineBreakDepth::release() { clearPoints(); }
+void LineBreakDepth::release() {
+    clearPoints();
+}
 
 bool LineBreakDepth::isBehind(const Point& point, double xCoordinate) {
     if (std::abs(xCoordinate - m_xCoordinate) >= minChange) {
@@ -191,4 +195,4 @@ void LineBreakDepth::boundsOfEmptyLine() {
     }
 }
 
-}  // namespace quorvent::iso::depth::components
+} // namespace quorvent::iso::depth::components

@@ -78,4 +78,4 @@ private:
     double m_depth = 0;
 };
 
-}  // namespace quorvent::iso::depth::components
+} // namespace quorvent::iso::depth::components

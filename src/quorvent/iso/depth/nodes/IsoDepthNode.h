@@ -24,4 +24,4 @@ struct IsoDepthNode : core::node::Node<IsoDepthNode> {
     }
 };
 
-}  // namespace quorvent::iso::depth::nodes
+} // namespace quorvent::iso::depth::nodes

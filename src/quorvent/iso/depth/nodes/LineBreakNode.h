@@ -24,4 +24,4 @@ struct LineBreakNode : core::node::Node<LineBreakNode> {
     }
 };
 
-}  // namespace quorvent::iso::depth::nodes
+} // namespace quorvent::iso::depth::nodes

@@ -44,4 +44,4 @@ std::shared_ptr<IModelDescriptorReader> DescriptorReaderFactory::get(std::string
     return reader;
 }
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

@@ -27,4 +27,4 @@ private:
     std::shared_ptr<resource::IResourceReader> m_resourceReader;
 };
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

@@ -16,4 +16,4 @@ public:
     virtual std::shared_ptr<storer::ModelStorer> read() = 0;
 };
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

@@ -21,4 +21,4 @@ public:
                                                         const std::string& id) = 0;
 };
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

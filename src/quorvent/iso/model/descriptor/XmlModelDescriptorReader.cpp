@@ -55,7 +55,7 @@ bool composedAs(const ModelData& data, const CompositionType& type) {
     return data.type.compositionType() == type;
 }
 
-}  // namespace
+} // namespace
 
 XmlModelDescriptorReader::XmlModelDescriptorReader(std::shared_ptr<const pugi::xml_document> document,
                                                    std::shared_ptr<ModelLibrary> lib, std::string id)
@@ -405,4 +405,4 @@ void XmlModelDescriptorReader::log(std::string_view level, const std::string& me
     monitoring::Monitoring::log(level, message, "assets", "model", "descriptor");
 }
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

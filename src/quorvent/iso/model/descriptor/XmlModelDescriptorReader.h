@@ -26,7 +26,7 @@ class CompositionManager;
 namespace quorvent::iso::model {
 class ModelData;
 class ModelLibrary;
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::descriptor {
 
@@ -90,4 +90,4 @@ private:
     std::shared_ptr<ModelLibrary> m_lib;
 };
 
-}  // namespace quorvent::iso::model::descriptor
+} // namespace quorvent::iso::model::descriptor

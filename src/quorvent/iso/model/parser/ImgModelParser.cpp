@@ -33,4 +33,4 @@ void ImgModelParser::parse(double) {
     m_done = true;
 }
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

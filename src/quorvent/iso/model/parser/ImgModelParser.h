@@ -22,4 +22,4 @@ private:
     std::string m_imgPath;
 };
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

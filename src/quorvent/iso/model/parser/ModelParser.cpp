@@ -18,4 +18,4 @@ void ModelParser::registerSingleFrame(std::shared_ptr<Frame> frame) {
     m_modelLib->setFixModel(m_id, std::move(frame));
 }
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

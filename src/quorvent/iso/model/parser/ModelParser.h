@@ -39,4 +39,4 @@ protected:
     assets::Assets* m_assets;
 };
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

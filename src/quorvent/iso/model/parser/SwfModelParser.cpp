@@ -60,4 +60,4 @@ std::shared_ptr<ModelParser::Frame> SwfModelParser::drawClip(const platform::dis
     return frame;
 }
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

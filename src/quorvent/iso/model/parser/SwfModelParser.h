@@ -29,4 +29,4 @@ private:
     std::string m_swfLink;
 };
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

@@ -206,4 +206,4 @@ void ZipModelParser::setErrorFallbackModel(const std::string& message) {
     setEnded();
 }
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

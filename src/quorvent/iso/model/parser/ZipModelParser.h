@@ -78,4 +78,4 @@ private:
     std::optional<std::size_t> m_dataIterator;
 };
 
-}  // namespace quorvent::iso::model::parser
+} // namespace quorvent::iso::model::parser

@@ -34,4 +34,4 @@ void CompModelStorer::store(const std::string& name, const assets::AssetValue& d
            onSuccess, onFail);
 }
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

@@ -22,4 +22,4 @@ private:
     std::shared_ptr<method::IStoringMethod> m_depthMethod;
 };
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

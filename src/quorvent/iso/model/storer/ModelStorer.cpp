@@ -30,7 +30,7 @@ bool isDecoded(const std::string& extension) {
     return extension == "gif" || extension == "jpg" || extension == "jpeg" || extension == "png" || extension == "swf";
 }
 
-}  // namespace
+} // namespace
 
 ModelStorer::ModelStorer(std::shared_ptr<descriptor::resource::IResourceReader> reader,
                          std::shared_ptr<method::IStoringMethod> method)
@@ -127,4 +127,4 @@ std::any ModelStorer::storable(const AssetValue& data) {
     return {};
 }
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

@@ -62,4 +62,4 @@ private:
         m_decoding;
 };
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

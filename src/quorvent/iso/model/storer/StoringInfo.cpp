@@ -32,6 +32,8 @@ std::optional<std::string> StoringInfo::getAdditional(const std::string& key) co
     return found == m_additional->end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
-void StoringInfo::release() { m_additional.reset(); }
+void StoringInfo::release() {
+    m_additional.reset();
+}
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

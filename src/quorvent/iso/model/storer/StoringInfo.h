@@ -36,4 +36,4 @@ private:
     std::unique_ptr<std::unordered_map<std::string, std::string>> m_additional;
 };
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

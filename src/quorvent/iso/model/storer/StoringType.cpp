@@ -9,4 +9,4 @@ const StoringType StoringType::spritesheet(3, "spritesheet");
 const StoringType StoringType::speech(4, "speech");
 const StoringType StoringType::other(5, "other");
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

@@ -33,4 +33,4 @@ private:
     std::string_view m_tag;
 };
 
-}  // namespace quorvent::iso::model::storer
+} // namespace quorvent::iso::model::storer

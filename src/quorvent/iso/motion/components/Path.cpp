@@ -11,11 +11,15 @@ namespace quorvent::iso::motion::components {
 
 namespace {
 
-bool near(double stored, double value) { return std::abs(stored - value) < 0.001; }
+bool near(double stored, double value) {
+    return std::abs(stored - value) < 0.001;
+}
 
-}  // namespace
+} // namespace
 
-Path::Path(double speed, std::weak_ptr<Graph> graph) { init(speed, std::move(graph)); }
+Path::Path(double speed, std::weak_ptr<Graph> graph) {
+    init(speed, std::move(graph));
+}
 
 bool Path::setNewTarget(double x, double y, bool lock) {
     if (locked) {
@@ -62,4 +66,4 @@ void Path::clear() {
     m_pathIndex = 0;
 }
 
-}  // namespace quorvent::iso::motion::components
+} // namespace quorvent::iso::motion::components

@@ -71,4 +71,4 @@ private:
     std::vector<Point3D> m_graphPath;
 };
 
-}  // namespace quorvent::iso::motion::components
+} // namespace quorvent::iso::motion::components

@@ -24,4 +24,4 @@ struct BlitRenderNode : core::node::Node<BlitRenderNode> {
     }
 };
 
-}  // namespace quorvent::iso::render::nodes
+} // namespace quorvent::iso::render::nodes

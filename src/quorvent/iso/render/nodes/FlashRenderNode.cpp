@@ -27,7 +27,9 @@ void FlashRenderNode::imageChanged(const std::shared_ptr<standard::components::D
     show(m_originalImageBitmapData);
 }
 
-void FlashRenderNode::filtersChanged(const FilterList& filters) { displayObject->setFilters(filters); }
+void FlashRenderNode::filtersChanged(const FilterList& filters) {
+    displayObject->setFilters(filters);
+}
 
 void FlashRenderNode::deactivate() {
     display->imageChanged.remove(this, &FlashRenderNode::imageChanged);
@@ -87,4 +89,4 @@ void FlashRenderNode::show(const std::shared_ptr<platform::display::BitmapData>&
     m_imageBitmap->setPixelSnapping(PixelSnapping::never);
 }
 
-}  // namespace quorvent::iso::render::nodes
+} // namespace quorvent::iso::render::nodes

@@ -13,7 +13,7 @@ namespace platform::display {
 class Bitmap;
 class BitmapData;
 class Sprite;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::display::img {
 class ImageFilters;
@@ -62,4 +62,4 @@ private:
     std::shared_ptr<display::img::ImageFilters> m_listenedFilters;
 };
 
-}  // namespace quorvent::iso::render::nodes
+} // namespace quorvent::iso::render::nodes

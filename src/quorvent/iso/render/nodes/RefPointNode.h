@@ -21,4 +21,4 @@ struct RefPointNode : core::node::Node<RefPointNode> {
     }
 };
 
-}  // namespace quorvent::iso::render::nodes
+} // namespace quorvent::iso::render::nodes

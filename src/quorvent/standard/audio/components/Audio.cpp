@@ -183,4 +183,4 @@ void Audio::dispose() {
     m_sound.reset();
 }
 
-}  // namespace quorvent::standard::audio::components
+} // namespace quorvent::standard::audio::components

@@ -76,4 +76,4 @@ private:
     bool m_isPaused = false;
 };
 
-}  // namespace quorvent::standard::audio::components
+} // namespace quorvent::standard::audio::components

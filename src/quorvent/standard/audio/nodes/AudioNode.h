@@ -14,4 +14,4 @@ struct AudioNode : core::node::Node<AudioNode> {
     static Description describe() { return Description().component(&AudioNode::sound, "sound"); }
 };
 
-}  // namespace quorvent::standard::audio::nodes
+} // namespace quorvent::standard::audio::nodes

@@ -127,7 +127,8 @@ std::string Parameters::resolvePlaceholders(std::string_view key, std::string va
         if (found == m_parameters.end()) {
             return value;
         }
-        if (substitutions == maxSubstitutions || value.size() - (close + 1 - open) + found->second.size() > maxValueSize) {
+        if (substitutions == maxSubstitutions ||
+            value.size() - (close + 1 - open) + found->second.size() > maxValueSize) {
             Monitoring::log(Criticality::warning,
                             "Configuration value of \"" + std::string(key) +
                                 "\" has placeholders that do not resolve; it is kept as it stands.",

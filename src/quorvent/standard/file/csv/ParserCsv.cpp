@@ -45,8 +45,8 @@ void writeCell(std::string& out, std::string_view cell, std::string_view rowSepa
 
 DataCsv ParserCsv::parseContent(std::string_view text, std::optional<std::string_view> rowSeparator,
                                 std::optional<std::string_view> columnSeparator) const {
-    const std::string column = columnSeparator && !columnSeparator->empty() ? std::string(*columnSeparator)
-                                                                             : searchColumnSeparator(text);
+    const std::string column =
+        columnSeparator && !columnSeparator->empty() ? std::string(*columnSeparator) : searchColumnSeparator(text);
     const std::string row =
         rowSeparator && !rowSeparator->empty() ? std::string(*rowSeparator) : searchRowSeparator(text);
     CsvReader reader(text, row, column);

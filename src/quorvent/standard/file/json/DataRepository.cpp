@@ -48,10 +48,9 @@ std::optional<bool> DataRepository::getBool(const KeyPath& key, const KeyPath::K
     if (text == "0" || text == "false") {
         return false;
     }
-    monitoring::Monitoring::log(monitoring::Criticality::error,
-                                "Unknown boolean value: " + text.value_or("null") + " at \"" +
-                                    KeyPath(key, extra).toString() + "\"",
-                                "json");
+    monitoring::Monitoring::log(
+        monitoring::Criticality::error,
+        "Unknown boolean value: " + text.value_or("null") + " at \"" + KeyPath(key, extra).toString() + "\"", "json");
     return std::nullopt;
 }
 

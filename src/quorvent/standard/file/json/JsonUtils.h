@@ -13,7 +13,8 @@ public:
     JsonUtils() = delete;
 
     // Appends the enumeration's dotted class name, then the value's name.
-    template <tools::sort::NamedEnum E> static void getEnumKey(const E& value, std::vector<std::string>& keys) {
+    template <tools::sort::NamedEnum E>
+    static void getEnumKey(const E& value, std::vector<std::string>& keys) {
         keys.push_back(tools::container::classKey<E>().name());
         keys.emplace_back(value.name());
     }

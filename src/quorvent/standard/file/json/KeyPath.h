@@ -22,8 +22,7 @@ public:
     KeyPath(const char* key, const Keys& extra = {});
     KeyPath(const KeyPath& path, const Keys& extra);
     template <tools::sort::NamedEnum E>
-        requires(!std::is_convertible_v<const E&, std::string_view>)
-    KeyPath(const E& value, const Keys& extra = {})
+    requires(!std::is_convertible_v<const E&, std::string_view>) KeyPath(const E& value, const Keys& extra = {})
         : KeyPath(Keys{tools::container::classKey<E>().name(), std::string(value.name())}, extra) {}
 
     KeyPath(const KeyPath&) = default;
@@ -31,7 +30,8 @@ public:
 
     static KeyPath fromString(std::string key) { return KeyPath(std::move(key)); }
     static KeyPath fromArray(Keys keys) { return KeyPath(std::move(keys)); }
-    template <tools::sort::NamedEnum E> static KeyPath fromEnum(const E& value, const Keys& extra = {}) {
+    template <tools::sort::NamedEnum E>
+    static KeyPath fromEnum(const E& value, const Keys& extra = {}) {
         return KeyPath(value, extra);
     }
 

@@ -35,10 +35,9 @@ void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     m_hasIdColumn = std::find(header.begin(), header.end(), m_columnIdName) != header.end();
     m_columnsName = std::move(header);
     if (!m_hasIdColumn) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "TextFile - The header has no column \"" + m_columnIdName +
-                                        "\", so the table has no rows.",
-                                    "texfile");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            "TextFile - The header has no column \"" + m_columnIdName + "\", so the table has no rows.", "texfile");
     }
 }
 

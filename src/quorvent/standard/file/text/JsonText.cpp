@@ -43,8 +43,7 @@ void JsonText::prepareJson(const json::DataRepository& data) {
     }
     const Json& table = root->begin().value();
     if (!table.is_object() && !table.is_array()) {
-        Monitoring::log(Criticality::error, "TextFile - The JSON table is neither an object nor an array.",
-                        "texfile");
+        Monitoring::log(Criticality::error, "TextFile - The JSON table is neither an object nor an array.", "texfile");
         return;
     }
     forEachMember(table, [this](std::string id, const Json& fields) {

@@ -37,10 +37,10 @@ void TextLoaderFactory::create(const std::string& fileName, bool useCache) {
     } else if (extension == "json") {
         createJson(fileName, useCache);
     } else {
-        Monitoring::log(Criticality::error,
-                        "TextFile of type \"" + extension + "\" not supported, skipping loading (file \"" + fileName +
-                            "\").",
-                        "assets", "text");
+        Monitoring::log(
+            Criticality::error,
+            "TextFile of type \"" + extension + "\" not supported, skipping loading (file \"" + fileName + "\").",
+            "assets", "text");
     }
 }
 
@@ -52,7 +52,8 @@ void TextLoaderFactory::createJson(const std::string& fileName, bool useCache) {
     createWith<parser::TextJsonParser>(fileName, useCache);
 }
 
-template <class ParserT> void TextLoaderFactory::createWith(const std::string& fileName, bool useCache) {
+template <class ParserT>
+void TextLoaderFactory::createWith(const std::string& fileName, bool useCache) {
     if (m_factory == nullptr) {
         Monitoring::log(Criticality::error, "No loader factory to load the text file \"" + fileName + "\".", "assets",
                         "text");

@@ -32,7 +32,8 @@ public:
     void setFactory(assets::factory::LoaderFactory* factory);
 
 private:
-    template <class ParserT> void createWith(const std::string& fileName, bool useCache);
+    template <class ParserT>
+    void createWith(const std::string& fileName, bool useCache);
 
     TextLibrary* m_lib;
     std::string m_folder;

@@ -38,8 +38,8 @@ void Graph::add(const WaypointPtr& wp, std::int32_t id) {
         const WaypointPtr former = held->second;
         if (addWithAutoId(former) < 0) {
             Monitoring::log(Criticality::error,
-                            "Graph \"" + name + "\": no free id for the waypoint held under \"" +
-                                numberToString(id) + "\", the new one is not added",
+                            "Graph \"" + name + "\": no free id for the waypoint held under \"" + numberToString(id) +
+                                "\", the new one is not added",
                             GraphXml::logFlag);
             wp->id = -1;
             return;
@@ -232,8 +232,8 @@ void Graph::loadSegment(const pugi::xml_node& item) {
         return;
     }
     if (a == b) {
-        Monitoring::log(Criticality::warning,
-                        label + " skipped: a node cannot link to itself" + GraphXml::where(item), GraphXml::logFlag);
+        Monitoring::log(Criticality::warning, label + " skipped: a node cannot link to itself" + GraphXml::where(item),
+                        GraphXml::logFlag);
         return;
     }
     addEdge(*a, *b);

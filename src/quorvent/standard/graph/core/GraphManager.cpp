@@ -39,7 +39,8 @@ bool GraphManager::loadGraphs(const pugi::xml_node& xml) {
             continue;
         }
         if (!createGraph(item)) {
-            Monitoring::log(Criticality::error, "Graph items after the one that failed are not read" + GraphXml::where(item),
+            Monitoring::log(Criticality::error,
+                            "Graph items after the one that failed are not read" + GraphXml::where(item),
                             GraphXml::logFlag);
             return false;
         }
@@ -124,8 +125,8 @@ void GraphManager::setGraphName(const GraphPtr& graph, std::string name) {
     add(graph);
 }
 
-std::vector<std::shared_ptr<platform::display::Sprite>>
-GraphManager::showGraphs(const Graph::SceneParameters& sceneParameters, const camera::Camera* camera) const {
+std::vector<std::shared_ptr<platform::display::Sprite>> GraphManager::showGraphs(
+    const Graph::SceneParameters& sceneParameters, const camera::Camera* camera) const {
     std::vector<std::string_view> names;
     names.reserve(m_savedGraph.size());
     for (const auto& entry : m_savedGraph) {

@@ -44,8 +44,8 @@ bool FreeRoamingGraph::load(const pugi::xml_node& xml) {
 
 bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
     const pugi::xml_attribute nameAttribute = item.attribute("name");
-    auto obstacle = std::make_unique<Obstacle>(nameAttribute.empty() ? std::nullopt
-                                                                      : std::optional<std::string>(nameAttribute.value()));
+    auto obstacle = std::make_unique<Obstacle>(
+        nameAttribute.empty() ? std::nullopt : std::optional<std::string>(nameAttribute.value()));
     const std::string label = nameAttribute.empty() ? "Graph obstacle without name"
                                                     : "Graph obstacle \"" + std::string(nameAttribute.value()) + "\"";
     bool first = true;

@@ -60,8 +60,7 @@ public:
     // Links wp, which the graph does not hold, to every waypoint it sees.
     void linkNode(const WaypointPtr& wp);
     // Makes the query's start and goal, out of obstacles, and links them.
-    void linkInitPoint(const SceneParameters& sceneParameters, const Point& from, const Point& to,
-                       bool towardsStart);
+    void linkInitPoint(const SceneParameters& sceneParameters, const Point& from, const Point& to, bool towardsStart);
     // Links a and b when no enabled obstacle stands between them.
     bool directLinkWaypoint(Waypoint& a, Waypoint& b);
     void addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointPtr& b, bool remember);

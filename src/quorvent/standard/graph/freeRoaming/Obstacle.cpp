@@ -144,9 +144,9 @@ bool Obstacle::segmentIntersect(const Point3D& a, const Point3D& b, const Point3
     const double v = c.x * d.y - c.y * d.x;
     const Point3D at((u * (c.x - d.x) - (a.x - b.x) * v) / denominator,
                      (u * (c.y - d.y) - (a.y - b.y) * v) / denominator, 0);
-    const bool meets = near(at, a, endReach) || near(at, b, endReach) ||
-                       (inRange(at.x, a.x, b.x) && inRange(at.x, c.x, d.x) && inRange(at.y, a.y, b.y) &&
-                        inRange(at.y, c.y, d.y));
+    const bool meets =
+        near(at, a, endReach) || near(at, b, endReach) ||
+        (inRange(at.x, a.x, b.x) && inRange(at.x, c.x, d.x) && inRange(at.y, a.y, b.y) && inRange(at.y, c.y, d.y));
     if (meets) {
         meeting = at;
     }
@@ -163,7 +163,8 @@ bool Obstacle::isAABBCrossedBy(const Point3D& a, const Point3D& b) const {
     if (std::abs(middleX) > extentX + std::abs(halfX) || std::abs(middleY) > extentY + std::abs(halfY)) {
         return false;
     }
-    return std::abs(halfX * middleY - halfY * middleX) <= extentX * std::abs(halfY) + extentY * std::abs(halfX) + 0.0001;
+    return std::abs(halfX * middleY - halfY * middleX) <=
+           extentX * std::abs(halfY) + extentY * std::abs(halfX) + 0.0001;
 }
 
 bool Obstacle::isCrossedBy(const Waypoint& a, const Waypoint& b) const {

@@ -42,9 +42,8 @@ Obstacle* ObstacleManager::getByName(std::optional<std::string_view> name) const
     if (!name) {
         return nullptr;
     }
-    const auto found = std::find_if(obstacles.begin(), obstacles.end(), [&](const std::unique_ptr<Obstacle>& obstacle) {
-        return obstacle->name == *name;
-    });
+    const auto found = std::find_if(obstacles.begin(), obstacles.end(),
+                                    [&](const std::unique_ptr<Obstacle>& obstacle) { return obstacle->name == *name; });
     return found == obstacles.end() ? nullptr : found->get();
 }
 

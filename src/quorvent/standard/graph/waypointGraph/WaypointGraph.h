@@ -32,8 +32,7 @@ public:
                                                               std::uint32_t colour) override;
     // The segment nearest to an on-screen point, measured on the screen; none when no waypoint with a
     // link lies within searchRadius.
-    std::optional<ProjectionInfos> findClosestSegment(const SceneParameters& sceneParameters,
-                                                      const Point& point) const;
+    std::optional<ProjectionInfos> findClosestSegment(const SceneParameters& sceneParameters, const Point& point) const;
 
 private:
     // A new waypoint where the projection falls, in 3D.

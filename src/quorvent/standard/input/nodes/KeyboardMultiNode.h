@@ -10,9 +10,9 @@ namespace quorvent::standard::input::nodes {
 
 // An entity with a list of key bindings.
 struct KeyboardMultiNode : core::node::Node<KeyboardMultiNode> {
-  std::shared_ptr<components::KeyboardMultiInput> multi;
+    std::shared_ptr<components::KeyboardMultiInput> multi;
 
-  static Description describe() { return Description().component(&KeyboardMultiNode::multi, "multi"); }
+    static Description describe() { return Description().component(&KeyboardMultiNode::multi, "multi"); }
 };
 
 } // namespace quorvent::standard::input::nodes

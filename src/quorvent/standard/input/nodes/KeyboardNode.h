@@ -10,9 +10,9 @@ namespace quorvent::standard::input::nodes {
 
 // An entity with one key binding.
 struct KeyboardNode : core::node::Node<KeyboardNode> {
-  std::shared_ptr<components::KeyboardInput> input;
+    std::shared_ptr<components::KeyboardInput> input;
 
-  static Description describe() { return Description().component(&KeyboardNode::input, "input"); }
+    static Description describe() { return Description().component(&KeyboardNode::input, "input"); }
 };
 
 } // namespace quorvent::standard::input::nodes

@@ -21,48 +21,48 @@ namespace quorvent::standard::input::utils {
 // A key event with a code of 256 or more changes nothing.
 class KeyPoll {
 public:
-  KeyPoll();
-  // Stops listening.
-  ~KeyPoll();
-  KeyPoll(const KeyPoll&) = delete;
-  KeyPoll& operator=(const KeyPoll&) = delete;
+    KeyPoll();
+    // Stops listening.
+    ~KeyPoll();
+    KeyPoll(const KeyPoll&) = delete;
+    KeyPoll& operator=(const KeyPoll&) = delete;
 
-  // Moves the listeners to displayObject; null only stops listening. The key bits stay as they are.
-  void setListener(platform::display::DisplayObject* displayObject);
-  bool hasListener() const { return m_dispObj != nullptr; }
+    // Moves the listeners to displayObject; null only stops listening. The key bits stay as they are.
+    void setListener(platform::display::DisplayObject* displayObject);
+    bool hasListener() const { return m_dispObj != nullptr; }
 
-  // Codes outside 0..255 are never down.
-  bool isDown(std::int32_t keyCode) const;
-  bool isUp(std::int32_t keyCode) const { return !isDown(keyCode); }
-  // The codes of the keys down, ascending.
-  std::vector<std::int32_t> getKeysDown() const;
-  bool isShiftPressed() const { return m_shiftPressed; }
-  bool isCtrlPressed() const { return m_ctrlPressed; }
-  bool isAltPressed() const { return m_altPressed; }
-  // Copies the event's modifier flags; the key bits stay.
-  void updateModifiers(const platform::events::KeyboardEvent& event);
+    // Codes outside 0..255 are never down.
+    bool isDown(std::int32_t keyCode) const;
+    bool isUp(std::int32_t keyCode) const { return !isDown(keyCode); }
+    // The codes of the keys down, ascending.
+    std::vector<std::int32_t> getKeysDown() const;
+    bool isShiftPressed() const { return m_shiftPressed; }
+    bool isCtrlPressed() const { return m_ctrlPressed; }
+    bool isAltPressed() const { return m_altPressed; }
+    // Copies the event's modifier flags; the key bits stay.
+    void updateModifiers(const platform::events::KeyboardEvent& event);
 
-  void keyDownListener(platform::events::KeyboardEvent& event);
-  void keyUpListener(platform::events::KeyboardEvent& event);
-  void activateListener(platform::events::Event& event);
-  void deactivateListener(platform::events::Event& event);
+    void keyDownListener(platform::events::KeyboardEvent& event);
+    void keyUpListener(platform::events::KeyboardEvent& event);
+    void activateListener(platform::events::Event& event);
+    void deactivateListener(platform::events::Event& event);
 
 private:
-  static constexpr std::uint32_t keyCount = 256;
+    static constexpr std::uint32_t keyCount = 256;
 
-  // Bit (code mod 8) of byte (code / 8); none outside the state.
-  std::uint8_t* stateOf(std::uint32_t keyCode, std::uint8_t& bit);
-  void clearStates() { m_states.fill(0); }
+    // Bit (code mod 8) of byte (code / 8); none outside the state.
+    std::uint8_t* stateOf(std::uint32_t keyCode, std::uint8_t& bit);
+    void clearStates() { m_states.fill(0); }
 
-  // The position of the bit b for each value of b mod 37, b being a single set bit.
-  std::array<std::int32_t, 37> mod37BitPosition{};
-  std::array<std::uint8_t, keyCount / 8> m_states{};
-  bool m_shiftPressed = false;
-  platform::display::DisplayObject* m_dispObj = nullptr;
-  // Expires with m_dispObj, which may go before this poll.
-  std::weak_ptr<const void> m_dispPresence;
-  bool m_ctrlPressed = false;
-  bool m_altPressed = false;
+    // The position of the bit b for each value of b mod 37, b being a single set bit.
+    std::array<std::int32_t, 37> mod37BitPosition{};
+    std::array<std::uint8_t, keyCount / 8> m_states{};
+    bool m_shiftPressed = false;
+    platform::display::DisplayObject* m_dispObj = nullptr;
+    // Expires with m_dispObj, which may go before this poll.
+    std::weak_ptr<const void> m_dispPresence;
+    bool m_ctrlPressed = false;
+    bool m_altPressed = false;
 };
 
 } // namespace quorvent::standard::input::utils

@@ -18,12 +18,11 @@ bool hasFilters(const Display& display) {
         return true;
     }
     monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                "Glow highlight ignored: the display has no filter list (released?).",
-                                "interaction");
+                                "Glow highlight ignored: the display has no filter list (released?).", "interaction");
     return false;
 }
 
-}  // namespace
+} // namespace
 
 GlowHighlight::GlowHighlight(std::uint32_t color, double blurX, double blurY)
     : Highlight([this](Display& display) { addToFilters(display); },
@@ -42,4 +41,4 @@ void GlowHighlight::addToFilters(Display& display) {
     }
 }
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

@@ -24,4 +24,4 @@ public:
     virtual void addToFilters(standard::components::Display& display);
 };
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

@@ -27,4 +27,4 @@ void Highlight::activate(standard::components::Display& display) {
     }
 }
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

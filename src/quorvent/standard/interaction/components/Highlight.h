@@ -30,4 +30,4 @@ private:
     bool m_activate = false;
 };
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

@@ -41,4 +41,4 @@ Interactive& Interactive::init() {
     return *this;
 }
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

@@ -45,4 +45,4 @@ private:
     bool m_isOver = false;
 };
 
-}  // namespace quorvent::standard::interaction::components
+} // namespace quorvent::standard::interaction::components

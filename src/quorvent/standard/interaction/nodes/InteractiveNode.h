@@ -28,4 +28,4 @@ struct InteractiveNode : core::node::Node<InteractiveNode> {
     }
 };
 
-}  // namespace quorvent::standard::interaction::nodes
+} // namespace quorvent::standard::interaction::nodes

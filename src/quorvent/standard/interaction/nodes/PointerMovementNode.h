@@ -21,4 +21,4 @@ struct PointerMovementNode : core::node::Node<PointerMovementNode> {
     }
 };
 
-}  // namespace quorvent::standard::interaction::nodes
+} // namespace quorvent::standard::interaction::nodes

@@ -104,4 +104,4 @@ double DisplayLayer::stageHeight() {
     return stage == nullptr ? 0 : stage->stageHeight();
 }
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

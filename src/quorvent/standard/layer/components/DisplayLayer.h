@@ -73,4 +73,4 @@ private:
     AnchorPtr m_anchor;
 };
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

@@ -61,12 +61,11 @@ void MaskLayer::resizeBars(double offsetX, double offsetY) {
     drawRect(m_rightBar->graphics(), w, -5, offsetX + 5, h + 10);
 }
 
-void MaskLayer::drawRect(platform::display::Graphics& graphics, double x, double y, double width,
-                         double height) const {
+void MaskLayer::drawRect(platform::display::Graphics& graphics, double x, double y, double width, double height) const {
     graphics.clear();
     graphics.beginFill(m_color, 1.0);
     graphics.drawRect(x, y, width, height);
     graphics.endFill();
 }
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

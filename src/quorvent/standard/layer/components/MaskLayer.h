@@ -9,7 +9,7 @@
 namespace platform::display {
 class Graphics;
 class Sprite;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::standard::layer::components {
 
@@ -42,4 +42,4 @@ private:
     std::shared_ptr<platform::display::Sprite> m_bottomBar;
 };
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

@@ -25,4 +25,4 @@ void SceneLayer::setUtilitySize(double width, double height) {
     refreshLocation();
 }
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

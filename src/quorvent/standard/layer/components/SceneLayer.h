@@ -23,4 +23,4 @@ private:
     TextureResizeFunction m_resizeTextureFunc;
 };
 
-}  // namespace quorvent::standard::layer::components
+} // namespace quorvent::standard::layer::components

@@ -15,4 +15,4 @@ struct LayerNode : core::node::Node<LayerNode> {
     static Description describe() { return Description().component(&LayerNode::layer, "layer"); }
 };
 
-}  // namespace quorvent::standard::layer::nodes
+} // namespace quorvent::standard::layer::nodes

@@ -21,7 +21,7 @@ std::shared_ptr<Anchor> preset(double x, double y) {
     return std::make_shared<Anchor>(std::make_shared<Point>(x, y), true);
 }
 
-}  // namespace
+} // namespace
 
 const std::shared_ptr<Anchor>& Anchor::topLeft() {
     static const auto anchor = preset(0, 0);
@@ -79,8 +79,7 @@ void Anchor::setAnchor(std::shared_ptr<Point> point, bool percent) {
         return;
     }
     if (point == nullptr) {
-        Monitoring::log(Criticality::error, "Anchor already holds a point: a null point is refused", "layer",
-                        "anchor");
+        Monitoring::log(Criticality::error, "Anchor already holds a point: a null point is refused", "layer", "anchor");
         return;
     }
     isPercent = percent;
@@ -136,4 +135,4 @@ bool Anchor::holdsPoint(const char* operation) const {
     return false;
 }
 
-}  // namespace quorvent::standard::layer::utils
+} // namespace quorvent::standard::layer::utils

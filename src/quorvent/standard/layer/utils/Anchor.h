@@ -52,4 +52,4 @@ private:
     std::shared_ptr<tools::math::Point> m_anchor;
 };
 
-}  // namespace quorvent::standard::layer::utils
+} // namespace quorvent::standard::layer::utils

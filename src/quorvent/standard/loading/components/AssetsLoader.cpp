@@ -93,9 +93,9 @@ void AssetsLoader::tryStoreData(const AssetValue& data) {
 
 void AssetsLoader::onCacheReadError(const std::string& message) {
     const std::string item = *actualItem;
-    Monitoring::log(Criticality::warning, message + "; the cached copy is deleted and " + quoted(item) +
-                                              " downloaded again.",
-                    "storage", "read");
+    Monitoring::log(Criticality::warning,
+                    message + "; the cached copy is deleted and " + quoted(item) + " downloaded again.", "storage",
+                    "read");
     reinitStorageLoader();
     m_storageProtocol->deletePath(item);
     download(item);

@@ -10,9 +10,9 @@ class ProjectScript;
 // log under.
 class ModuleScript {
 public:
-  std::string name;
-  // The project that holds the module; null until the module joins one.
-  ProjectScript* projectRef = nullptr;
+    std::string name;
+    // The project that holds the module; null until the module joins one.
+    ProjectScript* projectRef = nullptr;
 };
 
 } // namespace quorvent::standard::scripts::components

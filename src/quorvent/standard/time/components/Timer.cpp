@@ -36,4 +36,4 @@ void Timer::advance(double time) {
     }
 }
 
-}  // namespace quorvent::standard::time::components
+} // namespace quorvent::standard::time::components

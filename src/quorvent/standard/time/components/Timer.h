@@ -36,4 +36,4 @@ private:
     bool m_active = true;
 };
 
-}  // namespace quorvent::standard::time::components
+} // namespace quorvent::standard::time::components

@@ -14,4 +14,4 @@ struct TimerNode : core::node::Node<TimerNode> {
     static Description describe() { return Description().component(&TimerNode::timer, "timer"); }
 };
 
-}  // namespace quorvent::standard::time::nodes
+} // namespace quorvent::standard::time::nodes

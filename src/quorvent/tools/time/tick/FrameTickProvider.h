@@ -17,31 +17,31 @@ namespace quorvent::tools::time::tick {
 //     loop.runFrame();
 class FrameTickProvider : public ITickProvider {
 public:
-  explicit FrameTickProvider(platform::MainLoop& loop = platform::MainLoop::instance());
-  FrameTickProvider(const FrameTickProvider&) = delete;
-  FrameTickProvider& operator=(const FrameTickProvider&) = delete;
-  // Leaves the loop.
-  ~FrameTickProvider() override;
+    explicit FrameTickProvider(platform::MainLoop& loop = platform::MainLoop::instance());
+    FrameTickProvider(const FrameTickProvider&) = delete;
+    FrameTickProvider& operator=(const FrameTickProvider&) = delete;
+    // Leaves the loop.
+    ~FrameTickProvider() override;
 
-  void stop() override;
-  void start() override;
-  void remove(const TickListener& listener) override;
-  bool isPlaying() const override { return m_playing; }
-  void add(TickListener listener) override;
+    void stop() override;
+    void start() override;
+    void remove(const TickListener& listener) override;
+    bool isPlaying() const override { return m_playing; }
+    void add(TickListener listener) override;
 
-  // A value that is not a positive number stores 1. Returns the value stored.
-  double set_timeSpeed(double value);
-  double timeSpeed() const { return m_timeSpeed; }
+    // A value that is not a positive number stores 1. Returns the value stored.
+    double set_timeSpeed(double value);
+    double timeSpeed() const { return m_timeSpeed; }
 
 private:
-  void onUpdate();
+    void onUpdate();
 
-  platform::MainLoop& m_refObj;
-  signals::Signal1<double> m_updateSignal;
-  platform::MainLoop::ListenerId m_enterFrame = 0;
-  bool m_playing = false;
-  double m_lastTime = 0;
-  double m_timeSpeed = 1;
+    platform::MainLoop& m_refObj;
+    signals::Signal1<double> m_updateSignal;
+    platform::MainLoop::ListenerId m_enterFrame = 0;
+    bool m_playing = false;
+    double m_lastTime = 0;
+    double m_timeSpeed = 1;
 };
 
 } // namespace quorvent::tools::time::tick

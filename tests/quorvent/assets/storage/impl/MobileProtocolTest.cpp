@@ -85,13 +85,13 @@ TEST_P(UnreadableEntry, GivesNoneAndIsLogged) {
     EXPECT_EQ(log.entries().back().flags, "storage ,read ,file");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnreadableEntry,
-    ::testing::Values(Unreadable{"Empty", {}}, Unreadable{"CutShort", {0x06, 0x0D, 'k'}},
-                      Unreadable{"OtherMarker", {0x0A, 0x0B, 0x01}}, Unreadable{"Reference", {0x06, 0x00}},
-                      Unreadable{"TwoValues", {0x06, 0x03, 'a', 0x06, 0x03, 'b'}},
-                      Unreadable{"TrailingBytes", {0x0C, 0x03, 0x01, 0x00}}),
-    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableEntry,
+                         ::testing::Values(Unreadable{"Empty", {}}, Unreadable{"CutShort", {0x06, 0x0D, 'k'}},
+                                           Unreadable{"OtherMarker", {0x0A, 0x0B, 0x01}},
+                                           Unreadable{"Reference", {0x06, 0x00}},
+                                           Unreadable{"TwoValues", {0x06, 0x03, 'a', 0x06, 0x03, 'b'}},
+                                           Unreadable{"TrailingBytes", {0x0C, 0x03, 0x01, 0x00}}),
+                         [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 TEST_F(MobileProtocolTest, AMissingEntryIsNotStoredAndReadsAsNone) {
     MobileProtocol protocol;

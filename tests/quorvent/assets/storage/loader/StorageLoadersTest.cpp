@@ -79,8 +79,13 @@ const Kind kinds[] = {
          return b.as<BitmapData>() && b.as<BitmapData>()->getPixel32(1, 0) == a.as<BitmapData>()->getPixel32(1, 0);
      },
      ", image data already exist in storage (set erase to true if you want erase it"},
-    {"Bytes", [] { return std::make_shared<BytesStorageLoader>(); }, [] { return AssetValue(bytesOf({0, 1, 2})); },
-     [](const AssetValue& a, const AssetValue& b) { return b.as<ByteArray>() && *b.as<ByteArray>() == *a.as<ByteArray>(); },
+    {"Bytes", [] { return std::make_shared<BytesStorageLoader>(); },
+     [] {
+         return AssetValue(bytesOf({0, 1, 2}));
+     },
+     [](const AssetValue& a, const AssetValue& b) {
+         return b.as<ByteArray>() && *b.as<ByteArray>() == *a.as<ByteArray>();
+     },
      ", byte data already exist in storage"},
     {"Sound", [] { return std::make_shared<SoundStorageLoader>(); },
      [] { return AssetValue(std::make_shared<SoundData>(bytesOf(testsupport::toneMp3()))); },
@@ -96,7 +101,9 @@ const Kind kinds[] = {
          auto bytes = testsupport::ZipBuilder().file("descriptor.xml", "<model/>").bytes();
          return AssetValue(std::make_shared<ZipData>(std::make_shared<const ByteArray>(bytes.begin(), bytes.end())));
      },
-     [](const AssetValue&, const AssetValue& b) { return b.as<ZipData>() && b.as<ZipData>()->fileExists("descriptor.xml"); },
+     [](const AssetValue&, const AssetValue& b) {
+         return b.as<ZipData>() && b.as<ZipData>()->fileExists("descriptor.xml");
+     },
      ", zip data already exist in storage (set erase to true if you want erase it"},
 };
 
@@ -168,7 +175,8 @@ TEST_P(StorageLoaderKind, AMissingOrDamagedEntryIsAnErrorNotANullAsset) {
     frame();
     // A value of another kind, or bytes of nothing this loader can rebuild (bytes take anything).
     const bool takesAnything = std::string(GetParam().name) == "Bytes";
-    protocol.store("res/damaged", std::string(GetParam().name) == "Text" ? Amf3Value(Bytes{1, 2}) : Amf3Value(Bytes{'x'}));
+    protocol.store("res/damaged",
+                   std::string(GetParam().name) == "Text" ? Amf3Value(Bytes{1, 2}) : Amf3Value(Bytes{'x'}));
     loader->loadData(protocol, "res/damaged");
     frame();
     EXPECT_TRUE(outcome.loaded.size() == (takesAnything ? 1u : 0u));
@@ -209,7 +217,8 @@ TEST_F(StorageLoaderTest, TheSoundLoaderNamesTheSoundItCannotRead) {
     loader.loadData(protocol, "a.mp3");
     frame();
     ASSERT_EQ(outcome.errors.size(), 1u);
-    EXPECT_EQ(outcome.errors[0].rfind("Can't load this sound correctly : a.mp3 because : ", 0), 0u) << outcome.errors[0];
+    EXPECT_EQ(outcome.errors[0].rfind("Can't load this sound correctly : a.mp3 because : ", 0), 0u)
+        << outcome.errors[0];
 }
 
 TEST_F(StorageLoaderTest, CompiledLibrariesAreNeitherStoredNorRead) {
@@ -256,7 +265,8 @@ TEST(StorageLoaderProvider, ChoosesByTypeAndLowerCasedExtension) {
     auto bytes = StorageLoaderProvider::getFromType(AssetsType::bytes);
     const IStorageLoader& bytesLoader = *bytes;
     EXPECT_EQ(typeid(bytesLoader), typeid(BytesStorageLoader));
-    EXPECT_NE(StorageLoaderProvider::getFromType(AssetsType::other), StorageLoaderProvider::getFromType(AssetsType::other));
+    EXPECT_NE(StorageLoaderProvider::getFromType(AssetsType::other),
+              StorageLoaderProvider::getFromType(AssetsType::other));
 }
 
 } // namespace

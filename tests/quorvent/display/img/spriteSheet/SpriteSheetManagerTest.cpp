@@ -120,5 +120,5 @@ TEST(SpriteSheetManagerTest, WrongNumbersAndUnknownAtlasesAreRefusedWithAWarning
     EXPECT_NE(manager.getInfo(1), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::display::img::spriteSheet
+} // namespace
+} // namespace quorvent::display::img::spriteSheet

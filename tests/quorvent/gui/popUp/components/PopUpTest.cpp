@@ -91,27 +91,29 @@ TEST_P(PopUpPlacement, bringsThePivotOfThePopUpOntoTheAnchorOfTheArea) {
     EXPECT_DOUBLE_EQ(popUp.skin->y(), c.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PopUpPlacement,
-    ::testing::Values(
-        Placement{"noAnchorIsTopLeft", fixtures::panelSkin, nullptr, nullptr, -1, -1, 0, 0},
-        Placement{"centredOnItsCentre", fixtures::panelSkin, Anchor::center(), Anchor::center(), -1, -1, 300, 250},
-        Placement{"utilitySizeReplacesTheSkinSize", fixtures::panelSkin, Anchor::center(), Anchor::center(), 300, 200,
-                  250, 200},
-        Placement{"negativeUtilitySizeIsTheSkinSize", fixtures::panelSkin, Anchor::botRight(), Anchor::botRight(), -1,
-                  -1, 600, 500},
-        Placement{"anchorPopupChildIsThePivot", fixtures::anchoredSkin, Anchor::center(), nullptr, -1, -1, 350, 280},
-        Placement{"anchorPopupChildOverridesTheGivenPivot", fixtures::anchoredSkin, Anchor::center(), Anchor::center(),
-                  -1, -1, 350, 280}),
-    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PopUpPlacement,
+                         ::testing::Values(Placement{"noAnchorIsTopLeft", fixtures::panelSkin, nullptr, nullptr, -1, -1,
+                                                     0, 0},
+                                           Placement{"centredOnItsCentre", fixtures::panelSkin, Anchor::center(),
+                                                     Anchor::center(), -1, -1, 300, 250},
+                                           Placement{"utilitySizeReplacesTheSkinSize", fixtures::panelSkin,
+                                                     Anchor::center(), Anchor::center(), 300, 200, 250, 200},
+                                           Placement{"negativeUtilitySizeIsTheSkinSize", fixtures::panelSkin,
+                                                     Anchor::botRight(), Anchor::botRight(), -1, -1, 600, 500},
+                                           Placement{"anchorPopupChildIsThePivot", fixtures::anchoredSkin,
+                                                     Anchor::center(), nullptr, -1, -1, 350, 280},
+                                           Placement{"anchorPopupChildOverridesTheGivenPivot", fixtures::anchoredSkin,
+                                                     Anchor::center(), Anchor::center(), -1, -1, 350, 280}),
+                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 TEST_F(PopUpTest, anAnchorPopupChildWarnsOnlyWhenAPivotWasGiven) {
     PopUp withoutPivot(fixtures::guiFile, fixtures::anchoredSkin, false, Anchor::center());
     EXPECT_TRUE(log.entries().empty());
     PopUp withPivot(fixtures::guiFile, fixtures::anchoredSkin, false, Anchor::center(), pixels(1, 1));
-    EXPECT_TRUE(log.contains("warning", "Skin (MovieClip) of pop-up test.popup.AnchoredSkin contains a definition "
-                                        "(occurence) of anchor pivot (skin.anchorPopup). The pivot in parameters is "
-                                        "now override by this definition"));
+    EXPECT_TRUE(log.contains("warning",
+                             "Skin (MovieClip) of pop-up test.popup.AnchoredSkin contains a definition "
+                             "(occurence) of anchor pivot (skin.anchorPopup). The pivot in parameters is "
+                             "now override by this definition"));
     ASSERT_NE(withPivot.getPivot(), nullptr);
     EXPECT_FALSE(withPivot.getPivot()->isPercent);
     EXPECT_DOUBLE_EQ(withPivot.getPivot()->point()->x, 50);
@@ -243,5 +245,5 @@ TEST_F(PopUpTest, aMissingSkinIsLoggedAndNeverTouched) {
     EXPECT_EQ(trace, (std::vector<std::string>{"test.popup.Missing open", "test.popup.Missing close"}));
 }
 
-}  // namespace
-}  // namespace quorvent::gui::popUp::components
+} // namespace
+} // namespace quorvent::gui::popUp::components

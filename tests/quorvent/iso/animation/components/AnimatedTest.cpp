@@ -37,21 +37,18 @@ class AnimatedFrame : public AnimatedFixture, public testing::WithParamInterface
 
 TEST_P(AnimatedFrame, isTheFrameOfTheCurrentFrameAndDirection) {
     animated.animation->play("Walk", true);
-    animated.animation->update(0.15);  // frame 1
+    animated.animation->update(0.15); // frame 1
     const FrameCase& c = GetParam();
     EXPECT_EQ(animated.getDataIndex(c.angle, c.angleIsIndex), c.index);
     EXPECT_EQ(animated.get(c.angle, c.angleIsIndex), model->getData(c.index));
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, AnimatedFrame, testing::Values(
-    FrameCase{0, false, 17},
-    FrameCase{90, false, 20},
-    FrameCase{-90, false, 26},
-    FrameCase{2, true, 23},
-    FrameCase{2.9, true, 23},
-    // A direction index outside the directions is brought into them rather than reading another animation.
-    FrameCase{-1, true, 26},
-    FrameCase{5, true, 20}));
+INSTANTIATE_TEST_SUITE_P(Directions, AnimatedFrame,
+                         testing::Values(FrameCase{0, false, 17}, FrameCase{90, false, 20}, FrameCase{-90, false, 26},
+                                         FrameCase{2, true, 23}, FrameCase{2.9, true, 23},
+                                         // A direction index outside the directions is brought into them rather than
+                                         // reading another animation.
+                                         FrameCase{-1, true, 26}, FrameCase{5, true, 20}));
 
 TEST_F(AnimatedFixture, releaseStopsFollowingTheAnimation) {
     const auto animation = animated.animation;
@@ -87,5 +84,5 @@ TEST(Animated, framesBeyondTheModelShowNothing) {
     EXPECT_NE(animated.get(0, true), nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::animation::components
+} // namespace
+} // namespace quorvent::iso::animation::components

@@ -23,24 +23,17 @@ TEST_P(DegreesToIndex, givesTheNearestDirectionTiesGoingLower) {
     EXPECT_EQ(info.degreesToIndex(c.degrees), c.direction);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, DegreesToIndex, testing::Values(
-    DirectionCase{8, 0, 22.5, 0},
-    DirectionCase{8, 0, 23, 1},
-    DirectionCase{8, 0, 337.5, 7},
-    DirectionCase{8, 0, 338, 0},
-    DirectionCase{8, 45, 10, 7},
-    DirectionCase{8, 45, 30, 0},
-    // Angles below the start angle and beyond a turn wrap into [0, 360) first.
-    DirectionCase{8, 0, -30, 7},
-    DirectionCase{8, 0, -10, 0},
-    DirectionCase{8, 350, 0, 0},
-    DirectionCase{4, 90, 0, 3},
-    DirectionCase{8, 0, 720 + 23, 1},
-    DirectionCase{8, 0, -720 - 23, 7},
-    DirectionCase{1, 45, 123, 0},
-    DirectionCase{0, 0, 200, 0},
-    DirectionCase{8, 0, std::numeric_limits<double>::quiet_NaN(), 0},
-    DirectionCase{8, 0, std::numeric_limits<double>::infinity(), 0}));
+INSTANTIATE_TEST_SUITE_P(Angles, DegreesToIndex,
+                         testing::Values(DirectionCase{8, 0, 22.5, 0}, DirectionCase{8, 0, 23, 1},
+                                         DirectionCase{8, 0, 337.5, 7}, DirectionCase{8, 0, 338, 0},
+                                         DirectionCase{8, 45, 10, 7}, DirectionCase{8, 45, 30, 0},
+                                         // Angles below the start angle and beyond a turn wrap into [0, 360) first.
+                                         DirectionCase{8, 0, -30, 7}, DirectionCase{8, 0, -10, 0},
+                                         DirectionCase{8, 350, 0, 0}, DirectionCase{4, 90, 0, 3},
+                                         DirectionCase{8, 0, 720 + 23, 1}, DirectionCase{8, 0, -720 - 23, 7},
+                                         DirectionCase{1, 45, 123, 0}, DirectionCase{0, 0, 200, 0},
+                                         DirectionCase{8, 0, std::numeric_limits<double>::quiet_NaN(), 0},
+                                         DirectionCase{8, 0, std::numeric_limits<double>::infinity(), 0}));
 
 TEST(AnimationInfo, directionIsNeverOutsideTheDirectionsWhateverTheStartAngle) {
     for (const double start : {0.0, 22.5, 45.0, 359.0, -90.0}) {
@@ -80,5 +73,5 @@ TEST(AnimationInfo, cloneCopiesTheFiveValuesIntoATargetOrANewRecord) {
     }
 }
 
-}  // namespace
-}  // namespace quorvent::iso::animation::utils
+} // namespace
+} // namespace quorvent::iso::animation::utils

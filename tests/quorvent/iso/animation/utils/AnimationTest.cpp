@@ -25,12 +25,10 @@ TEST_P(AnimationDefault, playsThePreferredNameElseTheFirstLooping) {
     EXPECT_EQ(animation.getFrame(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AnimationDefault, testing::Values(
-    DefaultCase{{"Walk", "Idle"}, "Idle"},
-    DefaultCase{{"Run", "Jump"}, "Run"},
-    DefaultCase{{"Anim", "Idle", "Stand"}, "Stand"},
-    DefaultCase{{"Walk", "Anim"}, "Anim"},
-    DefaultCase{{}, ""}));
+INSTANTIATE_TEST_SUITE_P(Names, AnimationDefault,
+                         testing::Values(DefaultCase{{"Walk", "Idle"}, "Idle"}, DefaultCase{{"Run", "Jump"}, "Run"},
+                                         DefaultCase{{"Anim", "Idle", "Stand"}, "Stand"},
+                                         DefaultCase{{"Walk", "Anim"}, "Anim"}, DefaultCase{{}, ""}));
 
 // One animation "Walk" of 10 frames and one "Stop" of 1, at 10 frames per second.
 class AnimationPlay : public testing::Test {
@@ -156,13 +154,13 @@ TEST_P(AnimationStill, neverAdvancesNorEnds) {
     EXPECT_EQ(ended, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnimationStill, testing::Values(
-    StillCase{"speedZero", 0, false, "Walk"},
-    StillCase{"paused", 1, true, "Walk"},
-    StillCase{"oneFrame", 1, false, "Stop"},
-    // Would otherwise leave the position not a number for good.
-    StillCase{"speedNotANumber", std::numeric_limits<double>::quiet_NaN(), false, "Walk"}),
-    [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimationStill,
+                         testing::Values(StillCase{"speedZero", 0, false, "Walk"}, StillCase{"paused", 1, true, "Walk"},
+                                         StillCase{"oneFrame", 1, false, "Stop"},
+                                         // Would otherwise leave the position not a number for good.
+                                         StillCase{"speedNotANumber", std::numeric_limits<double>::quiet_NaN(), false,
+                                                   "Walk"}),
+                         [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.what); });
 
 TEST(Animation, withoutNamesNothingPlaysAndTheFrameIsZero) {
     Animation animation({}, {}, 10);
@@ -171,5 +169,5 @@ TEST(Animation, withoutNamesNothingPlaysAndTheFrameIsZero) {
     EXPECT_EQ(animation.getFrame(), 0);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::animation::utils
+} // namespace
+} // namespace quorvent::iso::animation::utils

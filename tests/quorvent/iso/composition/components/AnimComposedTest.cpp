@@ -97,12 +97,13 @@ TEST_F(ComposedFixture, theFirstUpdateShowsTheComposedElements) {
 class CountingFixture : public ComposedFixture {
 protected:
     CountingFixture() {
-        animCompo->init2(elements,
-                         [this](std::int32_t index, Animated::Frame& frame) {
-                             composed.emplace_back(index, animCompo->m_displayedElems);
-                             frame.datas = solidImage(1, 1, red);
-                         },
-                         elements->buildAnimation(10));
+        animCompo->init2(
+            elements,
+            [this](std::int32_t index, Animated::Frame& frame) {
+                composed.emplace_back(index, animCompo->m_displayedElems);
+                frame.datas = solidImage(1, 1, red);
+            },
+            elements->buildAnimation(10));
     }
 
     std::shared_ptr<AnimComposed> animCompo = Pool::get<AnimComposed>();
@@ -154,7 +155,8 @@ TEST_F(CountingFixture, releaseGivesTheCacheBackButNotTheFrameShown) {
     Pool::release(std::static_pointer_cast<Animated>(animCompo));
     const auto& stock = Pool::getPool(tools::container::classKey<Animated::Frame>());
     EXPECT_EQ(stock.size(), 3u);
-    EXPECT_TRUE(std::none_of(stock.begin(), stock.end(), [&](const auto& entry) { return entry.get() == shown.get(); }));
+    EXPECT_TRUE(
+        std::none_of(stock.begin(), stock.end(), [&](const auto& entry) { return entry.get() == shown.get(); }));
     EXPECT_NE(shown->datas, nullptr);
     EXPECT_EQ(animCompo->model, nullptr);
     EXPECT_EQ(animCompo->m_composeFunction, nullptr);
@@ -218,8 +220,8 @@ TEST_F(ComposedFixture, layerZonesPaintTheUpperLayerLast) {
         return std::make_shared<ZLayer::Stack>(ZLayer::Stack{layer});
     };
     auto zlayers = std::make_shared<AnimZLayerComposed::LayerStacks>();
-    for (const auto& [name, position, zone, x, y] :
-         {std::tuple{"Body", 2, ZLayerZone(0, 0, 4, 4), -2.0, -4.0}, std::tuple{"Hat", 1, ZLayerZone(0, 0, 2, 2), -1.0, -6.0}}) {
+    for (const auto& [name, position, zone, x, y] : {std::tuple{"Body", 2, ZLayerZone(0, 0, 4, 4), -2.0, -4.0},
+                                                     std::tuple{"Hat", 1, ZLayerZone(0, 0, 2, 2), -1.0, -6.0}}) {
         auto stacks = std::make_shared<model::IsoAssetModel<ZLayer::Stack>>();
         stacks->addAnim("Idle", 2, 1);
         stacks->addAnim("Wave", 1, 1);
@@ -244,5 +246,5 @@ TEST_F(ComposedFixture, layerZonesPaintTheUpperLayerLast) {
     EXPECT_EQ(bitmap->getPixel32(1, 1), red);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::components
+} // namespace
+} // namespace quorvent::iso::composition::components

@@ -35,10 +35,10 @@ TEST_P(CompositionDefault, choosesThePreferredElementElseTheFirst) {
     EXPECT_TRUE(composition.changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, CompositionDefault, testing::Values(
-    DefaultCase{{"Phon001", "Perso", "Hat"}, "Perso"},
-    DefaultCase{{"Hat", "phon001"}, "phon001"},
-    DefaultCase{{"Body", "Hat"}, "Body"}));
+INSTANTIATE_TEST_SUITE_P(Models, CompositionDefault,
+                         testing::Values(DefaultCase{{"Phon001", "Perso", "Hat"}, "Perso"},
+                                         DefaultCase{{"Hat", "phon001"}, "phon001"},
+                                         DefaultCase{{"Body", "Hat"}, "Body"}));
 
 TEST(Composition, aModelWithoutElementsChoosesNothing) {
     const Composition composition(managerOf({}), true, true);
@@ -92,8 +92,9 @@ TEST_F(CompositionRules, anElementTheModelLacksIsRefusedWithAnError) {
     testsupport::RecordingLog log;
     Composition composition = make(true, false, {"Body"});
     EXPECT_FALSE(composition.addElement("Wings"));
-    EXPECT_TRUE(log.contains("error", "Trying to add the element \"Wings\" but it doesn't exist in composition "
-                                      "manager for model \"robot\"."));
+    EXPECT_TRUE(log.contains("error",
+                             "Trying to add the element \"Wings\" but it doesn't exist in composition "
+                             "manager for model \"robot\"."));
     EXPECT_FALSE(composition.changed);
 }
 
@@ -145,5 +146,5 @@ TEST(Composition, aNullManagerIsReplacedByAnEmptyOne) {
     EXPECT_FALSE(composition.addElement("Body"));
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::components
+} // namespace
+} // namespace quorvent::iso::composition::components

@@ -29,5 +29,5 @@ TEST(ComposerProvider, aProviderGivenReplacesTheDefaultAndNullIsIgnored) {
     EXPECT_EQ(provider.getSimple(), other);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils
+} // namespace
+} // namespace quorvent::iso::composition::utils

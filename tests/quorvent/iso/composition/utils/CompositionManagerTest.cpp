@@ -48,13 +48,10 @@ TEST_P(CompositionManagerExclusion, holdsForTwoDifferentMembersOfOneGroup) {
     EXPECT_EQ(manager.areExclusives(GetParam().a, GetParam().b), GetParam().exclusive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CompositionManagerExclusion, testing::Values(
-    ExclusionCase{"A", "B", true},
-    ExclusionCase{"B", "A", true},
-    ExclusionCase{"A", "A", false},
-    ExclusionCase{"B", "C", true},
-    ExclusionCase{"A", "C", false},
-    ExclusionCase{"P", "A", false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, CompositionManagerExclusion,
+                         testing::Values(ExclusionCase{"A", "B", true}, ExclusionCase{"B", "A", true},
+                                         ExclusionCase{"A", "A", false}, ExclusionCase{"B", "C", true},
+                                         ExclusionCase{"A", "C", false}, ExclusionCase{"P", "A", false}));
 
 TEST(CompositionManager, operationsOnAMissingGroupAnswerFalseAndCreateNothing) {
     CompositionManager manager("robot");
@@ -73,7 +70,8 @@ TEST(CompositionManager, aGroupOfAnExistingNameReplacesItWithAnInfoLine) {
     const auto second = std::make_shared<CompositionGroup>("hat", std::vector<std::string>{"B"});
     manager.addExclusion(second);
     EXPECT_TRUE(log.contains(
-        "info", "A CompositionGroup with the name \"hat\" already exists in manager. It will be erase by the new group"));
+        "info",
+        "A CompositionGroup with the name \"hat\" already exists in manager. It will be erase by the new group"));
     EXPECT_EQ(manager.getExclusion("hat"), second);
     EXPECT_TRUE(manager.addToExclusion("C", "hat"));
     EXPECT_TRUE(manager.existsInExclusion("C", "hat"));
@@ -103,5 +101,5 @@ TEST(CompositionGroup, theMostRecentNameComesFirstAndRepeatsAreSkipped) {
     EXPECT_FALSE(group.contains("B"));
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils
+} // namespace
+} // namespace quorvent::iso::composition::utils

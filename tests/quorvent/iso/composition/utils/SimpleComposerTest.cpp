@@ -78,5 +78,5 @@ TEST(SimpleComposer, withoutImagesTheTargetKeepsWhatItHas) {
     EXPECT_EQ(target.getOffsetX(), 3);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils
+} // namespace
+} // namespace quorvent::iso::composition::utils

@@ -41,12 +41,12 @@ TEST_P(SlopedLineBehind, comparesTheFootWithTheLineAtItsX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Feet, SlopedLineBehind,
-                         testing::Values(BehindCase{500, 79, true},     // below the lowest y: behind anywhere
-                                         BehindCase{-500, 100, false},  // at the highest y: in front anywhere
-                                         BehindCase{-50, 99, true},     // left of the line: first point's y
-                                         BehindCase{150, 81, false},    // right of the line: last point's y
+                         testing::Values(BehindCase{500, 79, true},    // below the lowest y: behind anywhere
+                                         BehindCase{-500, 100, false}, // at the highest y: in front anywhere
+                                         BehindCase{-50, 99, true},    // left of the line: first point's y
+                                         BehindCase{150, 81, false},   // right of the line: last point's y
                                          BehindCase{150, 79.5, true},
-                                         BehindCase{50, 89.9, true},    // the line is at 90 halfway
+                                         BehindCase{50, 89.9, true}, // the line is at 90 halfway
                                          BehindCase{50, 90.1, false}));
 
 TEST_F(SlopedLine, followsTheEntityAlongX) {
@@ -75,7 +75,7 @@ TEST_F(SlopedLine, scalesApplyToTheWorldPoints) {
 
 TEST_F(SlopedLine, removingAPointDropsItsWorldPoint) {
     const auto first = line.getDepthPoints().front();
-    line.removeDepthPoint(std::make_shared<Point>(0, 0));  // equal, but not the same object
+    line.removeDepthPoint(std::make_shared<Point>(0, 0)); // equal, but not the same object
     EXPECT_EQ(line.getDepthPoints().size(), 2u);
     line.removeDepthPoint(first);
     ASSERT_EQ(line.getDepthPoints().size(), 1u);
@@ -126,5 +126,5 @@ TEST(LineBreakDepth, aLineOfNoWidthIsNotStretched) {
     EXPECT_DOUBLE_EQ(line.getDepthPoints()[1]->x, 10);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::depth::components
+} // namespace
+} // namespace quorvent::iso::depth::components

@@ -291,5 +291,5 @@ TEST(DescriptorReaderFactory, eachGetMakesAnIndependentReader) {
     EXPECT_EQ(lib->getModelData("m")->fps, 4);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::descriptor
+} // namespace
+} // namespace quorvent::iso::model::descriptor

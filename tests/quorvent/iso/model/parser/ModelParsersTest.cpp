@@ -101,7 +101,7 @@ TEST_F(ZipModelParserTest, handsOverElevenEntriesAStepAndEndsWithTheLastAnswer) 
     addZip(entries(25, "png"));
     assets.addRawText("m.xml", descriptorText);
     const auto zip = parser(false);
-    zip->parse(0.05);  // the descriptor
+    zip->parse(0.05); // the descriptor
     EXPECT_NE(lib->getSimpleModel("m"), nullptr);
     for (const std::size_t expected : {11u, 22u, 25u}) {
         zip->parse(0.05);
@@ -187,7 +187,7 @@ TEST_F(ZipModelParserTest, anythingThatKeepsTheDescriptorFromBeingReadGivesTheFa
     const std::string headless = "<model><animations/></model>";
     struct Case {
         std::string what;
-        std::optional<std::string> archive;  // none: no archive in the store
+        std::optional<std::string> archive; // none: no archive in the store
         std::string message;
     };
     for (const auto& [what, archive, message] : std::vector<Case>{
@@ -307,5 +307,5 @@ TEST(SwfModelParser, drawsARegisteredSymbolAndFallsBackWithoutOne) {
     EXPECT_EQ(lib->getFixModel("none")->getOffsetX(), 0);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::parser
+} // namespace
+} // namespace quorvent::iso::model::parser

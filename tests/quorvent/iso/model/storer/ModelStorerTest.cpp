@@ -150,7 +150,7 @@ TEST(ModelStorer, withoutCallbacksAFailureIsLoggedAndWithoutAMethodItIsAFailure)
 TEST(CompModelStorer, routesByColourAndReadsAgainOnlyForAnotherType) {
     struct Case {
         const StoringType* depthType;
-        int readings;  // for the depth resource
+        int readings; // for the depth resource
     };
     for (const Case c : {Case{&StoringType::frame, 1}, Case{&StoringType::angle, 2}}) {
         auto reader = std::make_shared<CountingReader>();
@@ -188,5 +188,5 @@ TEST(CompModelStorer, aDepthResourceRefusedIsNotOfferedToTheColourMethod) {
     EXPECT_EQ(answers.successes, 0);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::storer
+} // namespace
+} // namespace quorvent::iso::model::storer

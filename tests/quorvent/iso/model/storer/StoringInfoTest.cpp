@@ -10,7 +10,7 @@ namespace quorvent::iso::model::storer {
 namespace {
 
 TEST(StoringType, keepsItsIndicesAndNamesInOrder) {
-    const StoringType* values[] = {&StoringType::frame, &StoringType::angle, &StoringType::anim,
+    const StoringType* values[] = {&StoringType::frame,       &StoringType::angle,  &StoringType::anim,
                                    &StoringType::spritesheet, &StoringType::speech, &StoringType::other};
     const char* names[] = {"frame", "angle", "anim", "spritesheet", "speech", "other"};
     for (int i = 0; i < 6; ++i) {
@@ -62,5 +62,5 @@ TEST(StoringInfo, thePoolReleaseDropsTheMapOfAReusedInfo) {
     tools::container::Pool::release(again);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::storer
+} // namespace
+} // namespace quorvent::iso::model::storer

@@ -17,7 +17,9 @@ using tools::container::Pool;
 
 class PathTest : public testing::Test {
 protected:
-    void SetUp() override { path.changed.add([this] { ++changes; }); }
+    void SetUp() override {
+        path.changed.add([this] { ++changes; });
+    }
 
     void expectTarget(double x, double y) const {
         EXPECT_EQ(path.getTargetX(), x);
@@ -54,8 +56,8 @@ TEST_F(PathTest, aTargetWithinAThousandthIsTheSameTarget) {
         double y;
         bool same;
     };
-    const Case cases[] = {{10, 20, true},         {10.0005, 20, true}, {10, 19.9995, true},
-                          {10.0011, 20, false},   {10, 20.0011, false}, {9.998, 20, false}};
+    const Case cases[] = {{10, 20, true},       {10.0005, 20, true},  {10, 19.9995, true},
+                          {10.0011, 20, false}, {10, 20.0011, false}, {9.998, 20, false}};
     for (const Case& c : cases) {
         Path fresh;
         int raised = 0;
@@ -139,5 +141,5 @@ TEST_F(PathTest, aPooledPathIsReadiedByInitAndKeepsItsListeners) {
     Pool::clear();
 }
 
-}  // namespace
-}  // namespace quorvent::iso::motion::components
+} // namespace
+} // namespace quorvent::iso::motion::components

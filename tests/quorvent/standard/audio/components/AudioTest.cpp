@@ -87,15 +87,14 @@ TEST_P(EarlySignal, FiresTheDeltaBeforeTheEndOrNotAtAll) {
     EXPECT_EQ(playedBy, std::vector<Audio*>{audio.get()});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deltas, EarlySignal,
-    ::testing::Values(EarlyCase{"FromTheStart", 100, std::nullopt, true},
-                      EarlyCase{"FromAStartPosition", 100, 250, true},
-                      EarlyCase{"StartedAtTheEarlyPoint", 100, 100, false},
-                      EarlyCase{"StartedPastTheEarlyPoint", 100, 50, false},
-                      EarlyCase{"NoDelta", 0, std::nullopt, false},
-                      EarlyCase{"NegativeDelta", -100, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Deltas, EarlySignal,
+                         ::testing::Values(EarlyCase{"FromTheStart", 100, std::nullopt, true},
+                                           EarlyCase{"FromAStartPosition", 100, 250, true},
+                                           EarlyCase{"StartedAtTheEarlyPoint", 100, 100, false},
+                                           EarlyCase{"StartedPastTheEarlyPoint", 100, 50, false},
+                                           EarlyCase{"NoDelta", 0, std::nullopt, false},
+                                           EarlyCase{"NegativeDelta", -100, std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, EndsWithPlayedFromTheBeginningNext) {
     ASSERT_TRUE(audio->play());
@@ -172,28 +171,27 @@ TEST_P(IdleAudio, IgnoresPauseAndResume) {
     EXPECT_FALSE(audio->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, IdleAudio,
-    ::testing::Values(IdleCase{"NeverPlayed", [](AudioTest&, Audio&) {}},
-                      IdleCase{"Stopped",
-                               [](AudioTest& test, Audio& audio) {
-                                   ASSERT_TRUE(audio.play());
-                                   test.frameAt(120);
-                                   audio.stop();
-                               }},
-                      IdleCase{"PlayedToTheEnd",
-                               [](AudioTest& test, Audio& audio) {
-                                   ASSERT_TRUE(audio.play());
-                                   test.endAt(1000);
-                               }},
-                      IdleCase{"StoppedWhilePaused",
-                               [](AudioTest& test, Audio& audio) {
-                                   ASSERT_TRUE(audio.play());
-                                   test.frameAt(120);
-                                   audio.pause();
-                                   audio.stop();
-                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, IdleAudio,
+                         ::testing::Values(IdleCase{"NeverPlayed", [](AudioTest&, Audio&) {}},
+                                           IdleCase{"Stopped",
+                                                    [](AudioTest& test, Audio& audio) {
+                                                        ASSERT_TRUE(audio.play());
+                                                        test.frameAt(120);
+                                                        audio.stop();
+                                                    }},
+                                           IdleCase{"PlayedToTheEnd",
+                                                    [](AudioTest& test, Audio& audio) {
+                                                        ASSERT_TRUE(audio.play());
+                                                        test.endAt(1000);
+                                                    }},
+                                           IdleCase{"StoppedWhilePaused",
+                                                    [](AudioTest& test, Audio& audio) {
+                                                        ASSERT_TRUE(audio.play());
+                                                        test.frameAt(120);
+                                                        audio.pause();
+                                                        audio.stop();
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, StopSilencesTheEarlySignalAndTheEnd) {
     ASSERT_TRUE(audio->play(100));
@@ -243,22 +241,22 @@ TEST_P(AudioVolume, IsKeptInRange) {
     EXPECT_EQ(audio->get_volume(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, AudioVolume,
-    ::testing::Values(VolumeCase{"AboveOne", 0.5, [](Audio& a) { a.set_volume(1.4); }, 1},
-                      VolumeCase{"BelowZero", 0.5, [](Audio& a) { a.set_volume(-0.2); }, 0},
-                      VolumeCase{"InRange", 1, [](Audio& a) { a.set_volume(0.3); }, 0.3},
-                      VolumeCase{"AddedBelowZero", 0.5, [](Audio& a) { a.addVolume(-2); }, 0},
-                      VolumeCase{"AddedAboveOne", 0.5, [](Audio& a) { a.addVolume(0.7); }, 1},
-                      VolumeCase{"AddedInRange", 0.5, [](Audio& a) { a.addVolume(0.25); }, 0.75},
-                      VolumeCase{"WhileMuted", 1,
-                                 [](Audio& a) {
-                                     a.mute();
-                                     a.set_volume(0.2);
-                                 },
-                                 0.2},
-                      VolumeCase{"NotANumber", 0.4, [](Audio& a) { a.set_volume(std::nan("")); }, 0.4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, AudioVolume,
+                         ::testing::Values(VolumeCase{"AboveOne", 0.5, [](Audio& a) { a.set_volume(1.4); }, 1},
+                                           VolumeCase{"BelowZero", 0.5, [](Audio& a) { a.set_volume(-0.2); }, 0},
+                                           VolumeCase{"InRange", 1, [](Audio& a) { a.set_volume(0.3); }, 0.3},
+                                           VolumeCase{"AddedBelowZero", 0.5, [](Audio& a) { a.addVolume(-2); }, 0},
+                                           VolumeCase{"AddedAboveOne", 0.5, [](Audio& a) { a.addVolume(0.7); }, 1},
+                                           VolumeCase{"AddedInRange", 0.5, [](Audio& a) { a.addVolume(0.25); }, 0.75},
+                                           VolumeCase{"WhileMuted", 1,
+                                                      [](Audio& a) {
+                                                          a.mute();
+                                                          a.set_volume(0.2);
+                                                      },
+                                                      0.2},
+                                           VolumeCase{"NotANumber", 0.4, [](Audio& a) { a.set_volume(std::nan("")); },
+                                                      0.4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, AVolumeThatIsNotANumberIsLogged) {
     audio->set_volume(std::nan(""));
@@ -326,5 +324,5 @@ TEST_F(AudioTest, AListenerMayPlayAgainFromTheEarlySignalAndTheEnd) {
     EXPECT_EQ(almostPlayedBy.size(), 1U);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::audio::components
+} // namespace
+} // namespace quorvent::standard::audio::components

@@ -41,27 +41,28 @@ TEST_P(ConfigurationText, storesItsLines) {
     EXPECT_EQ(storedValues(Parameters(GetParam().text)), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ConfigurationText, testing::Values(
-    Reading{"empty", "", {}},
-    Reading{"one line without a break", "a=1", {{"a", "1"}}},
-    Reading{"last line without a break", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
-    Reading{"line feed", "a=1\n", {{"a", "1"}}},
-    Reading{"CR LF keeps a lone LF inside a value", "a=1\nx\r\nb=2\r\n", {{"a", "1\nx"}, {"b", "2"}}},
-    Reading{"LF CR", "a=1\n\rb=2", {{"a", "1"}, {"b", "2"}}},
-    Reading{"CR", "a=1\rb=2\r", {{"a", "1"}, {"b", "2"}}},
-    Reading{"nothing trimmed, key lower-cased", "Base-URL = x\n", {{"base-url ", " x"}}},
-    Reading{"cut at the first =", "a=b=c\n", {{"a", "b=c"}}},
-    Reading{"comments", "--a=1\n --note=2\n", {{" --note", "2"}}},
-    Reading{"a key met again keeps the later value", "a=1\nA=2\n", {{"a", "2"}}},
-    Reading{"empty lines", "\n\na=1\n\n", {{"a", "1"}}},
-    Reading{"placeholder", "a=p\nb={a}/x\n", {{"a", "p"}, {"b", "p/x"}}},
-    Reading{"placeholder in capitals", "a=p\nb={A}/x\n", {{"a", "p"}, {"b", "p/x"}}},
-    Reading{"two placeholders", "a=1\nb=2\nc={a}{b}\n", {{"a", "1"}, {"b", "2"}, {"c", "12"}}},
-    Reading{"an unknown placeholder stops the resolution", "b=2\nc={a}{b}\n", {{"b", "2"}, {"c", "{a}{b}"}}},
-    Reading{"closing brace first", "a=1\nc=x}y{a}\n", {{"a", "1"}, {"c", "x}y{a}"}}},
-    Reading{"only earlier lines count", "b={a}\na=p\n", {{"a", "p"}, {"b", "{a}"}}},
-    Reading{"placeholders brought in are resolved", "a=1\nb={a}{a}\nc=<{b}>\n",
-            {{"a", "1"}, {"b", "11"}, {"c", "<11>"}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConfigurationText,
+    testing::Values(
+        Reading{"empty", "", {}}, Reading{"one line without a break", "a=1", {{"a", "1"}}},
+        Reading{"last line without a break", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
+        Reading{"line feed", "a=1\n", {{"a", "1"}}},
+        Reading{"CR LF keeps a lone LF inside a value", "a=1\nx\r\nb=2\r\n", {{"a", "1\nx"}, {"b", "2"}}},
+        Reading{"LF CR", "a=1\n\rb=2", {{"a", "1"}, {"b", "2"}}}, Reading{"CR", "a=1\rb=2\r", {{"a", "1"}, {"b", "2"}}},
+        Reading{"nothing trimmed, key lower-cased", "Base-URL = x\n", {{"base-url ", " x"}}},
+        Reading{"cut at the first =", "a=b=c\n", {{"a", "b=c"}}},
+        Reading{"comments", "--a=1\n --note=2\n", {{" --note", "2"}}},
+        Reading{"a key met again keeps the later value", "a=1\nA=2\n", {{"a", "2"}}},
+        Reading{"empty lines", "\n\na=1\n\n", {{"a", "1"}}},
+        Reading{"placeholder", "a=p\nb={a}/x\n", {{"a", "p"}, {"b", "p/x"}}},
+        Reading{"placeholder in capitals", "a=p\nb={A}/x\n", {{"a", "p"}, {"b", "p/x"}}},
+        Reading{"two placeholders", "a=1\nb=2\nc={a}{b}\n", {{"a", "1"}, {"b", "2"}, {"c", "12"}}},
+        Reading{"an unknown placeholder stops the resolution", "b=2\nc={a}{b}\n", {{"b", "2"}, {"c", "{a}{b}"}}},
+        Reading{"closing brace first", "a=1\nc=x}y{a}\n", {{"a", "1"}, {"c", "x}y{a}"}}},
+        Reading{"only earlier lines count", "b={a}\na=p\n", {{"a", "p"}, {"b", "{a}"}}},
+        Reading{"placeholders brought in are resolved",
+                "a=1\nb={a}{a}\nc=<{b}>\n",
+                {{"a", "1"}, {"b", "11"}, {"c", "<11>"}}}));
 
 TEST(Parameters, aLineWithoutSeparatorIsLoggedAndSkipped) {
     testsupport::RecordingLog log;
@@ -74,15 +75,17 @@ TEST(Parameters, aPlaceholderThatNeverResolvesEnds) {
     testsupport::RecordingLog log;
     const Parameters parameters("x={x}\ny={x}\n");
     EXPECT_EQ(parameters.getValue("y"), "{x}");
-    EXPECT_TRUE(log.contains("warning", "Configuration value of \"y\" has placeholders that do not resolve; it is "
-                                        "kept as it stands."));
+    EXPECT_TRUE(log.contains("warning",
+                             "Configuration value of \"y\" has placeholders that do not resolve; it is "
+                             "kept as it stands."));
 }
 
 TEST(Parameters, placeholdersThatDoubleEachLineStopGrowing) {
     testsupport::RecordingLog log;
     std::string text = "a0=" + std::string(64, 'x') + "\n";
     for (int i = 1; i < 40; ++i) {
-        text += "a" + fmt::format("{}", i) + "={a" + fmt::format("{}", i - 1) + "}{a" + fmt::format("{}", i - 1) + "}\n";
+        text +=
+            "a" + fmt::format("{}", i) + "={a" + fmt::format("{}", i - 1) + "}{a" + fmt::format("{}", i - 1) + "}\n";
     }
     const Parameters parameters(text);
     EXPECT_LE(parameters.getValue("a39")->size(), 64u * 1024u);
@@ -148,7 +151,8 @@ TEST_F(HostParametersTest, initStartsOverWithoutTheOldListeners) {
     int calls = 0;
     parameters.addListener("b", [&](const std::string&) { ++calls; });
     parameters.init("b=2\n");
-    EXPECT_EQ(storedValues(parameters), (Values{{"b", "2"}, {"flashvars_base", "http://h/"}, {"flashvars_lang", "fr"}}));
+    EXPECT_EQ(storedValues(parameters),
+              (Values{{"b", "2"}, {"flashvars_base", "http://h/"}, {"flashvars_lang", "fr"}}));
     EXPECT_EQ(calls, 0);
 }
 

@@ -12,11 +12,7 @@ namespace {
 
 // Texts whose separators are found only past quoted cells, doubled quotes and line breaks.
 const std::vector<std::string> texts{
-    "a;b,c\r\nd",
-    "\"x;\"\"y\"\"\r\n\",z,w\nv",
-    ",;x\ry",
-    "\"\"\"\",\";\"\n",
-    "",
+    "a;b,c\r\nd", "\"x;\"\"y\"\"\r\n\",z,w\nv", ",;x\ry", "\"\"\"\",\";\"\n", "",
 };
 
 TEST(CsvLandmarksTest, ScanningInSlicesFindsWhatOneScanFinds) {

@@ -32,21 +32,14 @@ TEST_P(SeparatorGuess, looksAtTheFirstSeparatorsOutsideQuotes) {
     EXPECT_EQ(parser.searchRowSeparator(GetParam().text), GetParam().row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SeparatorGuess, testing::Values(
-    Guess{"Id;Text\r\n1;a,b", ";", "\r\n"},
-    Guess{",x;y", ";", "\n"},
-    Guess{";x,y", ",", "\n"},
-    Guess{"a,b\nc,d", ",", "\n"},
-    Guess{"a;b", ";", "\n"},
-    Guess{"a", ";", "\n"},
-    Guess{"\r\na;b\r\n", ";", "\n"},
-    Guess{"a\rb", ";", "\r"},
-    Guess{"\"x,y\";z", ";", "\n"},
-    Guess{"\"say \"\"a,b\"\"\";c", ";", "\n"},
-    Guess{"a,\"x;y\"", ",", "\n"},
-    Guess{"\"a\r\nb\"\nc", ";", "\n"},
-    Guess{"\"a\rb\"\r\nc", ";", "\r\n"},
-    Guess{"say \"hi\",x;y", ",", "\n"}));
+INSTANTIATE_TEST_SUITE_P(Texts, SeparatorGuess,
+                         testing::Values(Guess{"Id;Text\r\n1;a,b", ";", "\r\n"}, Guess{",x;y", ";", "\n"},
+                                         Guess{";x,y", ",", "\n"}, Guess{"a,b\nc,d", ",", "\n"},
+                                         Guess{"a;b", ";", "\n"}, Guess{"a", ";", "\n"},
+                                         Guess{"\r\na;b\r\n", ";", "\n"}, Guess{"a\rb", ";", "\r"},
+                                         Guess{"\"x,y\";z", ";", "\n"}, Guess{"\"say \"\"a,b\"\"\";c", ";", "\n"},
+                                         Guess{"a,\"x;y\"", ",", "\n"}, Guess{"\"a\r\nb\"\nc", ";", "\n"},
+                                         Guess{"\"a\rb\"\r\nc", ";", "\r\n"}, Guess{"say \"hi\",x;y", ",", "\n"}));
 
 struct Reading {
     const char* what;
@@ -64,24 +57,23 @@ TEST_P(CsvReading, givesTheRows) {
     EXPECT_EQ(ParserCsv().parseContent(GetParam().text).getData(), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CsvReading, testing::Values(
-    Reading{"header and row", "Id;Text\r\n1;a,b", {{"Id", "Text"}, {"1", "a,b"}}},
-    Reading{"one row", "a;b", {{"a", "b"}}},
-    Reading{"empty text", "", {{}}},
-    Reading{"two separators hold an empty cell", "a;;b", {{"a", "", "b"}}},
-    Reading{"a leading separator leaves a gap", ";b", {{gap, "b"}}},
-    Reading{"a trailing separator adds nothing", "a;", {{"a"}}},
-    Reading{"final line break", "a;b\n", {{"a", "b"}, {}}},
-    Reading{"empty line", "a\n\nb", {{"a"}, {}, {"b"}}},
-    Reading{"leading CR LF splits at LF", "\r\na;b\r\nc", {{"\r"}, {"a", "b\r"}, {"c"}}},
-    Reading{"quoted cell with doubled quotes", "\"x;\"\"y\"\"\"", {{"x;\"y\""}}},
-    Reading{"text after a quoted cell replaces it", "\"ab\"cd;e", {{"cd", "e"}}},
-    Reading{"quoted line breaks", "\"a\nb\";c\nd", {{"a\nb", "c"}, {"d"}}},
-    Reading{"quotes inside a plain cell stay", "say \"hi\";x", {{"say \"hi\"", "x"}}},
-    Reading{"unterminated quote runs to the end", "a;\"b;c\nd", {{"a", "b;c\nd"}}},
-    Reading{"unterminated after a doubled quote", "a;\"b\"\"", {{"a", "b\""}}},
-    Reading{"only a quote", "\"", {{""}}},
-    Reading{"empty quoted cells", "\"\";\"\"", {{"", ""}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvReading,
+    testing::Values(Reading{"header and row", "Id;Text\r\n1;a,b", {{"Id", "Text"}, {"1", "a,b"}}},
+                    Reading{"one row", "a;b", {{"a", "b"}}}, Reading{"empty text", "", {{}}},
+                    Reading{"two separators hold an empty cell", "a;;b", {{"a", "", "b"}}},
+                    Reading{"a leading separator leaves a gap", ";b", {{gap, "b"}}},
+                    Reading{"a trailing separator adds nothing", "a;", {{"a"}}},
+                    Reading{"final line break", "a;b\n", {{"a", "b"}, {}}},
+                    Reading{"empty line", "a\n\nb", {{"a"}, {}, {"b"}}},
+                    Reading{"leading CR LF splits at LF", "\r\na;b\r\nc", {{"\r"}, {"a", "b\r"}, {"c"}}},
+                    Reading{"quoted cell with doubled quotes", "\"x;\"\"y\"\"\"", {{"x;\"y\""}}},
+                    Reading{"text after a quoted cell replaces it", "\"ab\"cd;e", {{"cd", "e"}}},
+                    Reading{"quoted line breaks", "\"a\nb\";c\nd", {{"a\nb", "c"}, {"d"}}},
+                    Reading{"quotes inside a plain cell stay", "say \"hi\";x", {{"say \"hi\"", "x"}}},
+                    Reading{"unterminated quote runs to the end", "a;\"b;c\nd", {{"a", "b;c\nd"}}},
+                    Reading{"unterminated after a doubled quote", "a;\"b\"\"", {{"a", "b\""}}},
+                    Reading{"only a quote", "\"", {{""}}}, Reading{"empty quoted cells", "\"\";\"\"", {{"", ""}}}));
 
 TEST(ParserCsv, givenSeparatorsAreUsedAsTheyAre) {
     const ParserCsv parser;

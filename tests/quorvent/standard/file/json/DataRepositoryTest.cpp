@@ -117,8 +117,7 @@ TEST(KeyPath, buildsJoinsAndConcatenates) {
     EXPECT_EQ(longer.toString(), "a.b.c");
     EXPECT_EQ(KeyPath("a.b").path, Keys{"a.b"});
     EXPECT_EQ(KeyPath(path, {"x"}).path, (Keys{"a", "b", "x"}));
-    EXPECT_EQ(KeyPath::fromEnum(assets::AssetsType::zip, {"k"}).path,
-              (Keys{"quorvent.assets.AssetsType", "zip", "k"}));
+    EXPECT_EQ(KeyPath::fromEnum(assets::AssetsType::zip, {"k"}).path, (Keys{"quorvent.assets.AssetsType", "zip", "k"}));
     EXPECT_EQ(KeyPath::fromString("s").path, Keys{"s"});
     EXPECT_EQ(KeyPath::fromArray({"x", "y"}).toString(), "x.y");
 }

@@ -73,7 +73,8 @@ TEST_F(TextLoaderFactoryTest, TheFolderIsPutBeforeTheDownloadOnly) {
 TEST_F(TextLoaderFactoryTest, AnUnknownExtensionLoadsNothing) {
     texts.create("texts.txt");
     EXPECT_EQ(engine.getEntityQuantity(), 0);
-    EXPECT_TRUE(log.contains("error", "TextFile of type \"txt\" not supported, skipping loading (file \"texts.txt\")."));
+    EXPECT_TRUE(
+        log.contains("error", "TextFile of type \"txt\" not supported, skipping loading (file \"texts.txt\")."));
 }
 
 TEST_F(TextLoaderFactoryTest, ATableAlreadyInTheLibraryIsNotLoadedAgain) {
@@ -132,7 +133,8 @@ protected:
     platform::MainLoop& loop = platform::MainLoop::instance();
     testsupport::LoopbackHttpServer server{loop};
     std::shared_ptr<platform::display::Sprite> layer = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<testsupport::RecordingLoadingScreen> screen = std::make_shared<testsupport::RecordingLoadingScreen>();
+    std::shared_ptr<testsupport::RecordingLoadingScreen> screen =
+        std::make_shared<testsupport::RecordingLoadingScreen>();
     std::vector<std::string> trace;
     int frameCount = 0;
     int completedFrame = -1;
@@ -185,8 +187,9 @@ TEST_F(TextLoadingEndToEndTest, AMissingTableIsRecordedAndTheLoadingStillComplet
     EXPECT_NE(lib.get("dialogs.csv").as<TextFile>(), nullptr);
     EXPECT_FALSE(lib.exists("missing.csv"));
     EXPECT_TRUE(assets.hasFailed("res/missing.csv"));
-    EXPECT_TRUE(log.contains("error", "Text file \"res/missing.csv\" (id : \"missing.csv\") not found in assets. "
-                                      "Creation stopped."));
+    EXPECT_TRUE(log.contains("error",
+                             "Text file \"res/missing.csv\" (id : \"missing.csv\") not found in assets. "
+                             "Creation stopped."));
     EXPECT_FALSE(screen->shown);
 }
 

@@ -107,8 +107,8 @@ TEST_F(GraphManagerTest, aWidthThatIsNoNumberIsReadAsNaNWithAWarning) {
 }
 
 TEST_F(GraphManagerTest, aGraphItemNotStartingWithANodeHoldsOneGraphPerChild) {
-    ASSERT_TRUE(loadScene(wrapper(graphItem(R"( freeRoaming="1")",
-                                            std::string(R"(<nested>)") + twoNodes + "</nested><nested/>"))));
+    ASSERT_TRUE(loadScene(
+        wrapper(graphItem(R"( freeRoaming="1")", std::string(R"(<nested>)") + twoNodes + "</nested><nested/>"))));
     const auto first = manager.getGraph("graph");
     const auto second = manager.getGraph("graph_0");
     ASSERT_TRUE(first);
@@ -124,8 +124,7 @@ TEST_F(GraphManagerTest, anEmptyGraphItemBuildsNothing) {
 }
 
 TEST_F(GraphManagerTest, aGraphItemThatCannotBeReadStopsTheReadingAndKeepsEarlierGraphs) {
-    EXPECT_FALSE(loadScene(wrapper(graphItem("", twoNodes) +
-                                   graphItem("", R"(<item genre="Node"><x>1</x></item>)")) +
+    EXPECT_FALSE(loadScene(wrapper(graphItem("", twoNodes) + graphItem("", R"(<item genre="Node"><x>1</x></item>)")) +
                            wrapper(graphItem("", twoNodes))));
     EXPECT_TRUE(manager.getGraph("graph"));
     EXPECT_FALSE(manager.getGraph("graph_0"));

@@ -1,10 +1,10 @@
 #include "quorvent/standard/graph/core/Graph.h"
 
+#include "quorvent/iso/scene/SceneParameters.h"
 #include "quorvent/standard/graph/core/GraphType.h"
 #include "quorvent/standard/graph/waypointGraph/WaypointGraph.h"
 #include "support/RecordingLog.h"
 #include "support/XmlText.h"
-#include "quorvent/iso/scene/SceneParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -229,12 +229,12 @@ TEST_P(GraphMalformedItems, failTheLoadWithAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphMalformedItems,
-    testing::Values(
-        MalformedItem{"no genre", R"(<item><item><x>1</x></item></item>)", "Graph item holds an item without \"genre\""},
-        MalformedItem{"no y", R"(<item><item genre="Node" id="3"><x>1</x><z>3</z></item></item>)",
-                      "Graph node \"3\" has no \"y\" coordinate"},
-        MalformedItem{"empty z", R"(<item><item genre="Node"><x>1</x><y>1</y><z>  </z></item></item>)",
-                      "Graph node without id has no \"z\" coordinate"}),
+    testing::Values(MalformedItem{"no genre", R"(<item><item><x>1</x></item></item>)",
+                                  "Graph item holds an item without \"genre\""},
+                    MalformedItem{"no y", R"(<item><item genre="Node" id="3"><x>1</x><z>3</z></item></item>)",
+                                  "Graph node \"3\" has no \"y\" coordinate"},
+                    MalformedItem{"empty z", R"(<item><item genre="Node"><x>1</x><y>1</y><z>  </z></item></item>)",
+                                  "Graph node without id has no \"z\" coordinate"}),
     [](const testing::TestParamInfo<MalformedItem>& info) {
         std::string name = info.param.label;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -57,7 +57,7 @@ TEST(Waypoint, goingAwayLeavesNoPointerToItInOtherLists) {
     Waypoint other(5, 0, 0, -1);
     {
         Waypoint gone(1, 0, 0, -1);
-        kept.linkTo(gone);  // one way only
+        kept.linkTo(gone); // one way only
         Graph::addEdge(other, gone);
         gone.linkTo(kept);
         EXPECT_EQ(kept.getNeighboursNb(), 1);

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -246,9 +246,11 @@ TEST_F(FreeRoamingGraphTest, savingWritesEveryObstacleAndKeepsThemAll) {
             written.push_back(xmlText(item));
         }
     }
-    EXPECT_EQ(written, (std::vector<std::string>{
-                           R"(<item genre="Obstacle" name="left"><node>0</node><node>1</node><node>2</node><node>3</node></item>)",
-                           R"(<item genre="Obstacle" name="right"><node>4</node><node>5</node><node>6</node><node>7</node></item>)"}));
+    EXPECT_EQ(
+        written,
+        (std::vector<std::string>{
+            R"(<item genre="Obstacle" name="left"><node>0</node><node>1</node><node>2</node><node>3</node></item>)",
+            R"(<item genre="Obstacle" name="right"><node>4</node><node>5</node><node>6</node><node>7</node></item>)"}));
 }
 
 TEST_F(FreeRoamingGraphTest, aSavedGraphReadsBackTheSame) {
@@ -328,7 +330,7 @@ TEST_F(FreeRoamingGraphTest, debugDrawingShowsObstaclesByStateNamesAndIds) {
 
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(labels(*drawing), (std::multiset<std::string>{"box", "other", "id:1", "id:2", "id:3", "id:4", "id:5",
-                                                              "id:6", "id:7", "id:8"}));
+                                                            "id:6", "id:7", "id:8"}));
     const auto pixels = testsupport::render(*drawing, 120, 60);
     using testsupport::countColour;
     // The left edges, clear of the labels placed at the first corners.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,7 +27,8 @@ void expectPoint3D(const Point3D& p, double x, double y, double z) {
 
 class ObstacleManagerTest : public testing::Test {
 protected:
-    Obstacle& add(const std::vector<std::pair<double, double>>& corners, std::optional<std::string> name = std::nullopt) {
+    Obstacle& add(const std::vector<std::pair<double, double>>& corners,
+                  std::optional<std::string> name = std::nullopt) {
         auto obstacle = std::make_unique<Obstacle>(std::move(name));
         for (const auto& [x, y] : corners) {
             obstacle->addWaypoint(std::make_shared<Waypoint>(x, y, 0, nextId++));
@@ -161,7 +162,7 @@ TEST_F(ObstacleManagerTest, writesTheEdgesNoOtherObstacleCrosses) {
     manager.saveIntraObstacleSegments(alone);
     EXPECT_EQ(segments(alone), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
 
-    add({{90, -10}, {110, -10}, {110, 10}, {90, 10}});  // over the corner (100, 0)
+    add({{90, -10}, {110, -10}, {110, 10}, {90, 10}}); // over the corner (100, 0)
     pugi::xml_document crossed;
     manager.saveIntraObstacleSegments(crossed);
     const std::vector<std::pair<int, int>> written = segments(crossed);

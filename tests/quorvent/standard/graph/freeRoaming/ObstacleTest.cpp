@@ -190,8 +190,9 @@ TEST_F(ObstacleTest, writesItsCornersByIdAndNullForNoName) {
     pugi::xml_document document;
     square->saveXml(document);
     ell->saveXml(document);
-    EXPECT_EQ(xmlText(document.first_child()),
-              R"(<item genre="Obstacle" name="square"><node>0</node><node>1</node><node>2</node><node>3</node></item>)");
+    EXPECT_EQ(
+        xmlText(document.first_child()),
+        R"(<item genre="Obstacle" name="square"><node>0</node><node>1</node><node>2</node><node>3</node></item>)");
     EXPECT_EQ(document.last_child().attribute("name").value(), std::string("null"));
 }
 

@@ -78,7 +78,7 @@ TEST_F(WaypointGraphTest, onlyWaypointsWithinTheSearchRadiusOnScreenAreMeasured)
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(2000, 0);
     core::Graph::addEdge(*a, *b);
-    node(1000, 100);  // near, but without a link
+    node(1000, 100); // near, but without a link
     EXPECT_FALSE(graph.findClosestSegment(scene, screen(1000, 0)));
     EXPECT_TRUE(route(screen(1000, 0), screen(10, 0)).empty());
     EXPECT_TRUE(graph.findClosestSegment(scene, screen(1510, 0)));
@@ -178,8 +178,8 @@ TEST(WaypointGraphTilted, projectsOnTheScreenAndWalksIn3D) {
         <item genre="Segment"><node1>1</node1><node2>2</node2></item>
         <item genre="Segment"><node1>2</node1><node2>3</node2></item>
     </item>)")));
-    const std::vector<Point3D> found = graph.getShortestPath(scene, Point3D(20, 0, 0).getOrthoCoord(scene),
-                                                             Point3D(100, 50, 10).getOrthoCoord(scene));
+    const std::vector<Point3D> found =
+        graph.getShortestPath(scene, Point3D(20, 0, 0).getOrthoCoord(scene), Point3D(100, 50, 10).getOrthoCoord(scene));
     ASSERT_EQ(found.size(), 3U);
     expectPoint3D(found[0], 20, 0, 0);
     expectPoint3D(found[1], 100, 0, 0);
@@ -199,15 +199,14 @@ TEST(WaypointGraphWriting, writesEachLinkOnceFromItsFirstEnd) {
     </item>)")));
     pugi::xml_document output;
     graph.saveXML(output);
-    EXPECT_EQ(xmlText(output.document_element()),
-              R"(<item genre="Graph" name="paths" freeRoaming="0">)"
-              R"(<item genre="Node" id="0"><x>1.25</x><y>0</y><z>0</z></item>)"
-              R"(<item genre="Node" id="1"><x>0</x><y>-3</y><z>7</z></item>)"
-              R"(<item genre="Node" id="2"><x>0</x><y>0</y><z>0</z></item>)"
-              R"(<item genre="Segment"><node1>0</node1><node2>2</node2></item>)"
-              R"(<item genre="Segment"><node1>0</node1><node2>1</node2></item>)"
-              R"(<item genre="Segment"><node1>1</node1><node2>2</node2></item>)"
-              "</item>");
+    EXPECT_EQ(xmlText(output.document_element()), R"(<item genre="Graph" name="paths" freeRoaming="0">)"
+                                                  R"(<item genre="Node" id="0"><x>1.25</x><y>0</y><z>0</z></item>)"
+                                                  R"(<item genre="Node" id="1"><x>0</x><y>-3</y><z>7</z></item>)"
+                                                  R"(<item genre="Node" id="2"><x>0</x><y>0</y><z>0</z></item>)"
+                                                  R"(<item genre="Segment"><node1>0</node1><node2>2</node2></item>)"
+                                                  R"(<item genre="Segment"><node1>0</node1><node2>1</node2></item>)"
+                                                  R"(<item genre="Segment"><node1>1</node1><node2>2</node2></item>)"
+                                                  "</item>");
 
     WaypointGraph reread;
     ASSERT_TRUE(reread.load(output.document_element()));

@@ -17,22 +17,22 @@ using quorvent::standard::input::nodes::KeyboardMultiNode;
 using quorvent::standard::input::nodes::KeyboardNode;
 
 TEST(KeyboardNodeTest, EntitiesWithBindingsGetTheirNodes) {
-  Engine engine;
-  auto single = std::make_shared<Entity>("single");
-  auto input = KeyboardInput::create(68);
-  single->add(input);
-  auto several = std::make_shared<Entity>("several");
-  auto multi = std::make_shared<KeyboardMultiInput>();
-  several->add(multi);
-  engine.addEntity(single);
-  engine.addEntity(several);
+    Engine engine;
+    auto single = std::make_shared<Entity>("single");
+    auto input = KeyboardInput::create(68);
+    single->add(input);
+    auto several = std::make_shared<Entity>("several");
+    auto multi = std::make_shared<KeyboardMultiInput>();
+    several->add(multi);
+    engine.addEntity(single);
+    engine.addEntity(several);
 
-  auto& singles = engine.getNodeList<KeyboardNode>();
-  ASSERT_NE(singles.head(), nullptr);
-  EXPECT_EQ(singles.head()->input, input);
-  EXPECT_EQ(singles.head()->next, nullptr);
-  auto& multis = engine.getNodeList<KeyboardMultiNode>();
-  ASSERT_NE(multis.head(), nullptr);
-  EXPECT_EQ(multis.head()->multi, multi);
-  EXPECT_EQ(multis.head()->entity, several);
+    auto& singles = engine.getNodeList<KeyboardNode>();
+    ASSERT_NE(singles.head(), nullptr);
+    EXPECT_EQ(singles.head()->input, input);
+    EXPECT_EQ(singles.head()->next, nullptr);
+    auto& multis = engine.getNodeList<KeyboardMultiNode>();
+    ASSERT_NE(multis.head(), nullptr);
+    EXPECT_EQ(multis.head()->multi, multi);
+    EXPECT_EQ(multis.head()->entity, several);
 }

@@ -48,8 +48,8 @@ class GlowHighlightTest : public testing::Test {
 protected:
     void SetUp() override {
         Pool::clear();
-        display->init(std::make_shared<Display::Image>(std::make_shared<display::img::ImageBitmap>(
-            platform::display::BitmapData::create(2, 2))));
+        display->init(std::make_shared<Display::Image>(
+            std::make_shared<display::img::ImageBitmap>(platform::display::BitmapData::create(2, 2))));
         display->filters->changed.add([this](const display::img::ImageFilters::FilterList&) { ++changes; });
     }
     void TearDown() override { Pool::clear(); }
@@ -112,5 +112,5 @@ TEST_F(GlowHighlightTest, aDisplayWithoutFilterListIsLoggedAndLeftAlone) {
     EXPECT_EQ(log.count("warning", "Glow highlight ignored: the display has no filter list (released?)."), 2u);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::interaction::components
+} // namespace
+} // namespace quorvent::standard::interaction::components

@@ -86,5 +86,5 @@ TEST_F(InteractiveTest, aPooledComponentComesBackIdleEnabledAndWithoutListeners)
     Pool::clear();
 }
 
-}  // namespace
-}  // namespace quorvent::standard::interaction::components
+} // namespace
+} // namespace quorvent::standard::interaction::components

@@ -211,5 +211,5 @@ TEST_F(DisplayLayerTest, aSceneLayerTellsItsTextureSizeRoundedOrMinusOneWhenResc
     EXPECT_DOUBLE_EQ(scene.layer->x(), 800 - 400.25);
 }
 
-}  // namespace
-}  // namespace quorvent::standard::layer::components
+} // namespace
+} // namespace quorvent::standard::layer::components

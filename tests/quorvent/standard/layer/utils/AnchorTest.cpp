@@ -162,5 +162,5 @@ TEST(Anchor, refusesANullPointOnceOneIsHeld) {
     EXPECT_TRUE(log.contains("error", "Anchor already holds a point: a null point is refused"));
 }
 
-}  // namespace
-}  // namespace quorvent::standard::layer::utils
+} // namespace
+} // namespace quorvent::standard::layer::utils

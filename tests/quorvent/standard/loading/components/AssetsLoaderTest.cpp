@@ -78,9 +78,8 @@ protected:
     void run(AssetsLoader& loader) {
         int completions = 0;
         loader.completed.add([&completions] { ++completions; });
-        loader.itemFinished.add([this](const std::string& item, const bool& success) {
-            finished.emplace_back(item, success);
-        });
+        loader.itemFinished.add(
+            [this](const std::string& item, const bool& success) { finished.emplace_back(item, success); });
         loader.start();
         ASSERT_TRUE(testsupport::runUntil(loop, [&] { return completions > 0; }));
         testsupport::runFrames(loop, 5);
@@ -129,8 +128,8 @@ TEST_F(AssetsLoaderTest, EveryKindOfAssetReachesItsLibraryAndTheCache) {
 TEST_F(AssetsLoaderTest, AFailingItemInTheMiddleIsRecordedAndTheListGoesOn) {
     auto loader = loaderOf({"a.txt", "missing.png", "b.png"});
     run(*loader);
-    EXPECT_EQ(finished, (std::vector<std::pair<std::string, bool>>{{"a.txt", true}, {"missing.png", false},
-                                                                   {"b.png", true}}));
+    EXPECT_EQ(finished,
+              (std::vector<std::pair<std::string, bool>>{{"a.txt", true}, {"missing.png", false}, {"b.png", true}}));
     EXPECT_EQ(assets.getFailReason("missing.png"), "2:HTTP status 404");
     EXPECT_TRUE(assets.exists("a.txt", AssetsType::text));
     EXPECT_TRUE(assets.exists("b.png", AssetsType::bitmapData));
@@ -167,8 +166,8 @@ TEST_F(AssetsLoaderTest, ACachedItemIsReadBackWithoutARequestAndNotStoredAgain) 
     log.clear();
 
     assets::Assets again;
-    auto second = std::make_unique<AssetsLoader>(std::vector<std::string>{"a.txt", "b.png"}, &again,
-                                                 server.url("/res/"));
+    auto second =
+        std::make_unique<AssetsLoader>(std::vector<std::string>{"a.txt", "b.png"}, &again, server.url("/res/"));
     second->setStorageProtocol(protocol);
     run(*second);
     EXPECT_EQ(requested().size(), 2u);
@@ -237,7 +236,8 @@ TEST_F(AssetsLoaderTest, AStorageRefusingThePathFailsTheItemBeforeAnyRequest) {
     auto loader = loaderOf({"../secret.txt", "a\\b.txt", "a.txt"});
     run(*loader);
     EXPECT_EQ(requested(), std::vector<std::string>{"/res/a.txt"});
-    EXPECT_EQ(assets.getFailReason("../secret.txt").value_or("").rfind("The storage refuses \"../secret.txt\": ", 0), 0u);
+    EXPECT_EQ(assets.getFailReason("../secret.txt").value_or("").rfind("The storage refuses \"../secret.txt\": ", 0),
+              0u);
     EXPECT_TRUE(assets.hasFailed("a\\b.txt"));
     EXPECT_FALSE(std::filesystem::exists(home.storage() / "secret.txt"));
 }
@@ -248,7 +248,8 @@ TEST_F(AssetsLoaderTest, AForcedTypeDecidesTheLoaderAndTheLibrary) {
     ASSERT_NE(assets.getBytesData("a.txt"), nullptr);
     EXPECT_EQ(asText(*assets.getBytesData("a.txt")), "text of a");
     EXPECT_FALSE(assets.getRawText("a.txt"));
-    EXPECT_EQ(protocol->getStored("a.txt"), Amf3Value(std::vector<std::uint8_t>{'t', 'e', 'x', 't', ' ', 'o', 'f', ' ', 'a'}));
+    EXPECT_EQ(protocol->getStored("a.txt"),
+              Amf3Value(std::vector<std::uint8_t>{'t', 'e', 'x', 't', ' ', 'o', 'f', ' ', 'a'}));
 }
 
 TEST_F(AssetsLoaderTest, StopAbandonsTheItemAndStartFetchesTheFirstAgain) {
@@ -299,8 +300,8 @@ TEST_F(AssetsStorerTest, FillsTheCacheOnlyAndSkipsWhatIsThere) {
     protocol->store("a.txt", Amf3Value(std::string("cached a")));
     auto storer = storerOf({"a.txt", "b.png", "missing.txt"});
     run(*storer);
-    EXPECT_EQ(finished, (std::vector<std::pair<std::string, bool>>{{"a.txt", true}, {"b.png", true},
-                                                                   {"missing.txt", false}}));
+    EXPECT_EQ(finished,
+              (std::vector<std::pair<std::string, bool>>{{"a.txt", true}, {"b.png", true}, {"missing.txt", false}}));
     EXPECT_EQ(requested(), (std::vector<std::string>{"/res/b.png", "/res/missing.txt"}));
     EXPECT_TRUE(protocol->isStored("b.png"));
     EXPECT_EQ(protocol->getStored("a.txt"), Amf3Value(std::string("cached a")));
@@ -313,8 +314,9 @@ TEST_F(AssetsStorerTest, WithoutACacheEveryItemFailsAndIsLogged) {
     auto storer = std::make_unique<AssetsStorer>(std::vector<std::string>{"a.txt"}, server.url("/res/"));
     run(*storer);
     EXPECT_EQ(finished, (std::vector<std::pair<std::string, bool>>{{"a.txt", false}}));
-    EXPECT_TRUE(log.contains("error", "loading for a.txt failed, reason : StorageProtocol not setted, AssetsStorer "
-                                      "won't work, skipping loading of \"a.txt\"."));
+    EXPECT_TRUE(log.contains("error",
+                             "loading for a.txt failed, reason : StorageProtocol not setted, AssetsStorer "
+                             "won't work, skipping loading of \"a.txt\"."));
     EXPECT_TRUE(requested().empty());
 }
 

@@ -16,7 +16,8 @@ public:
         if (remaining() < 2) {
             return false;
         }
-        value = static_cast<std::int16_t>(static_cast<std::uint16_t>(m_bytes[m_position] << 8 | m_bytes[m_position + 1]));
+        value =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(m_bytes[m_position] << 8 | m_bytes[m_position + 1]));
         m_position += 2;
         return true;
     }
@@ -37,4 +38,4 @@ private:
     std::size_t m_position = 0;
 };
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

@@ -91,7 +91,7 @@ void writeInt16(std::vector<std::uint8_t>& out, double value) {
     out.push_back(static_cast<std::uint8_t>(word));
 }
 
-}  // namespace
+} // namespace
 
 ZLayer::Stack ZLayer::CreateZLayersFromBinary(std::span<const std::uint8_t> bytes) {
     Stack stack;
@@ -162,4 +162,4 @@ bool ZLayer::CreateFromOptimiser(std::vector<std::uint8_t>& out, std::int32_t po
     return true;
 }
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

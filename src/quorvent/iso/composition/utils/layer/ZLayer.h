@@ -43,4 +43,4 @@ public:
                                     std::span<const tools::math::Rectangle> zones);
 };
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

@@ -42,7 +42,8 @@ void paintMasked(BitmapData& target, const BitmapData& source, const BitmapData&
                 continue;
             }
             std::uint32_t& pixel = out[static_cast<std::size_t>(dy * target.width() + dx)];
-            pixel = maskedOver(in[static_cast<std::size_t>(sy * source.width() + sx)], mask.getPixel32(i, j) >> 24, pixel);
+            pixel =
+                maskedOver(in[static_cast<std::size_t>(sy * source.width() + sx)], mask.getPixel32(i, j) >> 24, pixel);
         }
     }
 }
@@ -52,10 +53,10 @@ std::int32_t clampedInt(double value) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return value >= std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                              : static_cast<std::int32_t>(std::floor(value));
+                                                             : static_cast<std::int32_t>(std::floor(value));
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<ZLayerComposer::BitmapFrame> ZLayerComposer::Compose(
     const std::vector<std::shared_ptr<BitmapFrame>>& images, const std::vector<std::shared_ptr<LayerFrame>>& layers) {
@@ -89,7 +90,8 @@ std::shared_ptr<ZLayerComposer::BitmapFrame> ZLayerComposer::Compose(
     const auto side = [](std::int64_t length) {
         return static_cast<std::int32_t>(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
     };
-    auto target = display::img::ImageCanvas::create(side(maxX - minX), side(maxY - minY), true, "ZLayerComposer.Compose");
+    auto target =
+        display::img::ImageCanvas::create(side(maxX - minX), side(maxY - minY), true, "ZLayerComposer.Compose");
     if (target == nullptr) {
         return nullptr;
     }
@@ -149,4 +151,4 @@ void ZLayerComposer::paintZone(BitmapData& target, const BitmapData& source, con
                 clampedInt(rect.height), clampedInt(x), clampedInt(y));
 }
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

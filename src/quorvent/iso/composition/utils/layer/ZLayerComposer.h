@@ -31,9 +31,10 @@ public:
 
 private:
     // The layers in painting order, each marked with its element index.
-    static std::vector<ZLayer*> mergeByPosition(const std::vector<std::shared_ptr<LayerFrame>>& layers, std::size_t count);
+    static std::vector<ZLayer*> mergeByPosition(const std::vector<std::shared_ptr<LayerFrame>>& layers,
+                                                std::size_t count);
     static void paintZone(platform::display::BitmapData& target, const platform::display::BitmapData& source,
                           const ZLayerZone& zone, double x, double y);
 };
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

@@ -19,4 +19,4 @@ std::optional<ZLayerZone> ZLayerZone::CreateLayerZoneFromBinary(ByteCursor& byte
     return ZLayerZone(values[0], values[1], values[2], values[3]);
 }
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

@@ -27,4 +27,4 @@ public:
     static std::optional<ZLayerZone> CreateLayerZoneFromBinary(ByteCursor& bytes);
 };
 
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace quorvent::iso::composition::utils::layer

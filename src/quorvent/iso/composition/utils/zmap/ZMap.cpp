@@ -24,7 +24,7 @@ std::string sizeText(std::uint32_t width, std::uint32_t height) {
     return numberToString(width) + " x " + numberToString(height);
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<ZMap> ZMap::CreateZMapFromBitmapData(std::shared_ptr<platform::display::BitmapData> bitmap) {
     auto map = std::make_shared<ZMap>();
@@ -39,8 +39,8 @@ std::shared_ptr<ZMap> ZMap::CreateZMapFromBinary(std::shared_ptr<const Bytes> by
     return map;
 }
 
-std::shared_ptr<ZMap> ZMap::CreateEmptyZMapForBinary(std::uint32_t width, std::uint32_t height,
-                                                     std::uint32_t elemsNb, bool isRelativeHeight) {
+std::shared_ptr<ZMap> ZMap::CreateEmptyZMapForBinary(std::uint32_t width, std::uint32_t height, std::uint32_t elemsNb,
+                                                     bool isRelativeHeight) {
     auto map = std::make_shared<ZMap>();
     map->initForBeingFilled(width, height, elemsNb, isRelativeHeight);
     return map;
@@ -78,8 +78,7 @@ bool ZMap::initFromBinary(std::shared_ptr<const Bytes> bytes, std::uint32_t elem
     return complete;
 }
 
-void ZMap::initForBeingFilled(std::uint32_t width, std::uint32_t height, std::uint32_t elemsNb,
-                              bool isRelativeHeight) {
+void ZMap::initForBeingFilled(std::uint32_t width, std::uint32_t height, std::uint32_t elemsNb, bool isRelativeHeight) {
     m_BitmapData = nullptr;
     keep(nullptr);
     setSizes(width, height);
@@ -121,8 +120,9 @@ bool ZMap::SetDatas(std::shared_ptr<const Bytes> bytes) {
 
 void ZMap::ReadFromOptimiser(const std::vector<std::uint32_t>& values) {
     if (!m_IsRelativeHeight) {
-        Monitoring::log(Criticality::warning, "Only a relative depth map is filled from ranks; the map stays as it was.",
-                        "composition", "zmap");
+        Monitoring::log(Criticality::warning,
+                        "Only a relative depth map is filled from ranks; the map stays as it was.", "composition",
+                        "zmap");
         return;
     }
     auto bytes = std::make_shared<Bytes>();
@@ -158,7 +158,9 @@ void ZMap::ReadFromOptimiser(const std::vector<std::uint32_t>& values) {
     keep(std::move(bytes));
 }
 
-std::uint32_t ZMap::bitmapZ(std::int32_t x, std::int32_t y) const { return m_BitmapData->getPixel(x, y); }
+std::uint32_t ZMap::bitmapZ(std::int32_t x, std::int32_t y) const {
+    return m_BitmapData->getPixel(x, y);
+}
 
 void ZMap::GetZRow(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out, std::size_t stride) const {
     for (std::int32_t i = 0; i < count; ++i) {
@@ -176,8 +178,8 @@ void ZMap::GetZRow(std::int32_t x, std::int32_t y, std::int32_t count, std::uint
         }
         return;
     }
-    std::uint64_t pixel = std::uint64_t{m_HeightUnsigned} * static_cast<std::uint32_t>(x + first) +
-                          static_cast<std::uint32_t>(y);
+    std::uint64_t pixel =
+        std::uint64_t{m_HeightUnsigned} * static_cast<std::uint32_t>(x + first) + static_cast<std::uint32_t>(y);
     for (std::int32_t i = first; i < end; ++i, pixel += m_HeightUnsigned) {
         out[static_cast<std::size_t>(i) * stride] = m_IsRelativeHeight ? relativeZ(pixel) : absoluteZ(pixel);
     }
@@ -204,4 +206,4 @@ bool ZMap::holdsAnnouncedValues() const {
     return size >= absoluteHeaderBytes && pixels <= (size - absoluteHeaderBytes) / 4;
 }
 
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace quorvent::iso::composition::utils::zmap

@@ -118,4 +118,4 @@ private:
     std::shared_ptr<platform::display::BitmapData> m_BitmapData;
 };
 
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace quorvent::iso::composition::utils::zmap

@@ -20,13 +20,15 @@ namespace {
 constexpr std::uint32_t opaque = 255;
 constexpr std::uint32_t noDepth = 0xFFFFFFFFu;
 
-std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
+std::uint32_t alphaOf(std::uint32_t argb) {
+    return argb >> 24;
+}
 
 std::int32_t side(std::int64_t length) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
 }
 
-}  // namespace
+} // namespace
 
 void ZMapComposer::compose(Frame& result, const Frames& images, const MapFrames& zmaps) {
     m_Count = static_cast<std::int32_t>(std::min(images.size(), zmaps.size()));
@@ -254,8 +256,8 @@ void ZMapComposer::copyCover(BitmapData& target, const Box& box,
     band(right, top, width - right, bottom - top);
 }
 
-void ZMapComposer::merge(BitmapData& target, const Box& box, std::int32_t left, std::int32_t top,
-                         std::int32_t right, std::int32_t bottom) {
+void ZMapComposer::merge(BitmapData& target, const Box& box, std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom) {
     const std::span<std::uint32_t> out = target.pixels();
     const std::int32_t width = right - left;
     const auto count = static_cast<std::size_t>(m_Count);
@@ -283,19 +285,22 @@ void ZMapComposer::readRow(std::int64_t x, std::int64_t y, std::int32_t width) {
     for (std::size_t e = 0; e < count; ++e) {
         const Element& element = m_elements[e];
         const std::int64_t imageY = y - element.imageY;
-        m_rowPixels[e] = imageY < 0 || imageY >= element.height
-                             ? nullptr
-                             : element.pixels + static_cast<std::size_t>(imageY) * static_cast<std::size_t>(element.width);
+        m_rowPixels[e] =
+            imageY < 0 || imageY >= element.height
+                ? nullptr
+                : element.pixels + static_cast<std::size_t>(imageY) * static_cast<std::size_t>(element.width);
         if (element.map == nullptr) {
             continue;
         }
         const std::int64_t mapY = y - element.mapY;
-        if (mapY < 0 || mapY >= std::min<std::int64_t>(element.map->GetHeight(), std::numeric_limits<std::int32_t>::max())) {
+        if (mapY < 0 ||
+            mapY >= std::min<std::int64_t>(element.map->GetHeight(), std::numeric_limits<std::int32_t>::max())) {
             continue;
         }
         // Only the columns the map has are read.
         const std::int64_t mapX = x - element.mapX;
-        const std::int64_t mapWidth = std::min<std::int64_t>(element.map->GetWidth(), std::numeric_limits<std::int32_t>::max());
+        const std::int64_t mapWidth =
+            std::min<std::int64_t>(element.map->GetWidth(), std::numeric_limits<std::int32_t>::max());
         const auto first = static_cast<std::int32_t>(std::clamp<std::int64_t>(-mapX, 0, width));
         const auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(mapWidth - mapX, 0, width));
         if (first < end) {
@@ -349,4 +354,4 @@ void ZMapComposer::releaseBitmaps() {
     m_bitmapFromPool.clear();
 }
 
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace quorvent::iso::composition::utils::zmap

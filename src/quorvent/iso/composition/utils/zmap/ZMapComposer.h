@@ -97,4 +97,4 @@ private:
     std::vector<const std::uint32_t*> m_rowPixels;
 };
 
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace quorvent::iso::composition::utils::zmap

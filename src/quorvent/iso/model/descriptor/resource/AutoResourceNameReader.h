@@ -16,4 +16,4 @@ private:
     ResourceNameReader m_new;
 };
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

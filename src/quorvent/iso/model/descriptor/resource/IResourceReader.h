@@ -15,4 +15,4 @@ public:
     virtual bool fillInfo(std::string_view name, const storer::StoringType& type, storer::StoringInfo& info) = 0;
 };
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

@@ -20,7 +20,9 @@ std::string NameParts::at(std::int64_t index) const {
     return index < 0 || index >= count() ? std::string() : m_parts[static_cast<std::size_t>(index)];
 }
 
-double NameParts::angleOf(std::string_view text) { return platform::ecma::parseFloat(text) / 10; }
+double NameParts::angleOf(std::string_view text) {
+    return platform::ecma::parseFloat(text) / 10;
+}
 
 std::int32_t NameParts::frameOf(std::string_view text) {
     const double number = platform::ecma::parseInt(text);
@@ -28,4 +30,4 @@ std::int32_t NameParts::frameOf(std::string_view text) {
     return std::isnan(number) ? -1 : platform::ecma::toInt32(number - 1);
 }
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

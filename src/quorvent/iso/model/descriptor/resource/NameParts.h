@@ -25,4 +25,4 @@ private:
     std::vector<std::string> m_parts;
 };
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

@@ -40,20 +40,23 @@ std::string OldResourceNameReader::getOnlyFileName(std::string_view name) {
 
 bool OldResourceNameReader::fillInfo(std::string_view name, const StoringType& type, StoringInfo& info) {
     if (type == StoringType::spritesheet) {
-        Monitoring::log(Criticality::critical,
-                        "Can't fill StoringInfo of type \"spritesheet\" because we doesn't support old spritesheet (atlas) format.",
-                        "model");
+        Monitoring::log(
+            Criticality::critical,
+            "Can't fill StoringInfo of type \"spritesheet\" because we doesn't support old spritesheet (atlas) format.",
+            "model");
         return false;
     }
     if (type == StoringType::other) {
-        Monitoring::log(Criticality::critical,
-                        "Can't fill StoringInfo of type \"" + type.toString() + "\" with resource \"" + std::string(name) + "\".",
-                        "model");
+        Monitoring::log(
+            Criticality::critical,
+            "Can't fill StoringInfo of type \"" + type.toString() + "\" with resource \"" + std::string(name) + "\".",
+            "model");
         return false;
     }
     const std::string file = getOnlyFileName(name);
     if (file.find('.') == std::string::npos) {
-        Monitoring::log(Criticality::error, "Can't fill StoringInfo from resource \"" + std::string(name) + "\" without a file extension.",
+        Monitoring::log(Criticality::error,
+                        "Can't fill StoringInfo from resource \"" + std::string(name) + "\" without a file extension.",
                         "model");
         return false;
     }
@@ -92,4 +95,4 @@ void OldResourceNameReader::fillAngleInfo(const Reading& reading, StoringInfo& i
               reading.parts.at(reading.k + 1), reading.parts.at(reading.k + 2));
 }
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

@@ -25,4 +25,4 @@ private:
     static void fillAngleInfo(const Reading& reading, storer::StoringInfo& info);
 };
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

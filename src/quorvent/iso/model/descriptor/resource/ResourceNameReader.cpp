@@ -20,7 +20,8 @@ bool ResourceNameReader::fillInfo(std::string_view name, const StoringType& type
     const bool isColor = parts.at(0) != "depth";
     const bool readsAngle = type == StoringType::frame || type == StoringType::angle;
     const double angle = readsAngle ? NameParts::angleOf(parts.at(3)) : -1;
-    const std::int32_t frame = type == StoringType::frame ? NameParts::frameOf(PathTools::getFileName(parts.last(), false)) : -1;
+    const std::int32_t frame =
+        type == StoringType::frame ? NameParts::frameOf(PathTools::getFileName(parts.last(), false)) : -1;
     info.init(type, suffix, isColor, frame, angle, parts.at(2), parts.at(1));
     if (type == StoringType::spritesheet) {
         info.setAdditional("filename", std::string(name));
@@ -28,4 +29,4 @@ bool ResourceNameReader::fillInfo(std::string_view name, const StoringType& type
     return true;
 }
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

@@ -10,4 +10,4 @@ public:
     bool fillInfo(std::string_view name, const storer::StoringType& type, storer::StoringInfo& info) override;
 };
 
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace quorvent::iso::model::descriptor::resource

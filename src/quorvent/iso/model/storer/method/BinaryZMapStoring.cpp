@@ -29,4 +29,4 @@ bool BinaryZMapStoring::storeZMap(const StoringInfo& info, const Resource& bytes
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -25,4 +25,4 @@ private:
     std::int32_t m_elementNb;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -17,4 +17,4 @@ std::optional<std::int32_t> DepthSlot::of(const ComposedModel<composition::utils
     return FrameSlot::ofFrame(first->getAnimInfo(info.animation).get(), info, element->getDataNb());
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

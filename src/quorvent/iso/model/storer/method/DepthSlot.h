@@ -19,4 +19,4 @@ public:
                                           const StoringInfo& info);
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -38,7 +38,7 @@ bool inside(std::int64_t slot, std::int32_t frameCount) {
     return slot >= 0 && slot < frameCount;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::int32_t> FrameSlot::ofFrame(const animation::utils::AnimationInfo* anim, const StoringInfo& info,
                                                std::int32_t frameCount) {
@@ -79,4 +79,4 @@ std::optional<std::int32_t> FrameSlot::ofDirection(const animation::utils::Anima
     return static_cast<std::int32_t>(first);
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

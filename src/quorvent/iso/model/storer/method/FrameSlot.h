@@ -25,4 +25,4 @@ public:
                                                    std::int32_t frameCount);
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -16,4 +16,4 @@ public:
     [[nodiscard]] virtual const StoringType& getStoringType() const = 0;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -40,4 +40,4 @@ bool SingleBitmapStoring::storeBitmapData(Model* model, const StoringInfo& info,
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -32,4 +32,4 @@ private:
     std::shared_ptr<Composed> m_compModel;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

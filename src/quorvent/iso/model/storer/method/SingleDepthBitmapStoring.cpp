@@ -25,4 +25,4 @@ bool SingleDepthBitmapStoring::storeZMap(const StoringInfo& info, const Resource
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

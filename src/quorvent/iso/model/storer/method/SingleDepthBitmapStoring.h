@@ -26,4 +26,4 @@ private:
     std::shared_ptr<Composed> m_model;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -66,4 +66,4 @@ bool SpeechVideoStoring::store(const StoringInfo& info, const std::any& data) {
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -25,4 +25,4 @@ private:
     bool m_cacheAsBitmap;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -60,4 +60,4 @@ bool SpriteSheetStoring::storeSpriteSheet(Manager* manager, Model* model, const 
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -40,4 +40,4 @@ private:
     Managers m_compManager;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -59,4 +59,4 @@ private:
     Impl m_impl;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -54,4 +54,4 @@ bool VideoAngleStoring::storeVideo(Model* model, const StoringInfo& info,
     return true;
 }
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

@@ -10,7 +10,7 @@
 namespace platform::display {
 class ClipPackage;
 class MovieClip;
-}  // namespace platform::display
+} // namespace platform::display
 
 namespace quorvent::iso::model::storer::method {
 
@@ -33,4 +33,4 @@ private:
     bool m_cacheAsBitmap;
 };
 
-}  // namespace quorvent::iso::model::storer::method
+} // namespace quorvent::iso::model::storer::method

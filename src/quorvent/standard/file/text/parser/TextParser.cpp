@@ -33,9 +33,10 @@ bool TextParser::init() {
     }
     const std::string* text = m_source.text();
     if (text == nullptr) {
-        Monitoring::log(Criticality::error,
-                        "Text file \"" + m_filepath + "\" (id : \"" + m_fileId + "\") not found in assets. Creation stopped.",
-                        "assets", "text");
+        Monitoring::log(
+            Criticality::error,
+            "Text file \"" + m_filepath + "\" (id : \"" + m_fileId + "\") not found in assets. Creation stopped.",
+            "assets", "text");
         return false;
     }
     m_text = *text;

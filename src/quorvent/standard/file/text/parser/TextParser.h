@@ -14,7 +14,7 @@ class Assets;
 namespace quorvent::standard::file::text {
 class TextFile;
 class TextLibrary;
-}
+} // namespace quorvent::standard::file::text
 
 namespace quorvent::standard::file::text::parser {
 

@@ -20,10 +20,10 @@ bool positive(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-}  // namespace
+} // namespace
 
-DynamicWidthResizer::DynamicWidthResizer(const std::shared_ptr<components::DisplayLayer>& refLayer,
-                                         double initHeight, double minInitWidth, double maxInitWidth)
+DynamicWidthResizer::DynamicWidthResizer(const std::shared_ptr<components::DisplayLayer>& refLayer, double initHeight,
+                                         double minInitWidth, double maxInitWidth)
     : m_refLayer(refLayer),
       m_minimalRatio(minInitWidth / initHeight),
       m_minInitWidth(minInitWidth),
@@ -31,8 +31,8 @@ DynamicWidthResizer::DynamicWidthResizer(const std::shared_ptr<components::Displ
       m_maxInitWidth(maxInitWidth),
       m_initHeight(initHeight) {
     if (refLayer == nullptr) {
-        Monitoring::log(Criticality::error, "DynamicWidthResizer made without a layer: it will never resize",
-                        "layer", "resizer");
+        Monitoring::log(Criticality::error, "DynamicWidthResizer made without a layer: it will never resize", "layer",
+                        "resizer");
     } else if (!usable()) {
         Monitoring::log(Criticality::error,
                         "DynamicWidthResizer of layer \"" + refLayer->name + "\" refuses height \"" +
@@ -70,4 +70,4 @@ void DynamicWidthResizer::resize(platform::display::DisplayObject*, double width
     layer->setUtilitySize(newWidth, newHeight);
 }
 
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace quorvent::standard::layer::utils::resizer

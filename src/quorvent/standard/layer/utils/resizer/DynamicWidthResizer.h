@@ -37,4 +37,4 @@ private:
     double m_initHeight;
 };
 
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace quorvent::standard::layer::utils::resizer

@@ -18,4 +18,4 @@ public:
     virtual void deleteResizer() = 0;
 };
 
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace quorvent::standard::layer::utils::resizer

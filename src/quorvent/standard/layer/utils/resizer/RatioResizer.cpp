@@ -18,7 +18,7 @@ bool positive(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-}  // namespace
+} // namespace
 
 RatioResizer::RatioResizer(const std::shared_ptr<components::DisplayLayer>& refLayer)
     : m_refLayer(refLayer),
@@ -59,4 +59,4 @@ void RatioResizer::deleteResizer() {
     m_refLayer.reset();
 }
 
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace quorvent::standard::layer::utils::resizer

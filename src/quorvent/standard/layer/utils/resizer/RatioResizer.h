@@ -30,4 +30,4 @@ private:
     double m_initUtilityHeight;
 };
 
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace quorvent::standard::layer::utils::resizer

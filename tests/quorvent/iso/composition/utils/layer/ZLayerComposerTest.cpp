@@ -63,19 +63,18 @@ class ZLayerComposerOrder : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(ZLayerComposerOrder, paintsGreaterPositionsOverLowerOnes) {
     const OrderCase& c = GetParam();
-    const auto result = ZLayerComposer::Compose({frame(red), frame(blue)},
-                                                {stack({layer(c.redPosition, {whole})}), stack({layer(c.bluePosition, {whole})})});
+    const auto result = ZLayerComposer::Compose(
+        {frame(red), frame(blue)}, {stack({layer(c.redPosition, {whole})}), stack({layer(c.bluePosition, {whole})})});
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->datas->getPixel32(1, 1), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ZLayerComposerOrder, testing::Values(
-    OrderCase{"redAbove", 5, 2, red},
-    OrderCase{"blueAbove", 2, 5, blue},
-    // The lower element index lies deeper in the merged stack, so it is painted last.
-    OrderCase{"equalPositions", 3, 3, red},
-    OrderCase{"negativeNeverPainted", -1, 0, blue},
-    OrderCase{"nothingPainted", -1, -2, 0u}),
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ZLayerComposerOrder,
+    testing::Values(OrderCase{"redAbove", 5, 2, red}, OrderCase{"blueAbove", 2, 5, blue},
+                    // The lower element index lies deeper in the merged stack, so it is painted last.
+                    OrderCase{"equalPositions", 3, 3, red}, OrderCase{"negativeNeverPainted", -1, 0, blue},
+                    OrderCase{"nothingPainted", -1, -2, 0u}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.what); });
 
 TEST(ZLayerComposer, layersOfOneElementInterleaveWithTheOthers) {
@@ -98,8 +97,8 @@ TEST(ZLayerComposer, theGivenStacksAreLeftAsTheyAre) {
 }
 
 TEST(ZLayerComposer, zonesLandAtTheirPlaceInTheBoxOfAllImages) {
-    const auto result = ZLayerComposer::Compose(
-        {frame(red, -3, 0), frame(blue, 0, -1)}, {stack({layer(0, {whole})}, -3, 0), stack({layer(0, {whole})}, 0, -1)});
+    const auto result = ZLayerComposer::Compose({frame(red, -3, 0), frame(blue, 0, -1)},
+                                                {stack({layer(0, {whole})}, -3, 0), stack({layer(0, {whole})}, 0, -1)});
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->getOffsetX(), -3);
     EXPECT_EQ(result->getOffsetY(), -1);
@@ -121,5 +120,5 @@ TEST(ZLayerComposer, aZoneWithAMaskPaintsOnlyWhereTheMaskShows) {
     EXPECT_EQ(result->datas->getPixel32(1, 1), red);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace
+} // namespace quorvent::iso::composition::utils::layer

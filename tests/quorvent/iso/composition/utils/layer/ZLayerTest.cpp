@@ -30,12 +30,14 @@ void expectZones(const ZLayer& layer, const std::vector<Rectangle>& zones) {
     }
 }
 
-TEST(ZLayer, anEmptyBufferIsAnEmptyStack) { EXPECT_TRUE(ZLayer::CreateZLayersFromBinary({}).empty()); }
+TEST(ZLayer, anEmptyBufferIsAnEmptyStack) {
+    EXPECT_TRUE(ZLayer::CreateZLayersFromBinary({}).empty());
+}
 
 TEST(ZLayer, readsBigEndianFieldsRectanglesThenPoints) {
-    const Bytes raw = {0, 3, 0, 4, 0, 4, 0, 8,  // position 3, R 4, P 4, byte values
-                       1, 2, 30, 40,          // rectangle (1, 2, 30, 40)
-                       5, 6, 200, 250};       // points (5, 6) and (200, 250)
+    const Bytes raw = {0, 3, 0,   4,  0, 4, 0, 8, // position 3, R 4, P 4, byte values
+                       1, 2, 30,  40,             // rectangle (1, 2, 30, 40)
+                       5, 6, 200, 250};           // points (5, 6) and (200, 250)
     const auto layers = layersOf(ZLayer::CreateZLayersFromBinary(raw));
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_EQ(layers[0]->GetPosition(), 3);
@@ -43,8 +45,7 @@ TEST(ZLayer, readsBigEndianFieldsRectanglesThenPoints) {
 }
 
 TEST(ZLayer, theLastRecordLiesOnTop) {
-    const Bytes raw = {0, 1, 0, 0, 0, 2, 0, 8, 1, 1,
-                       0xFF, 0xFE, 0, 4, 0, 0, 0, 16, 0xFF, 0xF6, 0x01, 0x2C, 0, 3, 0, 4};
+    const Bytes raw = {0, 1, 0, 0, 0, 2, 0, 8, 1, 1, 0xFF, 0xFE, 0, 4, 0, 0, 0, 16, 0xFF, 0xF6, 0x01, 0x2C, 0, 3, 0, 4};
     const auto layers = layersOf(ZLayer::CreateZLayersFromBinary(raw));
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0]->GetPosition(), -2);
@@ -79,12 +80,19 @@ TEST_P(ZLayerBad, keepsTheCompleteRecordsBeforeIt) {
     EXPECT_TRUE(log.contains("warning", GetParam().warning));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, ZLayerBad, testing::Values(
-    BadCase{"headerCut", {0, 1, 0}, "Layer-zone record at byte 10 is cut short in its header; it and what follows are dropped."},
-    BadCase{"valuesCut", {0, 1, 0x7F, 0xFC, 0x7F, 0xFF, 0, 16, 1, 2},
+INSTANTIATE_TEST_SUITE_P(
+    Records, ZLayerBad,
+    testing::Values(
+        BadCase{"headerCut",
+                {0, 1, 0},
+                "Layer-zone record at byte 10 is cut short in its header; it and what follows are dropped."},
+        BadCase{
+            "valuesCut",
+            {0, 1, 0x7F, 0xFC, 0x7F, 0xFF, 0, 16, 1, 2},
             "Layer-zone record at byte 10 announces more values than the bytes hold; it and what follows are dropped."},
-    BadCase{"negativeCount", {0, 1, 0xFF, 0xFC, 0, 6, 0, 8, 1, 2},
-            "Layer-zone record at byte 10 has a negative value count; it and what follows are dropped."}),
+        BadCase{"negativeCount",
+                {0, 1, 0xFF, 0xFC, 0, 6, 0, 8, 1, 2},
+                "Layer-zone record at byte 10 has a negative value count; it and what follows are dropped."}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.what); });
 
 TEST(ZLayer, theWriterSkipsEmptyZonesAndMakesPointsOfOnePixelZones) {
@@ -108,9 +116,9 @@ TEST_P(ZLayerValueSize, isSixteenBitsOnceAValueLeavesZeroTo255) {
     EXPECT_EQ(out[7], GetParam().valueSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZLayerValueSize, testing::Values(
-    SizeCase{{0, 0, 255, 255}, 8}, SizeCase{{256, 0, 2, 2}, 16}, SizeCase{{-1, 0, 2, 2}, 16},
-    SizeCase{{0, 0, 255.9, 2}, 8}));
+INSTANTIATE_TEST_SUITE_P(Zones, ZLayerValueSize,
+                         testing::Values(SizeCase{{0, 0, 255, 255}, 8}, SizeCase{{256, 0, 2, 2}, 16},
+                                         SizeCase{{-1, 0, 2, 2}, 16}, SizeCase{{0, 0, 255.9, 2}, 8}));
 
 TEST(ZLayer, whatIsWrittenReadsBackTheSame) {
     Bytes out;
@@ -133,8 +141,9 @@ TEST(ZLayer, theWriterRefusesWhatSixteenBitsCannotHold) {
     EXPECT_FALSE(ZLayer::CreateFromOptimiser(out, 70000, std::vector<Rectangle>{{0, 0, 2, 2}}));
     EXPECT_FALSE(ZLayer::CreateFromOptimiser(out, 0, std::vector<Rectangle>{{std::nan(""), 0, 2, 2}}));
     EXPECT_EQ(out, (Bytes{1, 2}));
-    EXPECT_TRUE(log.contains("error", "Layer-zone record of position 70000 has a value that does not fit in 16 bits; "
-                                      "nothing is written."));
+    EXPECT_TRUE(log.contains("error",
+                             "Layer-zone record of position 70000 has a value that does not fit in 16 bits; "
+                             "nothing is written."));
 }
 
 TEST(ZLayerZone, readsFourSixteenBitValuesFromTheCursor) {
@@ -147,5 +156,5 @@ TEST(ZLayerZone, readsFourSixteenBitValuesFromTheCursor) {
     EXPECT_EQ(cursor.position(), 8u);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils::layer
+} // namespace
+} // namespace quorvent::iso::composition::utils::layer

@@ -62,7 +62,8 @@ TEST(ZMapComposer, blendWeighsTheFrontByItsAlphaAndTheBackByTheRest) {
 TEST(ZMapComposer, halfTransparentRedOverOpaqueBlue) {
     ZMapComposer composer;
     Frame result;
-    composer.compose(result, {image(1, 1, 0x80FF0000u), image(1, 1, 0xFF0000FFu)}, {ranks(1, 1, {1}), ranks(1, 1, {2})});
+    composer.compose(result, {image(1, 1, 0x80FF0000u), image(1, 1, 0xFF0000FFu)},
+                     {ranks(1, 1, {1}), ranks(1, 1, {2})});
     ASSERT_NE(result.datas, nullptr);
     EXPECT_EQ(result.datas->getImage(1, 1)->getPixel32(0, 0), 0xFF7F007Eu);
 }
@@ -92,16 +93,23 @@ TEST_P(ZMapComposerPixel, isMergedFromTheNearestElements) {
     EXPECT_EQ(stored(result, 0, 0), Argb::premultiply(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, ZMapComposerPixel, testing::Values(
-    PixelCase{"noDepthStaysTransparent", {0xFFFF0000u, 0xFF0000FFu}, {0, 0}, true, 0},
-    PixelCase{"opaqueFrontHides", {0xFF0000FFu, 0x80FF0000u, 0xFF00FF00u}, {1, 2, 3}, true, 0xFF0000FFu},
-    PixelCase{"threeRanksBlendInRankOrder", {0xFF0000FFu, 0x6400FF00u, 0x64FF0000u}, {3, 2, 1}, true, 0xFF4D7836u},
-    PixelCase{"absoluteUsesNoThirdElement", {0xFF00FF00u, 0x640000FFu, 0x64FF0000u}, {10, 20, 30}, false, 0xC863009Au},
-    PixelCase{"transparentFrontShowsTheSecond", {0x00000000u, 0xFF00FF00u, 0xFFFF0000u}, {1, 2, 3}, true, 0xFF00FF00u},
-    PixelCase{"transparentFrontBlendsSecondOverThird",
-              {0x00000000u, 0x64FF0000u, 0x6400FF00u}, {1, 2, 3}, true, 0xC8639A00u},
-    PixelCase{"equalDepthLowerIndexIsNearer", {0xFF0000FFu, 0xFFFF0000u}, {2, 2}, true, 0xFF0000FFu},
-    PixelCase{"absoluteGreaterIsNearer", {0xFF0000FFu, 0xFFFF0000u}, {2, 5}, false, 0xFFFF0000u}),
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, ZMapComposerPixel,
+    testing::Values(
+        PixelCase{"noDepthStaysTransparent", {0xFFFF0000u, 0xFF0000FFu}, {0, 0}, true, 0},
+        PixelCase{"opaqueFrontHides", {0xFF0000FFu, 0x80FF0000u, 0xFF00FF00u}, {1, 2, 3}, true, 0xFF0000FFu},
+        PixelCase{"threeRanksBlendInRankOrder", {0xFF0000FFu, 0x6400FF00u, 0x64FF0000u}, {3, 2, 1}, true, 0xFF4D7836u},
+        PixelCase{
+            "absoluteUsesNoThirdElement", {0xFF00FF00u, 0x640000FFu, 0x64FF0000u}, {10, 20, 30}, false, 0xC863009Au},
+        PixelCase{
+            "transparentFrontShowsTheSecond", {0x00000000u, 0xFF00FF00u, 0xFFFF0000u}, {1, 2, 3}, true, 0xFF00FF00u},
+        PixelCase{"transparentFrontBlendsSecondOverThird",
+                  {0x00000000u, 0x64FF0000u, 0x6400FF00u},
+                  {1, 2, 3},
+                  true,
+                  0xC8639A00u},
+        PixelCase{"equalDepthLowerIndexIsNearer", {0xFF0000FFu, 0xFFFF0000u}, {2, 2}, true, 0xFF0000FFu},
+        PixelCase{"absoluteGreaterIsNearer", {0xFF0000FFu, 0xFFFF0000u}, {2, 5}, false, 0xFFFF0000u}),
     [](const testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.what); });
 
 TEST(ZMapComposer, depthLookupsRankTiesByIndexAndIgnoreZero) {
@@ -163,8 +171,7 @@ TEST(ZMapComposer, elementsWithoutImageOrMapCountAsEmpty) {
     // Green has no map, so it never wins the pixel it shares; the ranks without images show nothing.
     ZMapComposer composer;
     Frame result;
-    composer.compose(result,
-                     {nullptr, image(1, 1, 0xFF00FF00u), std::make_shared<Frame>(), image(1, 1, 0xFFFF0000u)},
+    composer.compose(result, {nullptr, image(1, 1, 0xFF00FF00u), std::make_shared<Frame>(), image(1, 1, 0xFFFF0000u)},
                      {ranks(1, 1, {1}), nullptr, ranks(1, 1, {1}), ranks(1, 1, {2})});
     ASSERT_NE(result.datas, nullptr);
     EXPECT_EQ(result.datas->getImage(1, 1)->getPixel32(0, 0), 0xFFFF0000u);
@@ -187,5 +194,5 @@ TEST(ZMapComposer, givesItsBitmapEntriesBackToThePoolAfterEachComposition) {
     }
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace
+} // namespace quorvent::iso::composition::utils::zmap

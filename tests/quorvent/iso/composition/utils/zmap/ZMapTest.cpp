@@ -63,9 +63,9 @@ TEST_P(ZMapBits, followTheBitLengthOfTheElementCount) {
     EXPECT_EQ(map->GetDatas()->size(), 4 + GetParam().bytesForTenValues);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ZMapBits, testing::Values(
-    BitsCase{0, 1}, BitsCase{1, 2}, BitsCase{3, 3}, BitsCase{4, 4}, BitsCase{7, 4}, BitsCase{256, 12},
-    BitsCase{511, 12}));
+INSTANTIATE_TEST_SUITE_P(Counts, ZMapBits,
+                         testing::Values(BitsCase{0, 1}, BitsCase{1, 2}, BitsCase{3, 3}, BitsCase{4, 4}, BitsCase{7, 4},
+                                         BitsCase{256, 12}, BitsCase{511, 12}));
 
 TEST(ZMap, ranksPackMostSignificantBitFirst) {
     const auto map = ZMap::CreateEmptyZMapForBinary(3, 1, 4, true);
@@ -119,8 +119,8 @@ TEST(ZMap, aRankTooWideIsCutWithAWarning) {
 
 TEST(ZMap, absoluteMapsAreLittleEndianThroughout) {
     // 2 x 1: pixel (1, 0) at byte 8 + 4.
-    const auto map = ZMap::CreateZMapFromBinary(bytes({2, 0, 0, 0, 1, 0, 0, 0, 0x11, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}),
-                                                0, false);
+    const auto map =
+        ZMap::CreateZMapFromBinary(bytes({2, 0, 0, 0, 1, 0, 0, 0, 0x11, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}), 0, false);
     EXPECT_FALSE(map->IsRelativeHeight());
     EXPECT_EQ(map->GetWidth(), 2u);
     EXPECT_EQ(map->GetZ(0, 0), 0x11u);
@@ -156,8 +156,9 @@ TEST_P(ZMapOutside, readsZero) {
     EXPECT_EQ(map->GetZ(GetParam().x, GetParam().y), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, ZMapOutside, testing::Values(
-    OutsideCase{2, 0}, OutsideCase{0, 2}, OutsideCase{-1, 0}, OutsideCase{0, -1}, OutsideCase{INT32_MIN, INT32_MAX}));
+INSTANTIATE_TEST_SUITE_P(Pixels, ZMapOutside,
+                         testing::Values(OutsideCase{2, 0}, OutsideCase{0, 2}, OutsideCase{-1, 0}, OutsideCase{0, -1},
+                                         OutsideCase{INT32_MIN, INT32_MAX}));
 
 struct ShortCase {
     const char* what;
@@ -183,15 +184,15 @@ TEST_P(ZMapShort, warnsAndReadsZeroBeyondTheBuffer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffers, ZMapShort, testing::Values(
-    ShortCase{"relativeEmpty", {}, true, 3},
-    ShortCase{"relativeHeaderCut", {0xFF, 0xFF, 0xFF}, true, 3},
-    ShortCase{"relativeHuge", {0xFF, 0xFF, 0xFF, 0xFF, 0}, true, 511},
-    ShortCase{"relativeNoElement", {0, 4, 0, 4, 0xFF, 0xFF}, true, 0},
-    ShortCase{"absoluteEmpty", {}, false, 0},
-    ShortCase{"absoluteHeaderCut", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF}, false, 0},
-    ShortCase{"absoluteHuge", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}, false, 0},
-    ShortCase{"absoluteWidthBeyondInt", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, false, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Buffers, ZMapShort,
+    testing::Values(
+        ShortCase{"relativeEmpty", {}, true, 3}, ShortCase{"relativeHeaderCut", {0xFF, 0xFF, 0xFF}, true, 3},
+        ShortCase{"relativeHuge", {0xFF, 0xFF, 0xFF, 0xFF, 0}, true, 511},
+        ShortCase{"relativeNoElement", {0, 4, 0, 4, 0xFF, 0xFF}, true, 0}, ShortCase{"absoluteEmpty", {}, false, 0},
+        ShortCase{"absoluteHeaderCut", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF}, false, 0},
+        ShortCase{"absoluteHuge", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}, false, 0},
+        ShortCase{"absoluteWidthBeyondInt", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, false, 0}),
     [](const testing::TestParamInfo<ShortCase>& info) { return std::string(info.param.what); });
 
 TEST(ZMap, valuesPresentInAShortBufferStillRead) {
@@ -211,5 +212,5 @@ TEST(ZMap, anElementCountBeyondNineBitsIsRefused) {
     EXPECT_EQ(map->GetZ(0, 0), 0u);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::composition::utils::zmap
+} // namespace
+} // namespace quorvent::iso::composition::utils::zmap

@@ -30,7 +30,9 @@ struct NameCase {
     std::optional<std::string> filename;
 };
 
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name << " as " << c.asked->name(); }
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name << " as " << c.asked->name();
+}
 
 class ReadsName : public testing::TestWithParam<NameCase> {};
 
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"color/body/walk/900/video.swf", &A, &A, true, "body", "walk", 90, -1, "swf", {}},
         NameCase{"color/body/idle/atlas.png", &StoringType::spritesheet, &StoringType::spritesheet, true, "body",
                  "idle", -1, -1, "png", "color/body/idle/atlas.png"},
-        NameCase{"color/body/idle/x.png", &StoringType::anim, &StoringType::anim, true, "body", "idle", -1, -1, "png", {}},
+        NameCase{
+            "color/body/idle/x.png", &StoringType::anim, &StoringType::anim, true, "body", "idle", -1, -1, "png", {}},
         NameCase{"talk/all.swf", &S, &S, true, "all", "talk", 0, -1, "swf", {}},
         NameCase{"color/body/walk/450/VIDEO.SWF", &A, &A, true, "body", "walk", 45, -1, "swf", {}},
         NameCase{"color/body/walk/450/sub/0003.png", &F, &F, true, "body", "walk", 45, 2, "png", {}},
@@ -70,17 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     FlatScheme, ReadsName,
-    testing::Values(
-        NameCase{"x_y_walk_body_450_C_0003.png", &F, &F, true, "body", "walk", 45, 2, "png", {}},
-        NameCase{"x_y_walk_body_450_D_0003.png", &F, &F, false, "body", "walk", 45, 2, "png", {}},
-        NameCase{"x_walk_body_450_C_0003.swf", &F, &F, true, "body", "walk", 45, 2, "swf", {}},
-        NameCase{"x_y_walk_body_450_C_video.swf", &A, &A, true, "body", "walk", 45, -1, "swf", {}},
-        NameCase{"x_y_walk_body_450_C_video.swf", &F, &F, true, "body", "walk", 45, 0, "swf", {}},
-        NameCase{"x_y_walk_body_450_C_0001.SWF", &F, &F, true, "body", "walk", 45, 0, "SWF", {}},
-        NameCase{"x_y_walk_body_C_0001.png", &StoringType::anim, &StoringType::anim, true, "body", "walk", -1, -1, "png", {}},
-        NameCase{"C:\\models\\x_y_walk_body_450_C_0003.png", &F, &F, true, "body", "walk", 45, 2, "png", {}},
-        // A speech video is stored for all elements at once, whatever its name says of one element.
-        NameCase{"x_y_talk_head_C_video.swf", &S, &S, true, "all", "talk", 0, -1, "swf", {}}));
+    testing::Values(NameCase{"x_y_walk_body_450_C_0003.png", &F, &F, true, "body", "walk", 45, 2, "png", {}},
+                    NameCase{"x_y_walk_body_450_D_0003.png", &F, &F, false, "body", "walk", 45, 2, "png", {}},
+                    NameCase{"x_walk_body_450_C_0003.swf", &F, &F, true, "body", "walk", 45, 2, "swf", {}},
+                    NameCase{"x_y_walk_body_450_C_video.swf", &A, &A, true, "body", "walk", 45, -1, "swf", {}},
+                    NameCase{"x_y_walk_body_450_C_video.swf", &F, &F, true, "body", "walk", 45, 0, "swf", {}},
+                    NameCase{"x_y_walk_body_450_C_0001.SWF", &F, &F, true, "body", "walk", 45, 0, "SWF", {}},
+                    NameCase{"x_y_walk_body_C_0001.png",
+                             &StoringType::anim,
+                             &StoringType::anim,
+                             true,
+                             "body",
+                             "walk",
+                             -1,
+                             -1,
+                             "png",
+                             {}},
+                    NameCase{
+                        "C:\\models\\x_y_walk_body_450_C_0003.png", &F, &F, true, "body", "walk", 45, 2, "png", {}},
+                    // A speech video is stored for all elements at once, whatever its name says of one element.
+                    NameCase{"x_y_talk_head_C_video.swf", &S, &S, true, "all", "talk", 0, -1, "swf", {}}));
 
 TEST(ResourceNameReader, aPathIsNeverReadByTheFlatScheme) {
     RecordingLog log;
@@ -98,10 +110,12 @@ TEST(OldResourceNameReader, refusesAtlasesAndOtherResourcesLeavingTheInfo) {
     StoringInfo info;
     info.init(StoringType::angle, "png", false, 7, 9, "kept", "kept");
     EXPECT_FALSE(reader.fillInfo("x_y_walk_body_C_0001.png", StoringType::spritesheet, info));
-    EXPECT_TRUE(log.contains("critical", "Can't fill StoringInfo of type \"spritesheet\" because we doesn't support old "
-                                         "spritesheet (atlas) format."));
+    EXPECT_TRUE(log.contains("critical",
+                             "Can't fill StoringInfo of type \"spritesheet\" because we doesn't support old "
+                             "spritesheet (atlas) format."));
     EXPECT_FALSE(reader.fillInfo("x_y_walk_body_C_0001.png", StoringType::other, info));
-    EXPECT_TRUE(log.contains("critical", "Can't fill StoringInfo of type \"other\" with resource \"x_y_walk_body_C_0001.png\"."));
+    EXPECT_TRUE(log.contains("critical",
+                             "Can't fill StoringInfo of type \"other\" with resource \"x_y_walk_body_C_0001.png\"."));
     EXPECT_EQ(*info.type, StoringType::angle);
     EXPECT_EQ(info.frame, 7);
     EXPECT_EQ(info.animation, "kept");
@@ -130,5 +144,5 @@ TEST(OldResourceNameReader, givesTheFileNameWithItsExtension) {
     EXPECT_EQ(OldResourceNameReader::getOnlyFileName("a\\b/c_d.png"), "c_d.png");
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::descriptor::resource
+} // namespace
+} // namespace quorvent::iso::model::descriptor::resource

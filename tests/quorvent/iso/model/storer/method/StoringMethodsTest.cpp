@@ -96,7 +96,7 @@ struct Refusal {
     std::string animation;
     double angle;
     std::int32_t frame;
-    const char* logged;  // empty: refused without a word
+    const char* logged; // empty: refused without a word
 };
 
 TEST(SingleBitmapStoring, refusesReadingsThatDoNotFitTheModel) {
@@ -344,5 +344,5 @@ TEST(SpeechVideoStoring, refusesAnotherElementSilentlyAndDataThatIsNoClip) {
     EXPECT_EQ(elements->get("body")->getData(0)->datas, nullptr);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::storer::method
+} // namespace
+} // namespace quorvent::iso::model::storer::method

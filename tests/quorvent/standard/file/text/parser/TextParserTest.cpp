@@ -82,7 +82,8 @@ TEST_F(TextParserTest, AJsonTableReadPastItsBudgetIsBuiltInTheNextCall) {
 
 TEST_F(TextParserTest, ATableReplacesOneOfTheSameName) {
     assets.addRawText("a.csv", "Id;fr\r\nx;new\r\n");
-    lib.add("a.csv", std::shared_ptr<TextFile>(std::make_shared<CsvText>(csv::ParserCsv().parseContent("Id;fr\nx;old"))));
+    lib.add("a.csv",
+            std::shared_ptr<TextFile>(std::make_shared<CsvText>(csv::ParserCsv().parseContent("Id;fr\nx;old"))));
     TextCsvParser parser("a.csv", "a.csv", &assets, &lib);
     parser.parse(0.05);
     EXPECT_EQ(tableIn(lib, "a.csv")->getCell("x", "fr"), "new");

@@ -61,7 +61,7 @@ TEST_F(AStarMethodTest, anEndOutOfReachGivesNoRoute) {
 
 TEST_F(AStarMethodTest, takesTheShorterOfTwoRoutesCountingHeight) {
     Waypoint& start = at(0, 0);
-    Waypoint& over = at(5, 5, 20);  // short on the ground, long in 3D
+    Waypoint& over = at(5, 5, 20); // short on the ground, long in 3D
     Waypoint& around = at(5, -8);
     Waypoint& end = at(10, 0);
     Graph::addEdge(start, over);

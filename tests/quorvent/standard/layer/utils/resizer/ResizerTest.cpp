@@ -204,5 +204,5 @@ TEST_F(ResizerTest, aStageWithoutAreaLeavesTheLayerAsItWas) {
     }
 }
 
-}  // namespace
-}  // namespace quorvent::standard::layer::utils::resizer
+} // namespace
+} // namespace quorvent::standard::layer::utils::resizer

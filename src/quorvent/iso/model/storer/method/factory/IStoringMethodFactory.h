@@ -8,7 +8,7 @@
 namespace quorvent::iso::model {
 class ModelData;
 class ModelLibrary;
-}  // namespace quorvent::iso::model
+} // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::storer::method::factory {
 
@@ -20,4 +20,4 @@ public:
     virtual std::shared_ptr<IStoringMethod> create(std::string_view name, ModelLibrary& lib, const ModelData& data) = 0;
 };
 
-}  // namespace quorvent::iso::model::storer::method::factory
+} // namespace quorvent::iso::model::storer::method::factory

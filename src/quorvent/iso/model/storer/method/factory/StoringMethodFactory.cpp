@@ -108,4 +108,4 @@ std::shared_ptr<IStoringMethod> StoringMethodFactory::speechAnim(ModelLibrary& l
     return model == nullptr ? nullptr : std::make_shared<SpeechVideoStoring>(false, std::move(model));
 }
 
-}  // namespace quorvent::iso::model::storer::method::factory
+} // namespace quorvent::iso::model::storer::method::factory

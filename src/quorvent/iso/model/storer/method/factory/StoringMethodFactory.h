@@ -36,4 +36,4 @@ private:
     std::map<std::string, Maker, std::less<>> m_creationFunc;
 };
 
-}  // namespace quorvent::iso::model::storer::method::factory
+} // namespace quorvent::iso::model::storer::method::factory

@@ -148,5 +148,5 @@ TEST(StoringMethodFactory, anAddedMakerReplacesTheBuiltInOne) {
     EXPECT_EQ(factory.create("speech-video", *library.lib, library.npc), own);
 }
 
-}  // namespace
-}  // namespace quorvent::iso::model::storer::method::factory
+} // namespace
+} // namespace quorvent::iso::model::storer::method::factory
