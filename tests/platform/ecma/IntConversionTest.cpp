@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const IntCase& c) {
 
 class IntConversionTable : public testing::TestWithParam<IntCase> {};
 
-TEST_P(IntConversionTable, truncatesAndWraps) {
+TEST_P(IntConversionTable, TruncatesAndWraps) {
     EXPECT_EQ(toInt32(GetParam().value), GetParam().asInt) << GetParam().value;
     EXPECT_EQ(toUint32(GetParam().value), GetParam().asUint) << GetParam().value;
 }

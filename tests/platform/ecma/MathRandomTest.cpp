@@ -7,7 +7,7 @@
 namespace platform::ecma {
 namespace {
 
-TEST(MathRandom, drawsVariedValuesFromZeroIncludedToOneExcluded) {
+TEST(MathRandom, DrawsVariedValuesFromZeroIncludedToOneExcluded) {
     std::set<double> seen;
     for (int i = 0; i < 10000; ++i) {
         const double value = mathRandom();

@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const RoundCase& c) {
 
 class MathRoundTable : public testing::TestWithParam<RoundCase> {};
 
-TEST_P(MathRoundTable, roundsHalvesTowardPositiveInfinity) {
+TEST_P(MathRoundTable, RoundsHalvesTowardPositiveInfinity) {
     const double actual = mathRound(GetParam().value);
     EXPECT_EQ(actual, GetParam().rounded) << GetParam().value;
     EXPECT_EQ(std::signbit(actual), std::signbit(GetParam().rounded)) << GetParam().value;
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{-4503599627370497.0, -4503599627370497.0}, RoundCase{1e300, 1e300},
                     RoundCase{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()}));
 
-TEST(MathRound, keepsNaN) {
+TEST(MathRound, KeepsNaN) {
     EXPECT_TRUE(std::isnan(mathRound(std::numeric_limits<double>::quiet_NaN())));
 }
 

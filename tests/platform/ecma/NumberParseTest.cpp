@@ -36,7 +36,7 @@ void expectSameNumber(double actual, double expected, const std::string& text) {
 
 class ParseIntTable : public testing::TestWithParam<Reading> {};
 
-TEST_P(ParseIntTable, readsLikeTheRuntime) {
+TEST_P(ParseIntTable, ReadsLikeTheRuntime) {
     expectSameNumber(parseInt(GetParam().text), GetParam().value, GetParam().text);
 }
 
@@ -59,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(NoNumber, ParseIntTable,
                                          Reading{"+-1", nan}, Reading{"- 1", nan}, Reading{".5", nan},
                                          Reading{"Infinity", nan}, Reading{"\xC2", nan}));
 
-TEST(ParseInt, overlongDigitRunsBecomeInfinity) {
+TEST(ParseInt, OverlongDigitRunsBecomeInfinity) {
     EXPECT_EQ(parseInt(std::string(400, '9')), inf);
     EXPECT_EQ(parseInt("-0x" + std::string(300, 'f')), -inf);
 }
 
 class ParseFloatTable : public testing::TestWithParam<Reading> {};
 
-TEST_P(ParseFloatTable, readsLikeTheRuntime) {
+TEST_P(ParseFloatTable, ReadsLikeTheRuntime) {
     expectSameNumber(parseFloat(GetParam().text), GetParam().value, GetParam().text);
 }
 

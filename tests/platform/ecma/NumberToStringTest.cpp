@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& out, const NumberText& c) {
 
 class NumberToStringTable : public testing::TestWithParam<NumberText> {};
 
-TEST_P(NumberToStringTable, writesTheRuntimeText) {
+TEST_P(NumberToStringTable, WritesTheRuntimeText) {
     EXPECT_EQ(numberToString(GetParam().value), GetParam().text);
 }
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Extremes, NumberToStringTable,
                                          NumberText{2.2250738585072014e-308, "2.2250738585072014e-308"},
                                          NumberText{1.2345678901234567e21, "1.2345678901234568e+21"}));
 
-TEST(NumberToString, readsBackToTheSameNumber) {
+TEST(NumberToString, ReadsBackToTheSameNumber) {
     for (const double value : {0.1, 1.0 / 7.0, 6.02214076e23, 9.109e-31, 2.0 / 3.0 * 1e-5, 123456.789e3}) {
         EXPECT_EQ(std::stod(numberToString(value)), value) << numberToString(value);
     }

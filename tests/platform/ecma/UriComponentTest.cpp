@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const UriCase& c) {
 
 class UriComponentTable : public testing::TestWithParam<UriCase> {};
 
-TEST_P(UriComponentTable, encodesAndDecodesBothWays) {
+TEST_P(UriComponentTable, EncodesAndDecodesBothWays) {
     EXPECT_EQ(encodeURIComponent(GetParam().plain), GetParam().encoded);
     EXPECT_EQ(decodeURIComponent(GetParam().encoded), GetParam().plain);
 }
@@ -35,12 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                     UriCase{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"}, UriCase{"\xE2\x82\xAC", "%E2%82%AC"},
                     UriCase{"\xF0\x9F\x98\x80", "%F0%9F%98%80"}));
 
-TEST(DecodeURIComponent, acceptsLowerCaseEscapesAndLeavesOtherTextAlone) {
+TEST(DecodeURIComponent, AcceptsLowerCaseEscapesAndLeavesOtherTextAlone) {
     EXPECT_EQ(decodeURIComponent("%c3%a9+%2f"), "\xC3\xA9+/");
     EXPECT_EQ(decodeURIComponent("a+b c"), "a+b c");
 }
 
-TEST(DecodeURIComponent, reportsMalformedEscapes) {
+TEST(DecodeURIComponent, ReportsMalformedEscapes) {
     for (const std::string text :
          {"%", "%2", "abc%", "%G0", "%0G", "% 20", "%%41", "%C3", "%C3%", "%C3A9", "%C3%41", "%80", "%FF",
           "%F8%80%80%80%80", "%C0%AF", "%E0%80%AF", "%ED%A0%80", "%F4%90%80%80"}) {
@@ -48,7 +48,7 @@ TEST(DecodeURIComponent, reportsMalformedEscapes) {
     }
 }
 
-TEST(EncodeURIComponent, reportsTextThatIsNotUtf8) {
+TEST(EncodeURIComponent, ReportsTextThatIsNotUtf8) {
     for (const std::string text :
          {"\x80", "a\xC3", "\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
         EXPECT_EQ(encodeURIComponent(text), std::nullopt) << support::escaped(text);

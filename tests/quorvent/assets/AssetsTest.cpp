@@ -43,7 +43,7 @@ protected:
     testsupport::RecordingLog log;
 };
 
-TEST_F(AssetsTest, aLaterAssetUnderTheSameNameReplacesTheFirstSilently) {
+TEST_F(AssetsTest, ALaterAssetUnderTheSameNameReplacesTheFirstSilently) {
     assets.addRawText("a.txt", "first");
     assets.addRawText("a.txt", "second");
     EXPECT_TRUE(assets.exists("a.txt"));
@@ -51,7 +51,7 @@ TEST_F(AssetsTest, aLaterAssetUnderTheSameNameReplacesTheFirstSilently) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(AssetsTest, typeLibrariesAreIndependent) {
+TEST_F(AssetsTest, TypeLibrariesAreIndependent) {
     const auto bitmap = someBitmap();
     assets.addRawText("same", "text");
     assets.addBitmapData("same", bitmap);
@@ -62,7 +62,7 @@ TEST_F(AssetsTest, typeLibrariesAreIndependent) {
     EXPECT_FALSE(assets.exists("same", AssetsType::zip));
 }
 
-TEST_F(AssetsTest, eachTypeSelectsItsLibrary) {
+TEST_F(AssetsTest, EachTypeSelectsItsLibrary) {
     auto bytes = std::make_shared<ByteArray>(ByteArray{1, 2});
     auto sound = std::make_shared<SoundData>(bytes);
     auto swf = std::make_shared<SwfData>();
@@ -83,18 +83,18 @@ TEST_F(AssetsTest, eachTypeSelectsItsLibrary) {
     EXPECT_TRUE(assets.getLibFromType(AssetsType::sound).exists("s"));
 }
 
-TEST_F(AssetsTest, addingAsTextStoresTheTextForm) {
+TEST_F(AssetsTest, AddingAsTextStoresTheTextForm) {
     assets.add("zip as text", std::make_shared<ByteArray>(), AssetsType::text);
     EXPECT_EQ(assets.getRawText("zip as text"), "[object platform.utils.ByteArray]");
 }
 
-TEST_F(AssetsTest, aValueOfAnotherClassIsRefused) {
+TEST_F(AssetsTest, AValueOfAnotherClassIsRefused) {
     assets.add("a.zip", "<html>404</html>", AssetsType::zip);
     EXPECT_FALSE(assets.exists("a.zip"));
     EXPECT_TRUE(log.contains("error", "Asset \"a.zip\" is not of the type zip and is not stored."));
 }
 
-TEST_F(AssetsTest, storingNoneKeepsTheNameCounted) {
+TEST_F(AssetsTest, StoringNoneKeepsTheNameCounted) {
     assets.addZip("model.zip",
                   std::make_shared<ZipData>(std::make_shared<ByteArray>(testsupport::ZipBuilder().bytes())));
     assets.addZip("model.zip", nullptr);
@@ -102,7 +102,7 @@ TEST_F(AssetsTest, storingNoneKeepsTheNameCounted) {
     EXPECT_EQ(assets.getZip("model.zip"), nullptr);
 }
 
-TEST_F(AssetsTest, absentNamesGiveNothingAndLogNothing) {
+TEST_F(AssetsTest, AbsentNamesGiveNothingAndLogNothing) {
     EXPECT_EQ(assets.getRawText("x"), std::nullopt);
     EXPECT_EQ(assets.getZip("x"), nullptr);
     EXPECT_TRUE(assets.getOther("x").isNone());
@@ -110,7 +110,7 @@ TEST_F(AssetsTest, absentNamesGiveNothingAndLogNothing) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(AssetsTest, failuresAreRecordedApartFromAssets) {
+TEST_F(AssetsTest, FailuresAreRecordedApartFromAssets) {
     assets.addRawText("a.txt", "kept");
     assets.addFail("a.txt");
     EXPECT_TRUE(log.contains("error", "This Assets failed at loading : a.txt\nreason : unknow"));
@@ -125,7 +125,7 @@ TEST_F(AssetsTest, failuresAreRecordedApartFromAssets) {
     EXPECT_EQ(assets.getFailReason("a.txt"), std::nullopt);
 }
 
-TEST_F(AssetsTest, customLibrariesByClass) {
+TEST_F(AssetsTest, CustomLibrariesByClass) {
     const auto cls = tools::container::classKey<fixtures::Custom>();
     auto first = std::make_shared<AssetsLibrary>();
     assets.addCustomLibrary(cls, first);
@@ -138,14 +138,14 @@ TEST_F(AssetsTest, customLibrariesByClass) {
     EXPECT_TRUE(assets.getCustom(tools::container::classKey<fixtures::NotAClip>(), "c").isNone());
 }
 
-TEST_F(AssetsTest, addCustomRegistersALibraryWhenNoneIs) {
+TEST_F(AssetsTest, AddCustomRegistersALibraryWhenNoneIs) {
     const auto cls = tools::container::classKey<fixtures::Custom>();
     assets.addCustom(cls, "c", AssetValue("value"));
     ASSERT_NE(assets.getCustomLibrary(cls), nullptr);
     EXPECT_TRUE(assets.getCustomLibrary(cls)->exists("c"));
 }
 
-TEST_F(AssetsTest, resetKeepsOrDropsCustomLibraries) {
+TEST_F(AssetsTest, ResetKeepsOrDropsCustomLibraries) {
     const auto cls = tools::container::classKey<fixtures::Custom>();
     assets.addCustom(cls, "c", AssetValue("value"));
     assets.addRawText("t", "text");
@@ -159,7 +159,7 @@ TEST_F(AssetsTest, resetKeepsOrDropsCustomLibraries) {
     EXPECT_EQ(assets.getCustomLibrary(cls), nullptr);
 }
 
-TEST_F(AssetsTest, debugShowAllAssetsListsTheTypeLibraries) {
+TEST_F(AssetsTest, DebugShowAllAssetsListsTheTypeLibraries) {
     assets.debugShowAllAssets();
     EXPECT_TRUE(log.contains("info",
                              "====bitmapData====\n====bytes====\n====sound====\n====swf====\n====text====\n"
@@ -173,7 +173,7 @@ TEST_F(AssetsTest, debugShowAllAssetsListsTheTypeLibraries) {
     EXPECT_TRUE(log.mentions("info", "====text====\na.txt\nb.txt\n====zip===="));
 }
 
-TEST_F(AssetsTest, aLibraryWarnsInsteadOfReplacingWithoutErase) {
+TEST_F(AssetsTest, ALibraryWarnsInsteadOfReplacingWithoutErase) {
     AssetsLibrary library;
     library.add("a", AssetValue("first"));
     library.add("a", AssetValue("second"), false);
@@ -195,18 +195,18 @@ protected:
     }
 };
 
-TEST_F(EmbeddedSymbols, areMadeFromTheirRegisteredClass) {
+TEST_F(EmbeddedSymbols, AreMadeFromTheirRegisteredClass) {
     const auto banner = assets.getMovieClip<fixtures::Clip>("gui.swf", "ui.Banner");
     ASSERT_NE(banner, nullptr);
     EXPECT_NE(dynamic_cast<fixtures::Banner*>(banner.get()), nullptr);
 }
 
-TEST_F(EmbeddedSymbols, anUnknownNameIsNullWithoutAWord) {
+TEST_F(EmbeddedSymbols, AnUnknownNameIsNullWithoutAWord) {
     EXPECT_EQ(assets.getMovieClip<fixtures::Clip>("gui.swf", "ui.Missing"), nullptr);
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(EmbeddedSymbols, aFailingOrForeignClassIsNullWithAnError) {
+TEST_F(EmbeddedSymbols, AFailingOrForeignClassIsNullWithAnError) {
     EXPECT_EQ(assets.getMovieClip<fixtures::Clip>("gui.swf", "ui.Broken"), nullptr);
     EXPECT_EQ(assets.getSwfFont<fixtures::Clip>("gui.swf", "ui.NotAClip"), nullptr);
     EXPECT_TRUE(log.contains("error", "The embed element : ui.Broken is not a fixtures.Clip"));
@@ -214,7 +214,7 @@ TEST_F(EmbeddedSymbols, aFailingOrForeignClassIsNullWithAnError) {
     EXPECT_EQ(log.entries().at(0).flag1, "Assets");
 }
 
-TEST_F(EmbeddedSymbols, aSymbolLibraryCreatesFromItsDomain) {
+TEST_F(EmbeddedSymbols, ASymbolLibraryCreatesFromItsDomain) {
     const SwfData library(&tools::factory::ClassRegistry::global());
     EXPECT_NE(library.getMovieClip<fixtures::Clip>("ui.Banner"), nullptr);
     EXPECT_EQ(library.getMovieClip<fixtures::Clip>("ui.Missing"), nullptr);

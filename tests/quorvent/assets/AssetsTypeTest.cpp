@@ -10,7 +10,7 @@
 namespace quorvent::assets {
 namespace {
 
-TEST(AssetsType, valuesComeInIndexOrderWithTheirTags) {
+TEST(AssetsType, ValuesComeInIndexOrderWithTheirTags) {
     std::vector<std::string> tags;
     std::int32_t expectedIndex = 0;
     for (const AssetsType type : AssetsType::values()) {
@@ -21,7 +21,7 @@ TEST(AssetsType, valuesComeInIndexOrderWithTheirTags) {
     EXPECT_EQ(AssetsType::text.toString(), "text");
 }
 
-TEST(AssetsType, sortsByIndexThroughTheSortFunctions) {
+TEST(AssetsType, SortsByIndexThroughTheSortFunctions) {
     EXPECT_LT(tools::sort::SortFunctions::ascendingEnumByIndex(AssetsType::bitmapData, AssetsType::zip), 0);
     EXPECT_GT(tools::sort::SortFunctions::ascendingEnumByName(AssetsType::zip, AssetsType::bytes), 0);
 }

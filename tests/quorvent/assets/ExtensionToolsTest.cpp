@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const PathType& c) {
 
 class FileType : public testing::TestWithParam<PathType> {};
 
-TEST_P(FileType, comesFromTheLowerCasedExtension) {
+TEST_P(FileType, ComesFromTheLowerCasedExtension) {
     EXPECT_EQ(ExtensionTools::self().getFileType(GetParam().path), GetParam().type);
 }
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathType{"step.wav", AssetsType::other}, PathType{"scan.tiff", AssetsType::other},
                     PathType{"models.v2/readme", AssetsType::other}));
 
-TEST(ExtensionTools, extensionsAreComparedExactly) {
+TEST(ExtensionTools, ExtensionsAreComparedExactly) {
     const ExtensionTools& tools = ExtensionTools::self();
     EXPECT_EQ(tools.getAssetType("PNG"), AssetsType::other);
     EXPECT_EQ(tools.getAssetType("png"), AssetsType::bitmapData);
@@ -52,7 +52,7 @@ TEST(ExtensionTools, extensionsAreComparedExactly) {
     EXPECT_EQ(tools.getAssetType(""), AssetsType::other);
 }
 
-TEST(ExtensionTools, valueClassesOfTheTypes) {
+TEST(ExtensionTools, ValueClassesOfTheTypes) {
     const ExtensionTools& tools = ExtensionTools::self();
     const auto zip = std::make_shared<ZipData>(std::make_shared<platform::utils::ByteArray>());
     const auto sound = std::make_shared<SoundData>(nullptr);
@@ -69,7 +69,7 @@ TEST(ExtensionTools, valueClassesOfTheTypes) {
     EXPECT_EQ(tools.getExtensionClass("mp3")->name(), "quorvent.assets.SoundData");
 }
 
-TEST(ExtensionTools, addExtensionRefusesAnExtensionSomeTypeHas) {
+TEST(ExtensionTools, AddExtensionRefusesAnExtensionSomeTypeHas) {
     testsupport::RecordingLog log;
     ExtensionTools tools;
     tools.addExtension(AssetsType::bitmapData, "png");
@@ -82,7 +82,7 @@ TEST(ExtensionTools, addExtensionRefusesAnExtensionSomeTypeHas) {
     EXPECT_EQ(tools.getExtensions(AssetsType::bitmapData), (std::vector<std::string>{"jpeg", "jpg", "png", "gif"}));
 }
 
-TEST(ExtensionTools, anAddedExtensionShowsInTheTypesOwnList) {
+TEST(ExtensionTools, AnAddedExtensionShowsInTheTypesOwnList) {
     ExtensionTools tools;
     const std::vector<std::string>& sounds = tools.getExtensions(AssetsType::sound);
     tools.addExtension(AssetsType::sound, "ogg");

@@ -74,7 +74,7 @@ protected:
     ZipData unindexed;
 };
 
-TEST_F(ImageFolder, listsNamesNewestFirst) {
+TEST_F(ImageFolder, ListsNamesNewestFirst) {
     EXPECT_EQ(zip.files, (Names{"img/sub/c.png", "img/b.png", "img/a.png"}));
     // A name without an extension counts as a folder.
     EXPECT_EQ(zip.folders, (Names{"LICENSE", "img/"}));
@@ -82,7 +82,7 @@ TEST_F(ImageFolder, listsNamesNewestFirst) {
     EXPECT_FALSE(zip.failure());
 }
 
-TEST_F(ImageFolder, filesUnderAFolder) {
+TEST_F(ImageFolder, FilesUnderAFolder) {
     for (const ZipData* archive : {&zip, &unindexed}) {
         EXPECT_EQ(archive->getFiles("img", false), (Names{"img/b.png", "img/a.png"}));
         EXPECT_EQ(archive->getFiles("img"), (Names{"img/sub/c.png", "img/b.png", "img/a.png"}));
@@ -93,7 +93,7 @@ TEST_F(ImageFolder, filesUnderAFolder) {
     }
 }
 
-TEST_F(ImageFolder, pathsThatAreNoKnownFolderGiveNone) {
+TEST_F(ImageFolder, PathsThatAreNoKnownFolderGiveNone) {
     for (const ZipData* archive : {&zip, &unindexed}) {
         EXPECT_EQ(archive->getFiles("img/a.png"), std::nullopt);
         // The subfolder has no entry of its own.
@@ -104,7 +104,7 @@ TEST_F(ImageFolder, pathsThatAreNoKnownFolderGiveNone) {
     }
 }
 
-TEST_F(ImageFolder, existenceWithAndWithoutTheIndex) {
+TEST_F(ImageFolder, ExistenceWithAndWithoutTheIndex) {
     EXPECT_TRUE(zip.fileExists("img/"));
     EXPECT_FALSE(unindexed.fileExists("img/"));
     EXPECT_TRUE(zip.folderExists("img/a.png"));
@@ -120,13 +120,13 @@ TEST_F(ImageFolder, existenceWithAndWithoutTheIndex) {
     }
 }
 
-TEST_F(ImageFolder, textForm) {
+TEST_F(ImageFolder, TextForm) {
     EXPECT_EQ(zip.toString(),
               "== Folders ==\nLICENSE\nimg/\n=============== Files ==\nimg/sub/c.png\nimg/b.png\n"
               "img/a.png\n=============");
 }
 
-TEST_F(ImageFolder, extractingAStoredEntryPassesItsBytesWithoutVerboseLines) {
+TEST_F(ImageFolder, ExtractingAStoredEntryPassesItsBytesWithoutVerboseLines) {
     testsupport::RecordingLog log;
     const Outcome outcome = extract(zip, "img/b.png");
     EXPECT_EQ(outcome.successes, 1);
@@ -135,7 +135,7 @@ TEST_F(ImageFolder, extractingAStoredEntryPassesItsBytesWithoutVerboseLines) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(ImageFolder, extractingADeflatedEntryInflatesIt) {
+TEST_F(ImageFolder, ExtractingADeflatedEntryInflatesIt) {
     testsupport::RecordingLog log;
     const Outcome outcome = extract(unindexed, "img/a.png");
     EXPECT_EQ(outcome.successes, 1);
@@ -144,7 +144,7 @@ TEST_F(ImageFolder, extractingADeflatedEntryInflatesIt) {
     EXPECT_TRUE(log.contains("verbose", "Entry \"img/a.png\" succesfully uncompressed from zip !"));
 }
 
-TEST_F(ImageFolder, extractingWhatIsNotThereCallsOnErrorOnly) {
+TEST_F(ImageFolder, ExtractingWhatIsNotThereCallsOnErrorOnly) {
     testsupport::RecordingLog log;
     const Outcome missing = extract(zip, "img/A.png");
     EXPECT_EQ(missing.successes, 0);
@@ -159,13 +159,13 @@ TEST_F(ImageFolder, extractingWhatIsNotThereCallsOnErrorOnly) {
     EXPECT_TRUE(log.contains("error", "EXTRACT ABORT - Can't extract \"img/a.png\" with a null extractor"));
 }
 
-TEST(ZipData, aLaterEntryOfTheSameNameWinsInTheIndex) {
+TEST(ZipData, ALaterEntryOfTheSameNameWinsInTheIndex) {
     const auto bytes = bytesOf(ZipBuilder().file("a.txt", "old").file("a.txt", "new").bytes());
     EXPECT_EQ(extract(ZipData(bytes), "a.txt").text(), "new");
     EXPECT_EQ(extract(ZipData(bytes, false), "a.txt").text(), "old");
 }
 
-TEST(ZipData, emptyEntriesAndStreamedLocalHeaders) {
+TEST(ZipData, EmptyEntriesAndStreamedLocalHeaders) {
     ZipBuilder::Entry streamed;
     streamed.name = "streamed.txt";
     streamed.content = "sizes only in the directory";
@@ -176,13 +176,13 @@ TEST(ZipData, emptyEntriesAndStreamedLocalHeaders) {
     EXPECT_EQ(extract(zip, "streamed.txt").text(), "sizes only in the directory");
 }
 
-TEST(ZipData, anArchiveWithoutEntriesIsReadable) {
+TEST(ZipData, AnArchiveWithoutEntriesIsReadable) {
     const ZipData zip(bytesOf(ZipBuilder().bytes()));
     EXPECT_FALSE(zip.failure());
     EXPECT_TRUE(zip.files.empty());
 }
 
-TEST(ZipData, withoutBytesItLogsAndHoldsNothing) {
+TEST(ZipData, WithoutBytesItLogsAndHoldsNothing) {
     testsupport::RecordingLog log;
     const ZipData zip(nullptr);
     EXPECT_TRUE(log.contains("error", "A ZipData contains no valid bytes"));
@@ -191,7 +191,7 @@ TEST(ZipData, withoutBytesItLogsAndHoldsNothing) {
     EXPECT_EQ(extract(zip, "a.txt").errors, 1);
 }
 
-TEST(ZipData, bytesThatAreNoArchiveAreLoggedNotThrown) {
+TEST(ZipData, BytesThatAreNoArchiveAreLoggedNotThrown) {
     testsupport::RecordingLog log;
     const ZipData zip(bytesOf(std::string("<html>not found</html>")));
     EXPECT_EQ(zip.failure(), "no end of central directory record: not a zip archive");
@@ -239,7 +239,7 @@ ZipBuilder::Entry withData(ZipBuilder::Entry made, std::string data) {
 
 class DamagedEntries : public testing::TestWithParam<DamagedEntry> {};
 
-TEST_P(DamagedEntries, failTheExtractionWithTheReason) {
+TEST_P(DamagedEntries, FailTheExtractionWithTheReason) {
     testsupport::RecordingLog log;
     const ZipData zip(bytesOf(ZipBuilder().add(GetParam().entry).bytes()));
     ASSERT_FALSE(zip.failure());
@@ -339,7 +339,7 @@ std::vector<std::uint8_t> method(std::uint16_t value) {
 
 class RefusedArchives : public testing::TestWithParam<RefusedArchive> {};
 
-TEST_P(RefusedArchives, areLoggedAndLeaveTheArchiveEmpty) {
+TEST_P(RefusedArchives, AreLoggedAndLeaveTheArchiveEmpty) {
     testsupport::RecordingLog log;
     const ZipData zip(bytesOf(GetParam().bytes));
     EXPECT_EQ(zip.failure(), GetParam().failure);
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedArchive{"unknown method", method(14),
                        "entry \"other.txt\" uses compression method 14, which is not supported"}));
 
-TEST(ZipData, everyTruncationOfAnArchiveIsRefusedWithoutHarm) {
+TEST(ZipData, EveryTruncationOfAnArchiveIsRefusedWithoutHarm) {
     testsupport::RecordingLog log;
     const std::vector<std::uint8_t> whole = twoFiles();
     for (std::size_t size = 0; size < whole.size(); ++size) {
@@ -397,7 +397,7 @@ TEST(ZipData, everyTruncationOfAnArchiveIsRefusedWithoutHarm) {
     EXPECT_EQ(extract(zip, "b.txt").text(), "beta beta beta");
 }
 
-TEST(ZipData, aCommentAfterTheEndRecordIsAllowed) {
+TEST(ZipData, ACommentAfterTheEndRecordIsAllowed) {
     std::vector<std::uint8_t> bytes = patched16(twoFiles(), endRecord(twoFiles()) + 20, 7);
     const std::string comment = "comment";
     bytes.insert(bytes.end(), comment.begin(), comment.end());
@@ -406,7 +406,7 @@ TEST(ZipData, aCommentAfterTheEndRecordIsAllowed) {
     EXPECT_EQ(extract(zip, "b.txt").text(), "beta beta beta");
 }
 
-TEST(ZipData, readsAnArchiveOfAnotherWriter) {
+TEST(ZipData, ReadsAnArchiveOfAnotherWriter) {
     std::ifstream file(QUORVENT_TEST_DATA "/assets/model.zip", std::ios::binary);
     const auto bytes =
         std::make_shared<ByteArray>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

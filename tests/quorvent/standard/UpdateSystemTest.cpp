@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> trace;
 };
 
-TEST_F(UpdateSystemTest, updatesEveryNodeOfARegisteredClassWithTheFrameTime) {
+TEST_F(UpdateSystemTest, UpdatesEveryNodeOfARegisteredClassWithTheFrameTime) {
     addBehaviour("a");
     addBehaviour("b");
     engine.addSystem(system, 0);
@@ -65,7 +65,7 @@ TEST_F(UpdateSystemTest, updatesEveryNodeOfARegisteredClassWithTheFrameTime) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a 16", "b 16"}));
 }
 
-TEST_F(UpdateSystemTest, registeringTwiceKeepsOneRegistrationAndLogsNothing) {
+TEST_F(UpdateSystemTest, RegisteringTwiceKeepsOneRegistrationAndLogsNothing) {
     addBehaviour("a");
     engine.addSystem(system, 0);
     testsupport::RecordingLog log;
@@ -76,7 +76,7 @@ TEST_F(UpdateSystemTest, registeringTwiceKeepsOneRegistrationAndLogsNothing) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(UpdateSystemTest, registeringOutsideAnEngineLogsEachTimeAndKeepsNothing) {
+TEST_F(UpdateSystemTest, RegisteringOutsideAnEngineLogsEachTimeAndKeepsNothing) {
     addBehaviour("a");
     testsupport::RecordingLog log;
     system.addNodeType<BehaviourNode>();
@@ -91,7 +91,7 @@ TEST_F(UpdateSystemTest, registeringOutsideAnEngineLogsEachTimeAndKeepsNothing) 
     EXPECT_TRUE(trace.empty());
 }
 
-TEST_F(UpdateSystemTest, leavingTheEngineForgetsEveryRegistration) {
+TEST_F(UpdateSystemTest, LeavingTheEngineForgetsEveryRegistration) {
     addBehaviour("a");
     engine.addSystem(system, 0);
     system.addNodeType<BehaviourNode>();
@@ -105,7 +105,7 @@ TEST_F(UpdateSystemTest, leavingTheEngineForgetsEveryRegistration) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a 2"}));
 }
 
-TEST_F(UpdateSystemTest, removeNodeTypeStopsItsUpdatesAndTheEngineKeepsTheList) {
+TEST_F(UpdateSystemTest, RemoveNodeTypeStopsItsUpdatesAndTheEngineKeepsTheList) {
     addBehaviour("a");
     engine.addSystem(system, 0);
     system.addNodeType<BehaviourNode>();
@@ -115,7 +115,7 @@ TEST_F(UpdateSystemTest, removeNodeTypeStopsItsUpdatesAndTheEngineKeepsTheList) 
     EXPECT_NE(engine.getNodeList<BehaviourNode>().head(), nullptr);
 }
 
-TEST_F(UpdateSystemTest, aNodeLeavingItsListDuringItsOwnUpdateDoesNotStopTheWalk) {
+TEST_F(UpdateSystemTest, ANodeLeavingItsListDuringItsOwnUpdateDoesNotStopTheWalk) {
     auto a = addBehaviour("a");
     addBehaviour("b");
     a->get<Behaviour>()->run = [&](double) {
@@ -128,7 +128,7 @@ TEST_F(UpdateSystemTest, aNodeLeavingItsListDuringItsOwnUpdateDoesNotStopTheWalk
     EXPECT_EQ(trace, (std::vector<std::string>{"a leaves", "b 1"}));
 }
 
-TEST_F(UpdateSystemTest, registrationsMayChangeWhileUpdating) {
+TEST_F(UpdateSystemTest, RegistrationsMayChangeWhileUpdating) {
     addBehaviour("a");
     auto other = std::make_shared<Entity>("o");
     other->add(std::make_shared<Other>(Other{[&](double) {

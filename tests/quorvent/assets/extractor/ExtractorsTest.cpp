@@ -42,7 +42,7 @@ struct Calls {
     }
 };
 
-TEST(BytesExtractor, handsOnTheVeryBuffer) {
+TEST(BytesExtractor, HandsOnTheVeryBuffer) {
     BytesExtractor extractor;
     Calls calls;
     calls.initialise(extractor);
@@ -64,7 +64,7 @@ std::ostream& operator<<(std::ostream& out, const Decoding& c) {
 
 class StringExtraction : public testing::TestWithParam<Decoding> {};
 
-TEST_P(StringExtraction, decodesUtf8OrReportsOnce) {
+TEST_P(StringExtraction, DecodesUtf8OrReportsOnce) {
     StringExtractor extractor;
     Calls calls;
     calls.initialise(extractor);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Buffers, StringExtraction,
                                          Decoding{"cut inside a letter", bytesOf("caf\xc3"), std::nullopt},
                                          Decoding{"not UTF-8", bytesOf("\xff\xfe"), std::nullopt}));
 
-TEST(StringExtractor, aPooledExtractorHoldsNoCallback) {
+TEST(StringExtractor, APooledExtractorHoldsNoCallback) {
     auto extractor = tools::container::Pool::get<StringExtractor>();
     auto owner = std::make_shared<int>(0);
     extractor->init([owner](const AssetValue&) {}, [owner](const std::optional<std::string>&) {});
@@ -99,7 +99,7 @@ TEST(StringExtractor, aPooledExtractorHoldsNoCallback) {
     tools::container::Pool::clear();
 }
 
-TEST(BaseExtractor, usedAsSuchItReportsTheMisuse) {
+TEST(BaseExtractor, UsedAsSuchItReportsTheMisuse) {
     testsupport::RecordingLog log;
     BaseExtractor extractor;
     Calls calls;
@@ -136,7 +136,7 @@ private:
     bool m_buildsFromBytes;
 };
 
-TEST(GenericExtractor, reportsTheLoadersAssetOnce) {
+TEST(GenericExtractor, ReportsTheLoadersAssetOnce) {
     auto loader = std::make_shared<PostingLoader>(true);
     GenericExtractor extractor(loader);
     Calls calls;
@@ -151,7 +151,7 @@ TEST(GenericExtractor, reportsTheLoadersAssetOnce) {
     EXPECT_EQ(calls.successes, 1);
 }
 
-TEST(GenericExtractor, reportsTheLoadersErrorOnce) {
+TEST(GenericExtractor, ReportsTheLoadersErrorOnce) {
     auto loader = std::make_shared<PostingLoader>(true);
     GenericExtractor extractor(loader);
     Calls calls;
@@ -163,7 +163,7 @@ TEST(GenericExtractor, reportsTheLoadersErrorOnce) {
     EXPECT_EQ(calls.reason, "2032:Stream Error");
 }
 
-TEST(GenericExtractor, overALoaderThatCannotLoadBytesItEndsInOnError) {
+TEST(GenericExtractor, OverALoaderThatCannotLoadBytesItEndsInOnError) {
     testsupport::RecordingLog log;
     auto loader = std::make_shared<PostingLoader>(false);
     GenericExtractor extractor(loader);
@@ -175,7 +175,7 @@ TEST(GenericExtractor, overALoaderThatCannotLoadBytesItEndsInOnError) {
     EXPECT_TRUE(log.contains("error", "Can't extract through a loader that does not load bytes."));
 }
 
-TEST(GenericExtractor, withoutALoaderItLogsAndEndsInOnError) {
+TEST(GenericExtractor, WithoutALoaderItLogsAndEndsInOnError) {
     testsupport::RecordingLog log;
     GenericExtractor extractor(nullptr);
     EXPECT_TRUE(log.contains("error", "Can't init generic extractor with no loader defined."));

@@ -23,7 +23,7 @@ std::uint32_t zlibCrc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint32_t>(crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
-TEST(Crc32, agreesWithZlibForEveryLengthAndAlignment) {
+TEST(Crc32, AgreesWithZlibForEveryLengthAndAlignment) {
     const std::vector<std::uint8_t> bytes = pattern(4096 + 64);
     for (std::size_t offset = 0; offset < 16; ++offset) {
         for (std::size_t size = 0; size <= 300; ++size) {
@@ -35,14 +35,14 @@ TEST(Crc32, agreesWithZlibForEveryLengthAndAlignment) {
     EXPECT_EQ(Crc32::update(0, large), zlibCrc(0, large));
 }
 
-TEST(Crc32, continuesFromAnEarlierValue) {
+TEST(Crc32, ContinuesFromAnEarlierValue) {
     const std::vector<std::uint8_t> bytes = pattern(1000);
     const auto whole = std::span(bytes);
     EXPECT_EQ(Crc32::update(Crc32::update(0, whole.first(333)), whole.subspan(333)), zlibCrc(0, whole));
     EXPECT_EQ(Crc32::update(0xDEADBEEF, whole), zlibCrc(0xDEADBEEF, whole));
 }
 
-TEST(Crc32, knownValues) {
+TEST(Crc32, KnownValues) {
     const std::string check = "123456789";
     EXPECT_EQ(Crc32::update(0, std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
               0xCBF43926u);

@@ -34,7 +34,7 @@ protected:
     std::vector<std::string> calls;
 };
 
-TEST_F(ButtonBaseTest, aSeparateZoneTakesThePointerInsteadOfTheSkin) {
+TEST_F(ButtonBaseTest, ASeparateZoneTakesThePointerInsteadOfTheSkin) {
     ButtonBase button(skin, zone, false, true);
     EXPECT_EQ(button.getZoneClick(), zone);
     EXPECT_FALSE(skin->mouseEnabled());
@@ -46,7 +46,7 @@ TEST_F(ButtonBaseTest, aSeparateZoneTakesThePointerInsteadOfTheSkin) {
     EXPECT_FALSE(skin->isPlaying());
 }
 
-TEST_F(ButtonBaseTest, withoutASeparateZoneTheFirstSkinClipIsTheZone) {
+TEST_F(ButtonBaseTest, WithoutASeparateZoneTheFirstSkinClipIsTheZone) {
     for (const auto& given : {std::shared_ptr<platform::display::MovieClip>(), skin}) {
         ButtonBase button(skin, given, false, false);
         EXPECT_EQ(button.getZoneClick(), skin);
@@ -55,7 +55,7 @@ TEST_F(ButtonBaseTest, withoutASeparateZoneTheFirstSkinClipIsTheZone) {
     }
 }
 
-TEST_F(ButtonBaseTest, everySkinClipShowsTheSameFrameThenTheRefreshRuns) {
+TEST_F(ButtonBaseTest, EverySkinClipShowsTheSameFrameThenTheRefreshRuns) {
     auto second = makeSkin();
     ButtonBase button({skin, nullptr, second}, zone, true, false);
     int refreshes = 0;
@@ -90,7 +90,7 @@ struct Scenario {
 
 class ButtonScenario : public ButtonBaseTest, public ::testing::WithParamInterface<Scenario> {};
 
-TEST_P(ButtonScenario, showsItsFramesAndCallsBack) {
+TEST_P(ButtonScenario, ShowsItsFramesAndCallsBack) {
     const Scenario& scenario = GetParam();
     ButtonBase button(skin, zone, scenario.canBeSelected, true);
     listen(button);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{invert, 1, Calls{}}, {up, 2, Calls{"select"}}, {disable, 4, Calls{}}, {up, 6, Calls{"unselect"}}}}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
-TEST_F(ButtonBaseTest, turningSelectionOffUnselectsFirst) {
+TEST_F(ButtonBaseTest, TurningSelectionOffUnselectsFirst) {
     ButtonBase button(skin, zone, true, false);
     button.setSelected(true);
     button.setCanBeSelected(false);
@@ -173,7 +173,7 @@ TEST_F(ButtonBaseTest, turningSelectionOffUnselectsFirst) {
     EXPECT_FALSE(button.isSelected());
 }
 
-TEST_F(ButtonBaseTest, resetDropsTheCallbacksAndEveryState) {
+TEST_F(ButtonBaseTest, ResetDropsTheCallbacksAndEveryState) {
     ButtonBase button(skin, zone, true, true);
     listen(button);
     int refreshes = 0;
@@ -194,7 +194,7 @@ TEST_F(ButtonBaseTest, resetDropsTheCallbacksAndEveryState) {
     EXPECT_EQ(refreshes, 2);
 }
 
-TEST_F(ButtonBaseTest, theHandCursorFollowsTheEnabledStateOnlyWhenAsked) {
+TEST_F(ButtonBaseTest, TheHandCursorFollowsTheEnabledStateOnlyWhenAsked) {
     ButtonBase withCursor(skin, zone, false, true);
     withCursor.setEnabled(false);
     EXPECT_FALSE(zone->buttonMode());
@@ -208,7 +208,7 @@ TEST_F(ButtonBaseTest, theHandCursorFollowsTheEnabledStateOnlyWhenAsked) {
     EXPECT_FALSE(otherZone->buttonMode());
 }
 
-TEST_F(ButtonBaseTest, aCallbackMayResetOrDeleteItsButton) {
+TEST_F(ButtonBaseTest, ACallbackMayResetOrDeleteItsButton) {
     ButtonBase button(skin, zone, false, false);
     button.onPress([&] { button.reset(); });
     button.onSelect([&] {
@@ -229,7 +229,7 @@ TEST_F(ButtonBaseTest, aCallbackMayResetOrDeleteItsButton) {
     button.setSelected(true);
 }
 
-TEST_F(ButtonBaseTest, aButtonWithoutSkinIsReportedAndInert) {
+TEST_F(ButtonBaseTest, AButtonWithoutSkinIsReportedAndInert) {
     ButtonBase button(std::vector<ButtonBase::ClipPtr>{}, nullptr, true, true);
     EXPECT_TRUE(log.contains("error", "Button without any skin clip: it shows nothing and takes no input"));
     listen(button);

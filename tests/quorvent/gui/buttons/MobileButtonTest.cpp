@@ -55,7 +55,7 @@ protected:
 
 using Types = std::vector<std::string>;
 
-TEST_F(MobileButtonTest, listensForAPressThenForItsEnd) {
+TEST_F(MobileButtonTest, ListensForAPressThenForItsEnd) {
     MobileButton button(skin, zone, false, true);
     listen(button);
     EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
@@ -68,7 +68,7 @@ TEST_F(MobileButtonTest, listensForAPressThenForItsEnd) {
     EXPECT_EQ(calls, (std::vector<std::string>{"press", "select"}));
 }
 
-TEST_F(MobileButtonTest, slidingOffThePressedZoneCallsNothing) {
+TEST_F(MobileButtonTest, SlidingOffThePressedZoneCallsNothing) {
     MobileButton button(skin, zone, true, true);
     listen(button);
     send(MouseEvent::MOUSE_DOWN);
@@ -94,7 +94,7 @@ struct Ending {
 
 class MobileButtonEnding : public MobileButtonTest, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(MobileButtonEnding, showsTheButtonsOwnFrames) {
+TEST_P(MobileButtonEnding, ShowsTheButtonsOwnFrames) {
     const Ending& c = GetParam();
     MobileButton button(skin, zone, c.canBeSelected, true);
     listen(button);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"frozenReleaseInverted", false, false, true, true, MouseEvent::MOUSE_UP, 5, Calls{}}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
-TEST_F(MobileButtonTest, aDisabledButtonListensToNothingUntilEnabled) {
+TEST_F(MobileButtonTest, ADisabledButtonListensToNothingUntilEnabled) {
     MobileButton button(skin, zone, false, true);
     listen(button);
     send(MouseEvent::MOUSE_DOWN);
@@ -144,14 +144,14 @@ TEST_F(MobileButtonTest, aDisabledButtonListensToNothingUntilEnabled) {
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
 }
 
-TEST_F(MobileButtonTest, resetEndsAPressAndListensForTheNext) {
+TEST_F(MobileButtonTest, ResetEndsAPressAndListensForTheNext) {
     MobileButton button(skin, zone, false, true);
     send(MouseEvent::MOUSE_DOWN);
     button.reset();
     EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
 }
 
-TEST_F(MobileButtonTest, theZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
+TEST_F(MobileButtonTest, TheZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
     {
         MobileButton button(skin, zone, false, true);
         send(MouseEvent::MOUSE_DOWN);
@@ -166,7 +166,7 @@ TEST_F(MobileButtonTest, theZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
     send(MouseEvent::MOUSE_UP);
 }
 
-TEST_F(MobileButtonTest, aCallbackMayDeleteTheButton) {
+TEST_F(MobileButtonTest, ACallbackMayDeleteTheButton) {
     auto button = std::make_unique<MobileButton>(skin, zone, false, true);
     button->onSelect([&] { button.reset(); });
     send(MouseEvent::MOUSE_DOWN);
@@ -190,7 +190,7 @@ protected:
     platform::app::PointerInput pointer{*stage};
 };
 
-TEST_F(MobileButtonOnStage, aClickOnTheZoneReachesTheButton) {
+TEST_F(MobileButtonOnStage, AClickOnTheZoneReachesTheButton) {
     MobileButton button(skin, zone, true, true);
     listen(button);
     pointer.press(150, 70);
@@ -202,7 +202,7 @@ TEST_F(MobileButtonOnStage, aClickOnTheZoneReachesTheButton) {
     EXPECT_EQ(pointer.cursor(), platform::app::PointerInput::Cursor::hand);
 }
 
-TEST_F(MobileButtonOnStage, aPressDraggedOffTheZoneIsNoClick) {
+TEST_F(MobileButtonOnStage, APressDraggedOffTheZoneIsNoClick) {
     MobileButton button(skin, zone, false, true);
     listen(button);
     pointer.press(150, 70);
@@ -212,7 +212,7 @@ TEST_F(MobileButtonOnStage, aPressDraggedOffTheZoneIsNoClick) {
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
 }
 
-TEST_F(MobileButtonOnStage, aHeadlessRunClicksTheButtonFromItsScript) {
+TEST_F(MobileButtonOnStage, AHeadlessRunClicksTheButtonFromItsScript) {
     testsupport::ScopedVirtualClock clock;
     MobileButton button(skin, zone, true, true);
     listen(button);

@@ -28,7 +28,7 @@ protected:
     std::shared_ptr<platform::display::MovieClip> zone = makeZone();
 };
 
-TEST_F(TextButtonTest, writesItsTitleAsMarkupIntoTheFieldOfEveryFrameShown) {
+TEST_F(TextButtonTest, WritesItsTitleAsMarkupIntoTheFieldOfEveryFrameShown) {
     TextButton button(skin, "<b>Go</b> &amp; back", zone, true, true, true);
     ASSERT_NE(field(), nullptr);
     EXPECT_EQ(field()->text(), "Go & back");
@@ -42,14 +42,14 @@ TEST_F(TextButtonTest, writesItsTitleAsMarkupIntoTheFieldOfEveryFrameShown) {
     EXPECT_EQ(field()->text(), "Stop");
 }
 
-TEST_F(TextButtonTest, readsTheFieldOfTheGivenName) {
+TEST_F(TextButtonTest, ReadsTheFieldOfTheGivenName) {
     skin = makeSkin("label");
     TextButton button(skin, "Inventory", zone, false, true, false, "label");
     EXPECT_EQ(field("label")->text(), "Inventory");
     EXPECT_FALSE(field("label")->embedFonts());
 }
 
-TEST_F(TextButtonTest, aSkinWithoutTheFieldIsAPlainButton) {
+TEST_F(TextButtonTest, ASkinWithoutTheFieldIsAPlainButton) {
     skin = makeSkin();
     TextButton button(skin, "Close", zone, false, true, false);
     int selects = 0;
@@ -59,7 +59,7 @@ TEST_F(TextButtonTest, aSkinWithoutTheFieldIsAPlainButton) {
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_rollover);
 }
 
-TEST_F(TextButtonTest, aMissingTitleWritesNothing) {
+TEST_F(TextButtonTest, AMissingTitleWritesNothing) {
     field()->setText("as drawn");
     TextButton button(skin, std::nullopt, zone, false, true, false);
     button.setSelected(false);
@@ -67,7 +67,7 @@ TEST_F(TextButtonTest, aMissingTitleWritesNothing) {
     EXPECT_FALSE(button.get_text().has_value());
 }
 
-TEST_F(TextButtonTest, aColourShowsFromTheNextTitleUpdateAndCanBeTakenBack) {
+TEST_F(TextButtonTest, AColourShowsFromTheNextTitleUpdateAndCanBeTakenBack) {
     field()->setTextColor(0x112233);
     TextButton button(skin, "Go", zone, false, true, false);
     button.setTextColor(0xFF0000);
@@ -79,7 +79,7 @@ TEST_F(TextButtonTest, aColourShowsFromTheNextTitleUpdateAndCanBeTakenBack) {
     EXPECT_EQ(field()->textColor(), 0x112233U);
 }
 
-TEST_F(TextButtonTest, theBackgroundAndTheZoneFollowTheTitleHeight) {
+TEST_F(TextButtonTest, TheBackgroundAndTheZoneFollowTheTitleHeight) {
     TextButton button(skin, "Go", zone, false, true, false);
     button.setAutoSize(TextFieldAutoSize::left);
     EXPECT_EQ(field()->autoSize(), TextFieldAutoSize::left);

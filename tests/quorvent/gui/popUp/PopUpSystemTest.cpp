@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<PopUpSystem> system;
 };
 
-TEST_F(PopUpSystemTest, opensAPopUpOnANewEntityInItsLayer) {
+TEST_F(PopUpSystemTest, OpensAPopUpOnANewEntityInItsLayer) {
     auto popUp = make();
     popUp->setUtilityWidth(200, 100);
     system->add(popUp, "inventoryPopup");
@@ -105,7 +105,7 @@ TEST_F(PopUpSystemTest, opensAPopUpOnANewEntityInItsLayer) {
     EXPECT_EQ(trace, (std::vector<std::string>{"test.popup.PanelSkin init", "test.popup.PanelSkin open"}));
 }
 
-TEST_F(PopUpSystemTest, unnamedEntitiesTakeThePopUpNameAndRemoveFindsTheLowest) {
+TEST_F(PopUpSystemTest, UnnamedEntitiesTakeThePopUpNameAndRemoveFindsTheLowest) {
     auto first = make();
     auto second = make();
     system->add(first);
@@ -121,7 +121,7 @@ TEST_F(PopUpSystemTest, unnamedEntitiesTakeThePopUpNameAndRemoveFindsTheLowest) 
     EXPECT_EQ(currentName(), "test.popup.PanelSkin1");
 }
 
-TEST_F(PopUpSystemTest, anEntryUnderTheOthersGoesToTheBottomOfTheLayer) {
+TEST_F(PopUpSystemTest, AnEntryUnderTheOthersGoesToTheBottomOfTheLayer) {
     system->add(make());
     auto bubble = make();
     system->add(bubble, std::nullopt, true);
@@ -138,7 +138,7 @@ struct Covering {
 
 class PopUpCovering : public PopUpSystemTest, public ::testing::WithParamInterface<Covering> {};
 
-TEST_P(PopUpCovering, theEntryBelowIsHiddenOrMutedUntilTheTopOneHasClosed) {
+TEST_P(PopUpCovering, TheEntryBelowIsHiddenOrMutedUntilTheTopOneHasClosed) {
     const Covering& c = GetParam();
     auto below = make(fixtures::panelSkin, c.maskByOther);
     auto close = std::make_shared<ManualTransition>();
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopUpCovering,
                                            Covering{"keptVisible", false, true, Mouse{false, false}}),
                          [](const ::testing::TestParamInfo<Covering>& info) { return std::string(info.param.name); });
 
-TEST_F(PopUpSystemTest, layersBelowThePopUpLayerLoseTheirMouseWhileAnyPopUpIsOpen) {
+TEST_F(PopUpSystemTest, LayersBelowThePopUpLayerLoseTheirMouseWhileAnyPopUpIsOpen) {
     layerOf(DefaultLayer::uiLayer).setMouseEnabled(false);
     auto close = std::make_shared<ManualTransition>();
     auto first = make(fixtures::panelSkin, false, nullptr, close);
@@ -190,7 +190,7 @@ TEST_F(PopUpSystemTest, layersBelowThePopUpLayerLoseTheirMouseWhileAnyPopUpIsOpe
     close->complete();
 }
 
-TEST_F(PopUpSystemTest, aPopUpLayerOutsideTheLayerSystemMutesEveryListedLayer) {
+TEST_F(PopUpSystemTest, APopUpLayerOutsideTheLayerSystemMutesEveryListedLayer) {
     engine.removeSystem(*system);
     system = std::make_unique<PopUpSystem>(std::make_shared<DisplayLayer>("loose", 15));
     engine.addSystem(*system, 20);
@@ -204,7 +204,7 @@ TEST_F(PopUpSystemTest, aPopUpLayerOutsideTheLayerSystemMutesEveryListedLayer) {
     }
 }
 
-TEST_F(PopUpSystemTest, aPopUpIsNotClosedDuringItsOpeningTransition) {
+TEST_F(PopUpSystemTest, APopUpIsNotClosedDuringItsOpeningTransition) {
     auto open = std::make_shared<ManualTransition>();
     auto popUp = make(fixtures::panelSkin, false, open);
     system->add(popUp, "opening");
@@ -223,7 +223,7 @@ TEST_F(PopUpSystemTest, aPopUpIsNotClosedDuringItsOpeningTransition) {
     EXPECT_EQ(currentName(), "none");
 }
 
-TEST_F(PopUpSystemTest, aClosingOrClosedPopUpInTheStackIsNotClosedAgain) {
+TEST_F(PopUpSystemTest, AClosingOrClosedPopUpInTheStackIsNotClosedAgain) {
     auto close = std::make_shared<ManualTransition>();
     auto closing = make(fixtures::panelSkin, false, nullptr, close);
     system->add(closing, "closing");
@@ -239,7 +239,7 @@ TEST_F(PopUpSystemTest, aClosingOrClosedPopUpInTheStackIsNotClosedAgain) {
     EXPECT_NE(engine.getEntity("closing"), nullptr);
 }
 
-TEST_F(PopUpSystemTest, removingAnEntryBelowTheTopClosesItInPlace) {
+TEST_F(PopUpSystemTest, RemovingAnEntryBelowTheTopClosesItInPlace) {
     auto below = make(fixtures::panelSkin, true);
     auto top = make();
     system->add(below, "below");
@@ -251,7 +251,7 @@ TEST_F(PopUpSystemTest, removingAnEntryBelowTheTopClosesItInPlace) {
     EXPECT_EQ(mouseOf(layerOf(DefaultLayer::sceneLayer)), (Mouse{false, false}));
 }
 
-TEST_F(PopUpSystemTest, reportsRemovalsWithNothingToRemove) {
+TEST_F(PopUpSystemTest, ReportsRemovalsWithNothingToRemove) {
     system->removeActual();
     system->remove("nobody");
     EXPECT_TRUE(log.contains("warning", "ABORTED - there are no popup to remove"));
@@ -262,7 +262,7 @@ TEST_F(PopUpSystemTest, reportsRemovalsWithNothingToRemove) {
     EXPECT_EQ(log.entries()[1].flag2, "popup");
 }
 
-TEST_F(PopUpSystemTest, outsideAnEngineNothingHappensAndNothingIsLogged) {
+TEST_F(PopUpSystemTest, OutsideAnEngineNothingHappensAndNothingIsLogged) {
     PopUpSystem idle(popUpLayer);
     auto popUp = make();
     idle.add(popUp);
@@ -273,7 +273,7 @@ TEST_F(PopUpSystemTest, outsideAnEngineNothingHappensAndNothingIsLogged) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(PopUpSystemTest, anEntityAddedDirectlyOnlyLosesItsPopUp) {
+TEST_F(PopUpSystemTest, AnEntityAddedDirectlyOnlyLosesItsPopUp) {
     auto popUp = make();
     auto entity = std::make_shared<core::entity::Entity>("dialog");
     entity->add<PopUp>(popUp);
@@ -286,7 +286,7 @@ TEST_F(PopUpSystemTest, anEntityAddedDirectlyOnlyLosesItsPopUp) {
     EXPECT_EQ(popUp->skin->parent(), nullptr);
 }
 
-TEST_F(PopUpSystemTest, popUpsAlreadyInTheEngineOpenBottomFirstWhenTheSystemJoins) {
+TEST_F(PopUpSystemTest, PopUpsAlreadyInTheEngineOpenBottomFirstWhenTheSystemJoins) {
     engine.removeSystem(*system);
     for (const char* name : {"a", "b"}) {
         auto entity = std::make_shared<core::entity::Entity>(name);
@@ -300,7 +300,7 @@ TEST_F(PopUpSystemTest, popUpsAlreadyInTheEngineOpenBottomFirstWhenTheSystemJoin
     EXPECT_FALSE(engine.getEntity("a")->get<PopUp>()->skin->visible());
 }
 
-TEST_F(PopUpSystemTest, leavingTheEngineDropsOnlyItsOwnListenersOfTheStack) {
+TEST_F(PopUpSystemTest, LeavingTheEngineDropsOnlyItsOwnListenersOfTheStack) {
     int added = 0;
     engine.getNodeList<nodes::PopUpNode>().nodeAdded.add([&](nodes::PopUpNode*) { ++added; });
     engine.removeSystem(*system);
@@ -323,7 +323,7 @@ protected:
     }
 };
 
-TEST_F(PopUpMask, isShownBehindATopPopUpThatAsksForIt) {
+TEST_F(PopUpMask, IsShownBehindATopPopUpThatAsksForIt) {
     auto popUp = make();
     popUp->hasMaskBehind = true;
     system->add(popUp);
@@ -335,7 +335,7 @@ TEST_F(PopUpMask, isShownBehindATopPopUpThatAsksForIt) {
     EXPECT_EQ(mask->parent(), nullptr);
 }
 
-TEST_F(PopUpMask, isShownWhileTheFirstPopUpOpensThenDroppedIfItDoesNotAskForIt) {
+TEST_F(PopUpMask, IsShownWhileTheFirstPopUpOpensThenDroppedIfItDoesNotAskForIt) {
     auto open = std::make_shared<ManualTransition>();
     system->add(make(fixtures::panelSkin, false, open));
     EXPECT_EQ(mask->parent(), &container());
@@ -343,7 +343,7 @@ TEST_F(PopUpMask, isShownWhileTheFirstPopUpOpensThenDroppedIfItDoesNotAskForIt) 
     EXPECT_EQ(mask->parent(), nullptr);
 }
 
-TEST_F(PopUpMask, aReplacedMaskLeavesTheScreen) {
+TEST_F(PopUpMask, AReplacedMaskLeavesTheScreen) {
     auto popUp = make();
     popUp->hasMaskBehind = true;
     system->add(popUp);
@@ -354,7 +354,7 @@ TEST_F(PopUpMask, aReplacedMaskLeavesTheScreen) {
     EXPECT_EQ(system->getMask(), replacement);
 }
 
-TEST_F(PopUpSystemTest, placesPopUpsInTheLayerAreaAtTheLayerScale) {
+TEST_F(PopUpSystemTest, PlacesPopUpsInTheLayerAreaAtTheLayerScale) {
     auto popUp = std::make_shared<TracingPopUp>(trace, fixtures::panelSkin, false, nullptr, nullptr, Anchor::center(),
                                                 Anchor::center());
     system->add(popUp);
@@ -367,7 +367,7 @@ TEST_F(PopUpSystemTest, placesPopUpsInTheLayerAreaAtTheLayerScale) {
     EXPECT_DOUBLE_EQ(popUp->skin->y(), 150);
 }
 
-TEST_F(PopUpSystemTest, aPopUpWithoutSkinShowsNothingAndIsHandledSafely) {
+TEST_F(PopUpSystemTest, APopUpWithoutSkinShowsNothingAndIsHandledSafely) {
     auto below = make(fixtures::panelSkin, true);
     system->add(below, "below");
     auto missing =
@@ -389,7 +389,7 @@ TEST_F(PopUpSystemTest, aPopUpWithoutSkinShowsNothingAndIsHandledSafely) {
     EXPECT_EQ(mouseOf(layerOf(DefaultLayer::sceneLayer)), (Mouse{true, true}));
 }
 
-TEST_F(PopUpSystemTest, transitionsEndingAfterTheSystemLeftOrWentReachNothing) {
+TEST_F(PopUpSystemTest, TransitionsEndingAfterTheSystemLeftOrWentReachNothing) {
     auto open = std::make_shared<ManualTransition>();
     auto close = std::make_shared<ManualTransition>();
     auto opening = make(fixtures::panelSkin, false, open);

@@ -36,13 +36,13 @@ protected:
     AnimationSystem system;
 };
 
-TEST_F(AnimationSystemFixture, withoutAPositionShowsDirectionZero) {
+TEST_F(AnimationSystemFixture, WithoutAPositionShowsDirectionZero) {
     engine.addEntity(entity);
     engine.update(0.15);
     EXPECT_EQ(display->getImage(), model->getData(1));
 }
 
-TEST_F(AnimationSystemFixture, aTurnShowsAtOnceEvenWhenPaused) {
+TEST_F(AnimationSystemFixture, ATurnShowsAtOnceEvenWhenPaused) {
     const auto position = std::make_shared<Position2d>(0, 0, 90);
     entity->add(position);
     engine.addEntity(entity);
@@ -54,7 +54,7 @@ TEST_F(AnimationSystemFixture, aTurnShowsAtOnceEvenWhenPaused) {
     EXPECT_EQ(display->getImage(), model->getData(4));
 }
 
-TEST_F(AnimationSystemFixture, aListenerMayReleaseTheComponentWhenTheAnimationEnds) {
+TEST_F(AnimationSystemFixture, AListenerMayReleaseTheComponentWhenTheAnimationEnds) {
     engine.addEntity(entity);
     animated->animation->play("Wave", false);
     engine.update(0.1);

@@ -68,7 +68,7 @@ private:
     int m_made = 0;
 };
 
-TEST_P(DepthSortFixture, withoutLinesCharactersFollowTheirDepth) {
+TEST_P(DepthSortFixture, WithoutLinesCharactersFollowTheirDepth) {
     const auto middle = character(0, 20);
     const auto near = character(0, 30);
     const auto far = character(0, 10);
@@ -76,7 +76,7 @@ TEST_P(DepthSortFixture, withoutLinesCharactersFollowTheirDepth) {
     EXPECT_EQ(indices({far, middle, near}), (std::vector<std::int32_t>{1, 2, 3}));
 }
 
-TEST_P(DepthSortFixture, aCharacterBetweenTwoLinesIsDrawnBetweenThem) {
+TEST_P(DepthSortFixture, ACharacterBetweenTwoLinesIsDrawnBetweenThem) {
     const auto back = wall(0, 50);
     const auto front = wall(0, 150);
     const auto between = character(10, 100);
@@ -86,7 +86,7 @@ TEST_P(DepthSortFixture, aCharacterBetweenTwoLinesIsDrawnBetweenThem) {
     EXPECT_EQ(indices({before, back, between, front, after}), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
 }
 
-TEST_P(DepthSortFixture, beyondItsEndsALineIsAsDeepAsItsEndPoints) {
+TEST_P(DepthSortFixture, BeyondItsEndsALineIsAsDeepAsItsEndPoints) {
     // Scene y 100 at x -50, 80 at x 50.
     const auto line = wall(0, 100, 20);
     const auto left = character(-500, 90);
@@ -95,7 +95,7 @@ TEST_P(DepthSortFixture, beyondItsEndsALineIsAsDeepAsItsEndPoints) {
     EXPECT_EQ(indices({left, line, right}), (std::vector<std::int32_t>{1, 2, 3}));
 }
 
-TEST_P(DepthSortFixture, aLineWithoutPointsDoesNotFailTheSort) {
+TEST_P(DepthSortFixture, ALineWithoutPointsDoesNotFailTheSort) {
     auto entity = std::make_shared<Entity>("bare");
     auto display = std::make_shared<Display>();
     display->init(nullptr);
@@ -108,7 +108,7 @@ TEST_P(DepthSortFixture, aLineWithoutPointsDoesNotFailTheSort) {
     EXPECT_EQ(indices({display, hero}), (std::vector<std::int32_t>{1, 2}));
 }
 
-TEST_P(DepthSortFixture, aDynamicLineFollowsTheDisplayScale) {
+TEST_P(DepthSortFixture, ADynamicLineFollowsTheDisplayScale) {
     const auto line = wall(0, 100, 20);
     const auto hero = character(80, 81);
     engine.update(0.1);
@@ -119,14 +119,14 @@ TEST_P(DepthSortFixture, aDynamicLineFollowsTheDisplayScale) {
     EXPECT_EQ(indices({hero, line}), (std::vector<std::int32_t>{1, 2}));
 }
 
-TEST_P(DepthSortFixture, linesAddedLaterAreOrderedAtOnce) {
+TEST_P(DepthSortFixture, LinesAddedLaterAreOrderedAtOnce) {
     wall(0, 200);
     wall(0, 100);
     const auto* head = engine.getNodeList<nodes::LineBreakNode>().head();
     EXPECT_DOUBLE_EQ(head->depth->getDepth(), 100);
 }
 
-TEST_P(DepthSortFixture, extremeDepthsKeepTheirOrder) {
+TEST_P(DepthSortFixture, ExtremeDepthsKeepTheirOrder) {
     const auto nearest = character(0, 1e12);
     const auto farthest = character(0, -1e12);
     engine.update(0.1);
@@ -136,7 +136,7 @@ TEST_P(DepthSortFixture, extremeDepthsKeepTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Updates, DepthSortFixture, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "complex" : "simple"; });
 
-TEST(DepthSortSystem, depthsUnderOneApartKeepThePreviousOrderInTheSimpleUpdate) {
+TEST(DepthSortSystem, DepthsUnderOneApartKeepThePreviousOrderInTheSimpleUpdate) {
     core::Engine engine;
     DepthSortSystem sorter;
     sorter.useComplexDepthSort = false;

@@ -35,7 +35,7 @@ protected:
     ImageElements composed;
 };
 
-TEST_F(Elements, framesOfTheNamedElementsComeInTheOrderAsked) {
+TEST_F(Elements, FramesOfTheNamedElementsComeInTheOrderAsked) {
     const auto head = solidImage(1, 1, 0xFF000001u);
     const auto body = solidImage(1, 1, 0xFF000002u);
     composed.setData("Head", 5, head);
@@ -49,13 +49,13 @@ TEST_F(Elements, framesOfTheNamedElementsComeInTheOrderAsked) {
     EXPECT_FALSE(composed.get("Hat")->hasData(5));
 }
 
-TEST_F(Elements, settingDataKeepsTheOffsets) {
+TEST_F(Elements, SettingDataKeepsTheOffsets) {
     composed.get("Hat")->setDataOffset(3, 4, -7);
     composed.setData("Hat", 3, solidImage(1, 1, 0xFF000001u));
     EXPECT_EQ(composed.get("Hat")->getData(3)->getOffsetY(), -7);
 }
 
-TEST_F(Elements, aNameThatIsNotAnElementGivesNoFrame) {
+TEST_F(Elements, ANameThatIsNotAnElementGivesNoFrame) {
     const auto frames = composed.getDataElements({"Cape", "Body"}, 0);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], nullptr);
@@ -64,7 +64,7 @@ TEST_F(Elements, aNameThatIsNotAnElementGivesNoFrame) {
     composed.setData("Cape", 0, solidImage(1, 1, 0xFF000001u));
 }
 
-TEST_F(Elements, layoutIsThatOfEveryElement) {
+TEST_F(Elements, LayoutIsThatOfEveryElement) {
     EXPECT_EQ(composed.getIAM(), composed.get("Body"));
     for (const char* name : {"Body", "Head", "Hat"}) {
         EXPECT_EQ(composed.getDataIndex("Walk", 1, 2), composed.get(name)->getDataIndex("Walk", 1, 2)) << name;
@@ -78,12 +78,12 @@ TEST_F(Elements, layoutIsThatOfEveryElement) {
     EXPECT_EQ(animation->getAnimLength("Walk"), 3);
 }
 
-TEST_F(Elements, anUnknownAnimationIsLoggedByTheElement) {
+TEST_F(Elements, AnUnknownAnimationIsLoggedByTheElement) {
     EXPECT_EQ(composed.getDataIndex("Run", 0, 0), -1);
     EXPECT_TRUE(log.contains("error", "Animation \"Run\" doesn't exists in this IsoAssetModel, returning -1."));
 }
 
-TEST_F(Elements, keepsElementsInTheOrderSet) {
+TEST_F(Elements, KeepsElementsInTheOrderSet) {
     EXPECT_EQ(composed.keys(), (Names{"Body", "Head", "Hat"}));
     const auto replacement = frameModel({{"Idle", 2, 4}, {"Walk", 3, 2}});
     composed.set("Head", replacement);
@@ -95,7 +95,7 @@ TEST_F(Elements, keepsElementsInTheOrderSet) {
     EXPECT_EQ(composed.getIAM(), replacement);
 }
 
-TEST(ComposedModel, withoutElementHasNoLayout) {
+TEST(ComposedModel, WithoutElementHasNoLayout) {
     RecordingLog log;
     const ImageElements empty;
     EXPECT_EQ(empty.getIAM(), nullptr);
@@ -108,7 +108,7 @@ TEST(ComposedModel, withoutElementHasNoLayout) {
 
 using ImageContainer = CompModelContainer<display::img::ImageInterface>;
 
-TEST(CompModelContainer, addingAnElementMakesItsComposedModel) {
+TEST(CompModelContainer, AddingAnElementMakesItsComposedModel) {
     ImageContainer container;
     const auto a = std::make_shared<ImageModel>();
     container.addIAM("M", "B", a);
@@ -120,7 +120,7 @@ TEST(CompModelContainer, addingAnElementMakesItsComposedModel) {
     EXPECT_EQ(container.get("N"), nullptr);
 }
 
-TEST(CompModelContainer, laterAdditionsReplace) {
+TEST(CompModelContainer, LaterAdditionsReplace) {
     ImageContainer container;
     container.addIAM("M", "B", std::make_shared<ImageModel>());
     const auto composed = container.get("M");
@@ -135,7 +135,7 @@ TEST(CompModelContainer, laterAdditionsReplace) {
     EXPECT_EQ(container.getIAM("M", "B"), nullptr);
 }
 
-TEST(CompModelContainer, anElementGoesIntoANewModelWhereNoneWasAdded) {
+TEST(CompModelContainer, AnElementGoesIntoANewModelWhereNoneWasAdded) {
     ImageContainer container;
     container.add("M", nullptr);
     container.addIAM("M", "B", std::make_shared<ImageModel>());
@@ -143,7 +143,7 @@ TEST(CompModelContainer, anElementGoesIntoANewModelWhereNoneWasAdded) {
     EXPECT_NE(container.getIAM("M", "B"), nullptr);
 }
 
-TEST(CompModelContainer, holdsDepthMapsAlike) {
+TEST(CompModelContainer, HoldsDepthMapsAlike) {
     CompModelContainer<composition::utils::zmap::ZMap> container;
     auto maps = std::make_shared<IsoAssetModel<composition::utils::zmap::ZMap>>();
     maps->addAnim("Idle", 1, 1);

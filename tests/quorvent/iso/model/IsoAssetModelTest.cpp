@@ -46,7 +46,7 @@ protected:
     std::shared_ptr<ImageModel> model = std::make_shared<ImageModel>();
 };
 
-TEST_F(WalkStand, laysAnimationsOutOneAfterTheOther) {
+TEST_F(WalkStand, LaysAnimationsOutOneAfterTheOther) {
     EXPECT_EQ(model->getAnimInfo("W")->index, 0);
     EXPECT_EQ(model->getAnimInfo("S")->index, 32);
     EXPECT_EQ(model->getDataNb(), 36);
@@ -60,7 +60,7 @@ TEST_F(WalkStand, laysAnimationsOutOneAfterTheOther) {
     }
 }
 
-TEST_F(WalkStand, refusesAnAnimationNameAlreadyUsed) {
+TEST_F(WalkStand, RefusesAnAnimationNameAlreadyUsed) {
     EXPECT_FALSE(model->addAnim("W", 8, 4));
     EXPECT_TRUE(log.contains("warning", "Animation \"W\" already exists in IsoAssetModel, skipping addAnim."));
     EXPECT_EQ(log.entries().at(0).flag1, "AssetModel");
@@ -68,7 +68,7 @@ TEST_F(WalkStand, refusesAnAnimationNameAlreadyUsed) {
     EXPECT_EQ(model->getAnimNb(), 2);
 }
 
-TEST_F(WalkStand, refusesNegativeSizes) {
+TEST_F(WalkStand, RefusesNegativeSizes) {
     EXPECT_FALSE(model->addAnim("R", -1, 4));
     EXPECT_FALSE(model->addAnim("R", 2, -4));
     EXPECT_EQ(model->getDataNb(), 36);
@@ -76,13 +76,13 @@ TEST_F(WalkStand, refusesNegativeSizes) {
     EXPECT_TRUE(log.mentions("warning", "Animation \"R\""));
 }
 
-TEST_F(WalkStand, unknownAnimationHasNoIndex) {
+TEST_F(WalkStand, UnknownAnimationHasNoIndex) {
     EXPECT_EQ(model->getDataIndex("R", 0, 0), -1);
     EXPECT_TRUE(log.contains("error", "Animation \"R\" doesn't exists in this IsoAssetModel, returning -1."));
     EXPECT_EQ(log.entries().at(0).flag1, "AssetModel");
 }
 
-TEST_F(WalkStand, deletingAnAnimationMovesTheLaterOnesDown) {
+TEST_F(WalkStand, DeletingAnAnimationMovesTheLaterOnesDown) {
     const auto standFrame = model->getData(35);
     const auto walkFrame = model->getData(0);
     walkFrame->datas = solidImage(1, 1, 0xFFFFFFFFu);
@@ -99,13 +99,13 @@ TEST_F(WalkStand, deletingAnAnimationMovesTheLaterOnesDown) {
     EXPECT_EQ(std::ssize(Pool::getPool(tools::container::classKey<ImageModel::Frame>())), 32);
 }
 
-TEST_F(WalkStand, deletingAnUnknownAnimationChangesNothing) {
+TEST_F(WalkStand, DeletingAnUnknownAnimationChangesNothing) {
     model->deleteAnim("R");
     EXPECT_EQ(model->getDataNb(), 36);
     EXPECT_EQ(model->getAnimNb(), 2);
 }
 
-TEST_F(WalkStand, deletingTheLastAnimationKeepsTheEarlierInPlace) {
+TEST_F(WalkStand, DeletingTheLastAnimationKeepsTheEarlierInPlace) {
     const auto walkFrame = model->getData(31);
     model->deleteAnim("S");
     EXPECT_EQ(model->getDataNb(), 32);
@@ -113,7 +113,7 @@ TEST_F(WalkStand, deletingTheLastAnimationKeepsTheEarlierInPlace) {
     EXPECT_EQ(model->getData(31), walkFrame);
 }
 
-TEST_F(WalkStand, renamingKeepsTheFrames) {
+TEST_F(WalkStand, RenamingKeepsTheFrames) {
     const auto record = model->getAnimInfo("S");
     ASSERT_TRUE(model->renameAnim("S", "R"));
     EXPECT_FALSE(model->hasAnim("S"));
@@ -125,14 +125,14 @@ TEST_F(WalkStand, renamingKeepsTheFrames) {
     EXPECT_TRUE(copy.hasAnim("R"));
 }
 
-TEST_F(WalkStand, renamingRefusesUnknownAndUsedNames) {
+TEST_F(WalkStand, RenamingRefusesUnknownAndUsedNames) {
     EXPECT_FALSE(model->renameAnim("S", "W"));
     EXPECT_FALSE(model->renameAnim("R", "T"));
     EXPECT_TRUE(model->hasAnim("S"));
     EXPECT_EQ(model->getAnimInfo("S")->name, "S");
 }
 
-TEST_F(WalkStand, animOffsetsThenAGlobalOffsetRoundHalvesUp) {
+TEST_F(WalkStand, AnimOffsetsThenAGlobalOffsetRoundHalvesUp) {
     model->setDataOffset(0, 1, 2);
     model->setAnimOffsets("S", 10, -5);
     for (std::int32_t i = 32; i < 36; ++i) {
@@ -151,7 +151,7 @@ TEST_F(WalkStand, animOffsetsThenAGlobalOffsetRoundHalvesUp) {
     EXPECT_EQ(model->getData(0)->getOffsetY(), 3);
 }
 
-TEST_F(WalkStand, animDataFillTheBlockInFrameOrder) {
+TEST_F(WalkStand, AnimDataFillTheBlockInFrameOrder) {
     const Images images{solidImage(1, 1, 0xFF000001u), solidImage(1, 1, 0xFF000002u)};
     model->setAnimData("S", images);
     EXPECT_EQ(model->getData(32)->datas, images[0]);
@@ -162,7 +162,7 @@ TEST_F(WalkStand, animDataFillTheBlockInFrameOrder) {
     EXPECT_TRUE(model->hasData(32));
 }
 
-TEST_F(WalkStand, animDataBeyondTheBlockAreDropped) {
+TEST_F(WalkStand, AnimDataBeyondTheBlockAreDropped) {
     const Images images(5, solidImage(1, 1, 0xFF000001u));
     ASSERT_TRUE(model->addAnim("T", 1, 1));
     model->setAnimData("S", images);
@@ -171,7 +171,7 @@ TEST_F(WalkStand, animDataBeyondTheBlockAreDropped) {
     EXPECT_TRUE(log.mentions("warning", "dropping the rest"));
 }
 
-TEST_F(WalkStand, anUnknownNameChangesNoDataOrOffset) {
+TEST_F(WalkStand, AnUnknownNameChangesNoDataOrOffset) {
     model->setAnimData("R", {solidImage(1, 1, 0xFF000001u)});
     model->setAnimOffsets("R", 3, 3);
     for (std::int32_t i = 0; i < model->getDataNb(); ++i) {
@@ -181,7 +181,7 @@ TEST_F(WalkStand, anUnknownNameChangesNoDataOrOffset) {
     EXPECT_EQ(log.count("error", "Animation \"R\" doesn't exists in this IsoAssetModel, skipping setAnimOffsets."), 1u);
 }
 
-TEST_F(WalkStand, framesOutsideTheVectorAreNone) {
+TEST_F(WalkStand, FramesOutsideTheVectorAreNone) {
     EXPECT_EQ(model->getData(-1), nullptr);
     EXPECT_EQ(model->getData(36), nullptr);
     EXPECT_FALSE(model->hasData(36));
@@ -190,7 +190,7 @@ TEST_F(WalkStand, framesOutsideTheVectorAreNone) {
     EXPECT_EQ(model->getDataNb(), 36);
 }
 
-TEST_F(WalkStand, aSimpleCopyHasTheLayoutWithoutData) {
+TEST_F(WalkStand, ASimpleCopyHasTheLayoutWithoutData) {
     markFrames(*model);
     model->getAnimInfo("S")->setStartAngle(45);
     ImageModel copy;
@@ -215,7 +215,7 @@ TEST_F(WalkStand, aSimpleCopyHasTheLayoutWithoutData) {
     }
 }
 
-TEST_F(WalkStand, aSimpleCopyOfItselfKeepsItsLayout) {
+TEST_F(WalkStand, ASimpleCopyOfItselfKeepsItsLayout) {
     markFrames(*model);
     model->simpleCopy(*model);
     EXPECT_EQ(model->getDataNb(), 36);
@@ -223,7 +223,7 @@ TEST_F(WalkStand, aSimpleCopyOfItselfKeepsItsLayout) {
     EXPECT_FALSE(model->hasData(0));
 }
 
-TEST_F(WalkStand, clearingDataKeepsFramesOffsetsAndAnimations) {
+TEST_F(WalkStand, ClearingDataKeepsFramesOffsetsAndAnimations) {
     markFrames(*model);
     model->setDataOffset(5, 2, 3);
     const auto frame = model->getData(5);
@@ -234,7 +234,7 @@ TEST_F(WalkStand, clearingDataKeepsFramesOffsetsAndAnimations) {
     EXPECT_EQ(model->getAnimNb(), 2);
 }
 
-TEST_F(WalkStand, disposingGivesEverythingBackAndInitMakesItUsable) {
+TEST_F(WalkStand, DisposingGivesEverythingBackAndInitMakesItUsable) {
     markFrames(*model);
     const auto frame = model->getData(0);
     model->dispose();
@@ -249,7 +249,7 @@ TEST_F(WalkStand, disposingGivesEverythingBackAndInitMakesItUsable) {
     EXPECT_EQ(model->getDataNb(), 1);
 }
 
-TEST_F(WalkStand, buildsAnAnimationOfItsNamesAndLengths) {
+TEST_F(WalkStand, BuildsAnAnimationOfItsNamesAndLengths) {
     const auto animation = model->buildAnimation(12);
     EXPECT_EQ(animation->fps, 12);
     EXPECT_TRUE(animation->exists("W"));
@@ -268,7 +268,7 @@ protected:
     Images images;
 };
 
-TEST_F(Divide, regroupsEachDirectionIntoTwoBlocks) {
+TEST_F(Divide, RegroupsEachDirectionIntoTwoBlocks) {
     // A0 A1 A2 A3 B0 B1 B2 B3 becomes A0 A1 B0 B1 | A2 A3 B2 B3.
     ASSERT_TRUE(model->divideAnim("A", 1, "Start", "End"));
     const std::vector<std::size_t> order{0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 10};
@@ -298,7 +298,7 @@ struct KeptRecordCase {
 
 class DivideKeeping : public Divide, public testing::WithParamInterface<KeptRecordCase> {};
 
-TEST_P(DivideKeeping, reusesTheRecordOfTheDividedName) {
+TEST_P(DivideKeeping, ReusesTheRecordOfTheDividedName) {
     const KeptRecordCase& c = GetParam();
     const auto old = model->getAnimInfo("A");
     old->setStartAngle(90);
@@ -325,7 +325,7 @@ struct RefusedDivideCase {
 
 class DivideRefused : public Divide, public testing::WithParamInterface<RefusedDivideCase> {};
 
-TEST_P(DivideRefused, changesNothing) {
+TEST_P(DivideRefused, ChangesNothing) {
     const RefusedDivideCase& c = GetParam();
     EXPECT_FALSE(model->divideAnim(c.name, c.splitFrame, c.first, c.second));
     EXPECT_EQ(model->getAnimNb(), 2);

@@ -93,14 +93,14 @@ protected:
     std::shared_ptr<ModelLibrary::SimpleModel> walker = frameModel({{"Idle", 2, 4}, {"Walk", 3, 4}});
 };
 
-TEST_F(Factory, anUnknownModelAddsNothing) {
+TEST_F(Factory, AnUnknownModelAddsNothing) {
     EXPECT_FALSE(factory.addComponents(*entity, "ghost"));
     EXPECT_EQ(log.count("warning", "model \"ghost\" doesn't exists in library."), 1u);
     EXPECT_EQ(log.entries().at(0).flag1, "model");
     EXPECT_EQ(componentCount(), 0u);
 }
 
-TEST_F(Factory, aFixModelGivesOnlyADisplayOfItsImage) {
+TEST_F(Factory, AFixModelGivesOnlyADisplayOfItsImage) {
     ASSERT_TRUE(factory.addComponents(*entity, "lamp"));
     ASSERT_TRUE(entity->has<Display>());
     EXPECT_EQ(entity->get<Display>()->getImage(), lamp);
@@ -108,14 +108,14 @@ TEST_F(Factory, aFixModelGivesOnlyADisplayOfItsImage) {
     EXPECT_EQ(componentCount(), 1u);
 }
 
-TEST_F(Factory, aFixModelWithoutImageGivesADisplayWithoutOne) {
+TEST_F(Factory, AFixModelWithoutImageGivesADisplayWithoutOne) {
     add("shadow", ModelType::fix);
     ASSERT_TRUE(factory.addComponents(*entity, "shadow"));
     ASSERT_TRUE(entity->has<Display>());
     EXPECT_EQ(entity->get<Display>()->getImage(), nullptr);
 }
 
-TEST_F(Factory, aFrameModelIsAnimatedAtItsFrameRate) {
+TEST_F(Factory, AFrameModelIsAnimatedAtItsFrameRate) {
     ASSERT_TRUE(factory.addComponents(*entity, "walker"));
     ASSERT_TRUE(entity->has<Display>());
     EXPECT_EQ(entity->get<Display>()->getImage(), nullptr);
@@ -141,7 +141,7 @@ struct ComposedCase {
 
 class ComposedFactory : public Factory, public testing::WithParamInterface<ComposedCase> {};
 
-TEST_P(ComposedFactory, givesADisplayAComposedAnimationAndAComposition) {
+TEST_P(ComposedFactory, GivesADisplayAComposedAnimationAndAComposition) {
     const ComposedCase& c = GetParam();
     ASSERT_TRUE(factory.addComponents(*entity, c.id));
     ASSERT_TRUE(entity->has<Display>());
@@ -190,7 +190,7 @@ struct MissingCase {
 
 class MissingFrames : public Factory, public testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingFrames, giveADisplayWithoutImageAndAnError) {
+TEST_P(MissingFrames, GiveADisplayWithoutImageAndAnError) {
     const MissingCase& c = GetParam();
     add(c.id, c.type);
     if (c.type == ModelType::composed(CompositionType::map)) {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingCase{"flat_robot", ModelType::composed(CompositionType::layer), "composed model"}),
     [](const auto& info) { return info.param.id; });
 
-TEST_F(Factory, customCreationReplacesTheBuiltInOneOfItsKind) {
+TEST_F(Factory, CustomCreationReplacesTheBuiltInOneOfItsKind) {
     std::vector<std::string> calls;
     factory.customCreationFuncs[ModelType::simple] = [&](Entity& e, const ModelData& data, ModelLibrary& l) {
         EXPECT_EQ(&e, entity.get());
@@ -228,7 +228,7 @@ TEST_F(Factory, customCreationReplacesTheBuiltInOneOfItsKind) {
     EXPECT_TRUE(entity->has<Display>());
 }
 
-TEST_F(Factory, customCreationIsFoundByCompositionType) {
+TEST_F(Factory, CustomCreationIsFoundByCompositionType) {
     int calls = 0;
     factory.customCreationFuncs[ModelType::composed(CompositionType::map)] = [&](Entity&, const ModelData&,
                                                                                  ModelLibrary&) { ++calls; };
@@ -240,7 +240,7 @@ TEST_F(Factory, customCreationIsFoundByCompositionType) {
     EXPECT_NE(std::dynamic_pointer_cast<AnimZLayerComposed>(entity->get<Animated>()), nullptr);
 }
 
-TEST_F(Factory, addingTwiceLeavesOneComponentOfEachClass) {
+TEST_F(Factory, AddingTwiceLeavesOneComponentOfEachClass) {
     ASSERT_TRUE(factory.addComponents(*entity, "robot-map"));
     const auto first = entity->get<Animated>();
     ASSERT_TRUE(factory.addComponents(*entity, "robot-map"));
@@ -248,7 +248,7 @@ TEST_F(Factory, addingTwiceLeavesOneComponentOfEachClass) {
     EXPECT_EQ(componentCount(), 3u);
 }
 
-TEST_F(Factory, releasingAFixEntityGivesItsDisplayBack) {
+TEST_F(Factory, ReleasingAFixEntityGivesItsDisplayBack) {
     ASSERT_TRUE(factory.addComponents(*entity, "lamp"));
     const auto display = entity->get<Display>();
     factory.releaseComponents(*entity);
@@ -259,7 +259,7 @@ TEST_F(Factory, releasingAFixEntityGivesItsDisplayBack) {
     EXPECT_EQ(Pool::get<Display>(), display);
 }
 
-TEST_F(Factory, releasingAComposedEntityPoolsItsAnimationByItsOwnClass) {
+TEST_F(Factory, ReleasingAComposedEntityPoolsItsAnimationByItsOwnClass) {
     ASSERT_TRUE(factory.addComponents(*entity, "robot-map"));
     const auto animated = std::dynamic_pointer_cast<AnimZMapComposed>(entity->get<Animated>());
     const auto composition = entity->get<Composition>();
@@ -272,7 +272,7 @@ TEST_F(Factory, releasingAComposedEntityPoolsItsAnimationByItsOwnClass) {
     EXPECT_EQ(Pool::getPool(classKey<Display>()).size(), 1u);
 }
 
-TEST_F(Factory, aCustomReleaseRunsAlone) {
+TEST_F(Factory, ACustomReleaseRunsAlone) {
     ASSERT_TRUE(factory.addComponents(*entity, "lamp"));
     int calls = 0;
     factory.customReleaseFunc = [&](Entity& e) {
@@ -285,7 +285,7 @@ TEST_F(Factory, aCustomReleaseRunsAlone) {
     EXPECT_NE(entity->get<Display>()->filters, nullptr);
 }
 
-TEST_F(Factory, releaseWithoutStepKeepsTheComponentAsItIs) {
+TEST_F(Factory, ReleaseWithoutStepKeepsTheComponentAsItIs) {
     ASSERT_TRUE(factory.addComponents(*entity, "lamp"));
     const auto display = entity->get<Display>();
     ModelComponentFactory::release<Display>(*entity, false);
@@ -293,14 +293,14 @@ TEST_F(Factory, releaseWithoutStepKeepsTheComponentAsItIs) {
     EXPECT_EQ(Pool::get<Display>(), display);
 }
 
-TEST_F(Factory, releasingAClassTheEntityLacksDoesNothing) {
+TEST_F(Factory, ReleasingAClassTheEntityLacksDoesNothing) {
     ModelComponentFactory::release<Composition>(*entity, false);
     ModelComponentFactory::release<Display>(*entity);
     EXPECT_TRUE(Pool::getPool(classKey<Composition>()).empty());
     EXPECT_TRUE(Pool::getPool(classKey<Display>()).empty());
 }
 
-TEST(ModelComponentFactory, standsInForAMissingLibraryOrProvider) {
+TEST(ModelComponentFactory, StandsInForAMissingLibraryOrProvider) {
     RecordingLog log;
     ModelComponentFactory factory(nullptr, nullptr);
     EXPECT_TRUE(log.mentions("error", "without model library"));

@@ -24,7 +24,7 @@ using display::img::spriteSheet::SpriteSheetManager;
 using testsupport::frames::solidImage;
 using Names = std::vector<std::string>;
 
-TEST(ModelLibrary, headersAreNoneUntilSetAndTheLastSetWins) {
+TEST(ModelLibrary, HeadersAreNoneUntilSetAndTheLastSetWins) {
     ModelLibrary library;
     EXPECT_EQ(library.getModelData("robot"), nullptr);
     const auto a = std::make_shared<ModelData>("robot", ModelType::simple);
@@ -35,7 +35,7 @@ TEST(ModelLibrary, headersAreNoneUntilSetAndTheLastSetWins) {
     EXPECT_EQ(library.getAllModelKey(), (Names{"robot"}));
 }
 
-TEST(ModelLibrary, listsEveryModelWithAHeaderOnce) {
+TEST(ModelLibrary, ListsEveryModelWithAHeaderOnce) {
     ModelLibrary library;
     EXPECT_TRUE(library.getAllModelKey().empty());
     for (const char* id : {"tree", "robot", "tree", "door"}) {
@@ -48,7 +48,7 @@ TEST(ModelLibrary, listsEveryModelWithAHeaderOnce) {
 }
 
 // Each kind is stored apart: what is set for one kind under an id is none for the others.
-TEST(ModelLibrary, keepsEachKindUnderItsOwnId) {
+TEST(ModelLibrary, KeepsEachKindUnderItsOwnId) {
     ModelLibrary library;
     const auto fix = std::make_shared<ModelLibrary::FixModel>(solidImage(2, 2, 0xFF000000u), -1, -2);
     const auto simple = std::make_shared<ModelLibrary::SimpleModel>();
@@ -65,7 +65,7 @@ TEST(ModelLibrary, keepsEachKindUnderItsOwnId) {
     EXPECT_EQ(library.getModelData("lamp"), nullptr);
 }
 
-TEST(ModelLibrary, aComposedModelHasNoDepthCopyUntilOneIsSet) {
+TEST(ModelLibrary, AComposedModelHasNoDepthCopyUntilOneIsSet) {
     ModelLibrary library;
     const auto images = std::make_shared<ModelLibrary::ImageContainer::Composed>();
     library.setComposedModel("robot", images);
@@ -81,7 +81,7 @@ TEST(ModelLibrary, aComposedModelHasNoDepthCopyUntilOneIsSet) {
     EXPECT_EQ(library.getComposedModel("tree"), nullptr);
 }
 
-TEST(ModelLibrary, spriteSheetManagersOfAComposedModelGoByElement) {
+TEST(ModelLibrary, SpriteSheetManagersOfAComposedModelGoByElement) {
     ModelLibrary library;
     const auto data = std::make_shared<ModelData>("robot", ModelType::composed(CompositionType::map));
     library.setModelData(data->id, data);
@@ -102,7 +102,7 @@ struct PlaceholderCase {
 
 class Placeholders : public testing::TestWithParam<PlaceholderCase> {};
 
-TEST_P(Placeholders, are30By30AndTransparentEverywhere) {
+TEST_P(Placeholders, Are30By30AndTransparentEverywhere) {
     const auto bitmap = GetParam().make();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->width(), 30);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceholderCase{"CreateElemDefault", [] { return ModelLibrary::CreateElemDefault(); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ModelLibrary, placeholdersAreMadeOnce) {
+TEST(ModelLibrary, PlaceholdersAreMadeOnce) {
     EXPECT_EQ(ModelLibrary::defaultDisplay(), ModelLibrary::defaultDisplay());
     EXPECT_NE(ModelLibrary::CreateDefault(), ModelLibrary::defaultDisplay());
     EXPECT_NE(ModelLibrary::defaultElemDisplay(), ModelLibrary::defaultDisplay());

@@ -100,7 +100,7 @@ protected:
     ModelLoaderFactory models{loaders, lib};
 };
 
-TEST_F(ModelLoadingTest, loadsAnArchiveMadeByTheZipTool) {
+TEST_F(ModelLoadingTest, LoadsAnArchiveMadeByTheZipTool) {
     std::ifstream file(QUORVENT_TEST_DATA "/models/walker.zip", std::ios::binary);
     serve("models/walker.zip", std::string(std::istreambuf_iterator<char>(file), {}));
 
@@ -128,7 +128,7 @@ TEST_F(ModelLoadingTest, loadsAnArchiveMadeByTheZipTool) {
     EXPECT_TRUE(log.contains("info", "Trying to create the model \"walker-model\", but it already exists in library."));
 }
 
-TEST_F(ModelLoadingTest, aComposedDepthModelInPathNamesGetsItsFramesDepthMapsAndOffsets) {
+TEST_F(ModelLoadingTest, AComposedDepthModelInPathNamesGetsItsFramesDepthMapsAndOffsets) {
     const std::string descriptorText = R"(<model><header fps="8" compType="map"/>
         <animations><animation name="idle" angles="1" length="2"/></animations>
         <elements><element name="body"/><element name="head"/></elements>
@@ -169,7 +169,7 @@ TEST_F(ModelLoadingTest, aComposedDepthModelInPathNamesGetsItsFramesDepthMapsAnd
     EXPECT_EQ(depths->get("head")->getData(1)->getOffsetY(), -3);
 }
 
-TEST_F(ModelLoadingTest, anAtlasModelInFlatNamesWithItsDescriptorBesideTheArchive) {
+TEST_F(ModelLoadingTest, AnAtlasModelInFlatNamesWithItsDescriptorBesideTheArchive) {
     const std::string descriptorText = R"(<model><header fps="10"/>
         <animations><animation name="idle" angles="1" length="3"/></animations>
         <spritesheet><description file="color/all/idle/atlas.png" id="a0"/></spritesheet>
@@ -201,7 +201,7 @@ TEST_F(ModelLoadingTest, anAtlasModelInFlatNamesWithItsDescriptorBesideTheArchiv
     EXPECT_EQ(lib->getSpriteSheetManager("tree")->getSpriteSheetQuantity(), 1);
 }
 
-TEST_F(ModelLoadingTest, flatNamesAreReadToo) {
+TEST_F(ModelLoadingTest, FlatNamesAreReadToo) {
     const std::string descriptorText = R"(<model><header fps="10"/>
         <animations><animation name="walk" angles="4" length="2"/></animations>
         <resourceType display="bitmap-single"/><resources/></model>)";
@@ -226,7 +226,7 @@ public:
     int stored = 0;
 };
 
-TEST_F(ModelLoadingTest, handsElevenEntriesToTheStorerEachFrame) {
+TEST_F(ModelLoadingTest, HandsElevenEntriesToTheStorerEachFrame) {
     const auto counter = std::make_shared<CountingMethod>();
     storingMethods->addMethod("count", [counter](ModelLibrary&, const ModelData&) { return counter; });
     testsupport::ZipBuilder zip;
@@ -257,7 +257,7 @@ TEST_F(ModelLoadingTest, handsElevenEntriesToTheStorerEachFrame) {
     EXPECT_TRUE(std::is_sorted(progressSeen.begin(), progressSeen.end()));
 }
 
-TEST_F(ModelLoadingTest, aMissingArchiveGivesTheFallbackModel) {
+TEST_F(ModelLoadingTest, AMissingArchiveGivesTheFallbackModel) {
     ASSERT_TRUE(models.create(ModelXmlData("ghost", "", "ghost.zip", "ghost"), true));
     ASSERT_TRUE(loadAll());
     const auto frame = lib->getFixModel("ghost");
@@ -269,14 +269,14 @@ TEST_F(ModelLoadingTest, aMissingArchiveGivesTheFallbackModel) {
         "error", "zip file \"ghost.zip\" not found in Assets, setting fallback model for the model \"ghost\"."));
 }
 
-TEST_F(ModelLoadingTest, aBrokenArchiveEndsWithTheFallbackModel) {
+TEST_F(ModelLoadingTest, ABrokenArchiveEndsWithTheFallbackModel) {
     serve("broken.zip", "PK\3\4 this is not an archive");
     ASSERT_TRUE(models.create(ModelXmlData("broken", "", "broken.zip", "broken"), true));
     ASSERT_TRUE(loadAll());
     EXPECT_NE(lib->getFixModel("broken"), nullptr);
 }
 
-TEST_F(ModelLoadingTest, aClipLibraryModelEndsWithTheDefaultImage) {
+TEST_F(ModelLoadingTest, AClipLibraryModelEndsWithTheDefaultImage) {
     serve("prop.swf", "FWS");
     ASSERT_TRUE(models.create(ModelXmlData("Prop", "", "prop.swf", "prop"), true));
     ASSERT_TRUE(loadAll());
@@ -286,7 +286,7 @@ TEST_F(ModelLoadingTest, aClipLibraryModelEndsWithTheDefaultImage) {
     EXPECT_TRUE(log.contains("error", "MovieClip \"Prop\" not found in SWF \"prop.swf\", using default."));
 }
 
-TEST_F(ModelLoadingTest, aBitmapModelAndUnsupportedResources) {
+TEST_F(ModelLoadingTest, ABitmapModelAndUnsupportedResources) {
     serve("rock.PNG", png(3, 3, 0xFF808080u));
     ASSERT_TRUE(models.create(ModelXmlData("rock", "", "rock.PNG", "rock"), true));
     ASSERT_TRUE(loadAll());
@@ -297,14 +297,14 @@ TEST_F(ModelLoadingTest, aBitmapModelAndUnsupportedResources) {
         "error", "Resource of type \"sound\" not supported, skipping model (id \"song\") loading and creation."));
 }
 
-TEST(ModelLoaderFactory, joinsItsFolderToEveryPath) {
+TEST(ModelLoaderFactory, JoinsItsFolderToEveryPath) {
     ModelLoaderFactory factory(nullptr, std::make_shared<ModelLibrary>(), "assets");
     EXPECT_EQ(factory.withFolder("models/a.zip"), "assets/models/a.zip");
     factory.setFolder("");
     EXPECT_EQ(factory.withFolder("models/a.zip"), "models/a.zip");
 }
 
-TEST(ModelLoaderFactory, aDeclarationWithoutResourceIsRefused) {
+TEST(ModelLoaderFactory, ADeclarationWithoutResourceIsRefused) {
     testsupport::RecordingLog log;
     ModelLoaderFactory factory(nullptr, std::make_shared<ModelLibrary>());
     pugi::xml_document document;
@@ -314,7 +314,7 @@ TEST(ModelLoaderFactory, aDeclarationWithoutResourceIsRefused) {
         "error", "Resource of type \"other\" not supported, skipping model (id \"lost\") loading and creation."));
 }
 
-TEST(ModelXmlData, makesItsIdAndPathsAndReadsBackWhatItWrites) {
+TEST(ModelXmlData, MakesItsIdAndPathsAndReadsBackWhatItWrites) {
     const ModelXmlData tree("tree", "", "assets/tree.zip");
     EXPECT_EQ(tree.id, "treeassets/tree.zip");
     EXPECT_EQ(tree.resourcePath, "assets/");

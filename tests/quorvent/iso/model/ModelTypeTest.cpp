@@ -22,7 +22,7 @@ struct TypeCase {
 
 class ModelTypes : public testing::TestWithParam<TypeCase> {};
 
-TEST_P(ModelTypes, haveTheirIndexTextAndComposition) {
+TEST_P(ModelTypes, HaveTheirIndexTextAndComposition) {
     const TypeCase& c = GetParam();
     EXPECT_EQ(c.type.index(), c.index);
     EXPECT_EQ(c.type.toString(), c.text);
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{ModelType::composed(CompositionType::map), 2, "composed(map)", true},
                     TypeCase{ModelType::composed(CompositionType::layer), 2, "composed(layer)", true}));
 
-TEST(ModelType, composedValuesAreEqualByCompositionType) {
+TEST(ModelType, ComposedValuesAreEqualByCompositionType) {
     EXPECT_EQ(ModelType::composed(CompositionType::map), ModelType::composed(CompositionType::map));
     EXPECT_NE(ModelType::composed(CompositionType::map), ModelType::composed(CompositionType::layer));
     EXPECT_NE(ModelType::composed(CompositionType::simple), ModelType::simple);
@@ -51,7 +51,7 @@ TEST(ModelType, composedValuesAreEqualByCompositionType) {
     EXPECT_FALSE(ModelType::fix.compositionType().has_value());
 }
 
-TEST(ModelType, keysAMapByValue) {
+TEST(ModelType, KeysAMapByValue) {
     std::map<ModelType, int> byType;
     byType[ModelType::composed(CompositionType::map)] = 1;
     byType[ModelType::composed(CompositionType::layer)] = 2;
@@ -62,7 +62,7 @@ TEST(ModelType, keysAMapByValue) {
     EXPECT_FALSE(byType.contains(ModelType::composed(CompositionType::simple)));
 }
 
-TEST(ModelData, keepsAFrameRateGiven) {
+TEST(ModelData, KeepsAFrameRateGiven) {
     EXPECT_EQ(ModelData("robot", ModelType::simple, 12).fps, 12);
 }
 

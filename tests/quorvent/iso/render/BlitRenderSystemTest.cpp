@@ -66,7 +66,7 @@ protected:
     int m_made = 0;
 };
 
-TEST_F(BlitRenderFixture, theBitmapTakesTheViewSizeAndJoinsTheLayer) {
+TEST_F(BlitRenderFixture, TheBitmapTakesTheViewSizeAndJoinsTheLayer) {
     engine.update(0.1);
     EXPECT_EQ(renderer.texture()->width(), 100);
     EXPECT_EQ(renderer.texture()->height(), 100);
@@ -88,7 +88,7 @@ struct SizeCase {
 
 class BlitTextureSize : public BlitRenderFixture, public testing::WithParamInterface<SizeCase> {};
 
-TEST_P(BlitTextureSize, isTheRequestOrTheViewWithinLimits) {
+TEST_P(BlitTextureSize, IsTheRequestOrTheViewWithinLimits) {
     const SizeCase& size = GetParam();
     viewOf(size.viewWidth, size.viewHeight);
     renderer.setTextureDimension(size.requestedWidth, size.requestedHeight);
@@ -105,21 +105,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlitTextureSize,
                                          SizeCase{100.5, 99.4, 0, 0, 101, 99},   // nearest pixel, halves up
                                          SizeCase{0.2, 0, 0, 0, 1, 1}));         // never below one pixel
 
-TEST_F(BlitRenderFixture, aHigherRenderIndexIsDrawnOver) {
+TEST_F(BlitRenderFixture, AHigherRenderIndexIsDrawnOver) {
     square(red, 5, 10, 10);
     square(blue, 2, 10, 10);
     engine.update(0.1);
     EXPECT_EQ(pixel(11, 11), red);
 }
 
-TEST_F(BlitRenderFixture, invisibleEntitiesAreSkipped) {
+TEST_F(BlitRenderFixture, InvisibleEntitiesAreSkipped) {
     square(blue, 1, 10, 10);
     square(red, 2, 10, 10)->visible = false;
     engine.update(0.1);
     EXPECT_EQ(pixel(11, 11), blue);
 }
 
-TEST_F(BlitRenderFixture, imagesAreDrawnThroughTheCamera) {
+TEST_F(BlitRenderFixture, ImagesAreDrawnThroughTheCamera) {
     camera->setZoomScale(2, true);
     camera->centerOn(30, 30, true); // view of 50 x 50 scene pixels from (5, 5)
     square(red, 0, 10, 10);
@@ -130,7 +130,7 @@ TEST_F(BlitRenderFixture, imagesAreDrawnThroughTheCamera) {
     EXPECT_EQ(pixel(9, 9), 0u);
 }
 
-TEST_F(BlitRenderFixture, aRequestedSizeFitsTheViewIntoTheBitmap) {
+TEST_F(BlitRenderFixture, ARequestedSizeFitsTheViewIntoTheBitmap) {
     viewOf(800, 600);
     renderer.setTextureDimension(400, 300);
     square(red, 0, 100, 100);
@@ -141,7 +141,7 @@ TEST_F(BlitRenderFixture, aRequestedSizeFitsTheViewIntoTheBitmap) {
     EXPECT_EQ(pixel(52, 52), 0u);
 }
 
-TEST_F(BlitRenderFixture, earlierFramesStayUnlessClearedEachFrame) {
+TEST_F(BlitRenderFixture, EarlierFramesStayUnlessClearedEachFrame) {
     renderer.setBgTextureColor(background);
     const auto moving = square(red, 0, 10, 10);
     engine.update(0.1);
@@ -155,7 +155,7 @@ TEST_F(BlitRenderFixture, earlierFramesStayUnlessClearedEachFrame) {
     EXPECT_EQ(pixel(31, 11), blue);
 }
 
-TEST_F(BlitRenderFixture, referencePointsGetTheirMarkerWhenAsked) {
+TEST_F(BlitRenderFixture, ReferencePointsGetTheirMarkerWhenAsked) {
     auto point = std::make_shared<Entity>("point");
     point->add(std::make_shared<standard::components::RefPoint>()).add(std::make_shared<Position2d>(40, 40, 0));
     engine.addEntity(point);

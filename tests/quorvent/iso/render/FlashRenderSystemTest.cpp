@@ -72,7 +72,7 @@ protected:
     FlashRenderSystem renderer{layer};
 };
 
-TEST_F(FlashRenderFixture, joiningTheEngineAddsTheContainerAndActivatesExistingNodes) {
+TEST_F(FlashRenderFixture, JoiningTheEngineAddsTheContainerAndActivatesExistingNodes) {
     drawn("a", 0);
     engine.addSystem(renderer, 80);
     ASSERT_EQ(layer->numChildren(), 1);
@@ -83,7 +83,7 @@ TEST_F(FlashRenderFixture, joiningTheEngineAddsTheContainerAndActivatesExistingN
     EXPECT_EQ(sprite->getChildAt(0), renderer.nodeList()->head()->m_imageBitmap);
 }
 
-TEST_F(FlashRenderFixture, childrenFollowTheRenderIndex) {
+TEST_F(FlashRenderFixture, ChildrenFollowTheRenderIndex) {
     engine.addSystem(renderer, 80);
     drawn("five", 5);
     drawn("two", 2);
@@ -92,7 +92,7 @@ TEST_F(FlashRenderFixture, childrenFollowTheRenderIndex) {
     EXPECT_EQ(childOrder(), (std::vector<std::string>{"two", "five", "nine"}));
 }
 
-TEST_F(FlashRenderFixture, equalIndicesKeepLastFramesOrder) {
+TEST_F(FlashRenderFixture, EqualIndicesKeepLastFramesOrder) {
     engine.addSystem(renderer, 80);
     const auto first = drawn("first", 3);
     const auto second = drawn("second", 1);
@@ -103,7 +103,7 @@ TEST_F(FlashRenderFixture, equalIndicesKeepLastFramesOrder) {
     EXPECT_EQ(childOrder(), (std::vector<std::string>{"second", "first"}));
 }
 
-TEST_F(FlashRenderFixture, extremeIndicesDoNotOverflowTheComparison) {
+TEST_F(FlashRenderFixture, ExtremeIndicesDoNotOverflowTheComparison) {
     engine.addSystem(renderer, 80);
     drawn("top", 2147483647);
     drawn("bottom", -2147483647 - 1);
@@ -111,7 +111,7 @@ TEST_F(FlashRenderFixture, extremeIndicesDoNotOverflowTheComparison) {
     EXPECT_EQ(childOrder(), (std::vector<std::string>{"bottom", "top"}));
 }
 
-TEST_F(FlashRenderFixture, theContainerAppliesZoomAndViewPosition) {
+TEST_F(FlashRenderFixture, TheContainerAppliesZoomAndViewPosition) {
     camera->setZoomScale(2, true);
     camera->centerOn(150, 75, true);
     engine.addSystem(renderer, 80);
@@ -129,7 +129,7 @@ TEST_F(FlashRenderFixture, theContainerAppliesZoomAndViewPosition) {
     EXPECT_DOUBLE_EQ(topLeft.y, -20);
 }
 
-TEST_F(FlashRenderFixture, anInvisibleEntityKeepsItsPlace) {
+TEST_F(FlashRenderFixture, AnInvisibleEntityKeepsItsPlace) {
     engine.addSystem(renderer, 80);
     const auto hidden = drawn("hidden", 1);
     drawn("shown", 2);
@@ -140,7 +140,7 @@ TEST_F(FlashRenderFixture, anInvisibleEntityKeepsItsPlace) {
     EXPECT_TRUE(renderer.container()->getChildAt(1)->visible());
 }
 
-TEST_F(FlashRenderFixture, losingRenderTakesTheSpriteOutInTheSameUpdate) {
+TEST_F(FlashRenderFixture, LosingRenderTakesTheSpriteOutInTheSameUpdate) {
     engine.addSystem(renderer, 80);
     const auto gone = drawn("gone", 1);
     drawn("kept", 2);
@@ -155,7 +155,7 @@ TEST_F(FlashRenderFixture, losingRenderTakesTheSpriteOutInTheSameUpdate) {
     EXPECT_EQ(renderer.container()->numChildren(), 1);
 }
 
-TEST_F(FlashRenderFixture, withoutACameraAFrameChangesNothing) {
+TEST_F(FlashRenderFixture, WithoutACameraAFrameChangesNothing) {
     FlashRenderSystem blind{layer};
     engine.addSystem(blind, 80);
     auto moved = drawn("moved", 5, 30, 40);
@@ -167,7 +167,7 @@ TEST_F(FlashRenderFixture, withoutACameraAFrameChangesNothing) {
     EXPECT_DOUBLE_EQ(blind.container()->scaleX(), 1);
 }
 
-TEST_F(FlashRenderFixture, theCameraAdvancesOncePerFrameBeforeDrawing) {
+TEST_F(FlashRenderFixture, TheCameraAdvancesOncePerFrameBeforeDrawing) {
     camera->setMovementBehaviour(standard::camera::MovementMode::fixDistance, 10);
     camera->onFrame();
     camera->centerOn(200, 50, false);
@@ -178,7 +178,7 @@ TEST_F(FlashRenderFixture, theCameraAdvancesOncePerFrameBeforeDrawing) {
     EXPECT_NEAR(renderer.container()->x(), -10, 1e-9);
 }
 
-TEST_F(FlashRenderFixture, imageScaleAndFilterChangesReachTheSpriteAtOnce) {
+TEST_F(FlashRenderFixture, ImageScaleAndFilterChangesReachTheSpriteAtOnce) {
     engine.addSystem(renderer, 80);
     const auto hero = drawn("hero", 0);
     const auto* node = renderer.nodeList()->head();
@@ -199,7 +199,7 @@ TEST_F(FlashRenderFixture, imageScaleAndFilterChangesReachTheSpriteAtOnce) {
     EXPECT_EQ(node->displayObject->filters().size(), 1u);
 }
 
-TEST_F(FlashRenderFixture, anEntityAddedWithAnImageShowsItAtActivation) {
+TEST_F(FlashRenderFixture, AnEntityAddedWithAnImageShowsItAtActivation) {
     engine.addSystem(renderer, 80);
     auto entity = std::make_shared<Entity>("ready");
     auto display = std::make_shared<Display>();
@@ -213,7 +213,7 @@ TEST_F(FlashRenderFixture, anEntityAddedWithAnImageShowsItAtActivation) {
     EXPECT_DOUBLE_EQ(node->displayObject->scaleX(), 3);
 }
 
-TEST_F(FlashRenderFixture, bakedFiltersWorkOnACopyAndComeBackOff) {
+TEST_F(FlashRenderFixture, BakedFiltersWorkOnACopyAndComeBackOff) {
     engine.addSystem(renderer, 80);
     const auto hero = drawn("hero", 0);
     displayOf(hero)->setImage(frame(0, 0));
@@ -228,7 +228,7 @@ TEST_F(FlashRenderFixture, bakedFiltersWorkOnACopyAndComeBackOff) {
     EXPECT_EQ(node->m_imageBitmap->bitmapData(), original);
 }
 
-TEST_F(FlashRenderFixture, leavingTheEngineDeactivatesNodesAndRemovesTheContainer) {
+TEST_F(FlashRenderFixture, LeavingTheEngineDeactivatesNodesAndRemovesTheContainer) {
     engine.addSystem(renderer, 80);
     const auto hero = drawn("hero", 0);
     engine.removeSystem(renderer);
@@ -240,7 +240,7 @@ TEST_F(FlashRenderFixture, leavingTheEngineDeactivatesNodesAndRemovesTheContaine
     EXPECT_EQ(renderer.container()->numChildren(), 1);
 }
 
-TEST(RenderSystem, aMissingRenderFunctionIsLoggedAndFramesOnlyMoveTheCamera) {
+TEST(RenderSystem, AMissingRenderFunctionIsLoggedAndFramesOnlyMoveTheCamera) {
     struct Bare : RenderSystem {
         Bare() : RenderSystem(nullptr, nullptr) {}
     };

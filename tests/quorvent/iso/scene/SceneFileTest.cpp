@@ -34,7 +34,7 @@ protected:
     GraphManager graphs;
 };
 
-TEST_F(SceneFileTest, projectionItems) {
+TEST_F(SceneFileTest, ProjectionItems) {
     ASSERT_TRUE(
         read("<item genre=\"Scale\"><s>2</s></item>"
              "<item genre=\"OrthoAngle\"><angle>90</angle></item>"
@@ -50,7 +50,7 @@ TEST_F(SceneFileTest, projectionItems) {
     EXPECT_EQ(parameters.findDepth(7, 80), 9.999999999999993);
 }
 
-TEST_F(SceneFileTest, projectionItemsWithoutValuesChangeNothing) {
+TEST_F(SceneFileTest, ProjectionItemsWithoutValuesChangeNothing) {
     testsupport::RecordingLog log;
     ASSERT_TRUE(
         read("<item genre=\"Scale\"/>"
@@ -63,7 +63,7 @@ TEST_F(SceneFileTest, projectionItemsWithoutValuesChangeNothing) {
     EXPECT_TRUE(log.mentions("error", "\"OrthoViewOrigin\" field \"y\" has no content"));
 }
 
-TEST_F(SceneFileTest, entitiesInDocumentOrderWithoutBrokenOnes) {
+TEST_F(SceneFileTest, EntitiesInDocumentOrderWithoutBrokenOnes) {
     testsupport::RecordingLog log;
     ASSERT_TRUE(
         read("<item genre=\"refPoint\" id=\"a\"/>"
@@ -79,7 +79,7 @@ TEST_F(SceneFileTest, entitiesInDocumentOrderWithoutBrokenOnes) {
     EXPECT_TRUE(log.mentions("error", "item \"SceneryInstance\" left out (at byte"));
 }
 
-TEST_F(SceneFileTest, withoutAnXmlElementNothingIsRead) {
+TEST_F(SceneFileTest, WithoutAnXmlElementNothingIsRead) {
     testsupport::RecordingLog log;
     document.load_string("<scene><item genre=\"refPoint\"/></scene>");
     EXPECT_FALSE(file.read(document, "cellar", parameters, graphs));
@@ -87,7 +87,7 @@ TEST_F(SceneFileTest, withoutAnXmlElementNothingIsRead) {
     EXPECT_TRUE(log.contains("error", "Scene file of \"cellar\" has no \"xml\" element"));
 }
 
-TEST_F(SceneFileTest, laterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
+TEST_F(SceneFileTest, LaterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
     ASSERT_TRUE(
         read("<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>b</modelID></item>"
              "<item genre=\"Model\"><id>a</id><name>first</name></item>"
@@ -104,7 +104,7 @@ TEST_F(SceneFileTest, laterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
     EXPECT_EQ(file.usedModels()[1].name, "second");
 }
 
-TEST_F(SceneFileTest, topViewModelIsDeclaredUsedAndNotWrittenBack) {
+TEST_F(SceneFileTest, TopViewModelIsDeclaredUsedAndNotWrittenBack) {
     document.load_string("<model/><model TopSwfPath=\"res/top/cellar.swf\"/><xml/>");
     ASSERT_TRUE(file.readTopView(document, "cellar"));
     EXPECT_EQ(file.topViewPath, "res/top/cellar.swf");
@@ -115,14 +115,14 @@ TEST_F(SceneFileTest, topViewModelIsDeclaredUsedAndNotWrittenBack) {
     EXPECT_FALSE(xml.find_child_by_attribute("item", "genre", "Model"));
 }
 
-TEST_F(SceneFileTest, topViewWithoutModelIsLogged) {
+TEST_F(SceneFileTest, TopViewWithoutModelIsLogged) {
     testsupport::RecordingLog log;
     document.load_string("<xml/>");
     EXPECT_FALSE(file.readTopView(document, "cellar"));
     EXPECT_TRUE(log.contains("error", "Wrong xml to load top view ressource for scene : cellar"));
 }
 
-TEST_F(SceneFileTest, writesItemsInTheirOrder) {
+TEST_F(SceneFileTest, WritesItemsInTheirOrder) {
     parameters.setScale(0.5);
     file.models.emplace_back("clip", "", "res/m.zip", "m");
     file.entities.emplace_back(AvatarItem{});
@@ -139,7 +139,7 @@ TEST_F(SceneFileTest, writesItemsInTheirOrder) {
                   "<item genre=\"refPoint\" id=\"p\" x=\"1.5\" y=\"-2\"/></xml>");
 }
 
-TEST_F(SceneFileTest, roundTrip) {
+TEST_F(SceneFileTest, RoundTrip) {
     parameters.setScale(1.25);
     parameters.setOrthoAngle(30);
     parameters.setOrthoViewOrigin(std::make_shared<Point>(12.5, 300));

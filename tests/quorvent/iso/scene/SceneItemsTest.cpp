@@ -41,7 +41,7 @@ struct SharedFieldsCase {
 
 class SpriteSharedFields : public testing::TestWithParam<SharedFieldsCase> {};
 
-TEST_P(SpriteSharedFields, followTheInteractionAndScaleRules) {
+TEST_P(SpriteSharedFields, FollowTheInteractionAndScaleRules) {
     const std::optional<SpriteItem> item = sprite(GetParam().fields);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->interactive, GetParam().interactive);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedFieldsCase{"<scaleY>0.5</scaleY>", false, false, 1, 0.5},
                     SharedFieldsCase{"<scaleX>12abc</scaleX>", false, false, 12, 1}));
 
-TEST(SpriteItem, defaultsAndFields) {
+TEST(SpriteItem, DefaultsAndFields) {
     const std::optional<SpriteItem> plain = sprite("");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->name, "sceneInstance");
@@ -82,7 +82,7 @@ TEST(SpriteItem, defaultsAndFields) {
     EXPECT_FALSE(full->visible);
 }
 
-TEST(SpriteItem, emptyTextsAreLeftOutSoTheItemReadsBack) {
+TEST(SpriteItem, EmptyTextsAreLeftOutSoTheItemReadsBack) {
     SpriteItem item;
     item.type = "Item";
     item.defaultAnim = "";
@@ -94,7 +94,7 @@ TEST(SpriteItem, emptyTextsAreLeftOutSoTheItemReadsBack) {
     EXPECT_EQ(read->modelId, "");
 }
 
-TEST(SpriteItem, onlyItemsAndCharactersMakeEntities) {
+TEST(SpriteItem, OnlyItemsAndCharactersMakeEntities) {
     for (const auto& [type, makes] :
          std::vector<std::pair<std::string, bool>>{{"Item", true}, {"NPC", true}, {"npc", false}, {"Door", false}}) {
         SpriteItem item;
@@ -103,7 +103,7 @@ TEST(SpriteItem, onlyItemsAndCharactersMakeEntities) {
     }
 }
 
-TEST(SpriteItem, nonNumberReadsAsNaNWithAWarning) {
+TEST(SpriteItem, NonNumberReadsAsNaNWithAWarning) {
     testsupport::RecordingLog log;
     const std::optional<SpriteItem> item = sprite("<x>left</x>");
     ASSERT_TRUE(item);
@@ -111,7 +111,7 @@ TEST(SpriteItem, nonNumberReadsAsNaNWithAWarning) {
     EXPECT_TRUE(log.mentions("warning", "\"x\" holds \"left\""));
 }
 
-TEST(SceneryItem, absolutePointsBecomeRelativeToTheFirstPoint) {
+TEST(SceneryItem, AbsolutePointsBecomeRelativeToTheFirstPoint) {
     const std::optional<SceneryItem> item =
         scenery("<x>90</x><pointSave><x>100</x><y>40</y></pointSave><pointSave><x>160</x><y>55</y></pointSave>");
     ASSERT_TRUE(item);
@@ -121,7 +121,7 @@ TEST(SceneryItem, absolutePointsBecomeRelativeToTheFirstPoint) {
     EXPECT_TRUE(item->points[1].equals(Point(70, 15)));
 }
 
-TEST(SceneryItem, localPointsKeepTheirDepthLine) {
+TEST(SceneryItem, LocalPointsKeepTheirDepthLine) {
     const std::optional<SceneryItem> item = scenery(
         "<x>90</x><isLocalDepthPoints>true</isLocalDepthPoints><lineBreakDepth>12</lineBreakDepth>"
         "<pointSave><x>-5</x><y>3</y></pointSave>");
@@ -131,7 +131,7 @@ TEST(SceneryItem, localPointsKeepTheirDepthLine) {
     EXPECT_TRUE(item->points[0].equals(Point(-5, 3)));
 }
 
-TEST(SceneryItem, depthWithoutPoints) {
+TEST(SceneryItem, DepthWithoutPoints) {
     const std::optional<SceneryItem> local =
         scenery("<isLocalDepthPoints>true</isLocalDepthPoints><lineBreakDepth>12</lineBreakDepth>");
     ASSERT_TRUE(local);
@@ -151,7 +151,7 @@ struct BrokenCase {
 
 class BrokenItem : public testing::TestWithParam<BrokenCase> {};
 
-TEST_P(BrokenItem, isLeftOutWithAnErrorNamingTheField) {
+TEST_P(BrokenItem, IsLeftOutWithAnErrorNamingTheField) {
     testsupport::RecordingLog log;
     pugi::xml_document document;
     const pugi::xml_node item = parseXml(document, GetParam().xml);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"<item genre=\"SpriteSetInstance\"><type>Item</type><instanceName></instanceName></item>",
                    "field \"instanceName\" has no content"}));
 
-TEST(RefPointItem, readsAttributesOnly) {
+TEST(RefPointItem, ReadsAttributesOnly) {
     pugi::xml_document document;
     const RefPointItem point = RefPointItem::fromXml(
         parseXml(document, "<item genre=\"refPoint\" id=\"start_pos\" x=\"10\" y=\"20\"><x>99</x></item>"));

@@ -11,7 +11,7 @@ namespace {
 using tools::math::Point;
 using tools::math::Point3D;
 
-TEST(SceneParameters, startsEdgeOnWithItsOwnOrigins) {
+TEST(SceneParameters, StartsEdgeOnWithItsOwnOrigins) {
     const SceneParameters parameters;
     EXPECT_EQ(parameters.getOrthoAngle(), 0);
     EXPECT_EQ(parameters.getOrthoYCoeff(), 0);
@@ -32,7 +32,7 @@ struct AngleCase {
 
 class SceneParametersAngle : public testing::TestWithParam<AngleCase> {};
 
-TEST_P(SceneParametersAngle, coefficientsAreTheFloatingPointSineAndCosine) {
+TEST_P(SceneParametersAngle, CoefficientsAreTheFloatingPointSineAndCosine) {
     SceneParameters parameters;
     parameters.setOrthoAngle(GetParam().degrees);
     EXPECT_EQ(parameters.getOrthoAngle(), GetParam().degrees);
@@ -58,7 +58,7 @@ struct ProjectionCase {
 
 class SceneParametersProjection : public testing::TestWithParam<ProjectionCase> {};
 
-TEST_P(SceneParametersProjection, projectsAndFindsTheDepth) {
+TEST_P(SceneParametersProjection, ProjectsAndFindsTheDepth) {
     const ProjectionCase& c = GetParam();
     SceneParameters parameters;
     parameters.setOrthoAngle(c.angle);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectionCase{30, {0, 100}, {0, 50}, {2, 40, 0}, {2, 80}, {2, 10}, {7, 80}, 9.999999999999993},
         ProjectionCase{30, {0, 100}, {0, 50}, {0, 0, 10}, {0, 100 - 8.660254037844387}, {0, 50}, {0, 100}, 50}));
 
-TEST(SceneParameters, keepsTheOriginsItIsGiven) {
+TEST(SceneParameters, KeepsTheOriginsItIsGiven) {
     SceneParameters parameters;
     const auto top = std::make_shared<Point>(1, 2);
     const auto ortho = std::make_shared<Point>(3, 4);
@@ -95,7 +95,7 @@ TEST(SceneParameters, keepsTheOriginsItIsGiven) {
     EXPECT_EQ(ortho->x, 50);
 }
 
-TEST(SceneParameters, refusesANullOrigin) {
+TEST(SceneParameters, RefusesANullOrigin) {
     SceneParameters parameters;
     const auto before = parameters.getTopViewOrigin();
     parameters.setTopViewOrigin(nullptr);
@@ -105,13 +105,13 @@ TEST(SceneParameters, refusesANullOrigin) {
     EXPECT_EQ(parameters.findDepth(3, 4), 0);
 }
 
-TEST(SceneParameters, scaleIsStoredOnly) {
+TEST(SceneParameters, ScaleIsStoredOnly) {
     SceneParameters parameters;
     parameters.setScale(2.5);
     EXPECT_EQ(parameters.getScale(), 2.5);
 }
 
-TEST(SceneParameters, depthOfAScreenPoint) {
+TEST(SceneParameters, DepthOfAScreenPoint) {
     SceneParameters parameters;
     parameters.setOrthoAngle(30);
     parameters.setOrthoViewOrigin(std::make_shared<Point>(0, 100));
@@ -120,7 +120,7 @@ TEST(SceneParameters, depthOfAScreenPoint) {
     EXPECT_EQ(parameters.findDepth(-500, 80), 9.999999999999993);
 }
 
-TEST(SceneParameters, depthFollowsAMovedOrigin) {
+TEST(SceneParameters, DepthFollowsAMovedOrigin) {
     SceneParameters parameters;
     const auto ortho = std::make_shared<Point>(0, 100);
     parameters.setOrthoAngle(30);
@@ -129,7 +129,7 @@ TEST(SceneParameters, depthFollowsAMovedOrigin) {
     EXPECT_EQ(parameters.findDepth(0, 80), 0);
 }
 
-TEST(SceneParameters, edgeOnDepthIsTheTopOriginY) {
+TEST(SceneParameters, EdgeOnDepthIsTheTopOriginY) {
     SceneParameters parameters;
     parameters.setTopViewOrigin(std::make_shared<Point>(9, 42));
     EXPECT_EQ(parameters.findDepth(1, 2), 42);

@@ -44,7 +44,7 @@ protected:
     Camera camera;
 };
 
-TEST_F(CameraTest, aNewCameraHasItsDefaults) {
+TEST_F(CameraTest, ANewCameraHasItsDefaults) {
     EXPECT_EQ(camera.getZoomScale(), 1);
     EXPECT_EQ(camera.getZoomMin(), 0.1);
     EXPECT_EQ(camera.getZoomMax(), 2);
@@ -57,28 +57,28 @@ TEST_F(CameraTest, aNewCameraHasItsDefaults) {
               "current X : 0, current Y : 0, target X : 0, target Y : 0, center X : 0, center Y : 0");
 }
 
-TEST_F(CameraTest, modesNameThemselves) {
+TEST_F(CameraTest, ModesNameThemselves) {
     EXPECT_EQ(MovementMode::percentMode.toString(), "percentMode");
     EXPECT_EQ(MovementMode::instant.index(), 3);
     EXPECT_EQ(ZoomMode::stepZoom.toString(), "stepZoom");
     EXPECT_EQ(ZoomMode::instantZoom.index(), 3);
 }
 
-TEST_F(CameraTest, firstFrameCentresAnUnplacedViewAndStartsTheClock) {
+TEST_F(CameraTest, FirstFrameCentresAnUnplacedViewAndStartsTheClock) {
     start();
     expectPoint(camera.getCenter(), 400, 300);
     expectPoint(camera.getPosition(), 0, 0);
     expectPoint(camera.getRightBottom(), 800, 600);
 }
 
-TEST_F(CameraTest, withoutAStartedClockTheFirstFrameCountsAsOneSecond) {
+TEST_F(CameraTest, WithoutAStartedClockTheFirstFrameCountsAsOneSecond) {
     camera.setMovementBehaviour(MovementMode::percentMode, 50);
     camera.centerOn(100, 0, false);
     camera.onFrame();
     expectPoint(camera.getCenter(), 50, 0);
 }
 
-TEST_F(CameraTest, afterFirstFrameTheStepUsesTheRealTimeSinceIt) {
+TEST_F(CameraTest, AfterFirstFrameTheStepUsesTheRealTimeSinceIt) {
     start();
     camera.setMovementBehaviour(MovementMode::percentMode, 50);
     camera.centerOn(500, 300, false);
@@ -86,7 +86,7 @@ TEST_F(CameraTest, afterFirstFrameTheStepUsesTheRealTimeSinceIt) {
     expectPoint(camera.getCenter(), 410, 300);
 }
 
-TEST_F(CameraTest, aTargetWithinATenthOfAPixelIsNeverReached) {
+TEST_F(CameraTest, ATargetWithinATenthOfAPixelIsNeverReached) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);
     camera.centerOn(400.0625, 300, false);
@@ -102,7 +102,7 @@ struct FixDistanceCase {
 
 class CameraFixDistance : public CameraTest, public ::testing::WithParamInterface<FixDistanceCase> {};
 
-TEST_P(CameraFixDistance, movesByTheSpeedOverTheZoomAndNeverByLessThanAStep) {
+TEST_P(CameraFixDistance, MovesByTheSpeedOverTheZoomAndNeverByLessThanAStep) {
     start();
     camera.setZoomScale(2, true);
     const Point center = camera.getCenter();
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Camera, CameraFixDistance,
                                            FixDistanceCase{"exactlyOneStep", 3.75, 3.75}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(CameraTest, stepDistanceReachesTheTargetInTheGivenTime) {
+TEST_F(CameraTest, StepDistanceReachesTheTargetInTheGivenTime) {
     start();
     camera.setMovementBehaviour(MovementMode::stepDistance, 2);
     camera.centerOn(600, 300, false);
@@ -126,7 +126,7 @@ TEST_F(CameraTest, stepDistanceReachesTheTargetInTheGivenTime) {
     expectPoint(camera.getCenter(), 600, 300);
 }
 
-TEST_F(CameraTest, stepDistanceOvershootsOnALongFrameThenLands) {
+TEST_F(CameraTest, StepDistanceOvershootsOnALongFrameThenLands) {
     start();
     camera.setMovementBehaviour(MovementMode::stepDistance, 2);
     camera.centerOn(600, 300, false);
@@ -136,7 +136,7 @@ TEST_F(CameraTest, stepDistanceOvershootsOnALongFrameThenLands) {
     expectPoint(camera.getCenter(), 600, 300);
 }
 
-TEST_F(CameraTest, instantMovementJumpsToTheTarget) {
+TEST_F(CameraTest, InstantMovementJumpsToTheTarget) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);
     camera.centerOn(1000, -50, false);
@@ -145,7 +145,7 @@ TEST_F(CameraTest, instantMovementJumpsToTheTarget) {
     expectPoint(camera.getPosition(), 600, -350);
 }
 
-TEST_F(CameraTest, aNonInstantSetPositionAloneDoesNotMoveTheView) {
+TEST_F(CameraTest, ANonInstantSetPositionAloneDoesNotMoveTheView) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);
     camera.setPosition(100, 100, false);
@@ -157,7 +157,7 @@ TEST_F(CameraTest, aNonInstantSetPositionAloneDoesNotMoveTheView) {
     expectPoint(camera.getRightBottom(), 900, 700);
 }
 
-TEST_F(CameraTest, fixZoomSnapsWhenCloseAndCallsBackOnce) {
+TEST_F(CameraTest, FixZoomSnapsWhenCloseAndCallsBackOnce) {
     start();
     int calls = 0;
     camera.setZoomBehaviour(ZoomMode::fixZoom, 0.05, [&] { ++calls; });
@@ -168,7 +168,7 @@ TEST_F(CameraTest, fixZoomSnapsWhenCloseAndCallsBackOnce) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(CameraTest, fixZoomMovesAtItsSpeedAndStopsOnATargetItPasses) {
+TEST_F(CameraTest, FixZoomMovesAtItsSpeedAndStopsOnATargetItPasses) {
     start();
     int calls = 0;
     camera.setZoomBehaviour(ZoomMode::fixZoom, 0.05, [&] { ++calls; });
@@ -183,7 +183,7 @@ TEST_F(CameraTest, fixZoomMovesAtItsSpeedAndStopsOnATargetItPasses) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(CameraTest, percentZoomAddsAMinimumChangeTowardTheTarget) {
+TEST_F(CameraTest, PercentZoomAddsAMinimumChangeTowardTheTarget) {
     start();
     camera.setZoomBehaviour(ZoomMode::percentZoom, 100);
     camera.setZoomScale(2, false);
@@ -200,7 +200,7 @@ TEST_F(CameraTest, percentZoomAddsAMinimumChangeTowardTheTarget) {
     EXPECT_DOUBLE_EQ(other.getZoomScale(), 0.945);
 }
 
-TEST_F(CameraTest, stepZoomArrivesWithinItsTime) {
+TEST_F(CameraTest, StepZoomArrivesWithinItsTime) {
     start();
     camera.setZoomBehaviour(ZoomMode::stepZoom, 2);
     camera.setZoomScale(2, false);
@@ -210,7 +210,7 @@ TEST_F(CameraTest, stepZoomArrivesWithinItsTime) {
     EXPECT_DOUBLE_EQ(camera.getZoomScale(), 2);
 }
 
-TEST_F(CameraTest, theViewFollowsTheZoomAroundTheCentre) {
+TEST_F(CameraTest, TheViewFollowsTheZoomAroundTheCentre) {
     start();
     camera.setZoomBehaviour(ZoomMode::instantZoom, 0);
     camera.setZoomScale(2, false);
@@ -220,7 +220,7 @@ TEST_F(CameraTest, theViewFollowsTheZoomAroundTheCentre) {
     expectPoint(camera.getRightBottom(), 600, 450);
 }
 
-TEST_F(CameraTest, requestedZoomsAreClampedToTheLimitsInForce) {
+TEST_F(CameraTest, RequestedZoomsAreClampedToTheLimitsInForce) {
     camera.setZoomScale(5, false);
     EXPECT_EQ(camera.getTargetZoomScale(), 2);
     camera.setZoomScaleLimits(0.5, 4);
@@ -228,7 +228,7 @@ TEST_F(CameraTest, requestedZoomsAreClampedToTheLimitsInForce) {
     EXPECT_EQ(camera.getZoomMax(), 4);
 }
 
-TEST_F(CameraTest, modifyZoomScaleIsRelativeToTheCurrentZoom) {
+TEST_F(CameraTest, ModifyZoomScaleIsRelativeToTheCurrentZoom) {
     start();
     camera.setZoomBehaviour(ZoomMode::fixZoom, 0.2);
     camera.setZoomScale(2, false);
@@ -238,7 +238,7 @@ TEST_F(CameraTest, modifyZoomScaleIsRelativeToTheCurrentZoom) {
     EXPECT_DOUBLE_EQ(camera.getTargetZoomScale(), 1.3);
 }
 
-TEST_F(CameraTest, limitsKeepTheViewInside) {
+TEST_F(CameraTest, LimitsKeepTheViewInside) {
     camera.setSize(800, 600);
     camera.setLimit(0, 0, 1000, 800);
     camera.setCameraBehaviour(true, false);
@@ -254,7 +254,7 @@ TEST_F(CameraTest, limitsKeepTheViewInside) {
     expectPoint(camera.getPosition(), 0, 0);
 }
 
-TEST_F(CameraTest, aViewLargerThanTheLimitsKeepsToTheirTopLeftWhereverItIsAsked) {
+TEST_F(CameraTest, AViewLargerThanTheLimitsKeepsToTheirTopLeftWhereverItIsAsked) {
     camera.setSize(800, 600);
     camera.setLimit(0, 0, 1000, 800);
     camera.setCameraBehaviour(true, false);
@@ -269,7 +269,7 @@ TEST_F(CameraTest, aViewLargerThanTheLimitsKeepsToTheirTopLeftWhereverItIsAsked)
     expectPoint(camera.getPosition(), 0, 0);
 }
 
-TEST_F(CameraTest, limitsAreAppliedToTheViewEveryFrame) {
+TEST_F(CameraTest, LimitsAreAppliedToTheViewEveryFrame) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);
     camera.centerOn(100, 100, false);
@@ -280,7 +280,7 @@ TEST_F(CameraTest, limitsAreAppliedToTheViewEveryFrame) {
     expectPoint(camera.getPosition(), 0, 0);
 }
 
-TEST_F(CameraTest, isOutsideLimitsTellsWhetherAViewWouldLeaveThem) {
+TEST_F(CameraTest, IsOutsideLimitsTellsWhetherAViewWouldLeaveThem) {
     camera.setSize(800, 600);
     camera.setLimit(0, 0, 1000, 800);
     EXPECT_FALSE(camera.isOutsideLimits(-500, -500));
@@ -291,7 +291,7 @@ TEST_F(CameraTest, isOutsideLimitsTellsWhetherAViewWouldLeaveThem) {
     EXPECT_FALSE(camera.isOutsideLimits(200, 200));
 }
 
-TEST_F(CameraTest, aPointOnTheBorderOfTheViewIsInside) {
+TEST_F(CameraTest, APointOnTheBorderOfTheViewIsInside) {
     start();
     EXPECT_FALSE(camera.isPointOutsideView(Point(0, 0)));
     EXPECT_FALSE(camera.isPointOutsideView(Point(800, 600)));
@@ -299,7 +299,7 @@ TEST_F(CameraTest, aPointOnTheBorderOfTheViewIsInside) {
     EXPECT_TRUE(camera.isPointOutsideView(Point(400, -0.5)));
 }
 
-TEST_F(CameraTest, followKeepsTheTargetOnItsCircle) {
+TEST_F(CameraTest, FollowKeepsTheTargetOnItsCircle) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);
     auto target = std::make_shared<components::Position2d>(400, 300, 0);
@@ -315,7 +315,7 @@ TEST_F(CameraTest, followKeepsTheTargetOnItsCircle) {
     expectPoint(camera.getTargetCenter(), 450, 300);
 }
 
-TEST_F(CameraTest, followWithoutRadiusLocksTheViewOnTheTargetInTheSameFrame) {
+TEST_F(CameraTest, FollowWithoutRadiusLocksTheViewOnTheTargetInTheSameFrame) {
     start();
     auto target = std::make_shared<components::Position2d>(400, 300, 0);
     camera.follow(target, 0, false);
@@ -356,13 +356,13 @@ protected:
     platform::app::PointerInput pointer{*stage};
 };
 
-TEST_F(CameraOnStageTest, firstFrameTakesTheStageSizeWhenNoViewSizeIsSet) {
+TEST_F(CameraOnStageTest, FirstFrameTakesTheStageSizeWhenNoViewSizeIsSet) {
     camera.firstFrame();
     expectPoint(camera.getSize(), 1600, 900);
     expectPoint(camera.getCenter(), 800, 450);
 }
 
-TEST_F(CameraOnStageTest, arrowKeysMoveTheCentreAtOnceAndPageKeysZoom) {
+TEST_F(CameraOnStageTest, ArrowKeysMoveTheCentreAtOnceAndPageKeysZoom) {
     start();
     camera.setZoomScale(2, true);
     camera.activateSimpleMovement(20, 0.5);
@@ -394,7 +394,7 @@ TEST_F(CameraOnStageTest, arrowKeysMoveTheCentreAtOnceAndPageKeysZoom) {
     EXPECT_DOUBLE_EQ(camera.getTargetZoomScale(), 1.45);
 }
 
-TEST_F(CameraOnStageTest, aDestroyedCameraNoLongerListensToKeys) {
+TEST_F(CameraOnStageTest, ADestroyedCameraNoLongerListensToKeys) {
     auto other = std::make_unique<Camera>();
     other->activateSimpleMovement(10, 0.1);
     other.reset();
@@ -402,7 +402,7 @@ TEST_F(CameraOnStageTest, aDestroyedCameraNoLongerListensToKeys) {
     EXPECT_FALSE(stage->hasEventListener(KeyboardEvent::KEY_DOWN));
 }
 
-TEST_F(CameraOnStageTest, onResizeFitsTheDesignResolutionAndRescalesTheZoom) {
+TEST_F(CameraOnStageTest, OnResizeFitsTheDesignResolutionAndRescalesTheZoom) {
     camera.setResolution(800, 600);
     camera.onResize();
     expectPoint(camera.getSize(), 1200, 900);
@@ -416,7 +416,7 @@ TEST_F(CameraOnStageTest, onResizeFitsTheDesignResolutionAndRescalesTheZoom) {
     EXPECT_DOUBLE_EQ(camera.getTargetZoomScale(), 1);
 }
 
-TEST_F(CameraOnStageTest, aStageWithoutAreaKeepsTheFitForTheNextResize) {
+TEST_F(CameraOnStageTest, AStageWithoutAreaKeepsTheFitForTheNextResize) {
     camera.setResolution(800, 600);
     camera.onResize();
     stage->setSize(0, 0);
@@ -428,7 +428,7 @@ TEST_F(CameraOnStageTest, aStageWithoutAreaKeepsTheFitForTheNextResize) {
     expectPoint(camera.getSize(), 1200, 900);
 }
 
-TEST_F(CameraOnStageTest, onResizeCanTakeTheStageSizeAsViewSize) {
+TEST_F(CameraOnStageTest, OnResizeCanTakeTheStageSizeAsViewSize) {
     start();
     camera.setCameraBehaviour(false, true);
     camera.onResize();
@@ -437,7 +437,7 @@ TEST_F(CameraOnStageTest, onResizeCanTakeTheStageSizeAsViewSize) {
     expectPoint(camera.getPosition(), -400, -150);
 }
 
-TEST_F(CameraTest, resizeTakesTheNewViewSizeAtOnce) {
+TEST_F(CameraTest, ResizeTakesTheNewViewSizeAtOnce) {
     start();
     camera.resize(400, 200);
     expectPoint(camera.getSize(), 400, 200);
@@ -446,7 +446,7 @@ TEST_F(CameraTest, resizeTakesTheNewViewSizeAtOnce) {
     expectPoint(camera.getRightBottom(), 600, 400);
 }
 
-TEST_F(CameraTest, theZoomCallbackMayReplaceItselfWhileItRuns) {
+TEST_F(CameraTest, TheZoomCallbackMayReplaceItselfWhileItRuns) {
     start();
     int replaced = 0;
     camera.setZoomBehaviour(ZoomMode::instantZoom, 0, [&] { camera.setZoomCallback([&] { ++replaced; }); });
@@ -457,7 +457,7 @@ TEST_F(CameraTest, theZoomCallbackMayReplaceItselfWhileItRuns) {
     EXPECT_EQ(replaced, 1);
 }
 
-TEST_F(CameraTest, valuesThatWouldBreakTheViewAreRefusedWithAWarning) {
+TEST_F(CameraTest, ValuesThatWouldBreakTheViewAreRefusedWithAWarning) {
     testsupport::RecordingLog log;
     start();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -37,7 +37,7 @@ protected:
     Camera camera;
 };
 
-TEST_F(CameraXmlItemTest, writesEveryValueInTheRuntimeNumberForm) {
+TEST_F(CameraXmlItemTest, WritesEveryValueInTheRuntimeNumberForm) {
     camera.setSize(800, 600);
     camera.setLimit(-10, 0, 1000.5, 800);
     camera.centerOn(400, 300.25, true);
@@ -51,7 +51,7 @@ TEST_F(CameraXmlItemTest, writesEveryValueInTheRuntimeNumberForm) {
               "</item>");
 }
 
-TEST_F(CameraXmlItemTest, readingTheWrittenItemRestoresTheSettingsAndTargetsTheCentre) {
+TEST_F(CameraXmlItemTest, ReadingTheWrittenItemRestoresTheSettingsAndTargetsTheCentre) {
     Camera source;
     source.setSize(1024, 768);
     source.setLimit(0, 0, 2000, 1500);
@@ -79,7 +79,7 @@ TEST_F(CameraXmlItemTest, readingTheWrittenItemRestoresTheSettingsAndTargetsTheC
     EXPECT_EQ(camera.getCenter().y, 500);
 }
 
-TEST_F(CameraXmlItemTest, aGroupWithAMissingMemberIsSkipped) {
+TEST_F(CameraXmlItemTest, AGroupWithAMissingMemberIsSkipped) {
     camera.setSize(800, 600);
     load("<item><x>50</x><w>10</w><limx>1</limx><limy>2</limy><limw>3</limw><zoom_min>0.5</zoom_min></item>");
     EXPECT_EQ(camera.getTargetCenter().x, 0);
@@ -88,7 +88,7 @@ TEST_F(CameraXmlItemTest, aGroupWithAMissingMemberIsSkipped) {
     EXPECT_EQ(camera.getZoomMin(), 0.1);
 }
 
-TEST_F(CameraXmlItemTest, centreAndZoomAloneSetTheTargetsOnly) {
+TEST_F(CameraXmlItemTest, CentreAndZoomAloneSetTheTargetsOnly) {
     camera.setSize(800, 600);
     load("<anything genre=\"Other\"><x>50</x><y>60</y><zoom>1.5</zoom></anything>");
     EXPECT_EQ(camera.getTargetCenter().x, 50);
@@ -98,13 +98,13 @@ TEST_F(CameraXmlItemTest, centreAndZoomAloneSetTheTargetsOnly) {
     EXPECT_EQ(camera.getCenter().x, 0);
 }
 
-TEST_F(CameraXmlItemTest, theZoomIsClampedByTheLimitsInForceBeforeTheItemsOwn) {
+TEST_F(CameraXmlItemTest, TheZoomIsClampedByTheLimitsInForceBeforeTheItemsOwn) {
     load("<item><zoom>3</zoom><zoom_min>0.1</zoom_min><zoom_max>4</zoom_max></item>");
     EXPECT_EQ(camera.getTargetZoomScale(), 2);
     EXPECT_EQ(camera.getZoomMax(), 4);
 }
 
-TEST_F(CameraXmlItemTest, readsTheNumberAtTheStartOfTheFirstMatchingChild) {
+TEST_F(CameraXmlItemTest, ReadsTheNumberAtTheStartOfTheFirstMatchingChild) {
     load("<item><x> 12.5px</x><y>7</y><x>99</x><w>1e2</w><h>+40;</h></item>");
     EXPECT_EQ(camera.getTargetCenter().x, 12.5);
     EXPECT_EQ(camera.getTargetCenter().y, 7);
@@ -112,7 +112,7 @@ TEST_F(CameraXmlItemTest, readsTheNumberAtTheStartOfTheFirstMatchingChild) {
     EXPECT_EQ(camera.getSize().y, 40);
 }
 
-TEST_F(CameraXmlItemTest, aValueThatIsNoNumberSkipsItsGroupWithAWarning) {
+TEST_F(CameraXmlItemTest, AValueThatIsNoNumberSkipsItsGroupWithAWarning) {
     testsupport::RecordingLog log;
     camera.setSize(800, 600);
     load(

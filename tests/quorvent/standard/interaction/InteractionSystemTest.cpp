@@ -176,7 +176,7 @@ struct Sequence {
     std::vector<std::string> signals;
 };
 
-TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
+TEST_F(InteractionSystemTest, PointerActionsRaiseTheirSignalsInOrder) {
     const std::vector<Sequence> sequences = {
         {"moves onto X", true, {ground, overX}, {"X over", "X lit"}},
         {"presses and releases on X",
@@ -235,7 +235,7 @@ TEST_F(InteractionSystemTest, pointerActionsRaiseTheirSignalsInOrder) {
     }
 }
 
-TEST_F(InteractionSystemTest, theCursorFollowsTheChangeOfPointedEntityOneFrameLater) {
+TEST_F(InteractionSystemTest, TheCursorFollowsTheChangeOfPointedEntityOneFrameLater) {
     addClickable("X", 0, 0, 1);
     const std::vector<std::pair<Step, std::string_view>> steps = {
         {overX, MouseCursor::AUTO},  {overX, MouseCursor::BUTTON}, {ground, MouseCursor::BUTTON},
@@ -247,7 +247,7 @@ TEST_F(InteractionSystemTest, theCursorFollowsTheChangeOfPointedEntityOneFrameLa
     }
 }
 
-TEST_F(InteractionSystemTest, aTouchScreenLeavesTheCursorAlone) {
+TEST_F(InteractionSystemTest, ATouchScreenLeavesTheCursorAlone) {
     pointer->data->hasCursor = false;
     addClickable("X", 0, 0, 1);
     Mouse::setCursor(MouseCursor::IBEAM);
@@ -255,7 +255,7 @@ TEST_F(InteractionSystemTest, aTouchScreenLeavesTheCursorAlone) {
     EXPECT_EQ(Mouse::cursor(), MouseCursor::IBEAM);
 }
 
-TEST_F(InteractionSystemTest, withThePointerDisabledNothingIsPickedAndTheCursorIsResetEveryFrame) {
+TEST_F(InteractionSystemTest, WithThePointerDisabledNothingIsPickedAndTheCursorIsResetEveryFrame) {
     addClickable("X", 0, 0, 1);
     addWalker("avatar");
     system->pointerEnabled = false;
@@ -267,7 +267,7 @@ TEST_F(InteractionSystemTest, withThePointerDisabledNothingIsPickedAndTheCursorI
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(InteractionSystemTest, theTopMostEntityWinsAndItsTransparentPixelsLetTheOneBelowThrough) {
+TEST_F(InteractionSystemTest, TheTopMostEntityWinsAndItsTransparentPixelsLetTheOneBelowThrough) {
     // B lies over A; its left three columns are transparent.
     addClickable("A", 0, 0, 4);
     addClickable("B", 0, 0, 7, square(3));
@@ -282,7 +282,7 @@ TEST_F(InteractionSystemTest, theTopMostEntityWinsAndItsTransparentPixelsLetTheO
     }
 }
 
-TEST_F(InteractionSystemTest, aChangedDrawingOrderChangesThePickFromTheNextFrame) {
+TEST_F(InteractionSystemTest, AChangedDrawingOrderChangesThePickFromTheNextFrame) {
     auto a = addClickable("A", 0, 0, 1);
     addClickable("B", 0, 0, 2);
     frame(overX);
@@ -293,7 +293,7 @@ TEST_F(InteractionSystemTest, aChangedDrawingOrderChangesThePickFromTheNextFrame
     EXPECT_EQ(journal, (std::vector<std::string>{"B over", "B lit", "B out", "B unlit", "A over", "A lit"}));
 }
 
-TEST_F(InteractionSystemTest, disabledAndInvisibleEntitiesAreSkippedForTheOneBelow) {
+TEST_F(InteractionSystemTest, DisabledAndInvisibleEntitiesAreSkippedForTheOneBelow) {
     struct Case {
         bool enable;
         bool visible;
@@ -311,7 +311,7 @@ TEST_F(InteractionSystemTest, disabledAndInvisibleEntitiesAreSkippedForTheOneBel
     }
 }
 
-TEST_F(InteractionSystemTest, anEntityDisabledWhilePointedAtIsLeftOnTheNextPick) {
+TEST_F(InteractionSystemTest, AnEntityDisabledWhilePointedAtIsLeftOnTheNextPick) {
     auto x = addClickable("X", 0, 0, 1);
     frame(overX);
     x->get<Interactive>()->enable = false;
@@ -320,7 +320,7 @@ TEST_F(InteractionSystemTest, anEntityDisabledWhilePointedAtIsLeftOnTheNextPick)
     EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X out", "X unlit"}));
 }
 
-TEST_F(InteractionSystemTest, theHitTestGoesThroughTheDisplayScaleAndTheImageOffset) {
+TEST_F(InteractionSystemTest, TheHitTestGoesThroughTheDisplayScaleAndTheImageOffset) {
     // Drawn twice as large, its top-left corner 5 units left of and 10 above its position: it covers
     // x 90..110 and y 80..100 of the scene.
     auto entity = addClickable("X", 100, 100, 1, square(0, -5, -10));
@@ -337,7 +337,7 @@ TEST_F(InteractionSystemTest, theHitTestGoesThroughTheDisplayScaleAndTheImageOff
     }
 }
 
-TEST_F(InteractionSystemTest, anImageThatDrawsNothingIsNeverHit) {
+TEST_F(InteractionSystemTest, AnImageThatDrawsNothingIsNeverHit) {
     auto flat = addClickable("flat", 0, 0, 1);
     flat->get<Display>()->setScale(0);
     addClickable("empty", 0, 0, 2, std::make_shared<Display::Image>(nullptr));
@@ -347,7 +347,7 @@ TEST_F(InteractionSystemTest, anImageThatDrawsNothingIsNeverHit) {
     }
 }
 
-TEST_F(InteractionSystemTest, aPointerFarAwayNeverWrapsOntoTheImage) {
+TEST_F(InteractionSystemTest, APointerFarAwayNeverWrapsOntoTheImage) {
     addClickable("X", 0, 0, 1);
     for (const double x : {4294967296.0 + 5, -4294967296.0 + 5, 1e300}) {
         frame({x, 5, false});
@@ -355,7 +355,7 @@ TEST_F(InteractionSystemTest, aPointerFarAwayNeverWrapsOntoTheImage) {
     }
 }
 
-TEST_F(InteractionSystemTest, theGlowIsAddedOnceWhileTheEntityIsPointedAt) {
+TEST_F(InteractionSystemTest, TheGlowIsAddedOnceWhileTheEntityIsPointedAt) {
     auto entity = std::make_shared<Entity>("lamp");
     auto glow = std::make_shared<GlowHighlight>();
     auto display = Pool::get<Display>();
@@ -372,7 +372,7 @@ TEST_F(InteractionSystemTest, theGlowIsAddedOnceWhileTheEntityIsPointedAt) {
     EXPECT_TRUE(display->filters->empty());
 }
 
-TEST_F(InteractionSystemTest, aGlowStoredUnderItsOwnClassIsNoHighlight) {
+TEST_F(InteractionSystemTest, AGlowStoredUnderItsOwnClassIsNoHighlight) {
     auto entity = std::make_shared<Entity>("lamp");
     auto display = Pool::get<Display>();
     display->init(square());
@@ -386,12 +386,12 @@ TEST_F(InteractionSystemTest, aGlowStoredUnderItsOwnClassIsNoHighlight) {
     EXPECT_TRUE(display->filters->empty());
 }
 
-TEST_F(InteractionSystemTest, aReleaseOverTheGroundWithoutWalkersOnlySignalsClickedNull) {
+TEST_F(InteractionSystemTest, AReleaseOverTheGroundWithoutWalkersOnlySignalsClickedNull) {
     frames({pressGround, ground});
     EXPECT_EQ(journal, std::vector<std::string>{"clicked null"});
 }
 
-TEST_F(InteractionSystemTest, aLockedWalkerKeepsItsTargetAndTheOthersWalk) {
+TEST_F(InteractionSystemTest, ALockedWalkerKeepsItsTargetAndTheOthersWalk) {
     auto locked = addWalker("guard");
     locked->setNewTarget(1, 2, true);
     auto path = addWalker("avatar");
@@ -402,7 +402,7 @@ TEST_F(InteractionSystemTest, aLockedWalkerKeepsItsTargetAndTheOthersWalk) {
     EXPECT_TRUE(path->targetChanged);
 }
 
-TEST_F(InteractionSystemTest, aPointedEntityThatLeavesIsToldOut) {
+TEST_F(InteractionSystemTest, APointedEntityThatLeavesIsToldOut) {
     auto x = addClickable("X", 0, 0, 1);
     frame(overX);
     engine.removeEntity(x);
@@ -414,7 +414,7 @@ TEST_F(InteractionSystemTest, aPointedEntityThatLeavesIsToldOut) {
               (std::vector<std::string>{"X over", "X lit", "X out", "X unlit", "Y over", "Y lit", "Y out", "Y unlit"}));
 }
 
-TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnClickIsNotKeptAsPointed) {
+TEST_F(InteractionSystemTest, AnEntityThatLeavesInItsOwnClickIsNotKeptAsPointed) {
     auto x = addClickable("X", 0, 0, 1);
     x->get<Interactive>()->click.add(
         [this, weak = std::weak_ptr<Entity>(x)](const std::string&) { engine.removeEntity(weak.lock()); });
@@ -426,7 +426,7 @@ TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnClickIsNotKeptAsPointed)
                                                  "X released", "clicked X"}));
 }
 
-TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnOverIsNotKeptAsPointed) {
+TEST_F(InteractionSystemTest, AnEntityThatLeavesInItsOwnOverIsNotKeptAsPointed) {
     auto x = addClickable("X", 0, 0, 1);
     x->get<Interactive>()->over.add(
         [this, weak = std::weak_ptr<Entity>(x)](const std::string&) { engine.removeEntity(weak.lock()); });
@@ -437,7 +437,7 @@ TEST_F(InteractionSystemTest, anEntityThatLeavesInItsOwnOverIsNotKeptAsPointed) 
     EXPECT_EQ(journal, (std::vector<std::string>{"X out", "X over", "X lit", "X unlit", "clicked null"}));
 }
 
-TEST_F(InteractionSystemTest, theEntityBeingLeftMayRemoveTheOneFound) {
+TEST_F(InteractionSystemTest, TheEntityBeingLeftMayRemoveTheOneFound) {
     auto x = addClickable("X", 0, 0, 1);
     auto y = addClickable("Y", 100, 0, 2);
     x->get<Interactive>()->out.add([this, y](const std::string&) { engine.removeEntity(y); });
@@ -447,7 +447,7 @@ TEST_F(InteractionSystemTest, theEntityBeingLeftMayRemoveTheOneFound) {
     EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X out", "X unlit"}));
 }
 
-TEST_F(InteractionSystemTest, outOfTheEngineThePointedEntityKeepsItsHighlightUntilTheNextStep) {
+TEST_F(InteractionSystemTest, OutOfTheEngineThePointedEntityKeepsItsHighlightUntilTheNextStep) {
     addClickable("X", 0, 0, 1);
     frame(overX);
     engine.removeSystem(*system);
@@ -460,7 +460,7 @@ TEST_F(InteractionSystemTest, outOfTheEngineThePointedEntityKeepsItsHighlightUnt
     EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X out", "X unlit"}));
 }
 
-TEST_F(InteractionSystemTest, anEntityThatLeftWhileTheSystemWasOutIsToldOutOnItsReturn) {
+TEST_F(InteractionSystemTest, AnEntityThatLeftWhileTheSystemWasOutIsToldOutOnItsReturn) {
     auto x = addClickable("X", 0, 0, 1);
     frame(overX);
     engine.removeSystem(*system);
@@ -473,7 +473,7 @@ TEST_F(InteractionSystemTest, anEntityThatLeftWhileTheSystemWasOutIsToldOutOnIts
     EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X out", "X unlit", "Y over", "Y lit"}));
 }
 
-TEST_F(InteractionSystemTest, sortingByRenderIndexPutsTheHigherFirstEvenAtTheExtremes) {
+TEST_F(InteractionSystemTest, SortingByRenderIndexPutsTheHigherFirstEvenAtTheExtremes) {
     auto make = [](std::int32_t index) {
         nodes::InteractiveNode node;
         node.display = std::make_shared<Display>();
@@ -491,7 +491,7 @@ TEST_F(InteractionSystemTest, sortingByRenderIndexPutsTheHigherFirstEvenAtTheExt
     EXPECT_LT(InteractionSystem::sortByRenderIndex(&high, &low), 0);
 }
 
-TEST_F(InteractionSystemTest, theInputSystemsPointerDrivesClicksAndWalks) {
+TEST_F(InteractionSystemTest, TheInputSystemsPointerDrivesClicksAndWalks) {
     // The scene layer's container covers the stage's top-left 400 x 400, so stage and scene points agree.
     testsupport::ScopedVirtualClock clock;
     platform::MainLoop loop;

@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<DisplayLayerSystem> system = std::make_unique<DisplayLayerSystem>(&engine);
 };
 
-TEST_F(DisplayLayerSystemTest, setsUpTheStageAndPutsItsRootOnTop) {
+TEST_F(DisplayLayerSystemTest, SetsUpTheStageAndPutsItsRootOnTop) {
     EXPECT_EQ(stage->align(), platform::display::StageAlign::TOP_LEFT);
     EXPECT_EQ(stage->scaleMode(), platform::display::StageScaleMode::NO_SCALE);
     ASSERT_GT(stage->numChildren(), 0);
@@ -67,7 +67,7 @@ TEST_F(DisplayLayerSystemTest, setsUpTheStageAndPutsItsRootOnTop) {
     EXPECT_TRUE(system->getRoot()->mouseChildren());
 }
 
-TEST_F(DisplayLayerSystemTest, layersMadeBeforeJoiningTheEngineAppearInOrderWhenItJoins) {
+TEST_F(DisplayLayerSystemTest, LayersMadeBeforeJoiningTheEngineAppearInOrderWhenItJoins) {
     EXPECT_NE(engine.getEntity("l_sceneLayer"), nullptr);
     EXPECT_EQ(system->getRoot()->numChildren(), 0);
     engine.addSystem(*system, 20);
@@ -77,7 +77,7 @@ TEST_F(DisplayLayerSystemTest, layersMadeBeforeJoiningTheEngineAppearInOrderWhen
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, stacksTheGamesLayersByPriority) {
+TEST_F(DisplayLayerSystemTest, StacksTheGamesLayersByPriority) {
     engine.addSystem(*system, 20);
     system->showMaskLayer(1067, 600, 0x000000);
     system->create("popuplayer", 15);
@@ -94,7 +94,7 @@ TEST_F(DisplayLayerSystemTest, stacksTheGamesLayersByPriority) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, ofEqualPrioritiesTheLaterLayerIsAbove) {
+TEST_F(DisplayLayerSystemTest, OfEqualPrioritiesTheLaterLayerIsAbove) {
     engine.addSystem(*system, 20);
     system->create("first", 10);
     system->create("second", 10);
@@ -104,7 +104,7 @@ TEST_F(DisplayLayerSystemTest, ofEqualPrioritiesTheLaterLayerIsAbove) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, otherChildrenOfTheRootStayAboveTheLayers) {
+TEST_F(DisplayLayerSystemTest, OtherChildrenOfTheRootStayAboveTheLayers) {
     engine.addSystem(*system, 20);
     auto other = std::make_shared<platform::display::Sprite>();
     other->setName("other");
@@ -115,7 +115,7 @@ TEST_F(DisplayLayerSystemTest, otherChildrenOfTheRootStayAboveTheLayers) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, enableMouseUnderSwitchesOnlyTheLayersBelow) {
+TEST_F(DisplayLayerSystemTest, EnableMouseUnderSwitchesOnlyTheLayersBelow) {
     engine.addSystem(*system, 20);
     system->create("hudLayer", 12);
     system->create("textLayer", 14);
@@ -130,7 +130,7 @@ TEST_F(DisplayLayerSystemTest, enableMouseUnderSwitchesOnlyTheLayersBelow) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, aLayerIsPlacedAsItIsMade) {
+TEST_F(DisplayLayerSystemTest, ALayerIsPlacedAsItIsMade) {
     engine.addSystem(*system, 20);
     const auto layer = system->create("centred", 5, nullptr, 800, 600, Anchor::center(), Anchor::center());
     EXPECT_EQ(layer->layer->x(), 400);
@@ -138,7 +138,7 @@ TEST_F(DisplayLayerSystemTest, aLayerIsPlacedAsItIsMade) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, aResizeOutsideAnUpdateIsServedAtOnce) {
+TEST_F(DisplayLayerSystemTest, AResizeOutsideAnUpdateIsServedAtOnce) {
     engine.addSystem(*system, 20);
     const auto layer = system->create("game", 5, nullptr, 800, 600, Anchor::center(), Anchor::center());
     layer->setResizer(std::make_shared<utils::resizer::DynamicWidthResizer>(layer, 600, 800, 1067), false);
@@ -154,7 +154,7 @@ TEST_F(DisplayLayerSystemTest, aResizeOutsideAnUpdateIsServedAtOnce) {
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, resizesAskedForDuringAnUpdateMakeOnePassAfterIt) {
+TEST_F(DisplayLayerSystemTest, ResizesAskedForDuringAnUpdateMakeOnePassAfterIt) {
     engine.addSystem(*system, 20);
     std::vector<std::string> trace;
     testsupport::ecs::RecordingSystem first("first", trace);
@@ -184,7 +184,7 @@ TEST_F(DisplayLayerSystemTest, resizesAskedForDuringAnUpdateMakeOnePassAfterIt) 
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, startResizeWithoutARequestDoesNothing) {
+TEST_F(DisplayLayerSystemTest, StartResizeWithoutARequestDoesNothing) {
     int signals = 0;
     system->preResizeSign.add([&] { ++signals; });
     system->postResizeSign.add([&] { ++signals; });
@@ -192,7 +192,7 @@ TEST_F(DisplayLayerSystemTest, startResizeWithoutARequestDoesNothing) {
     EXPECT_EQ(signals, 0);
 }
 
-TEST_F(DisplayLayerSystemTest, aSecondMaskLayerGetsANumberedEntityAndHideRemovesTheFirst) {
+TEST_F(DisplayLayerSystemTest, ASecondMaskLayerGetsANumberedEntityAndHideRemovesTheFirst) {
     engine.addSystem(*system, 20);
     const auto first = system->showMaskLayer(1067, 600, 0);
     const auto second = system->showMaskLayer(1067, 600, 0);
@@ -206,7 +206,7 @@ TEST_F(DisplayLayerSystemTest, aSecondMaskLayerGetsANumberedEntityAndHideRemoves
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, removeTakesTheLayerOffTheScreenAndOutOfTheEngine) {
+TEST_F(DisplayLayerSystemTest, RemoveTakesTheLayerOffTheScreenAndOutOfTheEngine) {
     engine.addSystem(*system, 20);
     const auto ui = system->get(DefaultLayer::uiLayer);
     const auto container = ui->layer;
@@ -220,7 +220,7 @@ TEST_F(DisplayLayerSystemTest, removeTakesTheLayerOffTheScreenAndOutOfTheEngine)
     engine.removeSystem(*system);
 }
 
-TEST_F(DisplayLayerSystemTest, unknownNamesGiveNullOnGetAndAnErrorOnRemove) {
+TEST_F(DisplayLayerSystemTest, UnknownNamesGiveNullOnGetAndAnErrorOnRemove) {
     testsupport::RecordingLog log;
     EXPECT_EQ(system->get("nothing"), nullptr);
     EXPECT_TRUE(log.entries().empty());
@@ -230,7 +230,7 @@ TEST_F(DisplayLayerSystemTest, unknownNamesGiveNullOnGetAndAnErrorOnRemove) {
     EXPECT_EQ(system->getall().size(), 0u) << "not in the engine yet";
 }
 
-TEST_F(DisplayLayerSystemTest, withoutAnEngineNothingIsMadeUntilItJoinsOne) {
+TEST_F(DisplayLayerSystemTest, WithoutAnEngineNothingIsMadeUntilItJoinsOne) {
     testsupport::RecordingLog log;
     system.reset();
     core::Engine later;
@@ -257,7 +257,7 @@ TEST_F(DisplayLayerSystemTest, withoutAnEngineNothingIsMadeUntilItJoinsOne) {
     later.removeSystem(bare);
 }
 
-TEST_F(DisplayLayerSystemTest, aDestroyedSystemNoLongerListensToTheStage) {
+TEST_F(DisplayLayerSystemTest, ADestroyedSystemNoLongerListensToTheStage) {
     engine.addSystem(*system, 20);
     engine.removeSystem(*system);
     system.reset();

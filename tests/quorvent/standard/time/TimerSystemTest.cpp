@@ -42,7 +42,7 @@ protected:
     int fired = 0;
 };
 
-TEST_F(TimerSystemTest, firesOnlyOnceMoreThanTheIntervalHasPassedAndKeepsTheOvershoot) {
+TEST_F(TimerSystemTest, FiresOnlyOnceMoreThanTheIntervalHasPassedAndKeepsTheOvershoot) {
     auto timer = addTimer(1);
     run(4, 0.25);
     EXPECT_EQ(timer->get_elapsed(), 1.0);
@@ -53,7 +53,7 @@ TEST_F(TimerSystemTest, firesOnlyOnceMoreThanTheIntervalHasPassedAndKeepsTheOver
     EXPECT_EQ(timer->get_remaining(), 0.75);
 }
 
-TEST_F(TimerSystemTest, firesAtMostOncePerUpdateAndCatchesUpLater) {
+TEST_F(TimerSystemTest, FiresAtMostOncePerUpdateAndCatchesUpLater) {
     auto timer = addTimer(1);
     double remainingInside = 0;
     timer->changeFunc([&] {
@@ -71,14 +71,14 @@ TEST_F(TimerSystemTest, firesAtMostOncePerUpdateAndCatchesUpLater) {
     EXPECT_GT(timer->get_remaining(), 0);
 }
 
-TEST_F(TimerSystemTest, aZeroIntervalFiresOnEveryPositiveStep) {
+TEST_F(TimerSystemTest, AZeroIntervalFiresOnEveryPositiveStep) {
     auto timer = addTimer(0);
     run(3, 0.1);
     EXPECT_EQ(fired, 3);
     EXPECT_NEAR(timer->get_elapsed(), 0.3, 1e-12);
 }
 
-TEST_F(TimerSystemTest, anInactiveTimerWaitsForStartAndStopKeepsTheElapsedTime) {
+TEST_F(TimerSystemTest, AnInactiveTimerWaitsForStartAndStopKeepsTheElapsedTime) {
     auto timer = addTimer(1, false);
     run(5, 0.5);
     EXPECT_EQ(fired, 0);
@@ -94,7 +94,7 @@ TEST_F(TimerSystemTest, anInactiveTimerWaitsForStartAndStopKeepsTheElapsedTime) 
     EXPECT_EQ(timer->get_elapsed(), 0.25);
 }
 
-TEST_F(TimerSystemTest, aPausedSystemHoldsEveryTimer) {
+TEST_F(TimerSystemTest, APausedSystemHoldsEveryTimer) {
     auto timer = addTimer(1);
     system.pause();
     run(3, 1);
@@ -104,7 +104,7 @@ TEST_F(TimerSystemTest, aPausedSystemHoldsEveryTimer) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(TimerSystemTest, aTimerWithoutFunctionCountsAndReloopsAfterAWarning) {
+TEST_F(TimerSystemTest, ATimerWithoutFunctionCountsAndReloopsAfterAWarning) {
     testsupport::RecordingLog log;
     auto timer = std::make_shared<Timer>(1, nullptr);
     EXPECT_TRUE(log.contains("warning", "Timer function is null"));
@@ -116,7 +116,7 @@ TEST_F(TimerSystemTest, aTimerWithoutFunctionCountsAndReloopsAfterAWarning) {
     EXPECT_EQ(timer->get_elapsed(), 0.5);
 }
 
-TEST_F(TimerSystemTest, aFunctionMayStopItsTimerOrReplaceItself) {
+TEST_F(TimerSystemTest, AFunctionMayStopItsTimerOrReplaceItself) {
     auto timer = addTimer(1);
     timer->changeFunc([&] {
         ++fired;
@@ -133,7 +133,7 @@ TEST_F(TimerSystemTest, aFunctionMayStopItsTimerOrReplaceItself) {
     EXPECT_EQ(replaced, 1);
 }
 
-TEST_F(TimerSystemTest, startStopAndResetAllActOnEveryTimer) {
+TEST_F(TimerSystemTest, StartStopAndResetAllActOnEveryTimer) {
     auto first = addTimer(10);
     auto second = addTimer(10, false);
     run(1, 1);

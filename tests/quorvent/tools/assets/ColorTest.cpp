@@ -10,14 +10,14 @@
 namespace quorvent::tools::assets {
 namespace {
 
-TEST(Color, toHexPadsToSixUpperCaseDigits) {
+TEST(Color, ToHexPadsToSixUpperCaseDigits) {
     EXPECT_EQ(Color::toHex(255), "0x0000FF");
     EXPECT_EQ(Color::toHex(0), "0x000000");
     EXPECT_EQ(Color::toHex(0xABCDEF), "0xABCDEF");
     EXPECT_EQ(Color::toHex(0x1234567), "0x1234567");
 }
 
-TEST(Color, grayHexFillsAllChannelsWithinRange) {
+TEST(Color, GrayHexFillsAllChannelsWithinRange) {
     EXPECT_EQ(Color::grayHex(0x80), 0x808080u);
     EXPECT_EQ(Color::grayHex(255), 0xFFFFFFu);
     EXPECT_EQ(Color::grayHex(256), 0xFFFFFFu);
@@ -25,12 +25,12 @@ TEST(Color, grayHexFillsAllChannelsWithinRange) {
     EXPECT_EQ(Color::grayHex(-1), 0u);
 }
 
-TEST(Color, maxAndMinWorkPerChannel) {
+TEST(Color, MaxAndMinWorkPerChannel) {
     EXPECT_EQ(Color::max(0xFF0010, 0x10FF00), 0xFFFF10u);
     EXPECT_EQ(Color::min(0xFF0010, 0x10FF00), 0x100000u);
 }
 
-TEST(Color, clampLimitsToWhite) {
+TEST(Color, ClampLimitsToWhite) {
     EXPECT_EQ(Color::clamp(0x1000000), Color::WHITE);
     EXPECT_EQ(Color::clamp(0x123456), 0x123456u);
 }
@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const DarkenCase& c) {
 
 class ColorDarken : public testing::TestWithParam<DarkenCase> {};
 
-TEST_P(ColorDarken, lowersEachChannelDownToZero) {
+TEST_P(ColorDarken, LowersEachChannelDownToZero) {
     EXPECT_EQ(Color::darken(GetParam().color, GetParam().level), GetParam().darker);
 }
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Colors, ColorDarken,
                                          DarkenCase{0xFFFFFF, 300, 0x000000}, DarkenCase{0x123456, 0, 0x123456},
                                          DarkenCase{0x123456, -20, 0x123456}));
 
-TEST(Color, tintMovesTowardWhite) {
+TEST(Color, TintMovesTowardWhite) {
     EXPECT_EQ(Color::tint(Color::BLACK, 0.5), 0x808080u);
     EXPECT_EQ(Color::tint(0x336699, 1), 0x336699u);
     EXPECT_EQ(Color::tint(0x336699, 0), Color::WHITE);
@@ -65,7 +65,7 @@ TEST(Color, tintMovesTowardWhite) {
     EXPECT_EQ(Color::tint(Color::BLACK, 2), 0u);
 }
 
-TEST(Color, rgbPacksUnmaskedChannelsWithinRange) {
+TEST(Color, RgbPacksUnmaskedChannelsWithinRange) {
     EXPECT_EQ(Color::rgb(255, 128, 0), 0xFF8000u);
     EXPECT_EQ(Color::toRGB(Color::rgb(255, 128, 0)), (std::array<std::int32_t, 3>{255, 128, 0}));
     EXPECT_EQ(Color::rgb(256, 0, 0), 0xFFFFFFu);
@@ -73,12 +73,12 @@ TEST(Color, rgbPacksUnmaskedChannelsWithinRange) {
     EXPECT_EQ(Color::rgb(0, 0, -1), 0u);
 }
 
-TEST(Color, toRGBSplitsTheChannels) {
+TEST(Color, ToRGBSplitsTheChannels) {
     EXPECT_EQ(Color::toRGB(0x0A0B0C), (std::array<std::int32_t, 3>{10, 11, 12}));
     EXPECT_EQ(Color::toRGB(Color::MAGENTA), (std::array<std::int32_t, 3>{255, 0, 255}));
 }
 
-TEST(Color, randomNeverReachesWhite) {
+TEST(Color, RandomNeverReachesWhite) {
     for (int i = 0; i < 1000; ++i) {
         ASSERT_LT(Color::random(), Color::WHITE);
     }
@@ -95,7 +95,7 @@ std::ostream& operator<<(std::ostream& out, const HtmlCase& c) {
 
 class ColorFromHtml : public testing::TestWithParam<HtmlCase> {};
 
-TEST_P(ColorFromHtml, readsLikeTheRuntimeParseInt) {
+TEST_P(ColorFromHtml, ReadsLikeTheRuntimeParseInt) {
     EXPECT_EQ(Color::fromHtml(GetParam().text), GetParam().color);
 }
 

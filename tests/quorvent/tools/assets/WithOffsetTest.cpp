@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const AxisCase& c) {
 
 class WithOffsetAxis : public testing::TestWithParam<AxisCase> {};
 
-TEST_P(WithOffsetAxis, roundsHalvesUpAndKeepsTheRemainder) {
+TEST_P(WithOffsetAxis, RoundsHalvesUpAndKeepsTheRemainder) {
     const auto& c = GetParam();
     WithOffset<Image> offset(nullptr, c.real, -c.real);
     EXPECT_EQ(offset.getRealOffsetX(), c.real);
@@ -41,19 +41,19 @@ INSTANTIATE_TEST_SUITE_P(Offsets, WithOffsetAxis,
                                          AxisCase{2.5, 3, -0.5}, AxisCase{-2.6, -3, 0.4}, AxisCase{0, 0, 0},
                                          AxisCase{7, 7, 0}));
 
-TEST(WithOffset, remainderIsSignificantBeyondAFifth) {
+TEST(WithOffset, RemainderIsSignificantBeyondAFifth) {
     EXPECT_TRUE(WithOffset<Image>(nullptr, 10.4, -3.5).isRealDiffSignificant());
     EXPECT_FALSE(WithOffset<Image>(nullptr, 10.2, 5).isRealDiffSignificant());
     EXPECT_FALSE(WithOffset<Image>(nullptr, -0.2, 1.8).isRealDiffSignificant());
     EXPECT_TRUE(WithOffset<Image>(nullptr, 0, 0.75).isRealDiffSignificant());
 }
 
-TEST(WithOffset, notANumberRoundsToZero) {
+TEST(WithOffset, NotANumberRoundsToZero) {
     const WithOffset<Image> offset(nullptr, std::numeric_limits<double>::quiet_NaN(), 0);
     EXPECT_EQ(offset.getOffsetX(), 0);
 }
 
-TEST(WithOffset, cloneSharesTheDatumButNotTheOffsets) {
+TEST(WithOffset, CloneSharesTheDatumButNotTheOffsets) {
     const auto image = std::make_shared<Image>("frame");
     const WithOffset<Image> original(image, 1.5, 2.5);
     WithOffset<Image> cloned = original.clone();
@@ -63,7 +63,7 @@ TEST(WithOffset, cloneSharesTheDatumButNotTheOffsets) {
     EXPECT_EQ(cloned.getRealOffsetY(), 2.5);
 }
 
-TEST(WithOffset, cloneIntoAnOutputCopiesEverything) {
+TEST(WithOffset, CloneIntoAnOutputCopiesEverything) {
     const auto image = std::make_shared<Image>("frame");
     const WithOffset<Image> original(image, -1.5, 0.25);
     WithOffset<Image> out(std::make_shared<Image>("other"), 9, 9);
@@ -74,7 +74,7 @@ TEST(WithOffset, cloneIntoAnOutputCopiesEverything) {
     EXPECT_DOUBLE_EQ(out.getDiffY(), 0.25);
 }
 
-TEST(WithOffset, deletingTheDatumKeepsTheOffsets) {
+TEST(WithOffset, DeletingTheDatumKeepsTheOffsets) {
     WithOffset<Image> offset(std::make_shared<Image>("frame"), 3.25, -4);
     offset.deleteDatas();
     EXPECT_EQ(offset.datas, nullptr);

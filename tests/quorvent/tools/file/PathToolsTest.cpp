@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const TwoArguments& c) {
 
 class Extension : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(Extension, isTheLowerCasedEndOfTheLastSegment) {
+TEST_P(Extension, IsTheLowerCasedEndOfTheLastSegment) {
     EXPECT_EQ(PathTools::getExtension(GetParam().path), GetParam().result);
 }
 
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Extension,
 
 class FileName : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(FileName, isTheLastSegment) {
+TEST_P(FileName, IsTheLastSegment) {
     EXPECT_EQ(PathTools::getFileName(GetParam().path), GetParam().result);
 }
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileName,
 
 class FileNameWithoutExtension : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(FileNameWithoutExtension, dropsOnlyTheLastExtension) {
+TEST_P(FileNameWithoutExtension, DropsOnlyTheLastExtension) {
     EXPECT_EQ(PathTools::getFileName(GetParam().path, false), GetParam().result);
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileNameWithoutExtension,
 
 class FolderPart : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(FolderPart, keepsEverythingUpToTheLastSlash) {
+TEST_P(FolderPart, KeepsEverythingUpToTheLastSlash) {
     EXPECT_EQ(PathTools::getPath(GetParam().path), GetParam().result);
 }
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderPart,
 
 class FinalSlash : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(FinalSlash, isAddedToFoldersOnly) {
+TEST_P(FinalSlash, IsAddedToFoldersOnly) {
     EXPECT_EQ(PathTools::addFinalSlash(GetParam().path), GetParam().result);
 }
 
@@ -85,19 +85,19 @@ INSTANTIATE_TEST_SUITE_P(Paths, FinalSlash,
                                          OneArgument{"res/a.png", "res/a.png"}, OneArgument{"res/dir.v2", "res/dir.v2"},
                                          OneArgument{"dir.v2/res", "dir.v2/res/"}));
 
-TEST(PathTools, removeFinalSlashRemovesOneOnly) {
+TEST(PathTools, RemoveFinalSlashRemovesOneOnly) {
     EXPECT_EQ(PathTools::removeFinalSlash("res//"), "res/");
     EXPECT_EQ(PathTools::removeFinalSlash("res/"), "res");
     EXPECT_EQ(PathTools::removeFinalSlash("res"), "res");
     EXPECT_EQ(PathTools::removeFinalSlash(""), "");
 }
 
-TEST(PathTools, convertsSeparators) {
+TEST(PathTools, ConvertsSeparators) {
     EXPECT_EQ(PathTools::replaceSlash("a/b\\c/"), "a\\b\\c\\");
     EXPECT_EQ(PathTools::replaceBackSlash("a\\b/c\\"), "a/b/c/");
 }
 
-TEST(PathTools, absoluteMeansADriveLetter) {
+TEST(PathTools, AbsoluteMeansADriveLetter) {
     EXPECT_TRUE(PathTools::isAbsolute("C:\\res"));
     EXPECT_TRUE(PathTools::isAbsolute("d:"));
     EXPECT_FALSE(PathTools::isAbsolute("/res"));
@@ -107,7 +107,7 @@ TEST(PathTools, absoluteMeansADriveLetter) {
 
 class Normalize : public testing::TestWithParam<TwoArguments> {};
 
-TEST_P(Normalize, resolvesAgainstTheBase) {
+TEST_P(Normalize, ResolvesAgainstTheBase) {
     EXPECT_EQ(PathTools::normalize(GetParam().base, GetParam().path), GetParam().result);
 }
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(ClimbingOut, Normalize,
 
 class ConcatRelativePath : public testing::TestWithParam<TwoArguments> {};
 
-TEST_P(ConcatRelativePath, appendsThePlainSegments) {
+TEST_P(ConcatRelativePath, AppendsThePlainSegments) {
     EXPECT_EQ(PathTools::concatRelativePath(GetParam().base, GetParam().path), GetParam().result);
 }
 

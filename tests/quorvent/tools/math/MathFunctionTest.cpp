@@ -21,7 +21,7 @@ struct ClampCase {
 
 class ClampTable : public testing::TestWithParam<ClampCase> {};
 
-TEST_P(ClampTable, floatAndIntClampsAgree) {
+TEST_P(ClampTable, FloatAndIntClampsAgree) {
     const auto& c = GetParam();
     EXPECT_EQ(MathFunction::clamp_Float(c.value, c.min, c.max), c.clamped);
     const auto asInt = [](double v) { return static_cast<std::int32_t>(v); };
@@ -36,18 +36,18 @@ INSTANTIATE_TEST_SUITE_P(Ordered, ClampTable,
 INSTANTIATE_TEST_SUITE_P(Crossed, ClampTable,
                          testing::Values(ClampCase{4, 5, 3, 5}, ClampCase{10, 5, 3, 3}, ClampCase{-10, 5, 3, 5}));
 
-TEST(MathFunction, clampFloatKeepsNaN) {
+TEST(MathFunction, ClampFloatKeepsNaN) {
     EXPECT_TRUE(std::isnan(MathFunction::clamp_Float(nan, 0, 1)));
 }
 
-TEST(MathFunction, clampIntHandlesTheExtremes) {
+TEST(MathFunction, ClampIntHandlesTheExtremes) {
     constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
     constexpr auto highest = std::numeric_limits<std::int32_t>::max();
     EXPECT_EQ(MathFunction::clamp_Int(lowest, -5, 5), -5);
     EXPECT_EQ(MathFunction::clamp_Int(highest, -5, 5), 5);
 }
 
-TEST(MathFunction, insideIncludesBothBoundsAndRejectsNaN) {
+TEST(MathFunction, InsideIncludesBothBoundsAndRejectsNaN) {
     EXPECT_TRUE(MathFunction::insideWithInclude_Float(0, 0, 1));
     EXPECT_TRUE(MathFunction::insideWithInclude_Float(1, 0, 1));
     EXPECT_TRUE(MathFunction::insideWithInclude_Float(0.5, 0, 1));
@@ -56,7 +56,7 @@ TEST(MathFunction, insideIncludesBothBoundsAndRejectsNaN) {
     EXPECT_FALSE(MathFunction::insideWithInclude_Float(nan, 0, 1));
 }
 
-TEST(MathFunction, equalsExcludesTheEpsilonItself) {
+TEST(MathFunction, EqualsExcludesTheEpsilonItself) {
     EXPECT_TRUE(MathFunction::equals(0, 0.0009));
     EXPECT_FALSE(MathFunction::equals(0, 0.001));
     EXPECT_FALSE(MathFunction::equals(0, -0.001));
@@ -65,14 +65,14 @@ TEST(MathFunction, equalsExcludesTheEpsilonItself) {
     EXPECT_FALSE(MathFunction::equals(0, nan, 1e9));
 }
 
-TEST(MathFunction, convertsAngles) {
+TEST(MathFunction, ConvertsAngles) {
     EXPECT_DOUBLE_EQ(MathFunction::toRadians(180), std::numbers::pi);
     EXPECT_DOUBLE_EQ(MathFunction::toRadians(-90), -std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(MathFunction::toDegrees(std::numbers::pi / 4), 45);
     EXPECT_DOUBLE_EQ(MathFunction::toDegrees(MathFunction::toRadians(123.25)), 123.25);
 }
 
-TEST(MathFunction, logarithmsUseTheGivenBases) {
+TEST(MathFunction, LogarithmsUseTheGivenBases) {
     EXPECT_DOUBLE_EQ(MathFunction::log10(1000), 3);
     EXPECT_DOUBLE_EQ(MathFunction::logY(8, 2), 3);
     EXPECT_DOUBLE_EQ(MathFunction::logY(81, 3), 4);
@@ -80,7 +80,7 @@ TEST(MathFunction, logarithmsUseTheGivenBases) {
     EXPECT_DOUBLE_EQ(MathFunction::ln10, std::numbers::ln10);
 }
 
-TEST(MathFunction, randomIntervalStaysFromMinIncludedToMaxExcluded) {
+TEST(MathFunction, RandomIntervalStaysFromMinIncludedToMaxExcluded) {
     for (int i = 0; i < 1000; ++i) {
         const double value = MathFunction::randomInterval(-3, 5);
         ASSERT_GE(value, -3);
@@ -107,7 +107,7 @@ void expectRoot(double actual, double expected) {
     }
 }
 
-TEST_P(QuadraticTable, findsTheRealRoots) {
+TEST_P(QuadraticTable, FindsTheRealRoots) {
     const auto& q = GetParam();
     const auto [first, second] = MathFunction::resolveQuadraticFunction(q.a, q.b, q.c);
     expectRoot(first, q.first);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Roots, QuadraticTable,
                                          QuadraticCase{2, 0, -8, -2, 2}, QuadraticCase{1, 2, 1, -1, nan},
                                          QuadraticCase{1, 0, 1, nan, nan}, QuadraticCase{nan, 1, 1, nan, nan}));
 
-TEST(MathFunction, quadraticWithoutSquareTermDividesByZero) {
+TEST(MathFunction, QuadraticWithoutSquareTermDividesByZero) {
     const auto [first, second] = MathFunction::resolveQuadraticFunction(0, 2, 1);
     EXPECT_EQ(first, -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(second));

@@ -38,7 +38,7 @@ protected:
     SceneParameters parameters;
 };
 
-TEST_F(Point3DViews, topViewRoundTrips) {
+TEST_F(Point3DViews, TopViewRoundTrips) {
     const Point top = Point3D(10, 20, 5).getTopCoord(parameters);
     expectPoint(top, 110, 180);
     Point3D back;
@@ -46,7 +46,7 @@ TEST_F(Point3DViews, topViewRoundTrips) {
     expectPoint3D(back, 10, 20, 5);
 }
 
-TEST_F(Point3DViews, sideViewRoundTripsAtAKnownHeight) {
+TEST_F(Point3DViews, SideViewRoundTripsAtAKnownHeight) {
     const Point ortho = Point3D(10, 20, 0).getOrthoCoord(parameters);
     expectPoint(ortho, 410, 290);
     Point3D back;
@@ -59,14 +59,14 @@ TEST_F(Point3DViews, sideViewRoundTripsAtAKnownHeight) {
     expectPoint3D(back, -6, 40, 12);
 }
 
-TEST_F(Point3DViews, sideViewRoundTripsAtAKnownDepth) {
+TEST_F(Point3DViews, SideViewRoundTripsAtAKnownDepth) {
     const Point ortho = Point3D(3, 8, 25).getOrthoCoord(parameters);
     Point3D back;
     back.set3DCoordWithY(parameters, ortho, 8);
     expectPoint3D(back, 3, 8, 25);
 }
 
-TEST_F(Point3DViews, movingAnOriginMovesTheProjection) {
+TEST_F(Point3DViews, MovingAnOriginMovesTheProjection) {
     const Point3D p(10, 20, 0);
     topOrigin->set(0, 0);
     orthoOrigin->addValue(5, -10);
@@ -77,7 +77,7 @@ TEST_F(Point3DViews, movingAnOriginMovesTheProjection) {
     expectPoint3D(back, 10, 20, 0);
 }
 
-TEST_F(Point3DViews, moveKeepsTheHeldCoordinate) {
+TEST_F(Point3DViews, MoveKeepsTheHeldCoordinate) {
     Point3D p(1, 2, 7);
     p.move3DCoordInTop(parameters, Point(150, 150));
     expectPoint3D(p, 50, 50, 7);
@@ -87,14 +87,14 @@ TEST_F(Point3DViews, moveKeepsTheHeldCoordinate) {
     expectPoint3D(p, 10, -7 * std::cos(std::numbers::pi / 6) / 0.5, 7);
 }
 
-TEST_F(Point3DViews, conversionsFillTheOutputEvenWhenItIsAnOrigin) {
+TEST_F(Point3DViews, ConversionsFillTheOutputEvenWhenItIsAnOrigin) {
     const Point3D p(10, 20, 0);
     Point& filled = p.getTopCoord(parameters, *topOrigin);
     EXPECT_EQ(&filled, topOrigin.get());
     expectPoint(*topOrigin, 110, 180);
 }
 
-TEST(Point3DDefaultViews, edgeOnViewShowsHeightOnly) {
+TEST(Point3DDefaultViews, EdgeOnViewShowsHeightOnly) {
     const SceneParameters parameters;
     Point3D p(4, 9, 3);
     expectPoint(p.getOrthoCoord(parameters), 4, -3);
@@ -104,7 +104,7 @@ TEST(Point3DDefaultViews, edgeOnViewShowsHeightOnly) {
     expectPoint3D(p, 1, 30, 5);
 }
 
-TEST(Point3DDefaultViews, straightDownViewLeavesHeightAtZero) {
+TEST(Point3DDefaultViews, StraightDownViewLeavesHeightAtZero) {
     SceneParameters parameters;
     parameters.setOrthoAngle(90);
     Point3D p;
@@ -112,11 +112,11 @@ TEST(Point3DDefaultViews, straightDownViewLeavesHeightAtZero) {
     EXPECT_NEAR(p.z, 0, 1e-6);
 }
 
-TEST(Point3D, writesItsText) {
+TEST(Point3D, WritesItsText) {
     EXPECT_EQ(Point3D(1, -2.5, 0.1 + 0.2).toString(), "(1, -2.5, 0.30000000000000004)");
 }
 
-TEST(Point3D, vectorOperations) {
+TEST(Point3D, VectorOperations) {
     Point3D p(1, 2, 3);
     EXPECT_EQ(&p.add(Point3D(1, 1, 1)).subtract(Point3D(0, 1, 2)).mult(2), &p);
     expectPoint3D(p, 4, 4, 4);
@@ -128,12 +128,12 @@ TEST(Point3D, vectorOperations) {
     EXPECT_EQ(Point3D(1, 1, 1).distanceTo(Point3D(3, 4, 7)), 7);
 }
 
-TEST(Point3D, normalizeScalesToUnitOrLeavesZero) {
+TEST(Point3D, NormalizeScalesToUnitOrLeavesZero) {
     expectPoint3D(Point3D(0, 3, 4).normalize(), 0, 0.6, 0.8);
     expectPoint3D(Point3D(0, 0, 0).normalize(), 0, 0, 0);
 }
 
-TEST(Point3D, lerpCloneAndCopy) {
+TEST(Point3D, LerpCloneAndCopy) {
     const Point3D from(0, 10, -4);
     expectPoint3D(from.lerp(Point3D(10, 20, 4), 0.5), 5, 15, 0);
     Point3D out;

@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const ContainsCase& c) {
 
 class RectangleContains : public testing::TestWithParam<ContainsCase> {};
 
-TEST_P(RectangleContains, includesBothEdges) {
+TEST_P(RectangleContains, IncludesBothEdges) {
     EXPECT_EQ(GetParam().rectangle.contains(GetParam().px, GetParam().py), GetParam().inside);
 }
 
@@ -38,18 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ContainsCase{{10, 10, -5, -5}, 11, 7, false}, ContainsCase{{10, 10, -5, -5}, 7, 4.9, false},
                     ContainsCase{{10, 10, 5, -5}, 12, 6, true}, ContainsCase{{10, 10, 5, -5}, 12, 11, false}));
 
-TEST(Rectangle, writesItsText) {
+TEST(Rectangle, WritesItsText) {
     EXPECT_EQ(Rectangle(1, 2.5, 30, -4).toString(), "(1,2.5 30x-4)");
 }
 
-TEST(Rectangle, equalityComparesAllFourFieldsExactly) {
+TEST(Rectangle, EqualityComparesAllFourFieldsExactly) {
     const Rectangle r(1, 2, 3, 4);
     EXPECT_TRUE(r.equals(Rectangle(1, 2, 3, 4)));
     EXPECT_FALSE(r.equals(Rectangle(1, 2, 3, 4.000001)));
     EXPECT_FALSE(r.equals(Rectangle(0, 2, 3, 4)));
 }
 
-TEST(Rectangle, cloneFillsTheOutput) {
+TEST(Rectangle, CloneFillsTheOutput) {
     const Rectangle r(1, 2, 3, 4);
     Rectangle out;
     EXPECT_EQ(&r.clone(out), &out);

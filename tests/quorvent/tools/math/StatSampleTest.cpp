@@ -20,7 +20,7 @@ StatSample fed(std::int32_t window, const std::vector<double>& samples, bool aut
     return sample;
 }
 
-TEST(StatSample, startsEmptyWithZeroStatistics) {
+TEST(StatSample, StartsEmptyWithZeroStatistics) {
     const StatSample sample(5);
     EXPECT_TRUE(sample.getSamples().empty());
     EXPECT_EQ(sample.getMaxQuantity(), 5);
@@ -30,7 +30,7 @@ TEST(StatSample, startsEmptyWithZeroStatistics) {
     }
 }
 
-TEST(StatSample, keepsOnlyTheLatestSamplesOfTheWindow) {
+TEST(StatSample, KeepsOnlyTheLatestSamplesOfTheWindow) {
     const StatSample sample = fed(3, {5, 1, 9, 4});
     EXPECT_EQ(sample.getSamples(), (std::deque<double>{1, 9, 4}));
     EXPECT_EQ(sample.getMin(), 1);
@@ -41,7 +41,7 @@ TEST(StatSample, keepsOnlyTheLatestSamplesOfTheWindow) {
     EXPECT_EQ(sample.getAllTimeMax(), 9);
 }
 
-TEST(StatSample, allTimeExtremesOutliveTheWindow) {
+TEST(StatSample, AllTimeExtremesOutliveTheWindow) {
     const StatSample sample = fed(2, {-7, 3, 20, 4, 5});
     EXPECT_EQ(sample.getMin(), 4);
     EXPECT_EQ(sample.getMax(), 5);
@@ -49,7 +49,7 @@ TEST(StatSample, allTimeExtremesOutliveTheWindow) {
     EXPECT_EQ(sample.getAllTimeMax(), 20);
 }
 
-TEST(StatSample, firstSampleSetsEveryStatistic) {
+TEST(StatSample, FirstSampleSetsEveryStatistic) {
     const StatSample sample = fed(4, {6.5});
     EXPECT_EQ(sample.getMin(), 6.5);
     EXPECT_EQ(sample.getMax(), 6.5);
@@ -64,7 +64,7 @@ struct MedianCase {
 
 class StatSampleMedian : public testing::TestWithParam<MedianCase> {};
 
-TEST_P(StatSampleMedian, isTheMiddleOfTheSortedWindow) {
+TEST_P(StatSampleMedian, IsTheMiddleOfTheSortedWindow) {
     const StatSample sample = fed(10, GetParam().samples);
     EXPECT_DOUBLE_EQ(sample.getMedian(), GetParam().median);
 }
@@ -74,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, StatSampleMedian,
                                          MedianCase{{4, 1, 3, 2}, 2.5}, MedianCase{{10, -2, 7, 7, 0}, 7},
                                          MedianCase{{1, 100, 2, 50, 3, 4}, 3.5}));
 
-TEST(StatSample, medianSortsACopyAndLeavesArrivalOrder) {
+TEST(StatSample, MedianSortsACopyAndLeavesArrivalOrder) {
     const StatSample sample = fed(5, {3, 1, 2});
     EXPECT_EQ(sample.getSamples(), (std::deque<double>{3, 1, 2}));
 }
 
-TEST(StatSample, nanSamplesNeitherBreakTheSortNorTheExtremes) {
+TEST(StatSample, NanSamplesNeitherBreakTheSortNorTheExtremes) {
     const StatSample sample = fed(8, {5, nan, 1, nan, 3, 2, nan});
     EXPECT_EQ(sample.getSamples().size(), 7u);
     EXPECT_EQ(sample.getAllTimeMin(), 1);
@@ -87,7 +87,7 @@ TEST(StatSample, nanSamplesNeitherBreakTheSortNorTheExtremes) {
     EXPECT_TRUE(std::isnan(sample.getAverage()));
 }
 
-TEST(StatSample, emptyWindowGivesNaNStatisticsButFollowsAllTimeExtremes) {
+TEST(StatSample, EmptyWindowGivesNaNStatisticsButFollowsAllTimeExtremes) {
     const StatSample sample = fed(0, {4, 8, 2});
     EXPECT_TRUE(sample.getSamples().empty());
     EXPECT_TRUE(std::isnan(sample.getMin()));
@@ -98,7 +98,7 @@ TEST(StatSample, emptyWindowGivesNaNStatisticsButFollowsAllTimeExtremes) {
     EXPECT_EQ(sample.getAllTimeMax(), 8);
 }
 
-TEST(StatSample, withoutAutoUpdateStatisticsWaitForUpdate) {
+TEST(StatSample, WithoutAutoUpdateStatisticsWaitForUpdate) {
     StatSample sample = fed(3, {2, 4, 9}, false);
     EXPECT_EQ(sample.getSamples().size(), 3u);
     EXPECT_EQ(sample.getAverage(), 0);
@@ -108,7 +108,7 @@ TEST(StatSample, withoutAutoUpdateStatisticsWaitForUpdate) {
     EXPECT_EQ(sample.getMedian(), 4);
 }
 
-TEST(StatSample, shrinkingTheWindowDropsOldestAndKeepsStatistics) {
+TEST(StatSample, ShrinkingTheWindowDropsOldestAndKeepsStatistics) {
     StatSample sample = fed(5, {1, 2, 3, 4, 5});
     sample.setMaxQuantity(2);
     EXPECT_EQ(sample.getSamples(), (std::deque<double>{4, 5}));
@@ -118,7 +118,7 @@ TEST(StatSample, shrinkingTheWindowDropsOldestAndKeepsStatistics) {
     EXPECT_EQ(sample.getAverage(), 5.5);
 }
 
-TEST(StatSample, negativeWindowKeepsNothing) {
+TEST(StatSample, NegativeWindowKeepsNothing) {
     StatSample sample = fed(3, {1, 2});
     sample.setMaxQuantity(-1);
     EXPECT_TRUE(sample.getSamples().empty());
@@ -126,7 +126,7 @@ TEST(StatSample, negativeWindowKeepsNothing) {
     EXPECT_TRUE(sample.getSamples().empty());
 }
 
-TEST(StatSample, clearStartsOver) {
+TEST(StatSample, ClearStartsOver) {
     StatSample sample = fed(3, {-4, 10});
     sample.clear();
     EXPECT_TRUE(sample.getSamples().empty());
@@ -137,7 +137,7 @@ TEST(StatSample, clearStartsOver) {
     EXPECT_EQ(sample.getAllTimeMax(), 6);
 }
 
-TEST(StatSample, sortFuncIsAnAscendingComparison) {
+TEST(StatSample, SortFuncIsAnAscendingComparison) {
     EXPECT_EQ(StatSample::sortFunc(1, 2), -1);
     EXPECT_EQ(StatSample::sortFunc(2, 1), 1);
     EXPECT_EQ(StatSample::sortFunc(2, 2), 0);
@@ -151,7 +151,7 @@ struct SummaryCase {
 
 class StatSampleSummary : public testing::TestWithParam<SummaryCase> {};
 
-TEST_P(StatSampleSummary, cutsAverageAndMedianToTwoDecimals) {
+TEST_P(StatSampleSummary, CutsAverageAndMedianToTwoDecimals) {
     EXPECT_EQ(fed(4, GetParam().samples).toString(), GetParam().text);
 }
 

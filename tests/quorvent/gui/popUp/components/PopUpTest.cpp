@@ -33,7 +33,7 @@ protected:
     std::shared_ptr<platform::display::Sprite> layer = std::make_shared<platform::display::Sprite>();
 };
 
-TEST_F(PopUpTest, isMadeFromItsSymbolAndNamedAfterIt) {
+TEST_F(PopUpTest, IsMadeFromItsSymbolAndNamedAfterIt) {
     PopUp popUp(fixtures::guiFile, fixtures::panelSkin, true);
     ASSERT_NE(popUp.skin, nullptr);
     EXPECT_NE(dynamic_cast<fixtures::PanelSkin*>(popUp.skin.get()), nullptr);
@@ -46,7 +46,7 @@ TEST_F(PopUpTest, isMadeFromItsSymbolAndNamedAfterIt) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(PopUpTest, theBaseHooksAskToBeOverridden) {
+TEST_F(PopUpTest, TheBaseHooksAskToBeOverridden) {
     PopUp popUp(fixtures::guiFile, fixtures::panelSkin, false);
     popUp.init();
     popUp.startOpen(nullptr);
@@ -57,7 +57,7 @@ TEST_F(PopUpTest, theBaseHooksAskToBeOverridden) {
     EXPECT_EQ(log.entries().at(0).flag1, "popup");
 }
 
-TEST_F(PopUpTest, displayPutsTheSkinOnTopOrAtTheBottom) {
+TEST_F(PopUpTest, DisplayPutsTheSkinOnTopOrAtTheBottom) {
     layer->addChild(std::make_shared<platform::display::Sprite>());
     PopUp onTop(fixtures::guiFile, fixtures::panelSkin, false);
     PopUp under(fixtures::guiFile, fixtures::panelSkin, false);
@@ -82,7 +82,7 @@ struct Placement {
 
 class PopUpPlacement : public PopUpTest, public ::testing::WithParamInterface<Placement> {};
 
-TEST_P(PopUpPlacement, bringsThePivotOfThePopUpOntoTheAnchorOfTheArea) {
+TEST_P(PopUpPlacement, BringsThePivotOfThePopUpOntoTheAnchorOfTheArea) {
     const Placement& c = GetParam();
     PopUp popUp(fixtures::guiFile, c.skin, false, c.anchor, c.pivot);
     popUp.setUtilityWidth(c.utilityWidth, c.utilityHeight);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopUpPlacement,
                                                      Anchor::center(), Anchor::center(), -1, -1, 350, 280}),
                          [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
-TEST_F(PopUpTest, anAnchorPopupChildWarnsOnlyWhenAPivotWasGiven) {
+TEST_F(PopUpTest, AnAnchorPopupChildWarnsOnlyWhenAPivotWasGiven) {
     PopUp withoutPivot(fixtures::guiFile, fixtures::anchoredSkin, false, Anchor::center());
     EXPECT_TRUE(log.entries().empty());
     PopUp withPivot(fixtures::guiFile, fixtures::anchoredSkin, false, Anchor::center(), pixels(1, 1));
@@ -119,7 +119,7 @@ TEST_F(PopUpTest, anAnchorPopupChildWarnsOnlyWhenAPivotWasGiven) {
     EXPECT_DOUBLE_EQ(withPivot.getPivot()->point()->x, 50);
 }
 
-TEST_F(PopUpTest, sizesComeFromTheUtilitySizeUnlessNegative) {
+TEST_F(PopUpTest, SizesComeFromTheUtilitySizeUnlessNegative) {
     PopUp popUp(fixtures::guiFile, fixtures::panelSkin, false);
     EXPECT_DOUBLE_EQ(popUp.getWidth(), 200);
     popUp.setUtilityWidth(300, 0);
@@ -129,7 +129,7 @@ TEST_F(PopUpTest, sizesComeFromTheUtilitySizeUnlessNegative) {
     EXPECT_DOUBLE_EQ(popUp.getHeight(), 100);
 }
 
-TEST_F(PopUpTest, opensAndClosesAtOnceWithoutTransitions) {
+TEST_F(PopUpTest, OpensAndClosesAtOnceWithoutTransitions) {
     TracingPopUp popUp(trace, fixtures::panelSkin, false);
     int done = 0;
     popUp.display(layer.get());
@@ -143,7 +143,7 @@ TEST_F(PopUpTest, opensAndClosesAtOnceWithoutTransitions) {
     EXPECT_EQ(trace, (std::vector<std::string>{"test.popup.PanelSkin open", "test.popup.PanelSkin close"}));
 }
 
-TEST_F(PopUpTest, transitionsHoldTheStateUntilTheyComplete) {
+TEST_F(PopUpTest, TransitionsHoldTheStateUntilTheyComplete) {
     auto open = std::make_shared<ManualTransition>();
     auto close = std::make_shared<ManualTransition>();
     TracingPopUp popUp(trace, fixtures::panelSkin, false, open, close);
@@ -176,7 +176,7 @@ TEST_F(PopUpTest, transitionsHoldTheStateUntilTheyComplete) {
     EXPECT_EQ(opened + closed, 2);
 }
 
-TEST_F(PopUpTest, aTransitionCompletingInsideStartStepsExactlyOnce) {
+TEST_F(PopUpTest, ATransitionCompletingInsideStartStepsExactlyOnce) {
     auto open = std::make_shared<ManualTransition>();
     open->completeOnStart = true;
     TracingPopUp popUp(trace, fixtures::panelSkin, false, open);
@@ -188,7 +188,7 @@ TEST_F(PopUpTest, aTransitionCompletingInsideStartStepsExactlyOnce) {
     EXPECT_EQ(trace, (std::vector<std::string>{"test.popup.PanelSkin open"}));
 }
 
-TEST_F(PopUpTest, closingANeverDisplayedPopUpStillEndsIt) {
+TEST_F(PopUpTest, ClosingANeverDisplayedPopUpStillEndsIt) {
     TracingPopUp popUp(trace, fixtures::panelSkin, false);
     int closed = 0;
     popUp.startClose([&] { ++closed; });
@@ -196,7 +196,7 @@ TEST_F(PopUpTest, closingANeverDisplayedPopUpStillEndsIt) {
     EXPECT_EQ(trace, (std::vector<std::string>{"test.popup.PanelSkin close"}));
 }
 
-TEST_F(PopUpTest, aSharedPopUpLivesUntilItsCloseTransitionEnds) {
+TEST_F(PopUpTest, ASharedPopUpLivesUntilItsCloseTransitionEnds) {
     auto close = std::make_shared<ManualTransition>();
     auto popUp = std::make_shared<TracingPopUp>(trace, fixtures::panelSkin, false, nullptr, close);
     popUp->display(layer.get());
@@ -211,7 +211,7 @@ TEST_F(PopUpTest, aSharedPopUpLivesUntilItsCloseTransitionEnds) {
     EXPECT_FALSE(close->pending());
 }
 
-TEST_F(PopUpTest, aDestroyedPopUpLeavesNoListenerOnItsTransition) {
+TEST_F(PopUpTest, ADestroyedPopUpLeavesNoListenerOnItsTransition) {
     auto open = std::make_shared<ManualTransition>();
     {
         TracingPopUp popUp(trace, fixtures::panelSkin, false, open);
@@ -221,7 +221,7 @@ TEST_F(PopUpTest, aDestroyedPopUpLeavesNoListenerOnItsTransition) {
     EXPECT_FALSE(open->pending());
 }
 
-TEST_F(PopUpTest, aMissingSkinIsLoggedAndNeverTouched) {
+TEST_F(PopUpTest, AMissingSkinIsLoggedAndNeverTouched) {
     auto open = std::make_shared<ManualTransition>();
     auto close = std::make_shared<ManualTransition>();
     TracingPopUp popUp(trace, fixtures::missingSkin, true, open, close, Anchor::center(), Anchor::center());

@@ -21,7 +21,7 @@ protected:
     Animated animated;
 };
 
-TEST_F(AnimatedFixture, followsTheAnimationsCurrentName) {
+TEST_F(AnimatedFixture, FollowsTheAnimationsCurrentName) {
     EXPECT_EQ(animated.m_animInfo, model->getAnimInfo("Idle"));
     animated.animation->play("Walk", true);
     EXPECT_EQ(animated.m_animInfo, model->getAnimInfo("Walk"));
@@ -35,7 +35,7 @@ struct FrameCase {
 
 class AnimatedFrame : public AnimatedFixture, public testing::WithParamInterface<FrameCase> {};
 
-TEST_P(AnimatedFrame, isTheFrameOfTheCurrentFrameAndDirection) {
+TEST_P(AnimatedFrame, IsTheFrameOfTheCurrentFrameAndDirection) {
     animated.animation->play("Walk", true);
     animated.animation->update(0.15); // frame 1
     const FrameCase& c = GetParam();
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, AnimatedFrame,
                                          // reading another animation.
                                          FrameCase{-1, true, 26}, FrameCase{5, true, 20}));
 
-TEST_F(AnimatedFixture, releaseStopsFollowingTheAnimation) {
+TEST_F(AnimatedFixture, ReleaseStopsFollowingTheAnimation) {
     const auto animation = animated.animation;
     animated.release();
     EXPECT_EQ(animated.model, nullptr);
@@ -61,7 +61,7 @@ TEST_F(AnimatedFixture, releaseStopsFollowingTheAnimation) {
     EXPECT_EQ(animated.get(0, false), nullptr);
 }
 
-TEST(Animated, aModelWithoutTheCurrentAnimationShowsNothingAndSaysSo) {
+TEST(Animated, AModelWithoutTheCurrentAnimationShowsNothingAndSaysSo) {
     testsupport::RecordingLog log;
     const auto model = frameModel({{"Idle", 2, 1}});
     Animated animated;
@@ -71,7 +71,7 @@ TEST(Animated, aModelWithoutTheCurrentAnimationShowsNothingAndSaysSo) {
     EXPECT_EQ(animated.get(0, false), nullptr);
 }
 
-TEST(Animated, framesBeyondTheModelShowNothing) {
+TEST(Animated, FramesBeyondTheModelShowNothing) {
     testsupport::RecordingLog log;
     const auto shortModel = frameModel({{"Idle", 2, 2}});
     Animated animated;

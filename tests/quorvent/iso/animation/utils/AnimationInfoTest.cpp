@@ -17,7 +17,7 @@ struct DirectionCase {
 
 class DegreesToIndex : public testing::TestWithParam<DirectionCase> {};
 
-TEST_P(DegreesToIndex, givesTheNearestDirectionTiesGoingLower) {
+TEST_P(DegreesToIndex, GivesTheNearestDirectionTiesGoingLower) {
     const DirectionCase& c = GetParam();
     const AnimationInfo info("Walk", 0, 4, c.angles, c.startAngle);
     EXPECT_EQ(info.degreesToIndex(c.degrees), c.direction);
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, DegreesToIndex,
                                          DirectionCase{8, 0, std::numeric_limits<double>::quiet_NaN(), 0},
                                          DirectionCase{8, 0, std::numeric_limits<double>::infinity(), 0}));
 
-TEST(AnimationInfo, directionIsNeverOutsideTheDirectionsWhateverTheStartAngle) {
+TEST(AnimationInfo, DirectionIsNeverOutsideTheDirectionsWhateverTheStartAngle) {
     for (const double start : {0.0, 22.5, 45.0, 359.0, -90.0}) {
         const AnimationInfo info("Walk", 0, 1, 8, start);
         for (double degrees = -1000; degrees <= 1000; degrees += 0.75) {
@@ -46,20 +46,20 @@ TEST(AnimationInfo, directionIsNeverOutsideTheDirectionsWhateverTheStartAngle) {
     }
 }
 
-TEST(AnimationInfo, degreesOfADirection) {
+TEST(AnimationInfo, DegreesOfADirection) {
     EXPECT_EQ(AnimationInfo("Idle", 0, 1, 1, 45).indexToDegrees(3), 0);
     EXPECT_EQ(AnimationInfo("Walk", 0, 1, 8, 10).indexToDegrees(2), 100);
     // Not brought back into a turn.
     EXPECT_EQ(AnimationInfo("Walk", 0, 1, 8, 10).indexToDegrees(9), 415);
 }
 
-TEST(AnimationInfo, frameIndexCountsDirectionsAsRunsOfFrames) {
+TEST(AnimationInfo, FrameIndexCountsDirectionsAsRunsOfFrames) {
     const AnimationInfo info("Walk", 5, 4, 8, 0);
     EXPECT_EQ(info.getFrameIndex(2, 3), 19);
     EXPECT_EQ(info.getFrameIndex(0, 0), 5);
 }
 
-TEST(AnimationInfo, cloneCopiesTheFiveValuesIntoATargetOrANewRecord) {
+TEST(AnimationInfo, CloneCopiesTheFiveValuesIntoATargetOrANewRecord) {
     const AnimationInfo source("Walk", 5, 4, 8, 22.5);
     AnimationInfo target("Other", 1, 1, 1, 0);
     EXPECT_EQ(&source.clone(target), &target);

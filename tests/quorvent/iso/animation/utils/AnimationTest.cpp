@@ -17,7 +17,7 @@ struct DefaultCase {
 
 class AnimationDefault : public testing::TestWithParam<DefaultCase> {};
 
-TEST_P(AnimationDefault, playsThePreferredNameElseTheFirstLooping) {
+TEST_P(AnimationDefault, PlaysThePreferredNameElseTheFirstLooping) {
     const DefaultCase& c = GetParam();
     const Animation animation(c.names, std::vector<std::int32_t>(c.names.size(), 10), 10);
     EXPECT_EQ(animation.getAnimName(), c.played);
@@ -48,7 +48,7 @@ protected:
     std::vector<std::string> changes;
 };
 
-TEST_F(AnimationPlay, aNameNotAvailableChangesNothing) {
+TEST_F(AnimationPlay, ANameNotAvailableChangesNothing) {
     animation.play("Walk", false);
     advanceTo(3.5);
     changes.clear();
@@ -61,7 +61,7 @@ TEST_F(AnimationPlay, aNameNotAvailableChangesNothing) {
     EXPECT_EQ(animation.getAnimLength("Jump"), 0);
 }
 
-TEST_F(AnimationPlay, playingTheCurrentNameRestartsItWithoutAChange) {
+TEST_F(AnimationPlay, PlayingTheCurrentNameRestartsItWithoutAChange) {
     advanceTo(4);
     changes.clear();
     animation.play("Walk", false);
@@ -70,7 +70,7 @@ TEST_F(AnimationPlay, playingTheCurrentNameRestartsItWithoutAChange) {
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(AnimationPlay, listenersOfAChangeSeeTheNewNameAndTheOldPosition) {
+TEST_F(AnimationPlay, ListenersOfAChangeSeeTheNewNameAndTheOldPosition) {
     advanceTo(4);
     double seen = -1;
     animation.animChanged.add([&](const std::string&) { seen = animation.getFrameProgression(); });
@@ -80,7 +80,7 @@ TEST_F(AnimationPlay, listenersOfAChangeSeeTheNewNameAndTheOldPosition) {
     EXPECT_EQ(animation.getFrameProgression(), 0);
 }
 
-TEST_F(AnimationPlay, aNonLoopingAnimationStopsOnItsLastFrameAndEndsOnce) {
+TEST_F(AnimationPlay, ANonLoopingAnimationStopsOnItsLastFrameAndEndsOnce) {
     animation.play("Walk", false);
     animation.update(1);
     EXPECT_EQ(animation.getFrame(), 9);
@@ -95,7 +95,7 @@ TEST_F(AnimationPlay, aNonLoopingAnimationStopsOnItsLastFrameAndEndsOnce) {
     EXPECT_EQ(ended, 2);
 }
 
-TEST_F(AnimationPlay, aLoopingAnimationKeepsWhatPassedTheEnd) {
+TEST_F(AnimationPlay, ALoopingAnimationKeepsWhatPassedTheEnd) {
     animation.update(1.25);
     EXPECT_DOUBLE_EQ(animation.getFrameProgression(), 2.5);
     EXPECT_EQ(animation.getFrame(), 2);
@@ -104,7 +104,7 @@ TEST_F(AnimationPlay, aLoopingAnimationKeepsWhatPassedTheEnd) {
     EXPECT_EQ(ended, 0);
 }
 
-TEST_F(AnimationPlay, backwardLoopingWrapsBelowZero) {
+TEST_F(AnimationPlay, BackwardLoopingWrapsBelowZero) {
     advanceTo(0.5);
     animation.set_speed(-1);
     animation.update(0.1);
@@ -112,7 +112,7 @@ TEST_F(AnimationPlay, backwardLoopingWrapsBelowZero) {
     EXPECT_EQ(animation.getFrame(), 9);
 }
 
-TEST_F(AnimationPlay, backwardPlayStartsOnTheLastFrameAndEndsAtZero) {
+TEST_F(AnimationPlay, BackwardPlayStartsOnTheLastFrameAndEndsAtZero) {
     animation.set_speed(-2);
     animation.play("Walk", false);
     EXPECT_DOUBLE_EQ(animation.getFrameProgression(), 9.999);
@@ -121,7 +121,7 @@ TEST_F(AnimationPlay, backwardPlayStartsOnTheLastFrameAndEndsAtZero) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(AnimationPlay, speedScalesTheAdvanceAndKeepsThePosition) {
+TEST_F(AnimationPlay, SpeedScalesTheAdvanceAndKeepsThePosition) {
     advanceTo(2);
     animation.set_speed(0.5);
     EXPECT_EQ(animation.getFrameProgression(), 2);
@@ -138,7 +138,7 @@ struct StillCase {
 
 class AnimationStill : public testing::TestWithParam<StillCase> {};
 
-TEST_P(AnimationStill, neverAdvancesNorEnds) {
+TEST_P(AnimationStill, NeverAdvancesNorEnds) {
     const StillCase& c = GetParam();
     Animation animation({"Walk", "Stop"}, {10, 1}, 10);
     int ended = 0;
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimationStill,
                                                    "Walk"}),
                          [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.what); });
 
-TEST(Animation, withoutNamesNothingPlaysAndTheFrameIsZero) {
+TEST(Animation, WithoutNamesNothingPlaysAndTheFrameIsZero) {
     Animation animation({}, {}, 10);
     animation.update(1);
     EXPECT_EQ(animation.getAnimName(), "");

@@ -78,7 +78,7 @@ protected:
     animation::AnimationSystem animationSystem;
 };
 
-TEST_F(ComposedFixture, theFirstUpdateShowsTheComposedElements) {
+TEST_F(ComposedFixture, TheFirstUpdateShowsTheComposedElements) {
     auto animCompo = Pool::get<AnimSimpleComposed>();
     animCompo->init3(std::make_shared<utils::SimpleComposer>(), elements, elements->buildAnimation(10));
     join(animCompo, {"Body", "Hat"});
@@ -110,7 +110,7 @@ protected:
     std::vector<std::pair<std::int32_t, Names>> composed;
 };
 
-TEST_F(CountingFixture, aFrameIsComposedOncePerChangeOfElements) {
+TEST_F(CountingFixture, AFrameIsComposedOncePerChangeOfElements) {
     animCompo->changeDisplayedElems({"Body"});
     const auto first = animCompo->get(0, true);
     EXPECT_EQ(animCompo->get(0, true), first);
@@ -120,7 +120,7 @@ TEST_F(CountingFixture, aFrameIsComposedOncePerChangeOfElements) {
     EXPECT_EQ(composed.size(), 2u);
 }
 
-TEST_F(CountingFixture, changesWithinOneUpdateAreAppliedTogether) {
+TEST_F(CountingFixture, ChangesWithinOneUpdateAreAppliedTogether) {
     join(animCompo, {"Body"});
     engine.update(0.01);
     composed.clear();
@@ -131,7 +131,7 @@ TEST_F(CountingFixture, changesWithinOneUpdateAreAppliedTogether) {
     EXPECT_EQ(composed.front().second, Names{"Hat"});
 }
 
-TEST_F(CountingFixture, aChangeOnTheSameFrameIndexShowsTheNewComposition) {
+TEST_F(CountingFixture, AChangeOnTheSameFrameIndexShowsTheNewComposition) {
     join(animCompo, {"Body"});
     animCompo->animation->set_paused(true);
     engine.update(0.01);
@@ -148,7 +148,7 @@ TEST_F(CountingFixture, aChangeOnTheSameFrameIndexShowsTheNewComposition) {
     EXPECT_NE(before->datas, nullptr);
 }
 
-TEST_F(CountingFixture, releaseGivesTheCacheBackButNotTheFrameShown) {
+TEST_F(CountingFixture, ReleaseGivesTheCacheBackButNotTheFrameShown) {
     animCompo->changeDisplayedElems({"Body"});
     const auto shown = animCompo->get(0, true);
     Pool::clear();
@@ -162,7 +162,7 @@ TEST_F(CountingFixture, releaseGivesTheCacheBackButNotTheFrameShown) {
     EXPECT_EQ(animCompo->m_composeFunction, nullptr);
 }
 
-TEST_F(ComposedFixture, withoutACompositionFunctionFramesShowThePlaceholder) {
+TEST_F(ComposedFixture, WithoutACompositionFunctionFramesShowThePlaceholder) {
     testsupport::RecordingLog log;
     auto animCompo = Pool::get<AnimComposed>();
     animCompo->init2(elements, nullptr, elements->buildAnimation(10));
@@ -174,7 +174,7 @@ TEST_F(ComposedFixture, withoutACompositionFunctionFramesShowThePlaceholder) {
     EXPECT_EQ(frame->datas->getWidth(), 30);
 }
 
-TEST_F(ComposedFixture, depthMapsPutTheNearerElementInFront) {
+TEST_F(ComposedFixture, DepthMapsPutTheNearerElementInFront) {
     using utils::zmap::ZMap;
     auto bodyMaps = std::make_shared<model::IsoAssetModel<ZMap>>();
     auto hatMaps = std::make_shared<model::IsoAssetModel<ZMap>>();
@@ -210,7 +210,7 @@ TEST_F(ComposedFixture, depthMapsPutTheNearerElementInFront) {
     EXPECT_EQ(bitmap->getPixel32(1, 1), red);
 }
 
-TEST_F(ComposedFixture, layerZonesPaintTheUpperLayerLast) {
+TEST_F(ComposedFixture, LayerZonesPaintTheUpperLayerLast) {
     using utils::layer::ZLayer;
     using utils::layer::ZLayerZone;
     const auto stackOf = [](std::int32_t position, const ZLayerZone& zone) {

@@ -28,7 +28,7 @@ struct DefaultCase {
 
 class CompositionDefault : public testing::TestWithParam<DefaultCase> {};
 
-TEST_P(CompositionDefault, choosesThePreferredElementElseTheFirst) {
+TEST_P(CompositionDefault, ChoosesThePreferredElementElseTheFirst) {
     const Composition composition(managerOf(GetParam().available), true, true);
     EXPECT_EQ(composition.getChoosenElements(), Names{GetParam().chosen});
     EXPECT_EQ(composition.activeElements, Names{GetParam().chosen});
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Models, CompositionDefault,
                                          DefaultCase{{"Hat", "phon001"}, "phon001"},
                                          DefaultCase{{"Body", "Hat"}, "Body"}));
 
-TEST(Composition, aModelWithoutElementsChoosesNothing) {
+TEST(Composition, AModelWithoutElementsChoosesNothing) {
     const Composition composition(managerOf({}), true, true);
     EXPECT_TRUE(composition.activeElements.empty());
 }
@@ -69,7 +69,7 @@ protected:
     std::shared_ptr<CompositionManager> manager = std::make_shared<CompositionManager>("robot");
 };
 
-TEST_F(CompositionRules, aChosenElementDropsTheChosenOnesItExcludesButNotPersistentOnes) {
+TEST_F(CompositionRules, AChosenElementDropsTheChosenOnesItExcludesButNotPersistentOnes) {
     Composition composition = make(true, true, {"Body", "Cap", "Scarf"});
     EXPECT_TRUE(composition.addElement("Helmet"));
     EXPECT_TRUE(composition.changed);
@@ -77,7 +77,7 @@ TEST_F(CompositionRules, aChosenElementDropsTheChosenOnesItExcludesButNotPersist
     EXPECT_EQ(composition.activeElements, (Names{"Body", "Helmet", "Scarf"}));
 }
 
-TEST_F(CompositionRules, choosingAnElementTwiceLogsTwiceAndChangesNothingMore) {
+TEST_F(CompositionRules, ChoosingAnElementTwiceLogsTwiceAndChangesNothingMore) {
     testsupport::RecordingLog log;
     Composition composition = make(true, false, {"Body"});
     composition.addElement("Cap");
@@ -88,7 +88,7 @@ TEST_F(CompositionRules, choosingAnElementTwiceLogsTwiceAndChangesNothingMore) {
     EXPECT_EQ(composition.activeElements, (Names{"Body", "Cap"}));
 }
 
-TEST_F(CompositionRules, anElementTheModelLacksIsRefusedWithAnError) {
+TEST_F(CompositionRules, AnElementTheModelLacksIsRefusedWithAnError) {
     testsupport::RecordingLog log;
     Composition composition = make(true, false, {"Body"});
     EXPECT_FALSE(composition.addElement("Wings"));
@@ -98,13 +98,13 @@ TEST_F(CompositionRules, anElementTheModelLacksIsRefusedWithAnError) {
     EXPECT_FALSE(composition.changed);
 }
 
-TEST_F(CompositionRules, withPriorityShownElementsAreSortedAfterEveryAddition) {
+TEST_F(CompositionRules, WithPriorityShownElementsAreSortedAfterEveryAddition) {
     Composition composition = make(true, false, {"Helmet"});
     composition.addElement("Body");
     EXPECT_EQ(composition.activeElements, (Names{"Body", "Helmet"}));
 }
 
-TEST_F(CompositionRules, withoutPriorityOnlyThePersistentOnesAreSortedAmongThemselves) {
+TEST_F(CompositionRules, WithoutPriorityOnlyThePersistentOnesAreSortedAmongThemselves) {
     manager->addPersistent("Cap");
     Composition composition = make(false, true, {"Helmet"});
     composition.addElement("Body");
@@ -114,13 +114,13 @@ TEST_F(CompositionRules, withoutPriorityOnlyThePersistentOnesAreSortedAmongThems
     EXPECT_EQ(composition.activeElements, (Names{"Body", "Cap", "Helmet", "Scarf"}));
 }
 
-TEST_F(CompositionRules, sortingAnOrderedListChangesNothing) {
+TEST_F(CompositionRules, SortingAnOrderedListChangesNothing) {
     Composition composition = make(false, false, {"Body", "Cap"});
     composition.set_usePriority(true);
     EXPECT_FALSE(composition.changed);
 }
 
-TEST_F(CompositionRules, removingAChosenPersistentElementHidesIt) {
+TEST_F(CompositionRules, RemovingAChosenPersistentElementHidesIt) {
     Composition composition = make(true, true, {"Body", "Scarf"});
     EXPECT_TRUE(composition.removeElement("Scarf"));
     EXPECT_TRUE(composition.changed);
@@ -130,7 +130,7 @@ TEST_F(CompositionRules, removingAChosenPersistentElementHidesIt) {
     EXPECT_FALSE(composition.changed);
 }
 
-TEST_F(CompositionRules, turningPersistentElementsOffHidesThoseNotChosen) {
+TEST_F(CompositionRules, TurningPersistentElementsOffHidesThoseNotChosen) {
     Composition composition = make(true, true, {"Body"});
     EXPECT_FALSE(composition.set_usePersistent(false));
     EXPECT_TRUE(composition.changed);
@@ -139,7 +139,7 @@ TEST_F(CompositionRules, turningPersistentElementsOffHidesThoseNotChosen) {
     EXPECT_EQ(composition.activeElements, (Names{"Body", "Scarf"}));
 }
 
-TEST(Composition, aNullManagerIsReplacedByAnEmptyOne) {
+TEST(Composition, ANullManagerIsReplacedByAnEmptyOne) {
     testsupport::RecordingLog log;
     Composition composition(nullptr, true, true);
     EXPECT_TRUE(log.contains("error", "A Composition needs a composition manager; it has no element."));

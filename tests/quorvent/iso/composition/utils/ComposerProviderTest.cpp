@@ -9,7 +9,7 @@
 namespace quorvent::iso::composition::utils {
 namespace {
 
-TEST(ComposerProvider, servesOneSharedComposerOfEachKind) {
+TEST(ComposerProvider, ServesOneSharedComposerOfEachKind) {
     const ComposerProvider provider;
     EXPECT_NE(provider.getSimple(), nullptr);
     EXPECT_EQ(provider.getSimple(), provider.getSimple());
@@ -18,7 +18,7 @@ TEST(ComposerProvider, servesOneSharedComposerOfEachKind) {
     EXPECT_NE(ComposerProvider().getZMap(), provider.getZMap());
 }
 
-TEST(ComposerProvider, aProviderGivenReplacesTheDefaultAndNullIsIgnored) {
+TEST(ComposerProvider, AProviderGivenReplacesTheDefaultAndNullIsIgnored) {
     const auto mine = std::make_shared<zmap::ZMapComposer>();
     ComposerProvider provider(nullptr, std::make_shared<tools::provider::InstanceProvider<zmap::ZMapComposer>>(mine));
     EXPECT_EQ(provider.getZMap(), mine);

@@ -11,7 +11,7 @@
 namespace quorvent::iso::composition::utils {
 namespace {
 
-TEST(CompositionManager, priorityGivenBeforehandStaysOthersTakeTheirPosition) {
+TEST(CompositionManager, PriorityGivenBeforehandStaysOthersTakeTheirPosition) {
     CompositionManager manager("robot");
     manager.setPriority("C", 7);
     manager.setAvailableElements({"A", "B", "C"});
@@ -22,7 +22,7 @@ TEST(CompositionManager, priorityGivenBeforehandStaysOthersTakeTheirPosition) {
     EXPECT_EQ(manager.getAvailableElementNumber(), 3);
 }
 
-TEST(CompositionManager, aPriorityBelowOneIsStoredAsOne) {
+TEST(CompositionManager, APriorityBelowOneIsStoredAsOne) {
     CompositionManager manager("robot");
     manager.setPriority("A", 0);
     manager.setPriority("B", -5);
@@ -39,7 +39,7 @@ struct ExclusionCase {
 class CompositionManagerExclusion : public testing::TestWithParam<ExclusionCase> {};
 
 // Groups hat = {A, B} and head = {B, C}; P is persistent.
-TEST_P(CompositionManagerExclusion, holdsForTwoDifferentMembersOfOneGroup) {
+TEST_P(CompositionManagerExclusion, HoldsForTwoDifferentMembersOfOneGroup) {
     CompositionManager manager("robot");
     manager.addExclusion(std::make_shared<CompositionGroup>("hat", std::vector<std::string>{"A", "B"}));
     manager.addExclusion(std::make_shared<CompositionGroup>("head", std::vector<std::string>{"B", "C"}));
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CompositionManagerExclusion,
                                          ExclusionCase{"A", "A", false}, ExclusionCase{"B", "C", true},
                                          ExclusionCase{"A", "C", false}, ExclusionCase{"P", "A", false}));
 
-TEST(CompositionManager, operationsOnAMissingGroupAnswerFalseAndCreateNothing) {
+TEST(CompositionManager, OperationsOnAMissingGroupAnswerFalseAndCreateNothing) {
     CompositionManager manager("robot");
     EXPECT_FALSE(manager.addToExclusion("A", "hat"));
     EXPECT_FALSE(manager.removeFromExclusion("A", "hat"));
@@ -63,7 +63,7 @@ TEST(CompositionManager, operationsOnAMissingGroupAnswerFalseAndCreateNothing) {
     EXPECT_FALSE(manager.containsExclusion("hat"));
 }
 
-TEST(CompositionManager, aGroupOfAnExistingNameReplacesItWithAnInfoLine) {
+TEST(CompositionManager, AGroupOfAnExistingNameReplacesItWithAnInfoLine) {
     testsupport::RecordingLog log;
     CompositionManager manager("robot");
     manager.addExclusion(std::make_shared<CompositionGroup>("hat", std::vector<std::string>{"A"}));
@@ -78,7 +78,7 @@ TEST(CompositionManager, aGroupOfAnExistingNameReplacesItWithAnInfoLine) {
     EXPECT_EQ(manager.getExclusionNames(), std::vector<std::string>{"hat"});
 }
 
-TEST(CompositionManager, clearKeepsPrioritiesAndElements) {
+TEST(CompositionManager, ClearKeepsPrioritiesAndElements) {
     CompositionManager manager("robot");
     manager.setAvailableElements({"A", "B"});
     manager.addExclusion(std::make_shared<CompositionGroup>("hat", std::vector<std::string>{"A", "B"}));
@@ -90,7 +90,7 @@ TEST(CompositionManager, clearKeepsPrioritiesAndElements) {
     EXPECT_EQ(manager.getPriority("B"), 2);
 }
 
-TEST(CompositionGroup, theMostRecentNameComesFirstAndRepeatsAreSkipped) {
+TEST(CompositionGroup, TheMostRecentNameComesFirstAndRepeatsAreSkipped) {
     CompositionGroup group("hat", std::vector<std::string>{"A", "B", "A"});
     group.add("C");
     group.add("B");

@@ -24,7 +24,7 @@ std::shared_ptr<platform::display::BitmapData> bitmapOf(const Frame& frame) {
     return frame.datas == nullptr ? nullptr : frame.datas->getImage(1, 1);
 }
 
-TEST(SimpleComposer, oneImageComesBackWithItsSizeOffsetAndPixels) {
+TEST(SimpleComposer, OneImageComesBackWithItsSizeOffsetAndPixels) {
     SimpleComposer composer;
     Frame target;
     composer.compose(target, {frame(40, 60, red, -20, -60)});
@@ -38,7 +38,7 @@ TEST(SimpleComposer, oneImageComesBackWithItsSizeOffsetAndPixels) {
     EXPECT_EQ(bitmap->getPixel32(39, 59), red);
 }
 
-TEST(SimpleComposer, laterImagesAreDrawnOverEarlierOnesInABoxCoveringAll) {
+TEST(SimpleComposer, LaterImagesAreDrawnOverEarlierOnesInABoxCoveringAll) {
     SimpleComposer composer;
     Frame target;
     composer.compose(target, {frame(40, 60, red, -20, -60), frame(10, 10, blue, 15, -70)});
@@ -55,7 +55,7 @@ TEST(SimpleComposer, laterImagesAreDrawnOverEarlierOnesInABoxCoveringAll) {
     EXPECT_EQ(bitmap->getPixel32(44, 10), 0u);
 }
 
-TEST(SimpleComposer, theBoxFollowsWholeOffsetsAndImagesSitAtTheirRealOnes) {
+TEST(SimpleComposer, TheBoxFollowsWholeOffsetsAndImagesSitAtTheirRealOnes) {
     SimpleComposer composer;
     Frame target;
     composer.compose(target, {frame(4, 4, red, -20.4, 0), frame(2, 2, blue, -10, 0)});
@@ -68,7 +68,7 @@ TEST(SimpleComposer, theBoxFollowsWholeOffsetsAndImagesSitAtTheirRealOnes) {
     EXPECT_LT(bitmap->getPixel32(3, 1) >> 24, 0xFFu);
 }
 
-TEST(SimpleComposer, withoutImagesTheTargetKeepsWhatItHas) {
+TEST(SimpleComposer, WithoutImagesTheTargetKeepsWhatItHas) {
     SimpleComposer composer;
     const auto kept = solidImage(2, 2, red);
     Frame target(kept, 3, 4);

@@ -35,7 +35,7 @@ struct BehindCase {
 
 class SlopedLineBehind : public SlopedLine, public testing::WithParamInterface<BehindCase> {};
 
-TEST_P(SlopedLineBehind, comparesTheFootWithTheLineAtItsX) {
+TEST_P(SlopedLineBehind, ComparesTheFootWithTheLineAtItsX) {
     const BehindCase& c = GetParam();
     EXPECT_EQ(line.isBehind(Point(c.x, c.depth), 0), c.behind);
 }
@@ -49,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Feet, SlopedLineBehind,
                                          BehindCase{50, 89.9, true}, // the line is at 90 halfway
                                          BehindCase{50, 90.1, false}));
 
-TEST_F(SlopedLine, followsTheEntityAlongX) {
+TEST_F(SlopedLine, FollowsTheEntityAlongX) {
     EXPECT_TRUE(line.isBehind(Point(250, 89.9), 200));
     EXPECT_DOUBLE_EQ(line.getXCoord(), 200);
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->x, 200);
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().back()->x, 300);
 }
 
-TEST_F(SlopedLine, aDepthChangeUnderAThousandthIsIgnored) {
+TEST_F(SlopedLine, ADepthChangeUnderAThousandthIsIgnored) {
     EXPECT_FALSE(line.setDepth(100.0005));
     EXPECT_DOUBLE_EQ(line.getDepth(), 100);
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->y, 100);
@@ -65,7 +65,7 @@ TEST_F(SlopedLine, aDepthChangeUnderAThousandthIsIgnored) {
     EXPECT_DOUBLE_EQ(line.getWorldMaxDepth(), 10);
 }
 
-TEST_F(SlopedLine, scalesApplyToTheWorldPoints) {
+TEST_F(SlopedLine, ScalesApplyToTheWorldPoints) {
     EXPECT_FALSE(line.setScale(1.0005, 1));
     EXPECT_TRUE(line.setScale(2, 0.5));
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().back()->x, 200);
@@ -73,7 +73,7 @@ TEST_F(SlopedLine, scalesApplyToTheWorldPoints) {
     EXPECT_DOUBLE_EQ(line.getRealWidth(), 200);
 }
 
-TEST_F(SlopedLine, removingAPointDropsItsWorldPoint) {
+TEST_F(SlopedLine, RemovingAPointDropsItsWorldPoint) {
     const auto first = line.getDepthPoints().front();
     line.removeDepthPoint(std::make_shared<Point>(0, 0)); // equal, but not the same object
     EXPECT_EQ(line.getDepthPoints().size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(SlopedLine, removingAPointDropsItsWorldPoint) {
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->y, 80);
 }
 
-TEST(LineBreakDepth, pointsAreKeptInXOrder) {
+TEST(LineBreakDepth, PointsAreKeptInXOrder) {
     LineBreakDepth line;
     line.init(points({{10, 1}, {0, 2}, {5, 3}}), 0, 0, 1, 1);
     std::vector<double> xs;
@@ -96,7 +96,7 @@ TEST(LineBreakDepth, pointsAreKeptInXOrder) {
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints()[1]->y, 3);
 }
 
-TEST(LineBreakDepth, fewerThanTwoPointsAreRefused) {
+TEST(LineBreakDepth, FewerThanTwoPointsAreRefused) {
     LineBreakDepth line;
     EXPECT_FALSE(line.setDepthPoints(points({{1, 1}})));
     EXPECT_TRUE(line.getDepthPoints().empty());
@@ -108,7 +108,7 @@ TEST(LineBreakDepth, fewerThanTwoPointsAreRefused) {
     EXPECT_FALSE(line.isBehind(Point(0, 0), 0));
 }
 
-TEST(LineBreakDepth, widthAndOffsetMoveTheLocalPoints) {
+TEST(LineBreakDepth, WidthAndOffsetMoveTheLocalPoints) {
     LineBreakDepth line;
     line.init(points({{10, 0}, {20, 0}, {30, 0}}), 0, 0, 1, 1);
     EXPECT_TRUE(line.setWidth(40));
@@ -119,7 +119,7 @@ TEST(LineBreakDepth, widthAndOffsetMoveTheLocalPoints) {
     EXPECT_DOUBLE_EQ(line.getDepthPoints()[2]->x, 40);
 }
 
-TEST(LineBreakDepth, aLineOfNoWidthIsNotStretched) {
+TEST(LineBreakDepth, ALineOfNoWidthIsNotStretched) {
     LineBreakDepth line;
     line.init(points({{10, 0}, {10, 5}}), 0, 0, 1, 1);
     EXPECT_FALSE(line.setWidth(40));

@@ -45,7 +45,7 @@ std::string descriptor(const std::string& header, const std::string& body = walk
     return "<model>" + header + body + R"(<resourceType display="bitmap-single" depth="bitmap-depth-zmap"/></model>)";
 }
 
-TEST(XmlModelDescriptorReader, aHeaderWithoutAttributesGivesASimpleModelAt15Fps) {
+TEST(XmlModelDescriptorReader, AHeaderWithoutAttributesGivesASimpleModelAt15Fps) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor(descriptor("<header/>"));
     ASSERT_NE(read.data, nullptr);
@@ -59,7 +59,7 @@ TEST(XmlModelDescriptorReader, aHeaderWithoutAttributesGivesASimpleModelAt15Fps)
     EXPECT_EQ(std::dynamic_pointer_cast<storer::CompModelStorer>(read.storer), nullptr);
 }
 
-TEST(XmlModelDescriptorReader, readsTheCompositionTypeExactly) {
+TEST(XmlModelDescriptorReader, ReadsTheCompositionTypeExactly) {
     struct Case {
         const char* compType;
         ModelType type;
@@ -98,7 +98,7 @@ TEST(XmlModelDescriptorReader, readsTheCompositionTypeExactly) {
     }
 }
 
-TEST(XmlModelDescriptorReader, readsTheFrameRateAsAnIntegerPrefix) {
+TEST(XmlModelDescriptorReader, ReadsTheFrameRateAsAnIntegerPrefix) {
     const std::pair<const char*, int> cases[] = {{"24fps", 24}, {"fast", 0}, {"0x10", 16}, {" 7", 7}};
     for (const auto& [text, fps] : cases) {
         testsupport::RecordingLog log;
@@ -109,7 +109,7 @@ TEST(XmlModelDescriptorReader, readsTheFrameRateAsAnIntegerPrefix) {
     }
 }
 
-TEST(XmlModelDescriptorReader, anAnimationWithoutDirectionsOrFramesGetsOneOfEachWithAWarning) {
+TEST(XmlModelDescriptorReader, AnAnimationWithoutDirectionsOrFramesGetsOneOfEachWithAWarning) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor(descriptor(
         R"(<header fps="10"/>)",
@@ -125,7 +125,7 @@ TEST(XmlModelDescriptorReader, anAnimationWithoutDirectionsOrFramesGetsOneOfEach
     EXPECT_TRUE(log.contains("warning", "angles of animation \"sit\" in model \"m\" is \"0\", using \"1\"."));
 }
 
-TEST(XmlModelDescriptorReader, setsTheOffsetOfTheSlotOfEachResource) {
+TEST(XmlModelDescriptorReader, SetsTheOffsetOfTheSlotOfEachResource) {
     const Read read = readDescriptor(descriptor(R"(<header fps="10"/>)",
                                                 R"(<animations><animation name="pad" angles="1" length="16"/>
                                                    <animation name="walk" angles="8" length="4"/></animations>
@@ -139,7 +139,7 @@ TEST(XmlModelDescriptorReader, setsTheOffsetOfTheSlotOfEachResource) {
     EXPECT_DOUBLE_EQ(model->getAnimInfo("walk")->m_startAngle, 45);
 }
 
-TEST(XmlModelDescriptorReader, startAnglesAreTheSmallestResourceAngle) {
+TEST(XmlModelDescriptorReader, StartAnglesAreTheSmallestResourceAngle) {
     const Read read = readDescriptor(
         descriptor(R"(<header fps="10"/>)",
                    R"(<animations><animation name="a" angles="4" length="1"/><animation name="b" angles="4" length="1"/>
@@ -162,7 +162,7 @@ TEST(XmlModelDescriptorReader, startAnglesAreTheSmallestResourceAngle) {
     EXPECT_EQ(model->getData(e)->getOffsetX(), 0) << "ressource ignored beside resource";
 }
 
-TEST(XmlModelDescriptorReader, skipsResourcesThatPointOutsideTheirAnimation) {
+TEST(XmlModelDescriptorReader, SkipsResourcesThatPointOutsideTheirAnimation) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor(descriptor(
         R"(<header fps="10"/>)",
@@ -177,7 +177,7 @@ TEST(XmlModelDescriptorReader, skipsResourcesThatPointOutsideTheirAnimation) {
     EXPECT_TRUE(log.contains("warning", "Animation \"zz\" of model \"m\" is not declared, skipping its resources."));
 }
 
-TEST(XmlModelDescriptorReader, composedMapModelsSetOffsetsInColourAndDepthFrames) {
+TEST(XmlModelDescriptorReader, ComposedMapModelsSetOffsetsInColourAndDepthFrames) {
     const Read read =
         readDescriptor(descriptor(R"(<header fps="10" compType="map"/>)",
                                   std::string(walkAnimations) +
@@ -198,7 +198,7 @@ TEST(XmlModelDescriptorReader, composedMapModelsSetOffsetsInColourAndDepthFrames
     EXPECT_TRUE(manager->getExclusion("hats")->contains("head"));
 }
 
-TEST(XmlModelDescriptorReader, spriteSheetTablesHoldEveryFrameBeforeAtlasPlacesAreRead) {
+TEST(XmlModelDescriptorReader, SpriteSheetTablesHoldEveryFrameBeforeAtlasPlacesAreRead) {
     const std::string atlases = R"(<spritesheet><description file="color/body/walk/atlas.png" id="a0" element="body"/>
                                    <description file="color/head/walk/atlas.png" id="a1" element="head"/></spritesheet>
                                    <resources><element name="body"><animation name="walk">
@@ -227,7 +227,7 @@ TEST(XmlModelDescriptorReader, spriteSheetTablesHoldEveryFrameBeforeAtlasPlacesA
     EXPECT_NE(simple.lib->getSpriteSheetManager("m")->getInfo(0), nullptr);
 }
 
-TEST(XmlModelDescriptorReader, missingPartsAreLoggedAndTheModelIsStillMade) {
+TEST(XmlModelDescriptorReader, MissingPartsAreLoggedAndTheModelIsStillMade) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor("<model><header fps=\"5\" compType=\"layer\"/>" + std::string(walkAnimations) +
                                      "<elements><element name=\"body\"/></elements></model>");
@@ -239,7 +239,7 @@ TEST(XmlModelDescriptorReader, missingPartsAreLoggedAndTheModelIsStillMade) {
     EXPECT_TRUE(log.contains("critical", "Can't create IStoringMethod from type \"N/A\", returning \"null\"."));
 }
 
-TEST(XmlModelDescriptorReader, withoutHeaderNothingIsStored) {
+TEST(XmlModelDescriptorReader, WithoutHeaderNothingIsStored) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor("<model>" + std::string(walkAnimations) + "</model>");
     EXPECT_EQ(read.storer, nullptr);
@@ -248,7 +248,7 @@ TEST(XmlModelDescriptorReader, withoutHeaderNothingIsStored) {
     EXPECT_TRUE(log.contains("error", "No header present in xml file, failing creation of model \"m\"."));
 }
 
-TEST(XmlModelDescriptorReader, refusesAComposedModelOfMoreFramesThanAModelMayHold) {
+TEST(XmlModelDescriptorReader, RefusesAComposedModelOfMoreFramesThanAModelMayHold) {
     testsupport::RecordingLog log;
     std::string elements;
     for (int i = 0; i < 5; ++i) {
@@ -266,7 +266,7 @@ TEST(XmlModelDescriptorReader, refusesAComposedModelOfMoreFramesThanAModelMayHol
                              "model may hold; nothing is stored."));
 }
 
-TEST(DescriptorReaderFactory, refusesTextThatIsNoXmlAndSkipsLeadingDeclarations) {
+TEST(DescriptorReaderFactory, RefusesTextThatIsNoXmlAndSkipsLeadingDeclarations) {
     testsupport::RecordingLog log;
     DescriptorReaderFactory factory;
     const auto lib = std::make_shared<ModelLibrary>();
@@ -280,7 +280,7 @@ TEST(DescriptorReaderFactory, refusesTextThatIsNoXmlAndSkipsLeadingDeclarations)
     EXPECT_EQ(lib->getModelData("m")->fps, 3);
 }
 
-TEST(DescriptorReaderFactory, eachGetMakesAnIndependentReader) {
+TEST(DescriptorReaderFactory, EachGetMakesAnIndependentReader) {
     DescriptorReaderFactory factory;
     const auto lib = std::make_shared<ModelLibrary>();
     const auto first = factory.get(descriptor("<header fps=\"3\"/>"), lib, "m");

@@ -97,7 +97,7 @@ protected:
     int finished = 0;
 };
 
-TEST_F(ZipModelParserTest, handsOverElevenEntriesAStepAndEndsWithTheLastAnswer) {
+TEST_F(ZipModelParserTest, HandsOverElevenEntriesAStepAndEndsWithTheLastAnswer) {
     addZip(entries(25, "png"));
     assets.addRawText("m.xml", descriptorText);
     const auto zip = parser(false);
@@ -116,7 +116,7 @@ TEST_F(ZipModelParserTest, handsOverElevenEntriesAStepAndEndsWithTheLastAnswer) 
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, neverStoresTheDescriptorEntryAndCountsItInTheStep) {
+TEST_F(ZipModelParserTest, NeverStoresTheDescriptorEntryAndCountsItInTheStep) {
     testsupport::ZipBuilder builder = entries(12, "png");
     builder.file("descriptor.xml", descriptorText);
     addZip(builder);
@@ -132,7 +132,7 @@ TEST_F(ZipModelParserTest, neverStoresTheDescriptorEntryAndCountsItInTheStep) {
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, storesTheEntriesInReverseOrderAndEndsWithinAStepOfInstantAnswers) {
+TEST_F(ZipModelParserTest, StoresTheEntriesInReverseOrderAndEndsWithinAStepOfInstantAnswers) {
     addZip(entries(5, "bin").file("descriptor.xml", descriptorText));
     const auto zip = parser();
     zip->parse(0.05);
@@ -143,7 +143,7 @@ TEST_F(ZipModelParserTest, storesTheEntriesInReverseOrderAndEndsWithinAStepOfIns
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, endsWhenTheLastEntryIsTheSkippedDescriptor) {
+TEST_F(ZipModelParserTest, EndsWhenTheLastEntryIsTheSkippedDescriptor) {
     struct Case {
         const char* what;
         int entries;
@@ -170,7 +170,7 @@ TEST_F(ZipModelParserTest, endsWhenTheLastEntryIsTheSkippedDescriptor) {
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, aFailedEntryIsLoggedAndCountsAsAnswered) {
+TEST_F(ZipModelParserTest, AFailedEntryIsLoggedAndCountsAsAnswered) {
     addZip(
         testsupport::ZipBuilder().file("color/all/a/0/0001.png", "not a png").file("descriptor.xml", descriptorText));
     const auto zip = parser();
@@ -182,7 +182,7 @@ TEST_F(ZipModelParserTest, aFailedEntryIsLoggedAndCountsAsAnswered) {
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, anythingThatKeepsTheDescriptorFromBeingReadGivesTheFallback) {
+TEST_F(ZipModelParserTest, AnythingThatKeepsTheDescriptorFromBeingReadGivesTheFallback) {
     const std::string broken = "<model><header>";
     const std::string headless = "<model><animations/></model>";
     struct Case {
@@ -228,7 +228,7 @@ TEST_F(ZipModelParserTest, anythingThatKeepsTheDescriptorFromBeingReadGivesTheFa
     loop.runFrame();
 }
 
-TEST_F(ZipModelParserTest, aMissingDescriptorAssetOrSetupOrReaderFactoryGivesTheFallback) {
+TEST_F(ZipModelParserTest, AMissingDescriptorAssetOrSetupOrReaderFactoryGivesTheFallback) {
     addZip(entries(1, "bin"));
     parser(false)->parse(0.05);
     EXPECT_TRUE(log.contains(
@@ -251,7 +251,7 @@ TEST_F(ZipModelParserTest, aMissingDescriptorAssetOrSetupOrReaderFactoryGivesThe
     loop.runFrame();
 }
 
-TEST(ImgModelParser, usesTheBitmapWithItsPivotOrTheDefaultImageAtTheOrigin) {
+TEST(ImgModelParser, UsesTheBitmapWithItsPivotOrTheDefaultImageAtTheOrigin) {
     testsupport::RecordingLog log;
     assets::Assets assets;
     const auto lib = std::make_shared<ModelLibrary>();
@@ -283,7 +283,7 @@ public:
     }
 };
 
-TEST(SwfModelParser, drawsARegisteredSymbolAndFallsBackWithoutOne) {
+TEST(SwfModelParser, DrawsARegisteredSymbolAndFallsBackWithoutOne) {
     testsupport::RecordingLog log;
     tools::factory::ClassRegistry::global().add<FractionalClip>("modelparsertest.FractionalClip");
     assets::Assets assets;

@@ -77,7 +77,7 @@ assets::ZipData archive(testsupport::ZipBuilder builder) {
     return assets::ZipData(std::make_shared<platform::utils::ByteArray>(builder.bytes()));
 }
 
-TEST(ModelStorer, decodesImagesWhateverTheCaseOfTheirExtensionBetweenFrames) {
+TEST(ModelStorer, DecodesImagesWhateverTheCaseOfTheirExtensionBetweenFrames) {
     const auto jpeg = testsupport::jpegFile(2, 2, [](int, int) { return 0x336699u; });
     const auto zip = archive(testsupport::ZipBuilder()
                                  .file("color/all/walk/0/0001.PNG", png())
@@ -102,7 +102,7 @@ TEST(ModelStorer, decodesImagesWhateverTheCaseOfTheirExtensionBetweenFrames) {
     platform::MainLoop::instance().runFrame();
 }
 
-TEST(ModelStorer, handsOtherEntriesOnAsBytesWithinTheCall) {
+TEST(ModelStorer, HandsOtherEntriesOnAsBytesWithinTheCall) {
     const auto zip = archive(testsupport::ZipBuilder().file("depth/body/walk/0/0001.zmap", "abc"));
     auto method = std::make_shared<RecordingMethod>(StoringType::frame);
     ModelStorer storer(std::make_shared<AutoResourceNameReader>(), method);
@@ -116,7 +116,7 @@ TEST(ModelStorer, handsOtherEntriesOnAsBytesWithinTheCall) {
     EXPECT_EQ(method->readings[0], "walk|frame|depth");
 }
 
-TEST(ModelStorer, aRefusedOrBrokenEntryGetsExactlyOneFailure) {
+TEST(ModelStorer, ARefusedOrBrokenEntryGetsExactlyOneFailure) {
     testsupport::ZipBuilder builder;
     testsupport::ZipBuilder::Entry damaged;
     damaged.name = "color/all/walk/0/0002.png";
@@ -139,7 +139,7 @@ TEST(ModelStorer, aRefusedOrBrokenEntryGetsExactlyOneFailure) {
               "The resource \"color/all/walk/0/0001.bin\" cannot be stored because store method failed.");
 }
 
-TEST(ModelStorer, withoutCallbacksAFailureIsLoggedAndWithoutAMethodItIsAFailure) {
+TEST(ModelStorer, WithoutCallbacksAFailureIsLoggedAndWithoutAMethodItIsAFailure) {
     testsupport::RecordingLog log;
     ModelStorer storer(std::make_shared<AutoResourceNameReader>(), nullptr);
     storer.store("color/all/walk/0/0001.png", assets::AssetValue("x"), nullptr, nullptr);
@@ -147,7 +147,7 @@ TEST(ModelStorer, withoutCallbacksAFailureIsLoggedAndWithoutAMethodItIsAFailure)
         "error", "The resource \"color/all/walk/0/0001.png\" cannot be stored because store method failed."));
 }
 
-TEST(CompModelStorer, routesByColourAndReadsAgainOnlyForAnotherType) {
+TEST(CompModelStorer, RoutesByColourAndReadsAgainOnlyForAnotherType) {
     struct Case {
         const StoringType* depthType;
         int readings; // for the depth resource
@@ -171,7 +171,7 @@ TEST(CompModelStorer, routesByColourAndReadsAgainOnlyForAnotherType) {
     }
 }
 
-TEST(CompModelStorer, aDepthResourceRefusedIsNotOfferedToTheColourMethod) {
+TEST(CompModelStorer, ADepthResourceRefusedIsNotOfferedToTheColourMethod) {
     auto colour = std::make_shared<RecordingMethod>(StoringType::frame);
     auto depth = std::make_shared<RecordingMethod>(StoringType::frame, false);
     CompModelStorer storer(std::make_shared<AutoResourceNameReader>(), colour, depth);

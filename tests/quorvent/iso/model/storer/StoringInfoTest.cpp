@@ -9,7 +9,7 @@
 namespace quorvent::iso::model::storer {
 namespace {
 
-TEST(StoringType, keepsItsIndicesAndNamesInOrder) {
+TEST(StoringType, KeepsItsIndicesAndNamesInOrder) {
     const StoringType* values[] = {&StoringType::frame,       &StoringType::angle,  &StoringType::anim,
                                    &StoringType::spritesheet, &StoringType::speech, &StoringType::other};
     const char* names[] = {"frame", "angle", "anim", "spritesheet", "speech", "other"};
@@ -21,7 +21,7 @@ TEST(StoringType, keepsItsIndicesAndNamesInOrder) {
     EXPECT_FALSE(StoringType::frame == StoringType::angle);
 }
 
-TEST(StoringInfo, initSetsEveryFieldAndANewEmptyMap) {
+TEST(StoringInfo, InitSetsEveryFieldAndANewEmptyMap) {
     StoringInfo info;
     EXPECT_TRUE(std::isnan(info.angleDegree));
     info.init(StoringType::angle, "png", false, 3, 45, "walk", "body");
@@ -39,7 +39,7 @@ TEST(StoringInfo, initSetsEveryFieldAndANewEmptyMap) {
     EXPECT_FALSE(info.getAdditional("filename").has_value());
 }
 
-TEST(StoringInfo, additionalValuesLiveUntilRelease) {
+TEST(StoringInfo, AdditionalValuesLiveUntilRelease) {
     StoringInfo info;
     info.init(StoringType::spritesheet, "png", true, -1, -1, "idle", "body");
     EXPECT_FALSE(info.getAdditional("missing").has_value());
@@ -50,7 +50,7 @@ TEST(StoringInfo, additionalValuesLiveUntilRelease) {
     EXPECT_FALSE(info.getAdditional("filename").has_value());
 }
 
-TEST(StoringInfo, thePoolReleaseDropsTheMapOfAReusedInfo) {
+TEST(StoringInfo, ThePoolReleaseDropsTheMapOfAReusedInfo) {
     auto info = tools::container::Pool::get<StoringInfo>();
     info->init(StoringType::spritesheet, "png", true, -1, -1, "idle", "body");
     info->setAdditional("filename", "x");

@@ -30,7 +30,7 @@ protected:
     int changes = 0;
 };
 
-TEST_F(PathTest, startsIdleWithItsSpeedAndDefaultAnimations) {
+TEST_F(PathTest, StartsIdleWithItsSpeedAndDefaultAnimations) {
     EXPECT_EQ(path.moveSpeed, 150);
     EXPECT_EQ(path.moveAnimation, "Walk");
     EXPECT_EQ(path.stopAnimation, "Stand");
@@ -40,7 +40,7 @@ TEST_F(PathTest, startsIdleWithItsSpeedAndDefaultAnimations) {
     expectTarget(0, 0);
 }
 
-TEST_F(PathTest, aNewTargetWaitsForItsRouteAndRaisesChanged) {
+TEST_F(PathTest, ANewTargetWaitsForItsRouteAndRaisesChanged) {
     EXPECT_TRUE(path.setNewTarget(10, 20, false));
     expectTarget(10, 20);
     EXPECT_TRUE(path.targetChanged);
@@ -50,7 +50,7 @@ TEST_F(PathTest, aNewTargetWaitsForItsRouteAndRaisesChanged) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(PathTest, aTargetWithinAThousandthIsTheSameTarget) {
+TEST_F(PathTest, ATargetWithinAThousandthIsTheSameTarget) {
     struct Case {
         double x;
         double y;
@@ -71,14 +71,14 @@ TEST_F(PathTest, aTargetWithinAThousandthIsTheSameTarget) {
     }
 }
 
-TEST_F(PathTest, theSameTargetStillTakesTheNewLock) {
+TEST_F(PathTest, TheSameTargetStillTakesTheNewLock) {
     path.setNewTarget(10, 20, false);
     EXPECT_TRUE(path.setNewTarget(10, 20, true));
     EXPECT_TRUE(path.locked);
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(PathTest, aLockedPathRefusesEveryTargetUntilCleared) {
+TEST_F(PathTest, ALockedPathRefusesEveryTargetUntilCleared) {
     EXPECT_TRUE(path.setNewTarget(10, 20, true));
     path.targetChanged = false;
     EXPECT_FALSE(path.setNewTarget(30, 40, false));
@@ -95,7 +95,7 @@ TEST_F(PathTest, aLockedPathRefusesEveryTargetUntilCleared) {
     expectTarget(30, 40);
 }
 
-TEST_F(PathTest, afterClearTheOriginIsANewTarget) {
+TEST_F(PathTest, AfterClearTheOriginIsANewTarget) {
     path.setNewTarget(0, 0, false);
     EXPECT_EQ(changes, 1) << "no target yet, so (0, 0) is new";
     path.clear();
@@ -104,7 +104,7 @@ TEST_F(PathTest, afterClearTheOriginIsANewTarget) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(PathTest, aTargetThatIsNotAFiniteNumberIsRefusedAndLogged) {
+TEST_F(PathTest, ATargetThatIsNotAFiniteNumberIsRefusedAndLogged) {
     testsupport::RecordingLog log;
     path.setNewTarget(10, 20, false);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -117,7 +117,7 @@ TEST_F(PathTest, aTargetThatIsNotAFiniteNumberIsRefusedAndLogged) {
     EXPECT_TRUE(log.contains("warning", "Path target (\"5\", \"Infinity\") refused: not a finite number."));
 }
 
-TEST_F(PathTest, aPooledPathIsReadiedByInitAndKeepsItsListeners) {
+TEST_F(PathTest, APooledPathIsReadiedByInitAndKeepsItsListeners) {
     Pool::clear();
     auto graph = std::make_shared<standard::graph::waypointGraph::WaypointGraph>("ground");
     auto pooled = Pool::get<Path>();

@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Reading& c) {
 
 class ConfigurationText : public testing::TestWithParam<Reading> {};
 
-TEST_P(ConfigurationText, storesItsLines) {
+TEST_P(ConfigurationText, StoresItsLines) {
     EXPECT_EQ(storedValues(Parameters(GetParam().text)), GetParam().stored);
 }
 
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "a=1\nb={a}{a}\nc=<{b}>\n",
                 {{"a", "1"}, {"b", "11"}, {"c", "<11>"}}}));
 
-TEST(Parameters, aLineWithoutSeparatorIsLoggedAndSkipped) {
+TEST(Parameters, ALineWithoutSeparatorIsLoggedAndSkipped) {
     testsupport::RecordingLog log;
     const Parameters parameters("a=1\nnonsense\nb=2\n");
     EXPECT_EQ(storedValues(parameters), (Values{{"a", "1"}, {"b", "2"}}));
     EXPECT_TRUE(log.contains("warning", "Configuration line 2 holds no '=' and is skipped."));
 }
 
-TEST(Parameters, aPlaceholderThatNeverResolvesEnds) {
+TEST(Parameters, APlaceholderThatNeverResolvesEnds) {
     testsupport::RecordingLog log;
     const Parameters parameters("x={x}\ny={x}\n");
     EXPECT_EQ(parameters.getValue("y"), "{x}");
@@ -80,7 +80,7 @@ TEST(Parameters, aPlaceholderThatNeverResolvesEnds) {
                              "kept as it stands."));
 }
 
-TEST(Parameters, placeholdersThatDoubleEachLineStopGrowing) {
+TEST(Parameters, PlaceholdersThatDoubleEachLineStopGrowing) {
     testsupport::RecordingLog log;
     std::string text = "a0=" + std::string(64, 'x') + "\n";
     for (int i = 1; i < 40; ++i) {
@@ -92,7 +92,7 @@ TEST(Parameters, placeholdersThatDoubleEachLineStopGrowing) {
     EXPECT_TRUE(log.mentions("warning", "Configuration value of \"a"));
 }
 
-TEST(Parameters, listenersHearTheLowerCaseKey) {
+TEST(Parameters, ListenersHearTheLowerCaseKey) {
     Parameters parameters("");
     std::vector<std::string> heard;
     std::vector<std::string> mixedCase;
@@ -106,7 +106,7 @@ TEST(Parameters, listenersHearTheLowerCaseKey) {
     EXPECT_EQ(mixedCase, std::vector<std::string>{"d"});
 }
 
-TEST(Parameters, aRemovedListenerHearsNothing) {
+TEST(Parameters, ARemovedListenerHearsNothing) {
     Parameters parameters("");
     int calls = 0;
     const signals::Listener<std::string> listener([&](const std::string&) { ++calls; });
@@ -118,7 +118,7 @@ TEST(Parameters, aRemovedListenerHearsNothing) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Parameters, removeKeepsListenersAndReportsWhetherThereWasAValue) {
+TEST(Parameters, RemoveKeepsListenersAndReportsWhetherThereWasAValue) {
     Parameters parameters("a=1\n");
     int calls = 0;
     parameters.addListener("a", [&](const std::string&) { ++calls; });
@@ -137,7 +137,7 @@ protected:
     ~HostParametersTest() override { platform::HostParameters::set({}); }
 };
 
-TEST_F(HostParametersTest, areStoredBeforeTheFileAndServePlaceholders) {
+TEST_F(HostParametersTest, AreStoredBeforeTheFileAndServePlaceholders) {
     const Parameters parameters("url={flashvars_base}res/\nlabel={FLASHVARS_LANG}\n");
     EXPECT_EQ(parameters.getFlashVar("LANG"), "fr");
     EXPECT_TRUE(parameters.flashVarExists("base"));
@@ -146,7 +146,7 @@ TEST_F(HostParametersTest, areStoredBeforeTheFileAndServePlaceholders) {
     EXPECT_EQ(parameters.getValue("label"), "fr");
 }
 
-TEST_F(HostParametersTest, initStartsOverWithoutTheOldListeners) {
+TEST_F(HostParametersTest, InitStartsOverWithoutTheOldListeners) {
     Parameters parameters("a=1\n");
     int calls = 0;
     parameters.addListener("b", [&](const std::string&) { ++calls; });
@@ -156,7 +156,7 @@ TEST_F(HostParametersTest, initStartsOverWithoutTheOldListeners) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(Parameters, theFirstGlobalWins) {
+TEST(Parameters, TheFirstGlobalWins) {
     Parameters::initGlobal("a=1\n");
     Parameters* first = Parameters::global();
     ASSERT_NE(first, nullptr);

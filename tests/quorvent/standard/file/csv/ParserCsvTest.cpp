@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Guess& c) {
 
 class SeparatorGuess : public testing::TestWithParam<Guess> {};
 
-TEST_P(SeparatorGuess, looksAtTheFirstSeparatorsOutsideQuotes) {
+TEST_P(SeparatorGuess, LooksAtTheFirstSeparatorsOutsideQuotes) {
     const ParserCsv parser;
     EXPECT_EQ(parser.searchColumnSeparator(GetParam().text), GetParam().column);
     EXPECT_EQ(parser.searchRowSeparator(GetParam().text), GetParam().row);
@@ -53,7 +53,7 @@ std::ostream& operator<<(std::ostream& out, const Reading& c) {
 
 class CsvReading : public testing::TestWithParam<Reading> {};
 
-TEST_P(CsvReading, givesTheRows) {
+TEST_P(CsvReading, GivesTheRows) {
     EXPECT_EQ(ParserCsv().parseContent(GetParam().text).getData(), GetParam().rows);
 }
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"unterminated after a doubled quote", "a;\"b\"\"", {{"a", "b\""}}},
                     Reading{"only a quote", "\"", {{""}}}, Reading{"empty quoted cells", "\"\";\"\"", {{"", ""}}}));
 
-TEST(ParserCsv, givenSeparatorsAreUsedAsTheyAre) {
+TEST(ParserCsv, GivenSeparatorsAreUsedAsTheyAre) {
     const ParserCsv parser;
     EXPECT_EQ(parser.parseContent("a|b#c|d", "#", "|").getData(), (Rows{{"a", "b"}, {"c", "d"}}));
     // With a separator longer than one character, two in a row set no empty cell.
@@ -84,7 +84,7 @@ TEST(ParserCsv, givenSeparatorsAreUsedAsTheyAre) {
     EXPECT_EQ(parser.parseContent("a;b\nc", "", "").getData(), (Rows{{"a", "b"}, {"c"}}));
 }
 
-TEST(DataCsv, cellsRowsAndColumns) {
+TEST(DataCsv, CellsRowsAndColumns) {
     const DataCsv data = ParserCsv().parseContent("a;b\n;x;y\n");
     EXPECT_EQ(data.getRowNb(), 3);
     EXPECT_EQ(data.getMaxColumnNb(), 3);
@@ -99,12 +99,12 @@ TEST(DataCsv, cellsRowsAndColumns) {
     EXPECT_TRUE(data.getRow(2)->empty());
 }
 
-TEST(DataCsv, withoutRowsThereAreNoColumns) {
+TEST(DataCsv, WithoutRowsThereAreNoColumns) {
     EXPECT_EQ(DataCsv(Rows{}).getMaxColumnNb(), 0);
     EXPECT_EQ(DataCsv(Rows{{}, {}}).getMaxColumnNb(), 0);
 }
 
-TEST(ParserCsvWriting, padsRowsAndQuotesWhatNeedsIt) {
+TEST(ParserCsvWriting, PadsRowsAndQuotesWhatNeedsIt) {
     const ParserCsv parser;
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"a", "b;c"}, {"d"}})), "a;\"b;c\"\r\nd;\r\n");
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"say \"hi\""}})), "\"say \"\"hi\"\"\"\r\n");
@@ -113,21 +113,21 @@ TEST(ParserCsvWriting, padsRowsAndQuotesWhatNeedsIt) {
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"a,b", "c"}}), "\n", ","), "\"a,b\",c\n");
 }
 
-TEST(ParserCsvWriting, cellsWithLineBreaksOrTheRowSeparatorAreQuoted) {
+TEST(ParserCsvWriting, CellsWithLineBreaksOrTheRowSeparatorAreQuoted) {
     const ParserCsv parser;
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"line\nbreak", "x"}})), "\"line\nbreak\";x\r\n");
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"a\rb"}}), "\n"), "\"a\rb\"\n");
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"a|b"}}), "|", ";"), "\"a|b\"|");
 }
 
-TEST(ParserCsvWriting, cellsThatWouldMisleadTheSeparatorGuessAreQuoted) {
+TEST(ParserCsvWriting, CellsThatWouldMisleadTheSeparatorGuessAreQuoted) {
     const ParserCsv parser;
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"res/a,b.png", "hash"}})), "\"res/a,b.png\";hash\r\n");
     EXPECT_EQ(parser.createContent(DataCsv(Rows{{"a;b", "c"}}), "\n", ","), "\"a;b\",c\n");
 }
 
 // Rectangular tables of non-empty cells come back as they were written, whatever the cells hold.
-TEST(ParserCsvWriting, aWrittenTableReadsBack) {
+TEST(ParserCsvWriting, AWrittenTableReadsBack) {
     const std::vector<Rows> tables = {
         {{"Id", "value"}, {"res/a,b.png", "d41d8cd98f00b204e9800998ecf8427e"}},
         {{"multi\nline", "with;semicolon"}, {"with,comma", "with \"quotes\""}},

@@ -27,7 +27,7 @@ protected:
     testsupport::RecordingLog log;
 };
 
-TEST_F(Document, pathsWalkObjectsAndArrays) {
+TEST_F(Document, PathsWalkObjectsAndArrays) {
     ASSERT_NE(data.get(Keys{"a", "b", "1"}), nullptr);
     EXPECT_EQ(*data.get(Keys{"a", "b", "1"}), 20);
     EXPECT_EQ(data.get(KeyPath("a"), {"b", "0"})->get<int>(), 10);
@@ -35,7 +35,7 @@ TEST_F(Document, pathsWalkObjectsAndArrays) {
     EXPECT_EQ(data.getString(assets::AssetsType::text), "texts");
 }
 
-TEST_F(Document, aMissingKeyIsLoggedWithTheWholePath) {
+TEST_F(Document, AMissingKeyIsLoggedWithTheWholePath) {
     EXPECT_EQ(data.get("a.b"), nullptr);
     EXPECT_TRUE(log.contains("error", "JSON key \"a.b\" not found"));
     EXPECT_EQ(data.get(Keys{"a", "x", "y"}), nullptr);
@@ -44,7 +44,7 @@ TEST_F(Document, aMissingKeyIsLoggedWithTheWholePath) {
     EXPECT_EQ(data.get(Keys{"a", "b", "01"}), nullptr);
 }
 
-TEST_F(Document, withoutTheThrowFlagAMissingKeyIsQuiet) {
+TEST_F(Document, WithoutTheThrowFlagAMissingKeyIsQuiet) {
     JsonRepository quiet;
     ASSERT_TRUE(quiet.load(R"({"a": {"b": 1}, "n": null})"));
     EXPECT_EQ(quiet._get(Keys{"a", "x"}), nullptr);
@@ -52,7 +52,7 @@ TEST_F(Document, withoutTheThrowFlagAMissingKeyIsQuiet) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(Document, strings) {
+TEST_F(Document, Strings) {
     EXPECT_EQ(data.getString("s"), "12px");
     EXPECT_EQ(data.getString("n"), "null");
     EXPECT_EQ(data.getString("f"), "3.7");
@@ -61,7 +61,7 @@ TEST_F(Document, strings) {
     EXPECT_EQ(data.getString("e"), "{}");
 }
 
-TEST_F(Document, integers) {
+TEST_F(Document, Integers) {
     EXPECT_EQ(data.getInt("s"), 12);
     EXPECT_EQ(data.getInt("t"), 0);
     EXPECT_EQ(data.getInt("f"), 3);
@@ -69,14 +69,14 @@ TEST_F(Document, integers) {
     EXPECT_EQ(data.getInt("list"), 1);
 }
 
-TEST_F(Document, numbers) {
+TEST_F(Document, Numbers) {
     EXPECT_EQ(data.getFloat("f"), 3.7);
     EXPECT_EQ(data.getFloat("s"), 12);
     EXPECT_TRUE(std::isnan(*data.getFloat("n")));
     EXPECT_TRUE(std::isnan(*data.getFloat("t")));
 }
 
-TEST_F(Document, booleans) {
+TEST_F(Document, Booleans) {
     EXPECT_EQ(data.getBool("one"), true);
     EXPECT_EQ(data.getBool("t"), true);
     EXPECT_EQ(data.getBool("zero"), false);
@@ -89,7 +89,7 @@ TEST_F(Document, booleans) {
     EXPECT_TRUE(data.getBool("f").value_or(true));
 }
 
-TEST(JsonRepository, unreadableTextKeepsThePreviousDocument) {
+TEST(JsonRepository, UnreadableTextKeepsThePreviousDocument) {
     testsupport::RecordingLog log;
     DataRepository data;
     EXPECT_FALSE(data.GetRoot());
@@ -100,7 +100,7 @@ TEST(JsonRepository, unreadableTextKeepsThePreviousDocument) {
     EXPECT_EQ(data.getInt("a"), 1);
 }
 
-TEST(JsonRepository, deepNestingIsRefused) {
+TEST(JsonRepository, DeepNestingIsRefused) {
     testsupport::RecordingLog log;
     DataRepository data;
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
@@ -110,7 +110,7 @@ TEST(JsonRepository, deepNestingIsRefused) {
     EXPECT_TRUE(data.load(fine));
 }
 
-TEST(KeyPath, buildsJoinsAndConcatenates) {
+TEST(KeyPath, BuildsJoinsAndConcatenates) {
     const KeyPath path(Keys{"a", "b"});
     const KeyPath longer = path.concat(KeyPath("c"));
     EXPECT_EQ(path.toString(), "a.b");
@@ -122,7 +122,7 @@ TEST(KeyPath, buildsJoinsAndConcatenates) {
     EXPECT_EQ(KeyPath::fromArray({"x", "y"}).toString(), "x.y");
 }
 
-TEST(JsonUtils, enumKeysAreTheClassAndTheValueName) {
+TEST(JsonUtils, EnumKeysAreTheClassAndTheValueName) {
     Keys keys{"root"};
     JsonUtils::getEnumKey(assets::AssetsType::sound, keys);
     EXPECT_EQ(keys, (Keys{"root", "quorvent.assets.AssetsType", "sound"}));

@@ -36,7 +36,7 @@ protected:
     CsvText table;
 };
 
-TEST_F(Texts, rowsAreKeyedByIdAndFilledToTheHeader) {
+TEST_F(Texts, RowsAreKeyedByIdAndFilledToTheHeader) {
     EXPECT_EQ(table.getIds(), Names{"a"});
     ASSERT_NE(table.getRow("a"), nullptr);
     EXPECT_EQ(*table.getRow("a"), (Row{{"Id", "a"}, {"en", "Hey"}, {"fr", ""}}));
@@ -49,7 +49,7 @@ TEST_F(Texts, rowsAreKeyedByIdAndFilledToTheHeader) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(Texts, columnsAndCells) {
+TEST_F(Texts, ColumnsAndCells) {
     EXPECT_EQ(table.getColumn("fr"), (std::map<std::string, std::string>{{"a", ""}}));
     EXPECT_EQ(table.getColumn("de"), std::nullopt);
     EXPECT_EQ(table.getCell("a", "en"), "Hey");
@@ -60,7 +60,7 @@ TEST_F(Texts, columnsAndCells) {
     EXPECT_EQ(log.entries().at(0).flag1, "texfile");
 }
 
-TEST_F(Texts, filter) {
+TEST_F(Texts, Filter) {
     const auto rows = table.filter("en", "Hey");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], table.getRow("a"));
@@ -69,21 +69,21 @@ TEST_F(Texts, filter) {
     EXPECT_TRUE(log.contains("info", "there's no colum named \"de\" in this file."));
 }
 
-TEST(CsvText, onlyAHeader) {
+TEST(CsvText, OnlyAHeader) {
     const CsvText table = csvTable("Id;en");
     EXPECT_TRUE(table.getIds().empty());
     EXPECT_EQ(table.getColumnsName(), (Names{"Id", "en"}));
     EXPECT_FALSE(table.isColumnExist("en"));
 }
 
-TEST(CsvText, aHeaderWithoutTheIdColumnIsLogged) {
+TEST(CsvText, AHeaderWithoutTheIdColumnIsLogged) {
     testsupport::RecordingLog log;
     const CsvText table = csvTable("key;en\nk;A\n");
     EXPECT_TRUE(table.getIds().empty());
     EXPECT_TRUE(log.contains("warning", "TextFile - The header has no column \"Id\", so the table has no rows."));
 }
 
-TEST(JsonText, rowsFromTheFirstMember) {
+TEST(JsonText, RowsFromTheFirstMember) {
     const JsonText table = jsonTable(R"({"t": {"k1": {"en": "A", "n": 2, "z": null, "l": [1, "b"]}, "k2": null},
                                          "ignored": {"x": {"en": "B"}}})");
     EXPECT_EQ(table.getIds(), Names{"k1"});
@@ -91,14 +91,14 @@ TEST(JsonText, rowsFromTheFirstMember) {
     EXPECT_EQ(table.getColumnsName(), (Names{"Id", "en", "l", "n", "z"}));
 }
 
-TEST(JsonText, anArrayTableIsKeyedByIndex) {
+TEST(JsonText, AnArrayTableIsKeyedByIndex) {
     const JsonText table = jsonTable(R"({"t": [{"en": "A"}, null, {"en": "C", "Id": "own"}]})");
     EXPECT_EQ(table.getIds(), (Names{"0", "2"}));
     EXPECT_EQ(*table.getRow("0"), (Row{{"Id", "0"}, {"en", "A"}}));
     EXPECT_EQ(table.getRow("2")->at("Id"), "own");
 }
 
-TEST(JsonText, documentsThatHoldNoTableAreLogged) {
+TEST(JsonText, DocumentsThatHoldNoTableAreLogged) {
     testsupport::RecordingLog log;
     EXPECT_TRUE(jsonTable("[1, 2]").getIds().empty());
     EXPECT_TRUE(jsonTable("{}").getIds().empty());
@@ -109,7 +109,7 @@ TEST(JsonText, documentsThatHoldNoTableAreLogged) {
     EXPECT_TRUE(log.contains("warning", "TextFile - The JSON row \"a\" is not an object; skipped."));
 }
 
-TEST(TextLibrary, readsTheTablesItHolds) {
+TEST(TextLibrary, ReadsTheTablesItHolds) {
     testsupport::RecordingLog log;
     TextLibrary library;
     library.add("texts.csv", std::shared_ptr<TextFile>(std::make_shared<CsvText>(csvTable("Id;en\na;Hi\n"))));

@@ -23,7 +23,7 @@ protected:
     iso::scene::SceneParameters scene;
 };
 
-TEST_F(GraphDrawingTest, withoutACameraLinesLieAtTheScreenPoints) {
+TEST_F(GraphDrawingTest, WithoutACameraLinesLieAtTheScreenPoints) {
     GraphDrawing drawing(scene, nullptr);
     drawing.line(Point3D(10, -20, 0), Point3D(50, -20, 0), 0x00FF00);
 
@@ -34,7 +34,7 @@ TEST_F(GraphDrawingTest, withoutACameraLinesLieAtTheScreenPoints) {
     EXPECT_NEAR(bounds.height, 2, 1e-9);
 }
 
-TEST_F(GraphDrawingTest, theCameraShiftsThenScales) {
+TEST_F(GraphDrawingTest, TheCameraShiftsThenScales) {
     camera::Camera camera;
     camera.setZoomScale(2, true);
     camera.setPosition(5, 10, true);
@@ -58,7 +58,7 @@ TEST_F(GraphDrawingTest, theCameraShiftsThenScales) {
     EXPECT_EQ(label->y(), 40);
 }
 
-TEST_F(GraphDrawingTest, labelsAreRedAndLinesTakeTheirColour) {
+TEST_F(GraphDrawingTest, LabelsAreRedAndLinesTakeTheirColour) {
     GraphDrawing drawing(scene, nullptr);
     drawing.line(Point3D(0, -10, 0), Point3D(60, -10, 0), 0x00FF00);
     drawing.line(Point3D(0, -30, 0), Point3D(60, -30, 0), 0xFF00FF);

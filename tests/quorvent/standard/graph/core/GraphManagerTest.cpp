@@ -53,7 +53,7 @@ protected:
     GraphManager manager;
 };
 
-TEST_F(GraphManagerTest, graphsReadFromASceneAreNamedInTheOrderOfTheirItems) {
+TEST_F(GraphManagerTest, GraphsReadFromASceneAreNamedInTheOrderOfTheirItems) {
     ASSERT_TRUE(loadScene(wrapper(graphItem("", twoNodes) + graphItem("", twoNodes)) + "<item genre=\"Camera\"/>" +
                           wrapper(graphItem("", twoNodes))));
     const auto first = manager.getGraph("graph");
@@ -65,7 +65,7 @@ TEST_F(GraphManagerTest, graphsReadFromASceneAreNamedInTheOrderOfTheirItems) {
     EXPECT_FALSE(manager.getGraph("graph_2"));
 }
 
-TEST_F(GraphManagerTest, aThirdGraphCalledGraphTakesTheNextFreeSuffix) {
+TEST_F(GraphManagerTest, AThirdGraphCalledGraphTakesTheNextFreeSuffix) {
     ASSERT_TRUE(loadScene(wrapper(graphItem("", twoNodes) + graphItem("", twoNodes))));
     const auto third = std::make_shared<WaypointGraph>("graph");
     EXPECT_TRUE(manager.add(third));
@@ -81,7 +81,7 @@ struct Kind {
 
 class GraphManagerKinds : public GraphManagerTest, public testing::WithParamInterface<Kind> {};
 
-TEST_P(GraphManagerKinds, comeFromTheFreeRoamingAttribute) {
+TEST_P(GraphManagerKinds, ComeFromTheFreeRoamingAttribute) {
     ASSERT_TRUE(loadScene(wrapper(graphItem(GetParam().attributes, twoNodes))));
     const auto graph = manager.getGraph("graph");
     ASSERT_TRUE(graph);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GraphManagerKinds,
                                          Kind{R"( freeRoaming="1" width="64.5px")", true, 64.5},
                                          Kind{R"( freeRoaming="true")", false, 0}, Kind{"", false, 0}));
 
-TEST_F(GraphManagerTest, aWidthThatIsNoNumberIsReadAsNaNWithAWarning) {
+TEST_F(GraphManagerTest, AWidthThatIsNoNumberIsReadAsNaNWithAWarning) {
     ASSERT_TRUE(loadScene(wrapper(graphItem(R"( freeRoaming="1" width="wide")", twoNodes))));
     const auto* area = dynamic_cast<FreeRoamingGraph*>(manager.getGraph("graph").get());
     ASSERT_NE(area, nullptr);
@@ -106,7 +106,7 @@ TEST_F(GraphManagerTest, aWidthThatIsNoNumberIsReadAsNaNWithAWarning) {
     EXPECT_TRUE(log.mentions("warning", R"(Graph item: width "wide" is not a number, read as NaN)"));
 }
 
-TEST_F(GraphManagerTest, aGraphItemNotStartingWithANodeHoldsOneGraphPerChild) {
+TEST_F(GraphManagerTest, AGraphItemNotStartingWithANodeHoldsOneGraphPerChild) {
     ASSERT_TRUE(loadScene(
         wrapper(graphItem(R"( freeRoaming="1")", std::string(R"(<nested>)") + twoNodes + "</nested><nested/>"))));
     const auto first = manager.getGraph("graph");
@@ -118,12 +118,12 @@ TEST_F(GraphManagerTest, aGraphItemNotStartingWithANodeHoldsOneGraphPerChild) {
     EXPECT_EQ(first->type, GraphType::freeRoaming);
 }
 
-TEST_F(GraphManagerTest, anEmptyGraphItemBuildsNothing) {
+TEST_F(GraphManagerTest, AnEmptyGraphItemBuildsNothing) {
     ASSERT_TRUE(loadScene(wrapper(graphItem("", "  "))));
     EXPECT_FALSE(manager.getGraph("graph"));
 }
 
-TEST_F(GraphManagerTest, aGraphItemThatCannotBeReadStopsTheReadingAndKeepsEarlierGraphs) {
+TEST_F(GraphManagerTest, AGraphItemThatCannotBeReadStopsTheReadingAndKeepsEarlierGraphs) {
     EXPECT_FALSE(loadScene(wrapper(graphItem("", twoNodes) + graphItem("", R"(<item genre="Node"><x>1</x></item>)")) +
                            wrapper(graphItem("", twoNodes))));
     EXPECT_TRUE(manager.getGraph("graph"));
@@ -133,7 +133,7 @@ TEST_F(GraphManagerTest, aGraphItemThatCannotBeReadStopsTheReadingAndKeepsEarlie
     EXPECT_TRUE(log.mentions("error", "Graph items after the one that failed are not read"));
 }
 
-TEST_F(GraphManagerTest, renamingToANameInUseAddsASuffix) {
+TEST_F(GraphManagerTest, RenamingToANameInUseAddsASuffix) {
     const auto a = std::make_shared<WaypointGraph>("hall");
     const auto b = std::make_shared<WaypointGraph>("yard");
     manager.add(a);
@@ -145,7 +145,7 @@ TEST_F(GraphManagerTest, renamingToANameInUseAddsASuffix) {
     EXPECT_FALSE(manager.getGraph("yard"));
 }
 
-TEST_F(GraphManagerTest, removingAGraphThatIsNotStoredLeavesTheOneOfTheSameName) {
+TEST_F(GraphManagerTest, RemovingAGraphThatIsNotStoredLeavesTheOneOfTheSameName) {
     const auto stored = std::make_shared<WaypointGraph>("hall");
     manager.add(stored);
     const WaypointGraph stranger("hall");
@@ -155,7 +155,7 @@ TEST_F(GraphManagerTest, removingAGraphThatIsNotStoredLeavesTheOneOfTheSameName)
     EXPECT_FALSE(manager.getGraph("hall"));
 }
 
-TEST(GraphManagerShowGraphs, withNoGraphTheresNothingToShow) {
+TEST(GraphManagerShowGraphs, WithNoGraphTheresNothingToShow) {
     GraphManager manager;
     EXPECT_TRUE(manager.showGraphs(iso::scene::SceneParameters(), nullptr).empty());
 }
@@ -171,7 +171,7 @@ std::shared_ptr<WaypointGraph> rowGraph(const std::string& name, double y) {
     return graph;
 }
 
-TEST(GraphManagerShowGraphs, drawsByNameIgnoringCaseEachInADrawnColour) {
+TEST(GraphManagerShowGraphs, DrawsByNameIgnoringCaseEachInADrawnColour) {
     iso::scene::SceneParameters scene;
     scene.setOrthoAngle(90);
     GraphManager manager;

@@ -36,7 +36,7 @@ std::vector<std::int32_t> idsOf(const Graph& graph) {
     return ids;
 }
 
-TEST(GraphType, valuesKeepTheirOrderAndNames) {
+TEST(GraphType, ValuesKeepTheirOrderAndNames) {
     EXPECT_EQ(GraphType::undefined.index(), 0);
     EXPECT_EQ(GraphType::waypointGraph.index(), 1);
     EXPECT_EQ(GraphType::freeRoaming.index(), 2);
@@ -45,7 +45,7 @@ TEST(GraphType, valuesKeepTheirOrderAndNames) {
     EXPECT_FALSE(GraphType::undefined == GraphType::freeRoaming);
 }
 
-TEST(GraphIds, automaticIdsStartAtZeroAndPassExplicitOnes) {
+TEST(GraphIds, AutomaticIdsStartAtZeroAndPassExplicitOnes) {
     Graph graph(GraphType::undefined, "");
     std::vector<WaypointPtr> added;
     for (const std::int32_t id : {-1, -1, 5, -1}) {
@@ -59,7 +59,7 @@ TEST(GraphIds, automaticIdsStartAtZeroAndPassExplicitOnes) {
     EXPECT_EQ(graph.getNb(), 4);
 }
 
-TEST(GraphIds, aTakenIdMovesItsHolderWithItsLinks) {
+TEST(GraphIds, ATakenIdMovesItsHolderWithItsLinks) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr former = waypoint(1);
     const WaypointPtr linked = waypoint(2);
@@ -75,7 +75,7 @@ TEST(GraphIds, aTakenIdMovesItsHolderWithItsLinks) {
     EXPECT_EQ(linked->getNeighbours(), (std::vector<Waypoint*>{former.get()}));
 }
 
-TEST(GraphIds, addingTheHeldWaypointAgainUnderItsIdChangesNothing) {
+TEST(GraphIds, AddingTheHeldWaypointAgainUnderItsIdChangesNothing) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr wp = waypoint();
     graph.add(wp, 2);
@@ -83,7 +83,7 @@ TEST(GraphIds, addingTheHeldWaypointAgainUnderItsIdChangesNothing) {
     EXPECT_EQ(idsOf(graph), (std::vector<std::int32_t>{2}));
 }
 
-TEST(GraphIds, theCounterWrapsToTheLowestFreeId) {
+TEST(GraphIds, TheCounterWrapsToTheLowestFreeId) {
     Graph graph(GraphType::undefined, "");
     for (const std::int32_t id : {0, 1, 3, Graph::maxWpId - 1}) {
         graph.add(waypoint(), id);
@@ -92,7 +92,7 @@ TEST(GraphIds, theCounterWrapsToTheLowestFreeId) {
     EXPECT_EQ(graph.addWithAutoId(waypoint()), 4);
 }
 
-TEST(GraphIds, explicitIdsUpToTheIntLimitDoNotOverflowTheCounter) {
+TEST(GraphIds, ExplicitIdsUpToTheIntLimitDoNotOverflowTheCounter) {
     for (const std::int32_t highest : {Graph::maxWpId, std::numeric_limits<std::int32_t>::max()}) {
         Graph graph(GraphType::undefined, "");
         graph.add(waypoint(), highest);
@@ -102,7 +102,7 @@ TEST(GraphIds, explicitIdsUpToTheIntLimitDoNotOverflowTheCounter) {
     }
 }
 
-TEST(GraphIds, getIdFindsTheVeryObjectEvenWhenItsIdFieldWasChanged) {
+TEST(GraphIds, GetIdFindsTheVeryObjectEvenWhenItsIdFieldWasChanged) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr wp = waypoint();
     graph.add(wp, 4);
@@ -112,7 +112,7 @@ TEST(GraphIds, getIdFindsTheVeryObjectEvenWhenItsIdFieldWasChanged) {
     EXPECT_EQ(graph.get(7), nullptr);
 }
 
-TEST(GraphRemoval, everyOtherWaypointForgetsTheRemovedOneWhichKeepsItsList) {
+TEST(GraphRemoval, EveryOtherWaypointForgetsTheRemovedOneWhichKeepsItsList) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr a = waypoint();
     const WaypointPtr b = waypoint();
@@ -130,7 +130,7 @@ TEST(GraphRemoval, everyOtherWaypointForgetsTheRemovedOneWhichKeepsItsList) {
     EXPECT_EQ(b->getNeighbours(), (std::vector<Waypoint*>{a.get(), c.get()}));
 }
 
-TEST(GraphRemoval, aWaypointOutsideTheGraphKeepsItsLinkToTheRemovedOne) {
+TEST(GraphRemoval, AWaypointOutsideTheGraphKeepsItsLinkToTheRemovedOne) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr held = waypoint();
     graph.add(held, -1);
@@ -140,7 +140,7 @@ TEST(GraphRemoval, aWaypointOutsideTheGraphKeepsItsLinkToTheRemovedOne) {
     EXPECT_EQ(outside.getNeighbours(), (std::vector<Waypoint*>{held.get()}));
 }
 
-TEST(GraphRemoval, removingAWaypointThatIsNotHeldDoesNothing) {
+TEST(GraphRemoval, RemovingAWaypointThatIsNotHeldDoesNothing) {
     Graph graph(GraphType::undefined, "");
     const WaypointPtr held = waypoint();
     graph.add(held, 0);
@@ -150,7 +150,7 @@ TEST(GraphRemoval, removingAWaypointThatIsNotHeldDoesNothing) {
     EXPECT_EQ(graph.get(0), held);
 }
 
-TEST(GraphRemoval, breakEdgeUnlinksBothEnds) {
+TEST(GraphRemoval, BreakEdgeUnlinksBothEnds) {
     Waypoint a(0, 0, 0, -1);
     Waypoint b(1, 0, 0, -1);
     Graph::addEdge(a, b);
@@ -159,7 +159,7 @@ TEST(GraphRemoval, breakEdgeUnlinksBothEnds) {
     EXPECT_EQ(b.getNeighboursNb(), 0);
 }
 
-TEST(GraphBase, answersNoRouteAndNoNearestPoint) {
+TEST(GraphBase, AnswersNoRouteAndNoNearestPoint) {
     Graph graph(GraphType::undefined, "");
     graph.add(waypoint(), -1);
     const iso::scene::SceneParameters scene;
@@ -177,7 +177,7 @@ protected:
     waypointGraph::WaypointGraph graph;
 };
 
-TEST_F(GraphItems, nodesWithoutIdGetTheNextAutomaticIdInDocumentOrder) {
+TEST_F(GraphItems, NodesWithoutIdGetTheNextAutomaticIdInDocumentOrder) {
     ASSERT_TRUE(load(R"(<item genre="Graph">
         <item genre="Node"><x>1</x><y>2</y><z>3</z></item>
         <item genre="Node" id="4"><x>1.5</x><y>-2e1</y><z>0x10</z></item>
@@ -192,13 +192,13 @@ TEST_F(GraphItems, nodesWithoutIdGetTheNextAutomaticIdInDocumentOrder) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(GraphItems, idTextWithoutANumberReadsAsZeroWithAWarning) {
+TEST_F(GraphItems, IdTextWithoutANumberReadsAsZeroWithAWarning) {
     ASSERT_TRUE(load(R"(<item><item genre="Node" id="abc"><x>1</x><y>2</y><z>3</z></item></item>)"));
     EXPECT_EQ(idsOf(graph), (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(log.contains("warning", R"(Graph item: node id "abc" is not a number, read as 0 (at byte 7))"));
 }
 
-TEST_F(GraphItems, idsAreReadLikeParseIntAndWrappedToInt) {
+TEST_F(GraphItems, IdsAreReadLikeParseIntAndWrappedToInt) {
     ASSERT_TRUE(load(R"(<item>
         <item genre="Node" id=" 12px"><x>0</x><y>0</y><z>0</z></item>
         <item genre="Node" id="0x1F"><x>0</x><y>0</y><z>0</z></item>
@@ -208,7 +208,7 @@ TEST_F(GraphItems, idsAreReadLikeParseIntAndWrappedToInt) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(GraphItems, aCoordinateThatIsNoNumberReadsAsNaNWithAWarning) {
+TEST_F(GraphItems, ACoordinateThatIsNoNumberReadsAsNaNWithAWarning) {
     ASSERT_TRUE(load(R"(<item><item genre="Node" id="2"><x>east</x><y>2</y><z>3</z></item></item>)"));
     EXPECT_TRUE(std::isnan(graph.get(2)->x));
     EXPECT_TRUE(log.mentions("warning", R"(Graph node "2": "x" is not a number ("east"), read as NaN)"));
@@ -222,7 +222,7 @@ struct MalformedItem {
 
 class GraphMalformedItems : public GraphItems, public testing::WithParamInterface<MalformedItem> {};
 
-TEST_P(GraphMalformedItems, failTheLoadWithAnError) {
+TEST_P(GraphMalformedItems, FailTheLoadWithAnError) {
     EXPECT_FALSE(load(GetParam().xml));
     EXPECT_TRUE(log.mentions("error", GetParam().message)) << GetParam().label;
 }
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(GraphItems, segmentsNamingMissingNodesOrOneNodeTwiceAreSkippedWithAWarning) {
+TEST_F(GraphItems, SegmentsNamingMissingNodesOrOneNodeTwiceAreSkippedWithAWarning) {
     ASSERT_TRUE(load(R"(<item>
         <item genre="Segment"><node1>0</node1><node2>1</node2></item>
         <item genre="Node" id="0"><x>0</x><y>0</y><z>0</z></item>
@@ -259,13 +259,13 @@ TEST_F(GraphItems, segmentsNamingMissingNodesOrOneNodeTwiceAreSkippedWithAWarnin
     EXPECT_EQ(graph.get(1)->getNeighboursNb(), 1);
 }
 
-TEST_F(GraphItems, itemsOfOtherGenresAndOtherElementsArePassedOver) {
+TEST_F(GraphItems, ItemsOfOtherGenresAndOtherElementsArePassedOver) {
     ASSERT_TRUE(load(R"(<item><camera/><item genre="Camera"><x>1</x></item>
         <item genre="Node"><x>1</x><y>2</y><z>3</z></item></item>)"));
     EXPECT_EQ(graph.getNb(), 1);
 }
 
-TEST(GraphWriting, writesNodesInIdOrderWithShortestNumbers) {
+TEST(GraphWriting, WritesNodesInIdOrderWithShortestNumbers) {
     Graph graph(GraphType::undefined, "hall");
     graph.add(std::make_shared<Waypoint>(0.1, -2, 1e21, -1), 7);
     graph.add(std::make_shared<Waypoint>(3, 4.5, 0, -1), 2);

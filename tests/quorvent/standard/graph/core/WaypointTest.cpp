@@ -11,7 +11,7 @@
 namespace quorvent::standard::graph::core {
 namespace {
 
-TEST(Waypoint, startsWithUnknownSearchCostsAndTheGivenId) {
+TEST(Waypoint, StartsWithUnknownSearchCostsAndTheGivenId) {
     const Waypoint wp(1, 2, 3, -1);
     EXPECT_EQ(wp.id, -1);
     EXPECT_TRUE(std::isnan(wp.tripCost));
@@ -20,7 +20,7 @@ TEST(Waypoint, startsWithUnknownSearchCostsAndTheGivenId) {
     EXPECT_EQ(wp.getNeighboursNb(), 0);
 }
 
-TEST(Waypoint, linksEachObjectOnceInTheOrderOfLinking) {
+TEST(Waypoint, LinksEachObjectOnceInTheOrderOfLinking) {
     Waypoint a(0, 0, 0, -1);
     Waypoint b(1, 0, 0, -1);
     Waypoint c(2, 0, 0, -1);
@@ -35,7 +35,7 @@ TEST(Waypoint, linksEachObjectOnceInTheOrderOfLinking) {
     EXPECT_EQ(c.getNeighboursNb(), 0);
 }
 
-TEST(Waypoint, unlinksOnlyWhatIsLinked) {
+TEST(Waypoint, UnlinksOnlyWhatIsLinked) {
     Waypoint a(0, 0, 0, -1);
     Waypoint b(1, 0, 0, -1);
     Waypoint c(2, 0, 0, -1);
@@ -46,13 +46,13 @@ TEST(Waypoint, unlinksOnlyWhatIsLinked) {
     EXPECT_EQ(a.getNeighbours(), (std::vector<Waypoint*>{&c}));
 }
 
-TEST(Waypoint, anEdgeToItselfHoldsItOnce) {
+TEST(Waypoint, AnEdgeToItselfHoldsItOnce) {
     Waypoint a(0, 0, 0, -1);
     Graph::addEdge(a, a);
     EXPECT_EQ(a.getNeighbours(), (std::vector<Waypoint*>{&a}));
 }
 
-TEST(Waypoint, goingAwayLeavesNoPointerToItInOtherLists) {
+TEST(Waypoint, GoingAwayLeavesNoPointerToItInOtherLists) {
     Waypoint kept(0, 0, 0, -1);
     Waypoint other(5, 0, 0, -1);
     {
@@ -67,7 +67,7 @@ TEST(Waypoint, goingAwayLeavesNoPointerToItInOtherLists) {
     EXPECT_TRUE(kept.getLinkers().empty());
 }
 
-TEST(Waypoint, aWaypointThatLinksToItselfGoesAwayCleanly) {
+TEST(Waypoint, AWaypointThatLinksToItselfGoesAwayCleanly) {
     Waypoint neighbour(1, 0, 0, -1);
     {
         auto self = std::make_unique<Waypoint>(0, 0, 0, -1);
@@ -78,7 +78,7 @@ TEST(Waypoint, aWaypointThatLinksToItselfGoesAwayCleanly) {
     EXPECT_TRUE(neighbour.getLinkers().empty());
 }
 
-TEST(Waypoint, cloneIsAPlainPointApart) {
+TEST(Waypoint, CloneIsAPlainPointApart) {
     Waypoint wp(1, 2, 3, 7);
     tools::math::Point3D copy = wp.clone();
     copy.x = 50;

@@ -99,14 +99,14 @@ protected:
     FreeRoamingGraph graph;
 };
 
-TEST_F(FreeRoamingGraphTest, withoutObstaclesTheRouteIsStraight) {
+TEST_F(FreeRoamingGraphTest, WithoutObstaclesTheRouteIsStraight) {
     const std::vector<Point3D> found = route(10, 20, 300, -40);
     ASSERT_EQ(found.size(), 2U);
     expectPoint3D(found[0], 10, 20, 0);
     expectPoint3D(found[1], 300, -40, 0);
 }
 
-TEST_F(FreeRoamingGraphTest, goesAroundAnObstacleByItsCorners) {
+TEST_F(FreeRoamingGraphTest, GoesAroundAnObstacleByItsCorners) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box")));
     const std::vector<Point3D> found = route(-50, 50, 150, 50);
     ASSERT_EQ(found.size(), 4U);
@@ -118,7 +118,7 @@ TEST_F(FreeRoamingGraphTest, goesAroundAnObstacleByItsCorners) {
     }
 }
 
-TEST_F(FreeRoamingGraphTest, aQueryLeavesEveryWaypointWithItsNeighbours) {
+TEST_F(FreeRoamingGraphTest, AQueryLeavesEveryWaypointWithItsNeighbours) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "a") + rectangle(10, 200, 0, 50, 50, "b")));
     const auto before = links();
     EXPECT_FALSE(route(-50, 50, 300, 20).empty());
@@ -131,14 +131,14 @@ TEST_F(FreeRoamingGraphTest, aQueryLeavesEveryWaypointWithItsNeighbours) {
     expectPoint3D(*remembered[0], -50, 50, 0);
 }
 
-TEST_F(FreeRoamingGraphTest, aGoalInsideAnObstacleEndsBesideItsNearestEdge) {
+TEST_F(FreeRoamingGraphTest, AGoalInsideAnObstacleEndsBesideItsNearestEdge) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box")));
     const std::vector<Point3D> found = route(150, 50, 97, 50);
     ASSERT_EQ(found.size(), 2U);
     expectPoint3D(found[1], 105, 50, 0);
 }
 
-TEST_F(FreeRoamingGraphTest, whenBesideTheEdgeLeadsNowhereTheGoalLeavesTowardsTheStart) {
+TEST_F(FreeRoamingGraphTest, WhenBesideTheEdgeLeadsNowhereTheGoalLeavesTowardsTheStart) {
     // Beside the nearest edge of the first box lies inside the second.
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box") + rectangle(10, -20, 0, 19, 100, "wall")));
     const std::vector<Point3D> found = route(150, 50, 3, 50);
@@ -147,12 +147,12 @@ TEST_F(FreeRoamingGraphTest, whenBesideTheEdgeLeadsNowhereTheGoalLeavesTowardsTh
     expectPoint3D(found[1], 110, 50, 0);
 }
 
-TEST_F(FreeRoamingGraphTest, aStartThatCannotLeaveTheObstaclesFindsNoRoute) {
+TEST_F(FreeRoamingGraphTest, AStartThatCannotLeaveTheObstaclesFindsNoRoute) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box") + rectangle(10, -20, 0, 19, 100, "wall")));
     EXPECT_TRUE(route(3, 50, 150, 50).empty());
 }
 
-TEST_F(FreeRoamingGraphTest, theNearestPointIsSteppedOutOfObstacles) {
+TEST_F(FreeRoamingGraphTest, TheNearestPointIsSteppedOutOfObstacles) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box")));
     const std::optional<Point> inside = graph.getNearestPoint(scene, screen(50, 96));
     ASSERT_TRUE(inside);
@@ -171,7 +171,7 @@ struct LinkLimit {
 
 class FreeRoamingLinkLimit : public testing::TestWithParam<LinkLimit> {};
 
-TEST_P(FreeRoamingLinkLimit, keepsQueriesFromLinkingFarWaypoints) {
+TEST_P(FreeRoamingLinkLimit, KeepsQueriesFromLinkingFarWaypoints) {
     // Start and goal are 158 away from the nearest corners and cannot see each other.
     FreeRoamingGraph graph(0, "", GetParam().maxSquaredDistance);
     pugi::xml_document document;
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreeRoamingLinkLimit,
                          testing::Values(LinkLimit{-1, true}, LinkLimit{0, true}, LinkLimit{10000, false},
                                          LinkLimit{30000, true}));
 
-TEST_F(FreeRoamingGraphTest, readingLinksTheCornersOfObstaclesThatSeeEachOther) {
+TEST_F(FreeRoamingGraphTest, ReadingLinksTheCornersOfObstaclesThatSeeEachOther) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 10, 10, "left") + rectangle(4, 20, 0, 10, 10, "right")));
     ASSERT_EQ(graph.obsManager.obstacles.size(), 2U);
     EXPECT_EQ(graph.obsManager.obstacles[0]->name, "left");
@@ -195,7 +195,7 @@ TEST_F(FreeRoamingGraphTest, readingLinksTheCornersOfObstaclesThatSeeEachOther) 
     EXPECT_GT(graph.get(1)->getNeighboursNb(), 2);
 }
 
-TEST_F(FreeRoamingGraphTest, obstacleCornersNamingMissingNodesAreLeftOutWithAWarning) {
+TEST_F(FreeRoamingGraphTest, ObstacleCornersNamingMissingNodesAreLeftOutWithAWarning) {
     ASSERT_TRUE(load(node(0, 0, 0) + node(1, 10, 0) + node(2, 10, 10) +
                      R"(<item genre="Obstacle" name="first"><node>9</node><node>0</node><node>1</node></item>)"
                      R"(<item genre="Obstacle"><n>0</n><node>8</node><p>1</p><node>2</node></item>)"));
@@ -208,12 +208,12 @@ TEST_F(FreeRoamingGraphTest, obstacleCornersNamingMissingNodesAreLeftOutWithAWar
     EXPECT_TRUE(log.mentions("warning", R"(Graph obstacle without name: corner "8" is no node, left out)"));
 }
 
-TEST_F(FreeRoamingGraphTest, anObstacleWithoutCornersFailsTheLoad) {
+TEST_F(FreeRoamingGraphTest, AnObstacleWithoutCornersFailsTheLoad) {
     EXPECT_FALSE(load(node(0, 0, 0) + R"(<item genre="Obstacle" name="empty">  </item>)"));
     EXPECT_TRUE(log.mentions("error", R"(Graph obstacle "empty" has no corner)"));
 }
 
-TEST_F(FreeRoamingGraphTest, removingACornerTakesItOutOfItsObstacle) {
+TEST_F(FreeRoamingGraphTest, RemovingACornerTakesItOutOfItsObstacle) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 100, 100, "box")));
     const FreeRoamingGraph::WaypointPtr corner = graph.get(2);
     graph.remove(*corner);
@@ -221,7 +221,7 @@ TEST_F(FreeRoamingGraphTest, removingACornerTakesItOutOfItsObstacle) {
     EXPECT_FALSE(graph.obsManager.isWpOnAnyObstacles(*corner));
 }
 
-TEST_F(FreeRoamingGraphTest, writesItsHeaderWithTheWidth) {
+TEST_F(FreeRoamingGraphTest, WritesItsHeaderWithTheWidth) {
     FreeRoamingGraph wide(12.5, "area");
     pugi::xml_document output;
     wide.saveXML(output);
@@ -229,7 +229,7 @@ TEST_F(FreeRoamingGraphTest, writesItsHeaderWithTheWidth) {
     EXPECT_EQ(wide.getOffset(), 12.5);
 }
 
-TEST_F(FreeRoamingGraphTest, savingWritesEveryObstacleAndKeepsThemAll) {
+TEST_F(FreeRoamingGraphTest, SavingWritesEveryObstacleAndKeepsThemAll) {
     // Read from a file, the corners are linked across, so none is a plain closed chain any more.
     ASSERT_TRUE(load(rectangle(0, 0, 0, 10, 10, "left") + rectangle(4, 20, 0, 10, 10, "right")));
     graph.obsManager.obstacles[1]->enable = false;
@@ -253,7 +253,7 @@ TEST_F(FreeRoamingGraphTest, savingWritesEveryObstacleAndKeepsThemAll) {
             R"(<item genre="Obstacle" name="right"><node>4</node><node>5</node><node>6</node><node>7</node></item>)"}));
 }
 
-TEST_F(FreeRoamingGraphTest, aSavedGraphReadsBackTheSame) {
+TEST_F(FreeRoamingGraphTest, ASavedGraphReadsBackTheSame) {
     ASSERT_TRUE(load(rectangle(0, 0, 0, 10, 10, "left") + rectangle(4, 20, 0, 10, 10, "right") + node(8, 50, 50)));
     pugi::xml_document first;
     graph.saveXML(first);
@@ -266,7 +266,7 @@ TEST_F(FreeRoamingGraphTest, aSavedGraphReadsBackTheSame) {
     EXPECT_EQ(log.entries().size(), 0U);
 }
 
-TEST_F(FreeRoamingGraphTest, savingTurnsNewClosedChainsIntoObstacles) {
+TEST_F(FreeRoamingGraphTest, SavingTurnsNewClosedChainsIntoObstacles) {
     ASSERT_TRUE(load(node(3, 0, 0) + node(4, 10, 0) + node(5, 10, 10) + node(6, 40, 40) + segment(3, 4) +
                      segment(4, 5) + segment(5, 3) + segment(5, 6)));
     pugi::xml_document empty;
@@ -287,7 +287,7 @@ TEST_F(FreeRoamingGraphTest, savingTurnsNewClosedChainsIntoObstacles) {
               R"(<item genre="Obstacle" name="obs::3"><node>3</node><node>4</node><node>5</node></item>)");
 }
 
-TEST_F(FreeRoamingGraphTest, aChainRunningIntoALoopAwayFromItsStartEndsWithoutAnObstacle) {
+TEST_F(FreeRoamingGraphTest, AChainRunningIntoALoopAwayFromItsStartEndsWithoutAnObstacle) {
     std::vector<FreeRoamingGraph::WaypointPtr> wp;
     for (int id = 0; id < 6; ++id) {
         wp.push_back(std::make_shared<Waypoint>(id * 10, id % 2 * 10, 0, -1));
@@ -322,7 +322,7 @@ std::multiset<std::string> labels(const platform::display::Sprite& drawing) {
     return texts;
 }
 
-TEST_F(FreeRoamingGraphTest, debugDrawingShowsObstaclesByStateNamesAndIds) {
+TEST_F(FreeRoamingGraphTest, DebugDrawingShowsObstaclesByStateNamesAndIds) {
     ASSERT_TRUE(load(rectangle(1, 10, -40, 40, 30, "box") + rectangle(5, 60, -40, 30, 30, "other")));
     graph.obsManager.obstacles[1]->enable = false;
 
@@ -342,7 +342,7 @@ TEST_F(FreeRoamingGraphTest, debugDrawingShowsObstaclesByStateNamesAndIds) {
     EXPECT_EQ(countColour(*pixels, 0, 0, 120, 60, FreeRoamingGraph::rememberedLinkColour), 0);
 }
 
-TEST_F(FreeRoamingGraphTest, debugDrawingShowsTheLinksOfTheLastQuery) {
+TEST_F(FreeRoamingGraphTest, DebugDrawingShowsTheLinksOfTheLastQuery) {
     ASSERT_TRUE(load(rectangle(1, 20, -40, 40, 30, "box")));
     ASSERT_FALSE(route(0, -25, 100, -25).empty());
     ASSERT_FALSE(graph.getSavedAddEdge().empty());
@@ -354,7 +354,7 @@ TEST_F(FreeRoamingGraphTest, debugDrawingShowsTheLinksOfTheLastQuery) {
     EXPECT_GT(testsupport::countColour(*pixels, 65, 15, 100, 35, FreeRoamingGraph::rememberedLinkColour), 0);
 }
 
-TEST_F(FreeRoamingGraphTest, debugDrawingPassesOverAnObstacleWithoutCorners) {
+TEST_F(FreeRoamingGraphTest, DebugDrawingPassesOverAnObstacleWithoutCorners) {
     graph.obsManager.obstacles.push_back(std::make_unique<Obstacle>("empty"));
 
     const auto drawing = graph.debugDrawGraph(scene, nullptr, 0);

@@ -59,7 +59,7 @@ protected:
     ObstacleManager manager;
 };
 
-TEST_F(ObstacleManagerTest, onlyEnabledObstaclesBlock) {
+TEST_F(ObstacleManagerTest, OnlyEnabledObstaclesBlock) {
     Obstacle& wall = square(0, 0, 100, "wall");
     const Waypoint a(-10, 50, 0, -1);
     const Waypoint b(110, 50, 0, -1);
@@ -68,7 +68,7 @@ TEST_F(ObstacleManagerTest, onlyEnabledObstaclesBlock) {
     EXPECT_FALSE(manager.crossObstacle(a, b));
 }
 
-TEST_F(ObstacleManagerTest, crossObstaclesTakesScreenPointsAtHeightZero) {
+TEST_F(ObstacleManagerTest, CrossObstaclesTakesScreenPointsAtHeightZero) {
     square(0, 0, 100);
     iso::scene::SceneParameters scene;
     scene.setOrthoAngle(90);
@@ -76,7 +76,7 @@ TEST_F(ObstacleManagerTest, crossObstaclesTakesScreenPointsAtHeightZero) {
     EXPECT_FALSE(manager.crossObstacles({-10, 50}, {110, 50}, scene));
 }
 
-TEST_F(ObstacleManagerTest, namesFindAndSwitchEveryObstacleThatBearsThem) {
+TEST_F(ObstacleManagerTest, NamesFindAndSwitchEveryObstacleThatBearsThem) {
     Obstacle& first = square(0, 0, 10, "door");
     square(20, 0, 10);
     Obstacle& second = square(40, 0, 10, "door");
@@ -92,7 +92,7 @@ TEST_F(ObstacleManagerTest, namesFindAndSwitchEveryObstacleThatBearsThem) {
     EXPECT_TRUE(manager.obstacles[1]->enable);
 }
 
-TEST_F(ObstacleManagerTest, knowsTheCornersOfEveryObstacle) {
+TEST_F(ObstacleManagerTest, KnowsTheCornersOfEveryObstacle) {
     Obstacle& off = square(0, 0, 10);
     off.enable = false;
     EXPECT_TRUE(manager.isWpOnAnyObstacles(*off.getPoint(2)));
@@ -106,7 +106,7 @@ struct Winding {
 
 class StepOutBesideTheEdge : public ObstacleManagerTest, public testing::WithParamInterface<Winding> {};
 
-TEST_P(StepOutBesideTheEdge, whicheverWayTheEdgeRuns) {
+TEST_P(StepOutBesideTheEdge, WhicheverWayTheEdgeRuns) {
     add(GetParam().corners);
     const WaypointPtr out = manager.getOutAtNearestIntersection(at(3, 50), 5);
     expectPoint3D(*out, -5, 50, 0);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepOutBesideTheEdge,
                                          Winding{"clockwise", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}}),
                          [](const testing::TestParamInfo<Winding>& info) { return std::string(info.param.label); });
 
-TEST_F(ObstacleManagerTest, aPointOutsideEveryEnabledObstacleStaysItself) {
+TEST_F(ObstacleManagerTest, APointOutsideEveryEnabledObstacleStaysItself) {
     square(0, 0, 100).enable = false;
     square(200, 0, 100);
     const WaypointPtr wp = at(50, 50);
@@ -126,7 +126,7 @@ TEST_F(ObstacleManagerTest, aPointOutsideEveryEnabledObstacleStaysItself) {
     EXPECT_EQ(manager.getOutFromObstacles(wp, {50, 200, 0}), wp);
 }
 
-TEST_F(ObstacleManagerTest, nearAReflexCornerThePointStepsOutPastThatCorner) {
+TEST_F(ObstacleManagerTest, NearAReflexCornerThePointStepsOutPastThatCorner) {
     // The nearest edge point is the far corner of the edge found first, so that edge gives no direction.
     add({{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}});
     const WaypointPtr out = manager.getOutAtNearestIntersection(at(38, 38), 5);
@@ -135,7 +135,7 @@ TEST_F(ObstacleManagerTest, nearAReflexCornerThePointStepsOutPastThatCorner) {
     EXPECT_FALSE(manager.obstacles[0]->isPointInside(*out, true));
 }
 
-TEST_F(ObstacleManagerTest, onlyTheFirstObstacleHoldingThePointIsLeft) {
+TEST_F(ObstacleManagerTest, OnlyTheFirstObstacleHoldingThePointIsLeft) {
     square(0, 0, 100);
     add({{-20, 0}, {-1, 0}, {-1, 100}, {-20, 100}});
     const WaypointPtr out = manager.getOutAtNearestIntersection(at(3, 50), 5);
@@ -143,20 +143,20 @@ TEST_F(ObstacleManagerTest, onlyTheFirstObstacleHoldingThePointIsLeft) {
     EXPECT_TRUE(manager.obstacles[1]->isPointInside(*out, true));
 }
 
-TEST_F(ObstacleManagerTest, stepsOutTowardsAReferencePastTheBoundary) {
+TEST_F(ObstacleManagerTest, StepsOutTowardsAReferencePastTheBoundary) {
     square(0, 0, 100);
     const WaypointPtr out = manager.getOutFromObstacles(at(50, 50), {50, 200, 0});
     expectPoint3D(*out, 50, 110, 0);
 }
 
-TEST_F(ObstacleManagerTest, ofSeveralWaysOutTheOneNearestTheReferenceWins) {
+TEST_F(ObstacleManagerTest, OfSeveralWaysOutTheOneNearestTheReferenceWins) {
     square(0, 0, 100);
     square(40, 40, 20);
     const WaypointPtr out = manager.getOutFromObstacles(at(50, 50), {50, 200, 0});
     expectPoint3D(*out, 50, 110, 0);
 }
 
-TEST_F(ObstacleManagerTest, writesTheEdgesNoOtherObstacleCrosses) {
+TEST_F(ObstacleManagerTest, WritesTheEdgesNoOtherObstacleCrosses) {
     square(0, 0, 100);
     pugi::xml_document alone;
     manager.saveIntraObstacleSegments(alone);
@@ -171,7 +171,7 @@ TEST_F(ObstacleManagerTest, writesTheEdgesNoOtherObstacleCrosses) {
     EXPECT_EQ(std::count(written.begin(), written.end(), std::pair{2, 3}), 1);
 }
 
-TEST_F(ObstacleManagerTest, writesEachLinkBetweenCornersOfTwoObstaclesOnce) {
+TEST_F(ObstacleManagerTest, WritesEachLinkBetweenCornersOfTwoObstaclesOnce) {
     square(0, 0, 10);
     square(20, 0, 10);
     square(40, 0, 10);
@@ -190,7 +190,7 @@ TEST_F(ObstacleManagerTest, writesEachLinkBetweenCornersOfTwoObstaclesOnce) {
     EXPECT_FALSE(unordered.contains({0, 9}));
 }
 
-TEST_F(ObstacleManagerTest, clearDropsEveryObstacle) {
+TEST_F(ObstacleManagerTest, ClearDropsEveryObstacle) {
     square(0, 0, 10);
     square(20, 0, 10);
     manager.clear();

@@ -40,14 +40,14 @@ protected:
     std::unique_ptr<Obstacle> ell = polygon({{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}});
 };
 
-TEST_F(ObstacleTest, theBoxHoldsPointsStrictlyInside) {
+TEST_F(ObstacleTest, TheBoxHoldsPointsStrictlyInside) {
     EXPECT_TRUE(square->isPointInsideAABB({50, 50, 9}));
     EXPECT_FALSE(square->isPointInsideAABB({0, 50, 0}));
     EXPECT_FALSE(square->isPointInsideAABB({50, 100, 0}));
     EXPECT_FALSE(square->isPointInsideAABB({-1, 50, 0}));
 }
 
-TEST_F(ObstacleTest, anObstacleWithoutABoxYetBlocksNothing) {
+TEST_F(ObstacleTest, AnObstacleWithoutABoxYetBlocksNothing) {
     Obstacle fresh;
     fresh.addWaypoint(std::make_shared<Waypoint>(0, 0, 0, 0));
     fresh.addWaypoint(std::make_shared<Waypoint>(10, 0, 0, 1));
@@ -56,7 +56,7 @@ TEST_F(ObstacleTest, anObstacleWithoutABoxYetBlocksNothing) {
     EXPECT_FALSE(fresh.isPointInside({7, 3, 0}, true));
 }
 
-TEST_F(ObstacleTest, ownsPointsWithinAThousandthOfACorner) {
+TEST_F(ObstacleTest, OwnsPointsWithinAThousandthOfACorner) {
     EXPECT_TRUE(square->isOwningPoint({0.0009, 99.9995, 40}));
     EXPECT_FALSE(square->isOwningPoint({0.001, 100, 0}));
 }
@@ -69,7 +69,7 @@ struct Crossing {
 
 class SegmentIntersect : public testing::TestWithParam<Crossing> {};
 
-TEST_P(SegmentIntersect, answers) {
+TEST_P(SegmentIntersect, Answers) {
     const Crossing& test = GetParam();
     EXPECT_EQ(Obstacle().segmentIntersect(test.a, test.b, test.c, test.d), test.meets) << test.label;
 }
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(ObstacleTest, segmentIntersectGivesTheMeetingPointOnTheGround) {
+TEST_F(ObstacleTest, SegmentIntersectGivesTheMeetingPointOnTheGround) {
     Point3D meeting(7, 7, 7);
     ASSERT_TRUE(square->segmentIntersect({0, 0, 3}, {10, 10, 3}, {0, 10, 0}, {10, 0, 0}, meeting));
     expectPoint3D(meeting, 5, 5, 0);
@@ -99,7 +99,7 @@ TEST_F(ObstacleTest, segmentIntersectGivesTheMeetingPointOnTheGround) {
     expectPoint3D(meeting, 5, 5, 0);
 }
 
-TEST_F(ObstacleTest, theBoxTestSeparatesWalksThatMissTheBox) {
+TEST_F(ObstacleTest, TheBoxTestSeparatesWalksThatMissTheBox) {
     EXPECT_TRUE(square->isAABBCrossedBy({-10, 50, 0}, {110, 50, 0}));
     EXPECT_TRUE(square->isAABBCrossedBy({20, 20, 0}, {30, 30, 0}));
     EXPECT_TRUE(square->isAABBCrossedBy({-10, 120, 0}, {120, -10, 0}));
@@ -107,7 +107,7 @@ TEST_F(ObstacleTest, theBoxTestSeparatesWalksThatMissTheBox) {
     EXPECT_FALSE(square->isAABBCrossedBy({-10, -1, 0}, {110, -1, 0}));
 }
 
-TEST_F(ObstacleTest, pointsInsideByRayCount) {
+TEST_F(ObstacleTest, PointsInsideByRayCount) {
     EXPECT_TRUE(square->isPointInside({50, 50, 0}, true));
     EXPECT_FALSE(square->isPointInside({150, 50, 0}, false));
     EXPECT_FALSE(ell->isPointInside({70, 70, 0}, true));
@@ -118,7 +118,7 @@ TEST_F(ObstacleTest, pointsInsideByRayCount) {
     EXPECT_FALSE(ell->isInside({70, 70, 0}));
 }
 
-TEST_F(ObstacleTest, aWalkTouchingItsOwnCornerIsNotCrossed) {
+TEST_F(ObstacleTest, AWalkTouchingItsOwnCornerIsNotCrossed) {
     const Waypoint& corner = *square->getPoint(0);
     EXPECT_FALSE(square->isCrossedBy(corner, Waypoint(-50, -20, 0, -1)));
     EXPECT_FALSE(square->isCrossedBy(corner, *square->getPoint(1)));
@@ -127,13 +127,13 @@ TEST_F(ObstacleTest, aWalkTouchingItsOwnCornerIsNotCrossed) {
     EXPECT_FALSE(square->isCrossedBy(Waypoint(-10, 50, 0, -1), Waypoint(-10, -50, 0, -1)));
 }
 
-TEST_F(ObstacleTest, aWalkEndingNextToTheLineOfAnEdgeCountsAsCrossingIt) {
+TEST_F(ObstacleTest, AWalkEndingNextToTheLineOfAnEdgeCountsAsCrossingIt) {
     // The walk stays in the notch of the L but ends 0.05 beside the line of the edge x = 40, past its end.
     EXPECT_TRUE(ell->isCrossedBy(Waypoint(120, 70, 0, -1), Waypoint(40.05, 120, 0, -1)));
     EXPECT_FALSE(ell->isCrossedBy(Waypoint(120, 70, 0, -1), Waypoint(41, 120, 0, -1)));
 }
 
-TEST_F(ObstacleTest, projectsOntoAnEdgeWithinItsEnds) {
+TEST_F(ObstacleTest, ProjectsOntoAnEdgeWithinItsEnds) {
     const Point3D a(0, 0, 0);
     const Point3D b(10, 0, 10);
     expectPoint3D(Obstacle::projectPointOnSegment({-5, 3, 0}, a, b), 0, 0, 0);
@@ -143,7 +143,7 @@ TEST_F(ObstacleTest, projectsOntoAnEdgeWithinItsEnds) {
     expectPoint3D(Obstacle::projectPointOnSegment({5, 3, 0}, a, a), 0, 0, 0);
 }
 
-TEST_F(ObstacleTest, theNearestSegmentIsTheFirstOfTheNearest) {
+TEST_F(ObstacleTest, TheNearestSegmentIsTheFirstOfTheNearest) {
     EXPECT_FALSE(Obstacle().getNearestSegment({0, 0, 0}));
     const auto nearest = square->getNearestSegment({3, 50, 0});
     ASSERT_TRUE(nearest);
@@ -156,7 +156,7 @@ TEST_F(ObstacleTest, theNearestSegmentIsTheFirstOfTheNearest) {
     EXPECT_EQ(corner->from, square->getPoint(0).get());
 }
 
-TEST_F(ObstacleTest, theNearestCrossingToTheEndIsMovedTenBeyond) {
+TEST_F(ObstacleTest, TheNearestCrossingToTheEndIsMovedTenBeyond) {
     const WaypointPtr out = square->getNearestIntersection({-50, 50, 0}, {150, 50, 0});
     ASSERT_TRUE(out);
     expectPoint3D(*out, 110, 50, 0);
@@ -165,7 +165,7 @@ TEST_F(ObstacleTest, theNearestCrossingToTheEndIsMovedTenBeyond) {
     EXPECT_FALSE(Obstacle().getNearestIntersection({0, 0, 0}, {1, 1, 0}));
 }
 
-TEST_F(ObstacleTest, obstaclesShareNothingThatAnotherOnesCleanUpCouldEmpty) {
+TEST_F(ObstacleTest, ObstaclesShareNothingThatAnotherOnesCleanUpCouldEmpty) {
     ell->deleteWaypoints();
     EXPECT_EQ(ell->getPointsCount(), 0);
     const WaypointPtr out = square->getNearestIntersection({50, 50, 0}, {50, 150, 0});
@@ -176,7 +176,7 @@ TEST_F(ObstacleTest, obstaclesShareNothingThatAnotherOnesCleanUpCouldEmpty) {
     EXPECT_TRUE(square->isPointInside({50, 50, 0}, true));
 }
 
-TEST_F(ObstacleTest, cornersAreTheVeryWaypointsGiven) {
+TEST_F(ObstacleTest, CornersAreTheVeryWaypointsGiven) {
     const WaypointPtr second = square->getPoint(1);
     EXPECT_TRUE(square->hasPoint(*second));
     EXPECT_FALSE(square->hasPoint(Waypoint(100, 0, 0, 1)));
@@ -186,7 +186,7 @@ TEST_F(ObstacleTest, cornersAreTheVeryWaypointsGiven) {
     EXPECT_FALSE(square->hasPoint(*second));
 }
 
-TEST_F(ObstacleTest, writesItsCornersByIdAndNullForNoName) {
+TEST_F(ObstacleTest, WritesItsCornersByIdAndNullForNoName) {
     pugi::xml_document document;
     square->saveXml(document);
     ell->saveXml(document);
@@ -196,7 +196,7 @@ TEST_F(ObstacleTest, writesItsCornersByIdAndNullForNoName) {
     EXPECT_EQ(document.last_child().attribute("name").value(), std::string("null"));
 }
 
-TEST(ObstacleVectors, addAndSubtractIn3D) {
+TEST(ObstacleVectors, AddAndSubtractIn3D) {
     Point3D out;
     Obstacle::addAndSetTo(out, {1, 2, 3}, {10, 20, 30});
     expectPoint3D(out, 11, 22, 33);

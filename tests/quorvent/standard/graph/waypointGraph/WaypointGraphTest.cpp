@@ -58,7 +58,7 @@ protected:
     WaypointGraph graph;
 };
 
-TEST_F(WaypointGraphTest, aPointOnAWaypointProjectsOntoItAtPositionZero) {
+TEST_F(WaypointGraphTest, APointOnAWaypointProjectsOntoItAtPositionZero) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     core::Graph::addEdge(*a, *b);
@@ -74,7 +74,7 @@ TEST_F(WaypointGraphTest, aPointOnAWaypointProjectsOntoItAtPositionZero) {
     EXPECT_EQ(far->getPos(), 1);
 }
 
-TEST_F(WaypointGraphTest, onlyWaypointsWithinTheSearchRadiusOnScreenAreMeasured) {
+TEST_F(WaypointGraphTest, OnlyWaypointsWithinTheSearchRadiusOnScreenAreMeasured) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(2000, 0);
     core::Graph::addEdge(*a, *b);
@@ -84,7 +84,7 @@ TEST_F(WaypointGraphTest, onlyWaypointsWithinTheSearchRadiusOnScreenAreMeasured)
     EXPECT_TRUE(graph.findClosestSegment(scene, screen(1510, 0)));
 }
 
-TEST_F(WaypointGraphTest, aSegmentWhoseEndsMeetOnScreenIsNeverChosen) {
+TEST_F(WaypointGraphTest, ASegmentWhoseEndsMeetOnScreenIsNeverChosen) {
     const WaypointPtr a = node(5, 5);
     const WaypointPtr twin = node(5, 5);
     const WaypointPtr c = node(0, 100);
@@ -97,7 +97,7 @@ TEST_F(WaypointGraphTest, aSegmentWhoseEndsMeetOnScreenIsNeverChosen) {
     EXPECT_FALSE(projection->hasSameEdge(ProjectionInfos(*a, *twin, 0)));
 }
 
-TEST_F(WaypointGraphTest, pointsOnOneSegmentGiveTheirTwoProjections) {
+TEST_F(WaypointGraphTest, PointsOnOneSegmentGiveTheirTwoProjections) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     core::Graph::addEdge(*a, *b);
@@ -111,7 +111,7 @@ TEST_F(WaypointGraphTest, pointsOnOneSegmentGiveTheirTwoProjections) {
     expectPoint3D(found[1], 20, 0, 0);
 }
 
-TEST_F(WaypointGraphTest, projectionsWithinATenthOfEachOtherGiveNoRoute) {
+TEST_F(WaypointGraphTest, ProjectionsWithinATenthOfEachOtherGiveNoRoute) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     core::Graph::addEdge(*a, *b);
@@ -119,7 +119,7 @@ TEST_F(WaypointGraphTest, projectionsWithinATenthOfEachOtherGiveNoRoute) {
     EXPECT_EQ(route(screen(50, 10), screen(50.2, -10)).size(), 2U);
 }
 
-TEST_F(WaypointGraphTest, aRouteOverTwoSegmentsPassesTheirSharedWaypoint) {
+TEST_F(WaypointGraphTest, ARouteOverTwoSegmentsPassesTheirSharedWaypoint) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     const WaypointPtr c = node(100, 100);
@@ -132,7 +132,7 @@ TEST_F(WaypointGraphTest, aRouteOverTwoSegmentsPassesTheirSharedWaypoint) {
     expectPoint3D(found[2], 100, 60, 0);
 }
 
-TEST_F(WaypointGraphTest, aQueryLeavesTheGraphAsItWasBarTwoUsedIds) {
+TEST_F(WaypointGraphTest, AQueryLeavesTheGraphAsItWasBarTwoUsedIds) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     const WaypointPtr c = node(100, 100);
@@ -148,7 +148,7 @@ TEST_F(WaypointGraphTest, aQueryLeavesTheGraphAsItWasBarTwoUsedIds) {
     EXPECT_EQ(graph.addWithAutoId(std::make_shared<Waypoint>(0, 0, 0, -1)), 6);
 }
 
-TEST_F(WaypointGraphTest, disconnectedSegmentsGiveNoRoute) {
+TEST_F(WaypointGraphTest, DisconnectedSegmentsGiveNoRoute) {
     const WaypointPtr a = node(0, 0);
     const WaypointPtr b = node(100, 0);
     const WaypointPtr c = node(0, 100);
@@ -160,12 +160,12 @@ TEST_F(WaypointGraphTest, disconnectedSegmentsGiveNoRoute) {
     EXPECT_EQ(links(), before);
 }
 
-TEST_F(WaypointGraphTest, hasNoNearestPoint) {
+TEST_F(WaypointGraphTest, HasNoNearestPoint) {
     core::Graph::addEdge(*node(0, 0), *node(10, 0));
     EXPECT_FALSE(graph.getNearestPoint(scene, screen(5, 0)));
 }
 
-TEST(WaypointGraphTilted, projectsOnTheScreenAndWalksIn3D) {
+TEST(WaypointGraphTilted, ProjectsOnTheScreenAndWalksIn3D) {
     iso::scene::SceneParameters scene;
     scene.setOrthoViewOrigin(std::make_shared<Point>(400, 300));
     scene.setOrthoAngle(30);
@@ -186,7 +186,7 @@ TEST(WaypointGraphTilted, projectsOnTheScreenAndWalksIn3D) {
     expectPoint3D(found[2], 100, 50, 10);
 }
 
-TEST(WaypointGraphWriting, writesEachLinkOnceFromItsFirstEnd) {
+TEST(WaypointGraphWriting, WritesEachLinkOnceFromItsFirstEnd) {
     WaypointGraph graph("paths");
     pugi::xml_document input;
     ASSERT_TRUE(graph.load(parseXml(input, R"(<item genre="Graph" name="ignored">
@@ -216,7 +216,7 @@ TEST(WaypointGraphWriting, writesEachLinkOnceFromItsFirstEnd) {
     EXPECT_EQ(xmlText(again.document_element()), xmlText(output.document_element()));
 }
 
-TEST_F(WaypointGraphTest, debugDrawingShowsEverySegmentInTheGivenColour) {
+TEST_F(WaypointGraphTest, DebugDrawingShowsEverySegmentInTheGivenColour) {
     const WaypointPtr a = node(10, -10);
     const WaypointPtr b = node(90, -10);
     const WaypointPtr c = node(90, -50);
@@ -239,7 +239,7 @@ TEST_F(WaypointGraphTest, debugDrawingShowsEverySegmentInTheGivenColour) {
     EXPECT_EQ(testsupport::countColour(*pixels, 0, 20, 80, 100, 0x3366CC), 0);
 }
 
-TEST_F(WaypointGraphTest, debugDrawingOfAGraphWithoutSegmentsIsEmpty) {
+TEST_F(WaypointGraphTest, DebugDrawingOfAGraphWithoutSegmentsIsEmpty) {
     node(10, -10);
 
     const auto drawing = graph.debugDrawGraph(scene, nullptr, 0xFFFFFF);

@@ -20,7 +20,7 @@ namespace {
 using standard::components::Display;
 using tools::container::Pool;
 
-TEST(HighlightTest, theTwoFunctionsRunAlternatelyStartingWithAdd) {
+TEST(HighlightTest, TheTwoFunctionsRunAlternatelyStartingWithAdd) {
     Display display;
     std::vector<std::string> calls;
     Highlight highlight([&](Display& d) { calls.push_back(&d == &display ? "add" : "add elsewhere"); },
@@ -35,7 +35,7 @@ TEST(HighlightTest, theTwoFunctionsRunAlternatelyStartingWithAdd) {
     EXPECT_EQ(calls, (std::vector<std::string>{"add", "remove", "add"}));
 }
 
-TEST(HighlightTest, worksWithoutFunctions) {
+TEST(HighlightTest, WorksWithoutFunctions) {
     Display display;
     Highlight highlight;
     highlight.activate(display);
@@ -58,7 +58,7 @@ protected:
     int changes = 0;
 };
 
-TEST_F(GlowHighlightTest, theDefaultGlowIsWhiteOpaqueBlurredEightByEightAtStrengthTwo) {
+TEST_F(GlowHighlightTest, TheDefaultGlowIsWhiteOpaqueBlurredEightByEightAtStrengthTwo) {
     const GlowHighlight highlight;
     const auto& glow = *highlight.glow;
     EXPECT_EQ(glow.color, 0xFFFFFFu);
@@ -76,7 +76,7 @@ TEST_F(GlowHighlightTest, theDefaultGlowIsWhiteOpaqueBlurredEightByEightAtStreng
     EXPECT_EQ(red.glow->blurY, 2.0);
 }
 
-TEST_F(GlowHighlightTest, activatingTwiceAddsTheGlowOnce) {
+TEST_F(GlowHighlightTest, ActivatingTwiceAddsTheGlowOnce) {
     GlowHighlight highlight;
     highlight.activate(*display);
     highlight.activate(*display);
@@ -90,7 +90,7 @@ TEST_F(GlowHighlightTest, activatingTwiceAddsTheGlowOnce) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(GlowHighlightTest, deactivatingFirstRemovesNothingAndKeepsOtherFilters) {
+TEST_F(GlowHighlightTest, DeactivatingFirstRemovesNothingAndKeepsOtherFilters) {
     auto other = std::make_shared<platform::filters::GlowFilter>(0x00FF00);
     display->filters->add(other);
     changes = 0;
@@ -103,7 +103,7 @@ TEST_F(GlowHighlightTest, deactivatingFirstRemovesNothingAndKeepsOtherFilters) {
     EXPECT_EQ(display->filters->get().front(), other);
 }
 
-TEST_F(GlowHighlightTest, aDisplayWithoutFilterListIsLoggedAndLeftAlone) {
+TEST_F(GlowHighlightTest, ADisplayWithoutFilterListIsLoggedAndLeftAlone) {
     testsupport::RecordingLog log;
     Display bare;
     GlowHighlight highlight;

@@ -36,14 +36,14 @@ protected:
     std::vector<std::string> seen;
 };
 
-TEST_F(InteractiveTest, listenersReadTheFlagsAlreadyChanged) {
+TEST_F(InteractiveTest, ListenersReadTheFlagsAlreadyChanged) {
     interactive.setOver("door");
     interactive.setPress("door");
     interactive.setOut("door");
     EXPECT_EQ(seen, (std::vector<std::string>{"over:door over", "press:door pressed over", "out:door"}));
 }
 
-TEST_F(InteractiveTest, aReleaseClicksOnlyAfterAPendingPress) {
+TEST_F(InteractiveTest, AReleaseClicksOnlyAfterAPendingPress) {
     interactive.setRelease("door");
     interactive.setPress("door");
     interactive.setRelease("door");
@@ -52,7 +52,7 @@ TEST_F(InteractiveTest, aReleaseClicksOnlyAfterAPendingPress) {
                                               "released:door", "released:door"}));
 }
 
-TEST_F(InteractiveTest, leavingTheEntityCancelsThePendingPress) {
+TEST_F(InteractiveTest, LeavingTheEntityCancelsThePendingPress) {
     interactive.setOver("door");
     interactive.setPress("door");
     interactive.setOut("door");
@@ -61,7 +61,7 @@ TEST_F(InteractiveTest, leavingTheEntityCancelsThePendingPress) {
     EXPECT_EQ(seen, std::vector<std::string>{"released:door"});
 }
 
-TEST_F(InteractiveTest, aPooledComponentComesBackIdleEnabledAndWithoutListeners) {
+TEST_F(InteractiveTest, APooledComponentComesBackIdleEnabledAndWithoutListeners) {
     Pool::clear();
     auto pooled = Pool::get<Interactive>();
     listen(*pooled);

@@ -44,7 +44,7 @@ protected:
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop);
 };
 
-TEST_F(DisplayLayerTest, makesANamedSpriteWhenGivenNoContainerAndNeitherResizesNorPlaces) {
+TEST_F(DisplayLayerTest, MakesANamedSpriteWhenGivenNoContainerAndNeitherResizesNorPlaces) {
     auto resizer = std::make_shared<RecordingResizer>();
     DisplayLayer layer("hud", 12, nullptr, std::nullopt, std::nullopt, Anchor::center(), nullptr, true, resizer);
     ASSERT_NE(std::dynamic_pointer_cast<Sprite>(layer.layer), nullptr);
@@ -58,7 +58,7 @@ TEST_F(DisplayLayerTest, makesANamedSpriteWhenGivenNoContainerAndNeitherResizesN
     EXPECT_EQ(given->name(), "sdk-layer-scene");
 }
 
-TEST_F(DisplayLayerTest, withoutAnchorAndPivotTheLayerSitsAtTheOrigin) {
+TEST_F(DisplayLayerTest, WithoutAnchorAndPivotTheLayerSitsAtTheOrigin) {
     DisplayLayer layer("l");
     layer.layer->setX(30);
     layer.layer->setY(40);
@@ -67,7 +67,7 @@ TEST_F(DisplayLayerTest, withoutAnchorAndPivotTheLayerSitsAtTheOrigin) {
     EXPECT_EQ(layer.layer->y(), 0);
 }
 
-TEST_F(DisplayLayerTest, centredAnchorAndPivotPutTheUtilityWindowInTheMiddleOfTheStage) {
+TEST_F(DisplayLayerTest, CentredAnchorAndPivotPutTheUtilityWindowInTheMiddleOfTheStage) {
     DisplayLayer layer("l", 0, nullptr, std::nullopt, std::nullopt, Anchor::center());
     layer.refreshLocation();
     EXPECT_EQ(layer.layer->x(), 800);
@@ -81,7 +81,7 @@ TEST_F(DisplayLayerTest, centredAnchorAndPivotPutTheUtilityWindowInTheMiddleOfTh
     EXPECT_EQ(layer.layer->y(), -300);
 }
 
-TEST_F(DisplayLayerTest, withoutUtilitySizeThePivotUsesTheContainersMeasuredSize) {
+TEST_F(DisplayLayerTest, WithoutUtilitySizeThePivotUsesTheContainersMeasuredSize) {
     DisplayLayer layer("l", 0, nullptr, std::nullopt, std::nullopt, Anchor::topLeft(), Anchor::botRight());
     auto content = std::make_shared<Sprite>();
     content->graphics().beginFill(0xFF0000);
@@ -95,7 +95,7 @@ TEST_F(DisplayLayerTest, withoutUtilitySizeThePivotUsesTheContainersMeasuredSize
     EXPECT_EQ(layer.layer->x(), -300);
 }
 
-TEST_F(DisplayLayerTest, setResizerDeletesThePreviousOneAndResizesToTheStageWhenAsked) {
+TEST_F(DisplayLayerTest, SetResizerDeletesThePreviousOneAndResizesToTheStageWhenAsked) {
     DisplayLayer layer("l");
     auto first = std::make_shared<RecordingResizer>();
     layer.setResizer(first, false);
@@ -116,7 +116,7 @@ TEST_F(DisplayLayerTest, setResizerDeletesThePreviousOneAndResizesToTheStageWhen
     EXPECT_EQ(second->sizes.size(), 1u);
 }
 
-TEST_F(DisplayLayerTest, givingTheSameResizerAgainKeepsItWorking) {
+TEST_F(DisplayLayerTest, GivingTheSameResizerAgainKeepsItWorking) {
     DisplayLayer layer("l");
     auto resizer = std::make_shared<RecordingResizer>();
     layer.setResizer(resizer, false);
@@ -125,7 +125,7 @@ TEST_F(DisplayLayerTest, givingTheSameResizerAgainKeepsItWorking) {
     EXPECT_EQ(resizer->sizes.size(), 1u);
 }
 
-TEST_F(DisplayLayerTest, setMouseOptionsSetsTheContainersFlags) {
+TEST_F(DisplayLayerTest, SetMouseOptionsSetsTheContainersFlags) {
     DisplayLayer layer("l");
     layer.setMouseOptions(false, true);
     EXPECT_FALSE(layer.layer->mouseEnabled());
@@ -135,7 +135,7 @@ TEST_F(DisplayLayerTest, setMouseOptionsSetsTheContainersFlags) {
     EXPECT_FALSE(layer.layer->mouseChildren());
 }
 
-TEST_F(DisplayLayerTest, deleteEmptiesAndDropsTheContainerAndLaterCallsDoNothing) {
+TEST_F(DisplayLayerTest, DeleteEmptiesAndDropsTheContainerAndLaterCallsDoNothing) {
     auto resizer = std::make_shared<RecordingResizer>();
     DisplayLayer layer("l", 0, nullptr, 800, 600, Anchor::center(), Anchor::center(), true, resizer);
     auto container = layer.layer;
@@ -156,7 +156,7 @@ TEST_F(DisplayLayerTest, deleteEmptiesAndDropsTheContainerAndLaterCallsDoNothing
     EXPECT_TRUE(container->mouseEnabled());
 }
 
-TEST_F(DisplayLayerTest, aMaskWithoutResizerShowsNoBarsUntilItsUtilitySizeIsSet) {
+TEST_F(DisplayLayerTest, AMaskWithoutResizerShowsNoBarsUntilItsUtilitySizeIsSet) {
     MaskLayer mask("mask", 100, 1067, 600, 0x000000, Anchor::center(), Anchor::center());
     ASSERT_EQ(mask.layer->numChildren(), 4);
     EXPECT_EQ(mask.layer->getChildAt(0), mask.topBar());
@@ -180,14 +180,14 @@ TEST_F(DisplayLayerTest, aMaskWithoutResizerShowsNoBarsUntilItsUtilitySizeIsSet)
     EXPECT_EQ(mask.layer->y(), 0);
 }
 
-TEST_F(DisplayLayerTest, aMaskGivenAResizerResizesAtOnce) {
+TEST_F(DisplayLayerTest, AMaskGivenAResizerResizesAtOnce) {
     auto resizer = std::make_shared<RecordingResizer>();
     MaskLayer mask("mask", 100, 1067, 600, 0, nullptr, nullptr, resizer);
     ASSERT_EQ(resizer->sizes.size(), 1u);
     EXPECT_EQ(resizer->sizes[0], std::make_pair(1600.0, 900.0));
 }
 
-TEST_F(DisplayLayerTest, aMaskScaledToZeroKeepsItsBarsWithAWarning) {
+TEST_F(DisplayLayerTest, AMaskScaledToZeroKeepsItsBarsWithAWarning) {
     testsupport::RecordingLog log;
     MaskLayer mask("mask", 100, 800, 600, 0);
     mask.setUtilitySize(800, 600);
@@ -199,7 +199,7 @@ TEST_F(DisplayLayerTest, aMaskScaledToZeroKeepsItsBarsWithAWarning) {
     EXPECT_EQ(*mask.utilityWidth, 400);
 }
 
-TEST_F(DisplayLayerTest, aSceneLayerTellsItsTextureSizeRoundedOrMinusOneWhenRescaled) {
+TEST_F(DisplayLayerTest, ASceneLayerTellsItsTextureSizeRoundedOrMinusOneWhenRescaled) {
     std::vector<std::pair<std::int32_t, std::int32_t>> calls;
     SceneLayer scene("scene", 0, nullptr, std::nullopt, std::nullopt, Anchor::center(), Anchor::center(), false);
     scene.setUtilitySize(10, 10);

@@ -23,7 +23,7 @@ struct PresetCase {
 
 class AnchorPresets : public ::testing::TestWithParam<PresetCase> {};
 
-TEST_P(AnchorPresets, placeAnObjectAtTheirFractionOfTheArea) {
+TEST_P(AnchorPresets, PlaceAnObjectAtTheirFractionOfTheArea) {
     const PresetCase& c = GetParam();
     const std::shared_ptr<Anchor>& anchor = c.preset();
     EXPECT_TRUE(anchor->isPercent);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Anchor, AnchorPresets,
                                            PresetCase{"botRight", &Anchor::botRight, 1, 1}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(Anchor, setPositionClampsPercentFractionsOnly) {
+TEST(Anchor, SetPositionClampsPercentFractionsOnly) {
     Anchor percent(std::make_shared<Point>(), true);
     percent.setPosition(1.5, -0.2);
     EXPECT_EQ(percent.point()->x, 1);
@@ -61,7 +61,7 @@ TEST(Anchor, setPositionClampsPercentFractionsOnly) {
     EXPECT_EQ(absolute.point()->y, -0.2);
 }
 
-TEST(Anchor, relocateWithoutAreaPutsAPercentTargetAtTheOrigin) {
+TEST(Anchor, RelocateWithoutAreaPutsAPercentTargetAtTheOrigin) {
     auto shape = std::make_shared<Shape>();
     shape->setX(40);
     shape->setY(30);
@@ -70,7 +70,7 @@ TEST(Anchor, relocateWithoutAreaPutsAPercentTargetAtTheOrigin) {
     EXPECT_EQ(shape->y(), 0);
 }
 
-TEST(Anchor, absoluteAnchorsPlaceAndMoveByPixels) {
+TEST(Anchor, AbsoluteAnchorsPlaceAndMoveByPixels) {
     auto shape = std::make_shared<Shape>();
     Anchor anchor(std::make_shared<Point>(10, 20), false);
     anchor.relocate(shape.get(), 500, 500);
@@ -87,7 +87,7 @@ TEST(Anchor, absoluteAnchorsPlaceAndMoveByPixels) {
     EXPECT_EQ(shape->y(), 50);
 }
 
-TEST(Anchor, anchorThenPivotPutsThePivotPointOfTheObjectOnTheAnchorPoint) {
+TEST(Anchor, AnchorThenPivotPutsThePivotPointOfTheObjectOnTheAnchorPoint) {
     auto shape = std::make_shared<Shape>();
     Anchor::center()->relocate(shape.get(), 800, 600);
     Anchor::center()->translate(shape.get(), 200, 100, true);
@@ -100,7 +100,7 @@ TEST(Anchor, anchorThenPivotPutsThePivotPointOfTheObjectOnTheAnchorPoint) {
     EXPECT_EQ(shape->y(), 500);
 }
 
-TEST(Anchor, keepsTheFirstPointItselfAndCopiesLaterOnesIntoIt) {
+TEST(Anchor, KeepsTheFirstPointItselfAndCopiesLaterOnesIntoIt) {
     auto callers = std::make_shared<Point>(0.25, 0.75);
     Anchor anchor(callers);
     EXPECT_EQ(anchor.point(), callers);
@@ -115,7 +115,7 @@ TEST(Anchor, keepsTheFirstPointItselfAndCopiesLaterOnesIntoIt) {
     EXPECT_FALSE(anchor.isPercent);
 }
 
-TEST(Anchor, aChangedPresetMovesItsUsersAtTheirNextPlacement) {
+TEST(Anchor, AChangedPresetMovesItsUsersAtTheirNextPlacement) {
     const Point saved = *Anchor::topCenter()->point();
     auto shape = std::make_shared<Shape>();
     Anchor::topCenter()->setPosition(0.25, 0.5);
@@ -125,7 +125,7 @@ TEST(Anchor, aChangedPresetMovesItsUsersAtTheirNextPlacement) {
     EXPECT_EQ(shape->y(), 100);
 }
 
-TEST(Anchor, nullTargetsAreIgnored) {
+TEST(Anchor, NullTargetsAreIgnored) {
     Anchor anchor(std::make_shared<Point>(1, 1));
     testsupport::RecordingLog log;
     anchor.relocate(nullptr, 10, 10);
@@ -133,7 +133,7 @@ TEST(Anchor, nullTargetsAreIgnored) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST(Anchor, withoutAPointItLogsAndLeavesTheTargetAlone) {
+TEST(Anchor, WithoutAPointItLogsAndLeavesTheTargetAlone) {
     testsupport::RecordingLog log;
     Anchor anchor;
     auto shape = std::make_shared<Shape>();
@@ -151,7 +151,7 @@ TEST(Anchor, withoutAPointItLogsAndLeavesTheTargetAlone) {
     EXPECT_EQ(anchor.point(), point);
 }
 
-TEST(Anchor, refusesANullPointOnceOneIsHeld) {
+TEST(Anchor, RefusesANullPointOnceOneIsHeld) {
     testsupport::RecordingLog log;
     auto point = std::make_shared<Point>(0.5, 0.5);
     Anchor anchor(point, true);

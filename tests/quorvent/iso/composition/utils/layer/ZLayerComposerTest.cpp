@@ -42,7 +42,7 @@ std::shared_ptr<BitmapFrame> frame(std::uint32_t argb, double x = 0, double y = 
 
 const ZLayerZone whole(0, 0, 2, 2);
 
-TEST(ZLayerComposer, nothingOrOneElementNeedsNoMerge) {
+TEST(ZLayerComposer, NothingOrOneElementNeedsNoMerge) {
     EXPECT_EQ(ZLayerComposer::Compose({}, {stack({})}), nullptr);
     const auto only = frame(red, 3, 4);
     const auto result = ZLayerComposer::Compose({only, frame(blue)}, {stack({})});
@@ -61,7 +61,7 @@ struct OrderCase {
 
 class ZLayerComposerOrder : public testing::TestWithParam<OrderCase> {};
 
-TEST_P(ZLayerComposerOrder, paintsGreaterPositionsOverLowerOnes) {
+TEST_P(ZLayerComposerOrder, PaintsGreaterPositionsOverLowerOnes) {
     const OrderCase& c = GetParam();
     const auto result = ZLayerComposer::Compose(
         {frame(red), frame(blue)}, {stack({layer(c.redPosition, {whole})}), stack({layer(c.bluePosition, {whole})})});
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"nothingPainted", -1, -2, 0u}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.what); });
 
-TEST(ZLayerComposer, layersOfOneElementInterleaveWithTheOthers) {
+TEST(ZLayerComposer, LayersOfOneElementInterleaveWithTheOthers) {
     // Red: a lower layer of the left column (1) and an upper one of the right column (4); blue covers all at 2.
     const auto result = ZLayerComposer::Compose(
         {frame(red), frame(blue)},
@@ -87,7 +87,7 @@ TEST(ZLayerComposer, layersOfOneElementInterleaveWithTheOthers) {
     EXPECT_EQ(result->datas->getPixel32(1, 0), red);
 }
 
-TEST(ZLayerComposer, theGivenStacksAreLeftAsTheyAre) {
+TEST(ZLayerComposer, TheGivenStacksAreLeftAsTheyAre) {
     const auto redLayers = stack({layer(1, {whole}), layer(2, {whole})});
     const auto blueLayers = stack({layer(3, {whole})});
     ZLayerComposer::Compose({frame(red), frame(blue)}, {redLayers, blueLayers});
@@ -96,7 +96,7 @@ TEST(ZLayerComposer, theGivenStacksAreLeftAsTheyAre) {
     EXPECT_EQ(std::distance(blueLayers->datas->begin(), blueLayers->datas->end()), 1);
 }
 
-TEST(ZLayerComposer, zonesLandAtTheirPlaceInTheBoxOfAllImages) {
+TEST(ZLayerComposer, ZonesLandAtTheirPlaceInTheBoxOfAllImages) {
     const auto result = ZLayerComposer::Compose({frame(red, -3, 0), frame(blue, 0, -1)},
                                                 {stack({layer(0, {whole})}, -3, 0), stack({layer(0, {whole})}, 0, -1)});
     ASSERT_NE(result, nullptr);
@@ -109,7 +109,7 @@ TEST(ZLayerComposer, zonesLandAtTheirPlaceInTheBoxOfAllImages) {
     EXPECT_EQ(result->datas->getPixel32(0, 0), 0u);
 }
 
-TEST(ZLayerComposer, aZoneWithAMaskPaintsOnlyWhereTheMaskShows) {
+TEST(ZLayerComposer, AZoneWithAMaskPaintsOnlyWhereTheMaskShows) {
     ZLayerZone masked(0, 0, 2, 2);
     masked.m_AlphaMask = solidBitmap(2, 2, 0xFF000000u);
     masked.m_AlphaMask->setPixel32(0, 0, 0);

@@ -30,11 +30,11 @@ void expectZones(const ZLayer& layer, const std::vector<Rectangle>& zones) {
     }
 }
 
-TEST(ZLayer, anEmptyBufferIsAnEmptyStack) {
+TEST(ZLayer, AnEmptyBufferIsAnEmptyStack) {
     EXPECT_TRUE(ZLayer::CreateZLayersFromBinary({}).empty());
 }
 
-TEST(ZLayer, readsBigEndianFieldsRectanglesThenPoints) {
+TEST(ZLayer, ReadsBigEndianFieldsRectanglesThenPoints) {
     const Bytes raw = {0, 3, 0,   4,  0, 4, 0, 8, // position 3, R 4, P 4, byte values
                        1, 2, 30,  40,             // rectangle (1, 2, 30, 40)
                        5, 6, 200, 250};           // points (5, 6) and (200, 250)
@@ -44,7 +44,7 @@ TEST(ZLayer, readsBigEndianFieldsRectanglesThenPoints) {
     expectZones(*layers[0], {{1, 2, 30, 40}, {5, 6, 1, 1}, {200, 250, 1, 1}});
 }
 
-TEST(ZLayer, theLastRecordLiesOnTop) {
+TEST(ZLayer, TheLastRecordLiesOnTop) {
     const Bytes raw = {0, 1, 0, 0, 0, 2, 0, 8, 1, 1, 0xFF, 0xFE, 0, 4, 0, 0, 0, 16, 0xFF, 0xF6, 0x01, 0x2C, 0, 3, 0, 4};
     const auto layers = layersOf(ZLayer::CreateZLayersFromBinary(raw));
     ASSERT_EQ(layers.size(), 2u);
@@ -54,7 +54,7 @@ TEST(ZLayer, theLastRecordLiesOnTop) {
     expectZones(*layers[1], {{1, 1, 1, 1}});
 }
 
-TEST(ZLayer, countsThatAreNotMultiplesReadMissingValuesAsZero) {
+TEST(ZLayer, CountsThatAreNotMultiplesReadMissingValuesAsZero) {
     // R = 5: a second rectangle from values 4 to 7, of which only 4 and 5 exist.
     const Bytes raw = {0, 0, 0, 5, 0, 1, 0, 8, 1, 2, 3, 4, 5, 6};
     const auto layers = layersOf(ZLayer::CreateZLayersFromBinary(raw));
@@ -70,7 +70,7 @@ struct BadCase {
 
 class ZLayerBad : public testing::TestWithParam<BadCase> {};
 
-TEST_P(ZLayerBad, keepsTheCompleteRecordsBeforeIt) {
+TEST_P(ZLayerBad, KeepsTheCompleteRecordsBeforeIt) {
     testsupport::RecordingLog log;
     Bytes raw = {0, 7, 0, 0, 0, 2, 0, 8, 9, 9};
     raw.insert(raw.end(), GetParam().raw.begin(), GetParam().raw.end());
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Layer-zone record at byte 10 has a negative value count; it and what follows are dropped."}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.what); });
 
-TEST(ZLayer, theWriterSkipsEmptyZonesAndMakesPointsOfOnePixelZones) {
+TEST(ZLayer, TheWriterSkipsEmptyZonesAndMakesPointsOfOnePixelZones) {
     Bytes out;
     const std::vector<Rectangle> zones = {{1, 2, 0, 5}, {3, 4, 1, 1}, {5, 6, 7, 8}, {9, 9, 2, -1}};
     ASSERT_TRUE(ZLayer::CreateFromOptimiser(out, 2, zones));
@@ -109,7 +109,7 @@ struct SizeCase {
 
 class ZLayerValueSize : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(ZLayerValueSize, isSixteenBitsOnceAValueLeavesZeroTo255) {
+TEST_P(ZLayerValueSize, IsSixteenBitsOnceAValueLeavesZeroTo255) {
     Bytes out;
     ASSERT_TRUE(ZLayer::CreateFromOptimiser(out, 0, std::vector<Rectangle>{GetParam().zone}));
     ASSERT_GE(out.size(), 8u);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZLayerValueSize,
                          testing::Values(SizeCase{{0, 0, 255, 255}, 8}, SizeCase{{256, 0, 2, 2}, 16},
                                          SizeCase{{-1, 0, 2, 2}, 16}, SizeCase{{0, 0, 255.9, 2}, 8}));
 
-TEST(ZLayer, whatIsWrittenReadsBackTheSame) {
+TEST(ZLayer, WhatIsWrittenReadsBackTheSame) {
     Bytes out;
     const std::vector<Rectangle> low = {{200, 130, 50, 255}, {250, 251, 1, 1}};
     const std::vector<Rectangle> wide = {{-40, 1000, 30, 20}, {-5, -6, 1, 1}, {32767, -32768, 3, 3}};
@@ -134,7 +134,7 @@ TEST(ZLayer, whatIsWrittenReadsBackTheSame) {
     expectZones(*layers[1], low);
 }
 
-TEST(ZLayer, theWriterRefusesWhatSixteenBitsCannotHold) {
+TEST(ZLayer, TheWriterRefusesWhatSixteenBitsCannotHold) {
     testsupport::RecordingLog log;
     Bytes out = {1, 2};
     EXPECT_FALSE(ZLayer::CreateFromOptimiser(out, 0, std::vector<Rectangle>{{40000, 0, 2, 2}}));
@@ -146,7 +146,7 @@ TEST(ZLayer, theWriterRefusesWhatSixteenBitsCannotHold) {
                              "nothing is written."));
 }
 
-TEST(ZLayerZone, readsFourSixteenBitValuesFromTheCursor) {
+TEST(ZLayerZone, ReadsFourSixteenBitValuesFromTheCursor) {
     const Bytes raw = {0, 1, 0xFF, 0xFF, 0, 3, 0, 4, 0, 5};
     ByteCursor cursor(raw);
     const auto zone = ZLayerZone::CreateLayerZoneFromBinary(cursor);

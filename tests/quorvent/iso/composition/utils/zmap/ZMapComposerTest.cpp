@@ -54,12 +54,12 @@ std::uint32_t stored(const Frame& frame, int x, int y) {
     return bitmap->pixels()[static_cast<std::size_t>(y * bitmap->width() + x)];
 }
 
-TEST(ZMapComposer, blendWeighsTheFrontByItsAlphaAndTheBackByTheRest) {
+TEST(ZMapComposer, BlendWeighsTheFrontByItsAlphaAndTheBackByTheRest) {
     EXPECT_EQ(ZMapComposer::blend(0x80FF0000u, 0xFF0000FFu), 0xFF7F007Eu);
     EXPECT_EQ(ZMapComposer::blend(0x64FF0000u, 0x6400FF00u), 0xC8639A00u);
 }
 
-TEST(ZMapComposer, halfTransparentRedOverOpaqueBlue) {
+TEST(ZMapComposer, HalfTransparentRedOverOpaqueBlue) {
     ZMapComposer composer;
     Frame result;
     composer.compose(result, {image(1, 1, 0x80FF0000u), image(1, 1, 0xFF0000FFu)},
@@ -78,7 +78,7 @@ struct PixelCase {
 
 class ZMapComposerPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(ZMapComposerPixel, isMergedFromTheNearestElements) {
+TEST_P(ZMapComposerPixel, IsMergedFromTheNearestElements) {
     const PixelCase& c = GetParam();
     ZMapComposer::Frames images;
     ZMapComposer::MapFrames maps;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"absoluteGreaterIsNearer", {0xFF0000FFu, 0xFFFF0000u}, {2, 5}, false, 0xFFFF0000u}),
     [](const testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.what); });
 
-TEST(ZMapComposer, depthLookupsRankTiesByIndexAndIgnoreZero) {
+TEST(ZMapComposer, DepthLookupsRankTiesByIndexAndIgnoreZero) {
     ZMapComposer composer;
     const ZMapComposer::MapFrames relative = {ranks(1, 1, {2}), ranks(1, 1, {1}), ranks(1, 1, {2}), ranks(1, 1, {3}),
                                               ranks(1, 1, {0})};
@@ -125,7 +125,7 @@ TEST(ZMapComposer, depthLookupsRankTiesByIndexAndIgnoreZero) {
               (std::array<std::int32_t, 2>{-1, -1}));
 }
 
-TEST(ZMapComposer, theResultCoversEveryElementAtTheirOffsets) {
+TEST(ZMapComposer, TheResultCoversEveryElementAtTheirOffsets) {
     ZMapComposer composer;
     Frame result;
     composer.compose(result, {image(4, 4, 0xFFFF0000u, -5, -10), image(2, 2, 0xFF0000FFu, -3, -12)},
@@ -141,7 +141,7 @@ TEST(ZMapComposer, theResultCoversEveryElementAtTheirOffsets) {
     EXPECT_EQ(bitmap->getPixel32(2, 2), 0xFFFF0000u);
 }
 
-TEST(ZMapComposer, aCoveringElementIsCopiedOutsideTheOthersAndMergedOnlyUnderThem) {
+TEST(ZMapComposer, ACoveringElementIsCopiedOutsideTheOthersAndMergedOnlyUnderThem) {
     // The body's map has no depth anywhere: merged, it would vanish; copied, it stays.
     ZMapComposer composer;
     Frame result;
@@ -155,7 +155,7 @@ TEST(ZMapComposer, aCoveringElementIsCopiedOutsideTheOthersAndMergedOnlyUnderThe
     EXPECT_EQ(bitmap->getPixel32(2, 2), 0xFF0000FFu);
 }
 
-TEST(ZMapComposer, theShorterListSetsHowManyElementsMerge) {
+TEST(ZMapComposer, TheShorterListSetsHowManyElementsMerge) {
     ZMapComposer composer;
     const auto first = image(2, 2, 0xFFFF0000u, 3, 4);
     Frame result;
@@ -167,7 +167,7 @@ TEST(ZMapComposer, theShorterListSetsHowManyElementsMerge) {
     EXPECT_EQ(result.getOffsetY(), 0);
 }
 
-TEST(ZMapComposer, elementsWithoutImageOrMapCountAsEmpty) {
+TEST(ZMapComposer, ElementsWithoutImageOrMapCountAsEmpty) {
     // Green has no map, so it never wins the pixel it shares; the ranks without images show nothing.
     ZMapComposer composer;
     Frame result;
@@ -177,7 +177,7 @@ TEST(ZMapComposer, elementsWithoutImageOrMapCountAsEmpty) {
     EXPECT_EQ(result.datas->getImage(1, 1)->getPixel32(0, 0), 0xFFFF0000u);
 }
 
-TEST(ZMapComposer, givesItsBitmapEntriesBackToThePoolAfterEachComposition) {
+TEST(ZMapComposer, GivesItsBitmapEntriesBackToThePoolAfterEachComposition) {
     using tools::container::Pool;
     Pool::clear();
     const auto& stock = Pool::getPool(tools::container::classKey<ZMapComposer::BitmapFrame>());

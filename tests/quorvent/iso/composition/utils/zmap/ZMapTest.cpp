@@ -26,7 +26,7 @@ std::shared_ptr<ZMap> packed(std::uint32_t width, std::uint32_t height, std::uin
     return ZMap::CreateZMapFromBinary(map->GetDatas(), elemsNb, true);
 }
 
-TEST(ZMap, relativeValuesAreBitsAfterABigEndianHeaderColumnByColumn) {
+TEST(ZMap, RelativeValuesAreBitsAfterABigEndianHeaderColumnByColumn) {
     // 2 x 3 with 2 bits per value: pixel (1, 0) is bits 38 and 39, the lowest two of byte 4.
     const auto map = ZMap::CreateZMapFromBinary(bytes({0, 2, 0, 3, 0b00000011, 0b01000000}), 3, true);
     EXPECT_EQ(map->GetWidth(), 2u);
@@ -37,7 +37,7 @@ TEST(ZMap, relativeValuesAreBitsAfterABigEndianHeaderColumnByColumn) {
     EXPECT_EQ(map->GetZ(1, 1), 1u);
 }
 
-TEST(ZMap, aNineBitValueStartingAtTheLastBitOfAByteIsReadWhole) {
+TEST(ZMap, ANineBitValueStartingAtTheLastBitOfAByteIsReadWhole) {
     // 1 x 8 for 300 elements: 9 bits per value; pixel (0, 7) starts at bit 32 + 63, bit 7 of byte 11.
     std::vector<std::uint8_t> raw(13, 0);
     raw[1] = 1;
@@ -57,7 +57,7 @@ struct BitsCase {
 
 class ZMapBits : public testing::TestWithParam<BitsCase> {};
 
-TEST_P(ZMapBits, followTheBitLengthOfTheElementCount) {
+TEST_P(ZMapBits, FollowTheBitLengthOfTheElementCount) {
     const auto map = ZMap::CreateEmptyZMapForBinary(10, 1, GetParam().elemsNb, true);
     map->ReadFromOptimiser(std::vector<std::uint32_t>(10, 0));
     EXPECT_EQ(map->GetDatas()->size(), 4 + GetParam().bytesForTenValues);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ZMapBits,
                          testing::Values(BitsCase{0, 1}, BitsCase{1, 2}, BitsCase{3, 3}, BitsCase{4, 4}, BitsCase{7, 4},
                                          BitsCase{256, 12}, BitsCase{511, 12}));
 
-TEST(ZMap, ranksPackMostSignificantBitFirst) {
+TEST(ZMap, RanksPackMostSignificantBitFirst) {
     const auto map = ZMap::CreateEmptyZMapForBinary(3, 1, 4, true);
     map->ReadFromOptimiser({1, 2, 3});
     EXPECT_EQ(*map->GetDatas(), (Bytes{0, 3, 0, 1, 0x29, 0x80}));
@@ -75,7 +75,7 @@ TEST(ZMap, ranksPackMostSignificantBitFirst) {
     EXPECT_EQ(*map->GetDatas(), (Bytes{0, 3, 0, 1, 0}));
 }
 
-TEST(ZMap, packedRanksReadBack) {
+TEST(ZMap, PackedRanksReadBack) {
     std::vector<std::uint32_t> ranks;
     for (std::uint32_t i = 0; i < 7 * 5; ++i) {
         ranks.push_back((i * 7 + 3) % 12);
@@ -88,7 +88,7 @@ TEST(ZMap, packedRanksReadBack) {
     }
 }
 
-TEST(ZMap, aRowReadsAsItsPixelsDoOutsideTheMapIncluded) {
+TEST(ZMap, ARowReadsAsItsPixelsDoOutsideTheMapIncluded) {
     std::vector<std::uint32_t> ranks;
     for (std::uint32_t i = 0; i < 5 * 3; ++i) {
         ranks.push_back(i % 8);
@@ -109,7 +109,7 @@ TEST(ZMap, aRowReadsAsItsPixelsDoOutsideTheMapIncluded) {
     }
 }
 
-TEST(ZMap, aRankTooWideIsCutWithAWarning) {
+TEST(ZMap, ARankTooWideIsCutWithAWarning) {
     testsupport::RecordingLog log;
     const auto map = packed(2, 1, 3, {5, 1});
     EXPECT_TRUE(log.mentions("warning", "does not fit in the 2 bits"));
@@ -117,7 +117,7 @@ TEST(ZMap, aRankTooWideIsCutWithAWarning) {
     EXPECT_EQ(map->GetZ(1, 0), 1u);
 }
 
-TEST(ZMap, absoluteMapsAreLittleEndianThroughout) {
+TEST(ZMap, AbsoluteMapsAreLittleEndianThroughout) {
     // 2 x 1: pixel (1, 0) at byte 8 + 4.
     const auto map =
         ZMap::CreateZMapFromBinary(bytes({2, 0, 0, 0, 1, 0, 0, 0, 0x11, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}), 0, false);
@@ -127,7 +127,7 @@ TEST(ZMap, absoluteMapsAreLittleEndianThroughout) {
     EXPECT_EQ(map->GetZ(1, 0), 0x11223344u);
 }
 
-TEST(ZMap, aBitmapMapReadsTheColourWithoutAlpha) {
+TEST(ZMap, ABitmapMapReadsTheColourWithoutAlpha) {
     auto bitmap = platform::display::BitmapData::create(2, 2, true, 0xFF123456u);
     bitmap->setPixel32(1, 0, 0xFFABCDEFu);
     const auto map = ZMap::CreateZMapFromBitmapData(bitmap);
@@ -144,7 +144,7 @@ struct OutsideCase {
 
 class ZMapOutside : public testing::TestWithParam<OutsideCase> {};
 
-TEST_P(ZMapOutside, readsZero) {
+TEST_P(ZMapOutside, ReadsZero) {
     // 2 x 2 absolute map of 0xFF everywhere, with a buffer longer than the map.
     auto raw = std::make_shared<Bytes>(64, 0xFF);
     (*raw)[0] = 2;
@@ -170,7 +170,7 @@ struct ShortCase {
 class ZMapShort : public testing::TestWithParam<ShortCase> {};
 
 // Headers that announce more than the buffer holds: the map says so once and every read stays inside.
-TEST_P(ZMapShort, warnsAndReadsZeroBeyondTheBuffer) {
+TEST_P(ZMapShort, WarnsAndReadsZeroBeyondTheBuffer) {
     testsupport::RecordingLog log;
     const ShortCase& c = GetParam();
     ZMap map;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"absoluteWidthBeyondInt", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, false, 0}),
     [](const testing::TestParamInfo<ShortCase>& info) { return std::string(info.param.what); });
 
-TEST(ZMap, valuesPresentInAShortBufferStillRead) {
+TEST(ZMap, ValuesPresentInAShortBufferStillRead) {
     testsupport::RecordingLog log;
     // 1 x 4 absolute, but only the first two depths are there.
     const auto map = ZMap::CreateZMapFromBinary(bytes({1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 9, 0}), 0, false);
@@ -205,7 +205,7 @@ TEST(ZMap, valuesPresentInAShortBufferStillRead) {
     EXPECT_EQ(map->GetZ(0, 2), 0u);
 }
 
-TEST(ZMap, anElementCountBeyondNineBitsIsRefused) {
+TEST(ZMap, AnElementCountBeyondNineBitsIsRefused) {
     testsupport::RecordingLog log;
     const auto map = ZMap::CreateZMapFromBinary(bytes({0, 1, 0, 1, 0xFF, 0xFF}), 512, true);
     EXPECT_TRUE(log.mentions("error", "Relative depth map for 512 elements"));

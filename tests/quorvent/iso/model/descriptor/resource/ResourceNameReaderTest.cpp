@@ -36,7 +36,7 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 
 class ReadsName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(ReadsName, fillsTheInfoOfItsScheme) {
+TEST_P(ReadsName, FillsTheInfoOfItsScheme) {
     const NameCase& c = GetParam();
     AutoResourceNameReader reader;
     StoringInfo info;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A speech video is stored for all elements at once, whatever its name says of one element.
                     NameCase{"x_y_talk_head_C_video.swf", &S, &S, true, "all", "talk", 0, -1, "swf", {}}));
 
-TEST(ResourceNameReader, aPathIsNeverReadByTheFlatScheme) {
+TEST(ResourceNameReader, APathIsNeverReadByTheFlatScheme) {
     RecordingLog log;
     AutoResourceNameReader reader;
     StoringInfo info;
@@ -104,7 +104,7 @@ TEST(ResourceNameReader, aPathIsNeverReadByTheFlatScheme) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST(OldResourceNameReader, refusesAtlasesAndOtherResourcesLeavingTheInfo) {
+TEST(OldResourceNameReader, RefusesAtlasesAndOtherResourcesLeavingTheInfo) {
     RecordingLog log;
     OldResourceNameReader reader;
     StoringInfo info;
@@ -121,7 +121,7 @@ TEST(OldResourceNameReader, refusesAtlasesAndOtherResourcesLeavingTheInfo) {
     EXPECT_EQ(info.animation, "kept");
 }
 
-TEST(OldResourceNameReader, refusesANameWithoutExtensionWithAnError) {
+TEST(OldResourceNameReader, RefusesANameWithoutExtensionWithAnError) {
     RecordingLog log;
     OldResourceNameReader reader;
     StoringInfo info;
@@ -129,7 +129,7 @@ TEST(OldResourceNameReader, refusesANameWithoutExtensionWithAnError) {
     EXPECT_TRUE(log.mentions("error", "x_y_walk_body_450_C_0003"));
 }
 
-TEST(OldResourceNameReader, tooFewPartsLeaveValuesAbsent) {
+TEST(OldResourceNameReader, TooFewPartsLeaveValuesAbsent) {
     OldResourceNameReader reader;
     StoringInfo info;
     ASSERT_TRUE(reader.fillInfo("0003.png", StoringType::frame, info));
@@ -140,7 +140,7 @@ TEST(OldResourceNameReader, tooFewPartsLeaveValuesAbsent) {
     EXPECT_EQ(info.frame, 2);
 }
 
-TEST(OldResourceNameReader, givesTheFileNameWithItsExtension) {
+TEST(OldResourceNameReader, GivesTheFileNameWithItsExtension) {
     EXPECT_EQ(OldResourceNameReader::getOnlyFileName("a\\b/c_d.png"), "c_d.png");
 }
 

@@ -61,7 +61,7 @@ std::any bitmapResource() {
     return std::any(solidBitmap(2, 2, 0xFF112233u));
 }
 
-TEST(SingleBitmapStoring, putsAnImageIntoTheSlotOfDirectionAndFrame) {
+TEST(SingleBitmapStoring, PutsAnImageIntoTheSlotOfDirectionAndFrame) {
     const auto model = walkModel();
     SingleBitmapStoring method(model, nullptr);
     const auto bitmap = solidBitmap(3, 3, 0xFF00FF00u);
@@ -79,7 +79,7 @@ TEST(SingleBitmapStoring, putsAnImageIntoTheSlotOfDirectionAndFrame) {
     EXPECT_EQ(method.getStoringType(), StoringType::frame);
 }
 
-TEST(SingleBitmapStoring, composedWritesTheElementOfTheReading) {
+TEST(SingleBitmapStoring, ComposedWritesTheElementOfTheReading) {
     auto elements = std::make_shared<ImageElements>();
     elements->set("body", walkModel());
     elements->set("head", walkModel());
@@ -99,7 +99,7 @@ struct Refusal {
     const char* logged; // empty: refused without a word
 };
 
-TEST(SingleBitmapStoring, refusesReadingsThatDoNotFitTheModel) {
+TEST(SingleBitmapStoring, RefusesReadingsThatDoNotFitTheModel) {
     const Refusal cases[] = {
         {"unknown animation", "run", 0, 0, ""},
         {"negative angle", "walk", -1, 0, ""},
@@ -126,7 +126,7 @@ TEST(SingleBitmapStoring, refusesReadingsThatDoNotFitTheModel) {
     }
 }
 
-TEST(SingleBitmapStoring, refusesAnAnimationWithoutDirectionsWithALog) {
+TEST(SingleBitmapStoring, RefusesAnAnimationWithoutDirectionsWithALog) {
     testsupport::RecordingLog log;
     const auto model = frameModel({{"still", 2, 0}, {"after", 1, 1}});
     SingleBitmapStoring method(model, nullptr);
@@ -135,7 +135,7 @@ TEST(SingleBitmapStoring, refusesAnAnimationWithoutDirectionsWithALog) {
     EXPECT_TRUE(log.mentions("error", "Direction \"0\" is outside the \"0\" directions"));
 }
 
-TEST(StoringMethod, refusesAnotherReadingTypeOrDataClassWithItsMessage) {
+TEST(StoringMethod, RefusesAnotherReadingTypeOrDataClassWithItsMessage) {
     testsupport::RecordingLog log;
     SingleBitmapStoring method(walkModel(), nullptr);
 
@@ -162,7 +162,7 @@ std::shared_ptr<DepthElements> depthModel() {
     return elements;
 }
 
-TEST(SingleDepthBitmapStoring, wrapsTheBitmapAsAnAbsoluteDepthMapOfTheElement) {
+TEST(SingleDepthBitmapStoring, WrapsTheBitmapAsAnAbsoluteDepthMapOfTheElement) {
     const auto elements = depthModel();
     SingleDepthBitmapStoring method(elements);
     const auto bitmap = solidBitmap(2, 2, 0xFF000007u);
@@ -183,7 +183,7 @@ std::any bytes(std::vector<std::uint8_t> content) {
     return std::any(std::make_shared<platform::utils::ByteArray>(std::move(content)));
 }
 
-TEST(BinaryZMapStoring, readsAbsoluteHeightsForAbszmapAndRelativeOtherwise) {
+TEST(BinaryZMapStoring, ReadsAbsoluteHeightsForAbszmapAndRelativeOtherwise) {
     const auto elements = depthModel();
     BinaryZMapStoring method(elements, 2);
     // Relative: big-endian 16-bit width and height, then one bit per value for two elements.
@@ -201,7 +201,7 @@ TEST(BinaryZMapStoring, readsAbsoluteHeightsForAbszmapAndRelativeOtherwise) {
     EXPECT_EQ(absolute->GetZ(0, 0), 9u);
 }
 
-TEST(BinaryZMapStoring, refusesAMapShorterThanItsHeader) {
+TEST(BinaryZMapStoring, RefusesAMapShorterThanItsHeader) {
     testsupport::RecordingLog log;
     const auto elements = depthModel();
     BinaryZMapStoring method(elements, 2);
@@ -209,7 +209,7 @@ TEST(BinaryZMapStoring, refusesAMapShorterThanItsHeader) {
     EXPECT_EQ(elements->get("body")->getData(0)->datas, nullptr);
 }
 
-TEST(SpriteSheetStoring, fillsExactlyTheSlotsTheAtlasServes) {
+TEST(SpriteSheetStoring, FillsExactlyTheSlotsTheAtlasServes) {
     auto manager = std::make_shared<SpriteSheetStoring::Manager>(12);
     manager->createSpriteSheet("color/all/idle/atlas.png", "a0");
     manager->createSpriteSheet("color/all/idle/other.png", "a1");
@@ -235,7 +235,7 @@ TEST(SpriteSheetStoring, fillsExactlyTheSlotsTheAtlasServes) {
     EXPECT_EQ(image->getHeight(), 2);
 }
 
-TEST(SpriteSheetStoring, refusesAFileNoAtlasNamesAndComposedElementsWithoutManager) {
+TEST(SpriteSheetStoring, RefusesAFileNoAtlasNamesAndComposedElementsWithoutManager) {
     testsupport::RecordingLog log;
     auto manager = std::make_shared<SpriteSheetStoring::Manager>(2);
     SpriteSheetStoring simple(manager, frameModel({{"idle", 2, 1}}), {}, nullptr);
@@ -281,7 +281,7 @@ std::uint32_t shownColour(const std::shared_ptr<ImageInterface>& image) {
     return bitmap == nullptr ? 0u : bitmap->getPixel32(0, 0);
 }
 
-TEST(VideoAngleStoring, fillsEveryFrameOfOneDirectionFromTheClip) {
+TEST(VideoAngleStoring, FillsEveryFrameOfOneDirectionFromTheClip) {
     for (const bool cached : {false, true}) {
         const auto model = walkModel();
         VideoAngleStoring method(cached, model, nullptr);
@@ -298,7 +298,7 @@ TEST(VideoAngleStoring, fillsEveryFrameOfOneDirectionFromTheClip) {
     }
 }
 
-TEST(VideoAngleStoring, takesAnAngleThatIsNotANumberAndRefusesANegativeOne) {
+TEST(VideoAngleStoring, TakesAnAngleThatIsNotANumberAndRefusesANegativeOne) {
     const auto model = walkModel();
     VideoAngleStoring method(false, model, nullptr);
     EXPECT_FALSE(method.store(reading(StoringType::angle, "walk", -1, -1), std::any(clipPackage(1))));
@@ -308,7 +308,7 @@ TEST(VideoAngleStoring, takesAnAngleThatIsNotANumberAndRefusesANegativeOne) {
     EXPECT_EQ(model->getData(14)->datas, nullptr);
 }
 
-TEST(SpeechVideoStoring, interleavesTheElementsInNameOrderWithoutRegardToCase) {
+TEST(SpeechVideoStoring, InterleavesTheElementsInNameOrderWithoutRegardToCase) {
     auto elements = std::make_shared<ImageElements>();
     for (const char* name : {"head", "Body", "arm"}) {
         elements->set(name, frameModel({{"idle", 1, 1}, {"talk", 3, 2}}));
@@ -328,7 +328,7 @@ TEST(SpeechVideoStoring, interleavesTheElementsInNameOrderWithoutRegardToCase) {
     }
 }
 
-TEST(SpeechVideoStoring, refusesAnotherElementSilentlyAndDataThatIsNoClip) {
+TEST(SpeechVideoStoring, RefusesAnotherElementSilentlyAndDataThatIsNoClip) {
     auto elements = std::make_shared<ImageElements>();
     elements->set("body", frameModel({{"talk", 2, 1}}));
     SpeechVideoStoring method(false, elements);

@@ -46,12 +46,12 @@ protected:
     std::vector<std::unique_ptr<Waypoint>> points;
 };
 
-TEST_F(AStarMethodTest, aStartThatIsTheEndGivesOneCopyOfIt) {
+TEST_F(AStarMethodTest, AStartThatIsTheEndGivesOneCopyOfIt) {
     Waypoint& start = at(1, 2, 3);
     expectRoute(search(start, start), {&start});
 }
 
-TEST_F(AStarMethodTest, anEndOutOfReachGivesNoRoute) {
+TEST_F(AStarMethodTest, AnEndOutOfReachGivesNoRoute) {
     Waypoint& start = at(0, 0);
     Waypoint& end = at(5, 0);
     EXPECT_TRUE(search(start, end).empty());
@@ -59,7 +59,7 @@ TEST_F(AStarMethodTest, anEndOutOfReachGivesNoRoute) {
     EXPECT_TRUE(search(start, end).empty());
 }
 
-TEST_F(AStarMethodTest, takesTheShorterOfTwoRoutesCountingHeight) {
+TEST_F(AStarMethodTest, TakesTheShorterOfTwoRoutesCountingHeight) {
     Waypoint& start = at(0, 0);
     Waypoint& over = at(5, 5, 20); // short on the ground, long in 3D
     Waypoint& around = at(5, -8);
@@ -71,7 +71,7 @@ TEST_F(AStarMethodTest, takesTheShorterOfTwoRoutesCountingHeight) {
     expectRoute(search(start, end), {&start, &around, &end});
 }
 
-TEST_F(AStarMethodTest, aWaypointStillOpenTakesTheCheaperParent) {
+TEST_F(AStarMethodTest, AWaypointStillOpenTakesTheCheaperParent) {
     Waypoint& start = at(0, 0);
     Waypoint& far = at(0, 10);
     Waypoint& step = at(1, 1);
@@ -87,7 +87,7 @@ TEST_F(AStarMethodTest, aWaypointStillOpenTakesTheCheaperParent) {
     EXPECT_EQ(target.parent, &step);
 }
 
-TEST_F(AStarMethodTest, givesCopiesThatLeaveTheWaypointsAlone) {
+TEST_F(AStarMethodTest, GivesCopiesThatLeaveTheWaypointsAlone) {
     Waypoint& start = at(0, 0);
     Waypoint& end = at(3, 4);
     Graph::addEdge(start, end);
@@ -97,7 +97,7 @@ TEST_F(AStarMethodTest, givesCopiesThatLeaveTheWaypointsAlone) {
     EXPECT_EQ(end.x, 3);
 }
 
-TEST_F(AStarMethodTest, marksLeftByEarlierSearchesDoNoHarm) {
+TEST_F(AStarMethodTest, MarksLeftByEarlierSearchesDoNoHarm) {
     Waypoint& a = at(0, 0);
     Waypoint& b = at(10, 0);
     Waypoint& c = at(20, 0);
@@ -112,7 +112,7 @@ TEST_F(AStarMethodTest, marksLeftByEarlierSearchesDoNoHarm) {
     expectRoute(AStarMethod().getShortestPath(c, a), {&c, &b, &a});
 }
 
-TEST_F(AStarMethodTest, aWaypointWithNaNCoordinatesDoesNotStopTheSearch) {
+TEST_F(AStarMethodTest, AWaypointWithNaNCoordinatesDoesNotStopTheSearch) {
     Waypoint& start = at(0, 0);
     Waypoint& broken = at(std::numeric_limits<double>::quiet_NaN(), 0);
     Waypoint& via = at(5, 5);
@@ -156,7 +156,7 @@ double dijkstra(const std::vector<std::unique_ptr<Waypoint>>& points, const Wayp
     return distance[static_cast<std::size_t>(end.id)];
 }
 
-TEST_F(AStarMethodTest, findsTheShortestRouteOnRandomGraphs) {
+TEST_F(AStarMethodTest, FindsTheShortestRouteOnRandomGraphs) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(0, 100);
     std::uniform_int_distribution<std::size_t> pick(0, 59);

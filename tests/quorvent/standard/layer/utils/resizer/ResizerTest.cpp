@@ -59,7 +59,7 @@ struct DynamicCase {
 
 class DynamicWidthWorkedSizes : public ResizerTest, public ::testing::WithParamInterface<DynamicCase> {};
 
-TEST_P(DynamicWidthWorkedSizes, fitTheLayerAndFrameTheWindowWithTheMask) {
+TEST_P(DynamicWidthWorkedSizes, FitTheLayerAndFrameTheWindowWithTheMask) {
     const DynamicCase& c = GetParam();
     stageSize(c.stageWidth, c.stageHeight);
     auto mask = std::make_shared<MaskLayer>("mask", 100, 800, 600, 0x000000, Anchor::center(), Anchor::center());
@@ -100,7 +100,7 @@ struct RatioCase {
 
 class RatioWorkedSizes : public ResizerTest, public ::testing::WithParamInterface<RatioCase> {};
 
-TEST_P(RatioWorkedSizes, keepTheRatioOfTheFirstUtilitySize) {
+TEST_P(RatioWorkedSizes, KeepTheRatioOfTheFirstUtilitySize) {
     const RatioCase& c = GetParam();
     stageSize(c.stageWidth, c.stageHeight);
     auto layer = centredLayer();
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Resizer, RatioWorkedSizes,
                                            RatioCase{"sameRatio", 1600, 1200, 1600, 1200, 2}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(ResizerTest, withoutAutoRescaleOnlyTheUtilitySizeChanges) {
+TEST_F(ResizerTest, WithoutAutoRescaleOnlyTheUtilitySizeChanges) {
     stageSize(1000, 1000);
     auto ratio = centredLayer(false);
     ratio->setResizer(std::make_shared<RatioResizer>(ratio));
@@ -135,7 +135,7 @@ TEST_F(ResizerTest, withoutAutoRescaleOnlyTheUtilitySizeChanges) {
     }
 }
 
-TEST_F(ResizerTest, theTargetArgumentMakesNoDifference) {
+TEST_F(ResizerTest, TheTargetArgumentMakesNoDifference) {
     auto layer = centredLayer();
     RatioResizer resizer(layer);
     auto other = std::make_shared<platform::display::Sprite>();
@@ -146,7 +146,7 @@ TEST_F(ResizerTest, theTargetArgumentMakesNoDifference) {
     EXPECT_EQ(layer->layer->scaleX(), 1.875);
 }
 
-TEST_F(ResizerTest, aDeletedRatioResizerLetsGoOfItsLayer) {
+TEST_F(ResizerTest, ADeletedRatioResizerLetsGoOfItsLayer) {
     auto layer = centredLayer();
     auto resizer = std::make_shared<RatioResizer>(layer);
     resizer->deleteResizer();
@@ -155,7 +155,7 @@ TEST_F(ResizerTest, aDeletedRatioResizerLetsGoOfItsLayer) {
     EXPECT_EQ(layer->layer->scaleX(), 1);
 }
 
-TEST_F(ResizerTest, aResizerDoesNotKeepItsLayerAlive) {
+TEST_F(ResizerTest, AResizerDoesNotKeepItsLayerAlive) {
     auto layer = centredLayer();
     auto resizer = std::make_shared<DynamicWidthResizer>(layer, 600, 800, 1067);
     layer->setResizer(resizer, false);
@@ -165,7 +165,7 @@ TEST_F(ResizerTest, aResizerDoesNotKeepItsLayerAlive) {
     resizer->resize(nullptr, 1000, 1000);
 }
 
-TEST_F(ResizerTest, aRatioResizerOfALayerWithoutUtilitySizeLogsAndNeverResizes) {
+TEST_F(ResizerTest, ARatioResizerOfALayerWithoutUtilitySizeLogsAndNeverResizes) {
     testsupport::RecordingLog log;
     auto layer = std::make_shared<DisplayLayer>("bare");
     RatioResizer resizer(layer);
@@ -177,7 +177,7 @@ TEST_F(ResizerTest, aRatioResizerOfALayerWithoutUtilitySizeLogsAndNeverResizes) 
     EXPECT_EQ(layer->layer->scaleX(), 1);
 }
 
-TEST_F(ResizerTest, aDynamicWidthResizerWithoutDesignSizesLogsAndNeverResizes) {
+TEST_F(ResizerTest, ADynamicWidthResizerWithoutDesignSizesLogsAndNeverResizes) {
     testsupport::RecordingLog log;
     auto layer = centredLayer();
     DynamicWidthResizer resizer(layer);
@@ -189,7 +189,7 @@ TEST_F(ResizerTest, aDynamicWidthResizerWithoutDesignSizesLogsAndNeverResizes) {
     EXPECT_EQ(layer->layer->scaleX(), 1);
 }
 
-TEST_F(ResizerTest, aStageWithoutAreaLeavesTheLayerAsItWas) {
+TEST_F(ResizerTest, AStageWithoutAreaLeavesTheLayerAsItWas) {
     auto ratio = centredLayer();
     ratio->setResizer(std::make_shared<RatioResizer>(ratio), false);
     auto dynamic = centredLayer();

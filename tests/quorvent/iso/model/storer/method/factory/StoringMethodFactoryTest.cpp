@@ -66,7 +66,7 @@ bool is(const std::shared_ptr<IStoringMethod>& method) {
     return std::dynamic_pointer_cast<Method>(method) != nullptr;
 }
 
-TEST(StoringMethodFactory, makesEachMethodByItsExactName) {
+TEST(StoringMethodFactory, MakesEachMethodByItsExactName) {
     Library library;
     StoringMethodFactory factory;
     EXPECT_TRUE(is<SingleBitmapStoring>(factory.create("bitmap-single", *library.lib, library.npc)));
@@ -83,7 +83,7 @@ TEST(StoringMethodFactory, makesEachMethodByItsExactName) {
         log.contains("critical", "Can't create IStoringMethod from type \"Bitmap-Single\", returning \"null\"."));
 }
 
-TEST(StoringMethodFactory, makesNoMethodOverAMissingContainer) {
+TEST(StoringMethodFactory, MakesNoMethodOverAMissingContainer) {
     Library library;
     StoringMethodFactory factory;
     const ModelData stranger("stranger", ModelType::composed(CompositionType::map));
@@ -94,7 +94,7 @@ TEST(StoringMethodFactory, makesNoMethodOverAMissingContainer) {
     EXPECT_EQ(factory.create("bitmap-depth-zmap", *library.lib, library.tree), nullptr);
 }
 
-TEST(StoringMethodFactory, theComposedAtlasMethodUsesTheManagerOfEachElement) {
+TEST(StoringMethodFactory, TheComposedAtlasMethodUsesTheManagerOfEachElement) {
     Library library;
     StoringMethodFactory factory;
     const auto head = library.lib->getSpriteSheetManager("npc1-head");
@@ -121,7 +121,7 @@ std::shared_ptr<platform::display::ClipPackage> twoFrameClip() {
     return platform::display::ClipPackage::read(entries, error);
 }
 
-TEST(StoringMethodFactory, cachedVideosBecomeBitmapsButSpeechStaysVideo) {
+TEST(StoringMethodFactory, CachedVideosBecomeBitmapsButSpeechStaysVideo) {
     Library library;
     StoringMethodFactory factory;
     factory.cacheVideoAsBitmap = true;
@@ -140,7 +140,7 @@ TEST(StoringMethodFactory, cachedVideosBecomeBitmapsButSpeechStaysVideo) {
               nullptr);
 }
 
-TEST(StoringMethodFactory, anAddedMakerReplacesTheBuiltInOne) {
+TEST(StoringMethodFactory, AnAddedMakerReplacesTheBuiltInOne) {
     Library library;
     StoringMethodFactory factory;
     const auto own = std::make_shared<SingleBitmapStoring>(library.lib->getSimpleModel("tree"), nullptr);
