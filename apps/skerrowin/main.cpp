@@ -1,5 +1,4 @@
-#include "skerrowin/GameScreens.h"
-
+#include "game/GameScreens.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
     stage->setAlign(platform::display::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
     stage->setSize(options->width, options->height);
-    const skerrowin::GameScreens screens;
+    const GameScreens screens;
     // Above the layers.
     showVersion(*stage);
 

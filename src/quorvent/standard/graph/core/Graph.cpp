@@ -168,15 +168,15 @@ void Graph::saveGraphHeader(pugi::xml_node) const {}
 
 void Graph::saveSpecificData(pugi::xml_node) {}
 
-std::vector<Graph::Point3D> Graph::getShortestPath(const SceneParameters&, const Point&, const Point&) {
+std::vector<Graph::Point3D> Graph::getShortestPath(const Projection&, const Point&, const Point&) {
     return {};
 }
 
-std::optional<Graph::Point> Graph::getNearestPoint(const SceneParameters&, const Point&) {
+std::optional<Graph::Point> Graph::getNearestPoint(const Projection&, const Point&) {
     return std::nullopt;
 }
 
-std::shared_ptr<platform::display::Sprite> Graph::debugDrawGraph(const SceneParameters&, const camera::Camera*,
+std::shared_ptr<platform::display::Sprite> Graph::debugDrawGraph(const Projection&, const camera::Camera*,
                                                                  std::uint32_t) {
     return nullptr;
 }

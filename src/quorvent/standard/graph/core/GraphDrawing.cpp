@@ -6,7 +6,7 @@
 
 namespace quorvent::standard::graph::core {
 
-GraphDrawing::GraphDrawing(const iso::scene::SceneParameters& sceneParameters, const camera::Camera* camera)
+GraphDrawing::GraphDrawing(const tools::math::Projection& sceneParameters, const camera::Camera* camera)
     : m_sceneParameters(sceneParameters), m_sprite(std::make_shared<platform::display::Sprite>()) {
     if (camera != nullptr) {
         m_shift = tools::math::Point(camera->getPosition().x, camera->getPosition().y);

@@ -126,7 +126,7 @@ void GraphManager::setGraphName(const GraphPtr& graph, std::string name) {
 }
 
 std::vector<std::shared_ptr<platform::display::Sprite>> GraphManager::showGraphs(
-    const Graph::SceneParameters& sceneParameters, const camera::Camera* camera) const {
+    const Graph::Projection& sceneParameters, const camera::Camera* camera) const {
     std::vector<std::string_view> names;
     names.reserve(m_savedGraph.size());
     for (const auto& entry : m_savedGraph) {

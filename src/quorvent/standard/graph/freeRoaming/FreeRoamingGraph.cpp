@@ -91,7 +91,7 @@ void FreeRoamingGraph::saveSpecificData(pugi::xml_node xml) {
     obsManager.saveInterObstacleSegments(xml);
 }
 
-std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::getShortestPath(const SceneParameters& sceneParameters,
+std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::getShortestPath(const Projection& sceneParameters,
                                                                          const Point& from, const Point& to) {
     core::method::AStarMethod method;
     linkInitPoint(sceneParameters, from, to, false);
@@ -114,7 +114,7 @@ std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::searchFromStart(core::m
     return method.getShortestPath(*m_startWp, *m_endWp);
 }
 
-std::optional<FreeRoamingGraph::Point> FreeRoamingGraph::getNearestPoint(const SceneParameters& sceneParameters,
+std::optional<FreeRoamingGraph::Point> FreeRoamingGraph::getNearestPoint(const Projection& sceneParameters,
                                                                          const Point& point) {
     auto wp = std::make_shared<Waypoint>(0, 0, 0, -1);
     wp->set3DCoordWithZ(sceneParameters, point, 0);
@@ -205,7 +205,7 @@ void FreeRoamingGraph::linkNode(const WaypointPtr& wp) {
     }
 }
 
-void FreeRoamingGraph::linkInitPoint(const SceneParameters& sceneParameters, const Point& from, const Point& to,
+void FreeRoamingGraph::linkInitPoint(const Projection& sceneParameters, const Point& from, const Point& to,
                                      bool towardsStart) {
     m_savedAddEdge.clear();
     auto start = std::make_shared<Waypoint>(0, 0, 0, -1);
@@ -250,7 +250,7 @@ void FreeRoamingGraph::specificRemove(const Waypoint& wp) {
     }
 }
 
-std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(const SceneParameters& sceneParameters,
+std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(const Projection& sceneParameters,
                                                                             const camera::Camera* camera,
                                                                             std::uint32_t) {
     core::GraphDrawing drawing(sceneParameters, camera);
