@@ -38,28 +38,28 @@ DisplayLayerSystem::DisplayLayerSystem(core::Engine* engine, bool defaultLayers,
     m_root->setMouseEnabled(false);
     m_root->setMouseChildren(true);
     m_root->setName("sdk-layer-system-root");
-    if (m_stage == nullptr) {
+    Stage* stage = m_stage.get();
+    if (stage == nullptr) {
         Monitoring::log(Criticality::error, "Display layer system made without a stage: no layer is shown", "system",
                         "layer");
     } else {
-        m_stagePresence = m_stage->presence();
-        m_stage->setAlign(m_stageAlign);
-        if (!m_stage->setScaleMode(m_scaleMode)) {
+        stage->setAlign(m_stageAlign);
+        if (!stage->setScaleMode(m_scaleMode)) {
             Monitoring::log(Criticality::warning, "Unknown stage scale mode \"" + m_scaleMode + "\" ignored", "system",
                             "layer");
         }
-        m_stage->addChild(m_root);
+        stage->addChild(m_root);
     }
     if (defaultLayers) {
         createDefaultLayer();
     }
-    if (m_stage != nullptr) {
-        m_stage->addEventListener(platform::events::Event::RESIZE, m_onResize);
+    if (stage != nullptr) {
+        stage->addEventListener(platform::events::Event::RESIZE, m_onResize);
     }
 }
 
 DisplayLayerSystem::~DisplayLayerSystem() {
-    if (Stage* current = stage()) {
+    if (Stage* current = m_stage.get()) {
         current->removeEventListener(platform::events::Event::RESIZE, m_onResize);
         current->removeChild(m_root.get());
     }
@@ -214,7 +214,7 @@ void DisplayLayerSystem::startResize() {
     preResizeSign.dispatch();
     for (LayerNode* node = m_layers == nullptr ? nullptr : m_layers->head(); node != nullptr; node = node->next) {
         // Read again for each layer: a layer's resize may change the stage.
-        const Stage* current = stage();
+        const Stage* current = m_stage.get();
         node->layer->resize(current == nullptr ? 0 : current->stageWidth(),
                             current == nullptr ? 0 : current->stageHeight());
         node->layer->refreshLocation();
@@ -254,10 +254,6 @@ bool DisplayLayerSystem::hasEngine(std::string_view refusal) const {
         return false;
     }
     return true;
-}
-
-Stage* DisplayLayerSystem::stage() const {
-    return m_stagePresence.expired() ? nullptr : m_stage;
 }
 
 } // namespace quorvent::standard::layer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/events/EventListener.h"
+#include "platform/events/WatchedPtr.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
@@ -108,12 +109,9 @@ private:
     template <class Layer>
     std::shared_ptr<Layer> addLayer(std::shared_ptr<Layer> layer);
     [[nodiscard]] bool hasEngine(std::string_view refusal) const;
-    [[nodiscard]] platform::display::Stage* stage() const;
 
     std::string m_stageAlign;
-    platform::display::Stage* m_stage = nullptr;
-    // Expires with the stage.
-    std::weak_ptr<const void> m_stagePresence;
+    platform::events::WatchedPtr<platform::display::Stage> m_stage;
     std::string m_scaleMode;
     std::shared_ptr<platform::display::Sprite> m_root;
     bool m_resizeNeeded = false;
