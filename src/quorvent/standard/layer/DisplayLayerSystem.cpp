@@ -17,6 +17,7 @@
 namespace quorvent::standard::layer {
 
 using components::DisplayLayer;
+using components::LayerOptions;
 using components::MaskLayer;
 using components::SceneLayer;
 using core::entity::Entity;
@@ -84,27 +85,19 @@ void DisplayLayerSystem::addToEngine(core::Engine& engine) {
 }
 
 std::shared_ptr<DisplayLayer> DisplayLayerSystem::create(std::string name, std::int32_t priority,
-                                                         std::shared_ptr<Container> container,
-                                                         std::optional<double> utilityWidth,
-                                                         std::optional<double> utilityHeight, AnchorPtr anchor,
-                                                         AnchorPtr pivot, bool autoRescale, ResizerPtr resizer) {
+                                                         LayerOptions options) {
     if (!hasEngine("Can't create display layer until the layer system are not added to engine. Aborted")) {
         return nullptr;
     }
-    return addLayer(std::make_shared<DisplayLayer>(std::move(name), priority, std::move(container), utilityWidth,
-                                                   utilityHeight, std::move(anchor), std::move(pivot), autoRescale,
-                                                   std::move(resizer)));
+    return addLayer(std::make_shared<DisplayLayer>(std::move(name), priority, std::move(options)));
 }
 
-std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(
-    std::string name, std::int32_t priority, std::shared_ptr<Container> container, std::optional<double> utilityWidth,
-    std::optional<double> utilityHeight, AnchorPtr anchor, AnchorPtr pivot, bool autoRescale, ResizerPtr resizer) {
+std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(std::string name, std::int32_t priority,
+                                                                 LayerOptions options) {
     if (!hasEngine("Can't create scene layer until the layer system are not added to engine. Aborted")) {
         return nullptr;
     }
-    return addLayer(std::make_shared<SceneLayer>(std::move(name), priority, std::move(container), utilityWidth,
-                                                 utilityHeight, std::move(anchor), std::move(pivot), autoRescale,
-                                                 std::move(resizer)));
+    return addLayer(std::make_shared<SceneLayer>(std::move(name), priority, std::move(options)));
 }
 
 std::shared_ptr<MaskLayer> DisplayLayerSystem::showMaskLayer(double width, double height, std::uint32_t color,
@@ -121,10 +114,10 @@ void DisplayLayerSystem::hideMaskLayer() {
 }
 
 void DisplayLayerSystem::createDefaultLayer() {
-    createSceneLayer(std::string(DefaultLayer::sceneLayer), 0, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::uiLayer), 10, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::loadingLayer), 20, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::debugLayer), 30, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
+    createSceneLayer(std::string(DefaultLayer::sceneLayer), 0, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::uiLayer), 10, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::loadingLayer), 20, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::debugLayer), 30, {.anchor = Anchor::topLeft()});
 }
 
 template <class Layer>
