@@ -26,8 +26,8 @@ void call(const ButtonBase::Callback& callback) {
 
 } // namespace
 
-ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : m_canBeSelected(canBeSelected), m_buttonMode(buttonMode) {
+ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options)
+    : m_canBeSelected(options.canBeSelected), m_buttonMode(options.buttonMode) {
     std::copy_if(skins.begin(), skins.end(), std::back_inserter(m_buttons),
                  [](const ClipPtr& clip) { return clip != nullptr; });
     if (m_buttons.empty()) {
@@ -49,8 +49,8 @@ ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBe
     ButtonBase::reset();
 }
 
-ButtonBase::ButtonBase(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : ButtonBase(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
+ButtonBase::ButtonBase(ClipPtr skin, ClipPtr zoneClick, ButtonOptions options)
+    : ButtonBase(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), options) {}
 
 ButtonBase::ClipPtr ButtonBase::getClip() const {
     return m_buttons.empty() ? nullptr : m_buttons.front();

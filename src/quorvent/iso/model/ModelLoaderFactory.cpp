@@ -69,28 +69,32 @@ bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgre
 void ModelLoaderFactory::createWithZip(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
     auto parser =
-        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets, m_modelLib, path, m_readerProv);
+        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets(), m_modelLib, path, m_readerProv);
     if (declaration.xml.empty()) {
         parser->setupDescriptor(true, std::nullopt);
-        m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 10, true, withProgress);
+        m_factory->createForSingle(declaration.id, path, std::move(parser),
+                                   {.loadWeight = 5, .parseWeight = 10, .progress = withProgress});
         return;
     }
     const std::string descriptorPath = withFolder(declaration.xml);
     parser->setupDescriptor(false, descriptorPath);
-    m_factory->createForMultiple(declaration.id, {path, descriptorPath}, std::move(parser), 5, 10, true, withProgress);
+    m_factory->createForMultiple(declaration.id, {path, descriptorPath}, std::move(parser),
+                                 {.loadWeight = 5, .parseWeight = 10, .progress = withProgress});
 }
 
 void ModelLoaderFactory::createWithSwf(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser =
-        std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets, m_modelLib);
-    m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 1, true, withProgress);
+    auto parser = std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets(),
+                                                           m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser),
+                               {.loadWeight = 5, .parseWeight = 1, .progress = withProgress});
 }
 
 void ModelLoaderFactory::createWithImg(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser = std::make_shared<parser::ImgModelParser>(path, declaration.id, m_factory->assets, m_modelLib);
-    m_factory->createForSingle(declaration.id, path, std::move(parser), 1, 0.1, true, withProgress);
+    auto parser = std::make_shared<parser::ImgModelParser>(path, declaration.id, m_factory->assets(), m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser),
+                               {.loadWeight = 1, .parseWeight = 0.1, .progress = withProgress});
 }
 
 } // namespace quorvent::iso::model

@@ -359,30 +359,24 @@ void Camera::activateSimpleMovement(double movementStep, double zoomStep) {
         Monitoring::log(Criticality::warning, "Camera keys not listened to: there is no stage", "camera");
         return;
     }
-    if (listenedStage() != stage) {
+    if (m_listenedStage.get() != stage) {
         deactivateSimpleMovement();
     }
-    m_stage = stage;
-    m_stagePresence = stage->presence();
+    m_listenedStage = platform::events::WatchedPtr(stage);
     stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
     stage->addEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
 }
 
 void Camera::deactivateSimpleMovement() {
-    if (platform::display::Stage* stage = listenedStage()) {
+    if (platform::display::Stage* stage = m_listenedStage.get()) {
         stage->removeEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
         stage->removeEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
     }
-    m_stage = nullptr;
-    m_stagePresence.reset();
+    m_listenedStage = {};
 }
 
 void Camera::stop() {
     deactivateSimpleMovement();
-}
-
-platform::display::Stage* Camera::listenedStage() const {
-    return m_stagePresence.expired() ? nullptr : m_stage;
 }
 
 void Camera::onKeyDown(platform::events::KeyboardEvent& event) {

@@ -185,13 +185,10 @@ void ZipModelParser::setEnded() {
         m_assets->addZip(m_zipPath, nullptr);
     }
     // The storer may be answering from inside one of its own calls: it goes in the next gap.
-    if (m_storer != nullptr) {
-        platform::MainLoop::instance().post([storer = std::move(m_storer)] {});
-    }
+    platform::MainLoop::instance().releaseLater(std::move(m_storer));
     m_zip = nullptr;
     releaseDescriptorExtractor();
     m_readerFactory = nullptr;
-    m_storer = nullptr;
     m_dataIterator.reset();
     m_progress = 1;
     m_done = true;

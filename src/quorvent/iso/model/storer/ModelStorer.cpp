@@ -80,7 +80,7 @@ void ModelStorer::finishDecoding(const GenericExtractor* extractor) {
     if (found == m_decoding.end()) {
         return;
     }
-    platform::MainLoop::instance().post([done = std::move(found->second)] {});
+    platform::MainLoop::instance().releaseLater(std::move(found->second));
     m_decoding.erase(found);
 }
 

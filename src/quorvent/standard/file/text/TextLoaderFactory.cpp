@@ -16,11 +16,6 @@ namespace quorvent::standard::file::text {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 
-namespace {
-constexpr double loadWeight = 1.0;
-constexpr double parseWeight = 0.5;
-} // namespace
-
 TextLoaderFactory::TextLoaderFactory(assets::factory::LoaderFactory* factory, TextLibrary* lib, std::string folder)
     : m_lib(lib), m_folder(std::move(folder)), m_factory(factory) {}
 
@@ -60,8 +55,9 @@ void TextLoaderFactory::createWith(const std::string& fileName, bool useCache) {
         return;
     }
     const std::string path = withFolder(fileName);
-    auto parser = std::make_shared<ParserT>(path, fileName, m_factory->assets, m_lib);
-    m_factory->createForSingle(fileName, path, std::move(parser), loadWeight, parseWeight, useCache, true);
+    auto parser = std::make_shared<ParserT>(path, fileName, m_factory->assets(), m_lib);
+    m_factory->createForSingle(fileName, path, std::move(parser),
+                               {.loadWeight = 1.0, .parseWeight = 0.5, .useCache = useCache});
 }
 
 std::string TextLoaderFactory::withFolder(std::string_view fileName) const {

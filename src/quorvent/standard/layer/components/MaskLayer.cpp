@@ -16,8 +16,12 @@ using platform::display::Sprite;
 
 MaskLayer::MaskLayer(std::string name, std::int32_t priority, double width, double height, std::uint32_t color,
                      AnchorPtr anchor, AnchorPtr pivot, ResizerPtr resizer)
-    : DisplayLayer(std::move(name), priority, nullptr, width, height, std::move(anchor), std::move(pivot), true,
-                   std::move(resizer)),
+    : DisplayLayer(std::move(name), priority,
+                   {.utilityWidth = width,
+                    .utilityHeight = height,
+                    .anchor = std::move(anchor),
+                    .pivot = std::move(pivot),
+                    .resizer = std::move(resizer)}),
       m_topBar(std::make_shared<Sprite>()),
       m_rightBar(std::make_shared<Sprite>()),
       m_leftBar(std::make_shared<Sprite>()),

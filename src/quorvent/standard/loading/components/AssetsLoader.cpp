@@ -1,5 +1,6 @@
 #include "quorvent/standard/loading/components/AssetsLoader.h"
 
+#include "platform/MainLoop.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/loader/ILoader.h"
@@ -165,7 +166,8 @@ void AssetsLoader::reinitStorageLoader() {
     m_storageLoader->error.removeAll();
     m_storageLoader->loadCompleted.removeAll();
     m_storageLoader->storeCompleted.removeAll();
-    m_retiredStorageLoader = std::move(m_storageLoader);
+    // It may be the one raising the signal that brought us here.
+    platform::MainLoop::instance().releaseLater(std::move(m_storageLoader));
 }
 
 void AssetsLoader::reinitLoader() {
@@ -176,7 +178,8 @@ void AssetsLoader::reinitLoader() {
     m_loader->error.removeAll();
     m_loader->progress.removeAll();
     m_loader->completed.removeAll();
-    m_retiredLoader = std::move(m_loader);
+    // It may be the one raising the signal that brought us here.
+    platform::MainLoop::instance().releaseLater(std::move(m_loader));
 }
 
 } // namespace quorvent::standard::loading::components
