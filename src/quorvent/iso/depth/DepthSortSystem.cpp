@@ -123,7 +123,8 @@ std::int32_t DepthSortSystem::numberByDepth(std::vector<IsoDepthNode*>& nodes, s
 
 void DepthSortSystem::followScale(LineBreakNode& line) {
     if (line.depth->dynamicLine) {
-        line.depth->setScale(line.display->get_scaleX(), 1);
+        // The vertical scale stays the one the scene gave the line.
+        line.depth->setScale(line.display->get_scaleX(), line.depth->getScaleY());
     }
 }
 

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static std::int32_t compareDepths(double a, double b);
 
 private:
-    // Follows the display's horizontal scale when the line is dynamic.
+    // Follows the display's horizontal scale when the line is dynamic; its vertical scale is kept.
     static void followScale(nodes::LineBreakNode& line);
     bool isBehind(nodes::LineBreakNode& line, const nodes::IsoDepthNode& node);
     // Sorts the nodes by depth and numbers them from index + 1; returns the last number given.
