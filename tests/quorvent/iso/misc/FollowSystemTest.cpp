@@ -91,26 +91,35 @@ TEST_F(FollowFixture, FollowsTheTargetFrameByFrame) {
     EXPECT_DOUBLE_EQ(followerDepth->depth, 81);
 }
 
-TEST_F(FollowFixture, WithoutDisplayOrDepthTheOffsetsAreUnscaledAndTheDepthIsKept) {
-    follower(std::make_shared<Follow>(targetPosition, nullptr, nullptr, 10, -20, 1));
+// What is missing on either side, and where the follower ends (it starts at (0, 0) with depth 7).
+struct MissingCase {
+    bool target;
+    bool targetDisplay;
+    bool targetDepth;
+    bool followerDepth;
+    double x;
+    double y;
+    double depth;
+};
+
+class FollowMissing : public FollowFixture, public testing::WithParamInterface<MissingCase> {};
+
+TEST_P(FollowMissing, LeavesOutWhatIsNotThere) {
+    const MissingCase& c = GetParam();
+    targetDisplay->setScales(2, 2);
+    follower(std::make_shared<Follow>(c.target ? targetPosition : nullptr, c.targetDepth ? targetDepth : nullptr,
+                                      c.targetDisplay ? targetDisplay : nullptr, 10, -20, 1),
+             c.followerDepth);
     engine.update(0.1);
-    expectAt(110, 180);
-    EXPECT_DOUBLE_EQ(followerDepth->depth, 7);
+    expectAt(c.x, c.y);
+    EXPECT_DOUBLE_EQ(followerDepth->depth, c.depth);
 }
 
-TEST_F(FollowFixture, AFollowerWithoutDepthOnlyMoves) {
-    follower(std::make_shared<Follow>(targetPosition, targetDepth, targetDisplay, 10, -20, 1), false);
-    engine.update(0.1);
-    expectAt(110, 180);
-    EXPECT_DOUBLE_EQ(followerDepth->depth, 7);
-}
-
-TEST_F(FollowFixture, AFollowerWithoutTargetStaysWhereItIs) {
-    follower(std::make_shared<Follow>(nullptr, targetDepth, targetDisplay, 10, -20, 1));
-    engine.update(0.1);
-    expectAt(0, 0);
-    EXPECT_DOUBLE_EQ(followerDepth->depth, 7);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Components, FollowMissing,
+    testing::Values(MissingCase{true, false, false, true, 110, 180, 7}, // unscaled offsets, own depth kept
+                    MissingCase{true, true, true, false, 120, 160, 7},  // a follower without depth only moves
+                    MissingCase{false, true, true, true, 0, 0, 7}));    // without target nothing happens
 
 TEST_F(FollowFixture, AFollowerKeepsNothingOfADestroyedTargetAlive) {
     const auto follow = std::make_shared<Follow>(targetPosition, targetDepth, targetDisplay, 10, -20, 1);
