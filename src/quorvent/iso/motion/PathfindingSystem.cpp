@@ -62,7 +62,7 @@ void PathfindingSystem::requestRoute(PathfindingNode& node, Path& path) {
             "path");
         path.setPath({});
     }
-    const auto& animation = node.animated == nullptr ? nullptr : node.animated->animation;
+    const auto animation = node.animated == nullptr ? nullptr : node.animated->animation;
     if (animation != nullptr && animation->getAnimName() != path.moveAnimation) {
         animation->play(path.moveAnimation, true);
     }
