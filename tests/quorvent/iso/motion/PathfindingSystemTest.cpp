@@ -1,6 +1,5 @@
 #include "quorvent/iso/motion/PathfindingSystem.h"
 
-#include "platform/display/Sprite.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/iso/scene/SceneParameters.h"
@@ -36,7 +35,7 @@ class FixedRouteGraph : public Graph {
 public:
     explicit FixedRouteGraph(Route route) : Graph(GraphType::waypointGraph, "fixed"), route(std::move(route)) {}
 
-    Route getShortestPath(const SceneParameters&, const Point& from, const Point& to) override {
+    Route getShortestPath(const tools::math::Projection&, const Point& from, const Point& to) override {
         queries.emplace_back(from, to);
         return route;
     }
@@ -232,7 +231,7 @@ TEST_F(PathfindingFixture, MovingSceneryTakesItsNewDepthOnItsLine) {
 
 TEST_F(PathfindingFixture, TheRouteDrawingShowsInTheLayerGiven) {
     walker(0, 500, {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}});
-    standard::layer::components::DisplayLayer layer("debug", 30, std::make_shared<platform::display::Sprite>());
+    standard::layer::components::DisplayLayer layer("debug", 30);
     system.showShorthestPast(true, &layer);
     ASSERT_EQ(layer.layer->numChildren(), 1);
     EXPECT_EQ(layer.layer->getChildAt(0), system.debugPath());
