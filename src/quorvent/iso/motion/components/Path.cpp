@@ -1,6 +1,6 @@
 #include "quorvent/iso/motion/components/Path.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -8,6 +8,8 @@
 #include <utility>
 
 namespace quorvent::iso::motion::components {
+
+using platform::ecma::formatText;
 
 namespace {
 
@@ -27,8 +29,7 @@ bool Path::setNewTarget(double x, double y, bool lock) {
     }
     if (!std::isfinite(x) || !std::isfinite(y)) {
         monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Path target (\"" + platform::ecma::numberToString(x) + "\", \"" +
-                                        platform::ecma::numberToString(y) + "\") refused: not a finite number.",
+                                    formatText("Path target (\"{}\", \"{}\") refused: not a finite number.", x, y),
                                     "path");
         return false;
     }
