@@ -11,7 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -29,6 +29,7 @@
 
 namespace {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -127,9 +128,7 @@ int main(int argc, char** argv) {
     const auto result = runner.run(options->frames, options->screenshot);
     if (result.undelivered > 0) {
         Monitoring::log(Criticality::warning,
-                        platform::ecma::numberToString(static_cast<double>(result.undelivered)) +
-                            " scripted input events came after the last frame",
-                        "init");
+                        formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
     if (!result.error.empty()) {
         fail("no screenshot: " + result.error);

@@ -1,5 +1,6 @@
 #include "quorvent/assets/factory/LoaderFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/core/Engine.h"
@@ -22,6 +23,7 @@ namespace quorvent::assets::factory {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using standard::loading::LoadingSystem;
 using standard::loading::components::AssetsLoader;
 using standard::loading::components::DelayedParser;
@@ -74,10 +76,12 @@ bool LoaderFactory::isLoaded(std::string_view path) const {
 std::shared_ptr<AssetsLoader> LoaderFactory::getLoader(std::string_view path) const {
     LoadingSystem* system = m_engine == nullptr ? nullptr : m_engine->getSystem<LoadingSystem>();
     if (system == nullptr) {
-        Monitoring::log(Criticality::error,
-                        "No loading system in the engine to find the loader of \"" + std::string(path) +
-                            "\"; a new loader waits until one is added.",
-                        "assets", "factory");
+        Monitoring::log(
+            Criticality::error,
+            formatText(
+                "No loading system in the engine to find the loader of \"{}\"; a new loader waits until one is added.",
+                path),
+            "assets", "factory");
         return nullptr;
     }
     return system->getLoader(path);

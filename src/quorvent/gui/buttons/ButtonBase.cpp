@@ -1,6 +1,7 @@
 #include "quorvent/gui/buttons/ButtonBase.h"
 
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -13,6 +14,7 @@ namespace quorvent::gui::buttons {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -199,8 +201,8 @@ void ButtonBase::buttonsGoToAndStop(Frame frame) {
             clip->gotoAndStop(*number);
         } else if (!clip->gotoAndStop(std::get<std::string_view>(frame))) {
             Monitoring::log(Criticality::warning,
-                            "Button clip \"" + clip->name() + "\" has no frame labelled \"" +
-                                std::string(std::get<std::string_view>(frame)) + "\"",
+                            formatText("Button clip \"{}\" has no frame labelled \"{}\"", clip->name(),
+                                       std::get<std::string_view>(frame)),
                             "button");
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/events/Event.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -25,6 +26,7 @@ using monitoring::Criticality;
 using monitoring::Monitoring;
 using nodes::LayerNode;
 using platform::display::Stage;
+using platform::ecma::formatText;
 using tools::container::Pool;
 using utils::Anchor;
 
@@ -46,8 +48,8 @@ DisplayLayerSystem::DisplayLayerSystem(core::Engine* engine, bool defaultLayers,
     } else {
         stage->setAlign(m_stageAlign);
         if (!stage->setScaleMode(m_scaleMode)) {
-            Monitoring::log(Criticality::warning, "Unknown stage scale mode \"" + m_scaleMode + "\" ignored", "system",
-                            "layer");
+            Monitoring::log(Criticality::warning, formatText("Unknown stage scale mode \"{}\" ignored", m_scaleMode),
+                            "system", "layer");
         }
         stage->addChild(m_root);
     }
@@ -156,7 +158,7 @@ void DisplayLayerSystem::remove(std::string_view name) {
     }
     const auto entity = m_engine->getEntity(std::string(m_suffixLayer) + std::string(name));
     if (entity == nullptr) {
-        Monitoring::log(Criticality::error, "Layer named \"" + std::string(name) + "\" not found, skipping remove.",
+        Monitoring::log(Criticality::error, formatText("Layer named \"{}\" not found, skipping remove.", name),
                         "system", "layer");
         return;
     }

@@ -12,6 +12,8 @@
 
 namespace quorvent::iso::motion::components {
 
+using platform::ecma::formatText;
+
 namespace {
 
 bool near(double stored, double value) {
