@@ -1,5 +1,6 @@
 #include "quorvent/standard/loading/components/AssetsLoader.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/loader/ILoader.h"
@@ -51,13 +52,34 @@ bool AssetsLoader::hasAsset(std::string_view item) const {
 
 void AssetsLoader::load(const std::string& item) {
     std::string refusal;
-    if (usesCache() && !m_storageProtocol->accepts(item, refusal)) {
+    if (usesCache() && !m_storageProtocol->accepts(item, refusal) && !downloadsAroundTheStorage(item)) {
         onItemError("The storage refuses " + quoted(item) + ": " + refusal);
-    } else if (usesCache() && m_storageProtocol->isStored(item)) {
+    } else if (cacheable(item) && m_storageProtocol->isStored(item)) {
         readFromCache(item);
     } else {
         download(item);
     }
+}
+
+bool AssetsLoader::downloadsAroundTheStorage(const std::string& item) const {
+    std::string refusal;
+    // The download turns backslashes into slashes; the storage takes none, and with slashes the name
+    // could be another item's.
+    if (item.find('\\') == std::string::npos ||
+        !m_storageProtocol->accepts(tools::file::PathTools::replaceBackSlash(item), refusal)) {
+        return false;
+    }
+    Monitoring::log(Criticality::warning,
+                    platform::ecma::formatText("{} holds a backslash: it is downloaded and not kept in the storage.",
+                                               platform::ecma::inQuotes(item)),
+                    "loading");
+    return true;
+}
+
+bool AssetsLoader::cacheable(const std::string& item) const {
+    std::string refusal;
+    // Items of no known type are downloaded as text, which the storage keeps only as bytes.
+    return usesCache() && typeOf(item) != AssetsType::other && m_storageProtocol->accepts(item, refusal);
 }
 
 void AssetsLoader::readFromCache(const std::string& item) {
@@ -79,7 +101,7 @@ void AssetsLoader::download(const std::string& item) {
 
 void AssetsLoader::tryStoreData(const AssetValue& data) {
     const std::string item = *actualItem;
-    if (!usesCache() || m_storageProtocol->isStored(item)) {
+    if (!cacheable(item) || m_storageProtocol->isStored(item)) {
         onItemCompleted(data);
         return;
     }
