@@ -24,6 +24,7 @@ namespace quorvent::iso::model::storer {
 
 using assets::AssetValue;
 using assets::extractor::GenericExtractor;
+using platform::ecma::formatText;
 using tools::container::Pool;
 
 namespace {
@@ -105,7 +106,7 @@ void ModelStorer::finishDecoding(const GenericExtractor* extractor) {
     if (found == m_decoding.end()) {
         return;
     }
-    platform::MainLoop::instance().post([done = std::move(found->second)] {});
+    platform::MainLoop::instance().releaseLater(std::move(found->second));
     m_decoding.erase(found);
 }
 
@@ -118,7 +119,8 @@ void ModelStorer::store(const std::string& name, const AssetValue& data, const O
         stored = m_method->store(*info, storable(data));
         Pool::release(info);
     }
-    answer(stored, "The resource \"" + name + "\" cannot be stored because store method failed.", onSuccess, onFail);
+    answer(stored, formatText("The resource \"{}\" cannot be stored because store method failed.", name), onSuccess,
+           onFail);
 }
 
 void ModelStorer::answer(bool stored, const std::string& failure, const OnSuccess& onSuccess, const OnFail& onFail) {

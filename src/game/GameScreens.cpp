@@ -1,4 +1,4 @@
-#include "skerrowin/GameScreens.h"
+#include "game/GameScreens.h"
 
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -6,8 +6,6 @@
 #include "quorvent/standard/layer/utils/Anchor.h"
 #include "quorvent/standard/layer/utils/resizer/DynamicWidthResizer.h"
 #include "quorvent/standard/layer/utils/resizer/RatioResizer.h"
-
-namespace skerrowin {
 
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
@@ -59,5 +57,3 @@ void GameScreens::showLoadingScreen() {
     m_loadingScreen->addToContainer(*layer->layer);
     m_loadingScreen->show(true);
 }
-
-} // namespace skerrowin
