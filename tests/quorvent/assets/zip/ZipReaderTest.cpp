@@ -69,7 +69,9 @@ Bytes fullZip64() {
 }
 
 TEST(ZipReader, ReadsEverySizeAndOffsetFromZip64Fields) {
-    const ZipReader reader(fullZip64());
+    // The reader keeps a view of the archive: the bytes must outlive it.
+    const Bytes archive = fullZip64();
+    const ZipReader reader(archive);
     ASSERT_FALSE(reader.failure()) << *reader.failure();
     EXPECT_EQ(listed(reader),
               (std::vector<std::pair<std::string, std::string>>{{"a.txt", "alpha alpha alpha"}, {"b.txt", "beta"}}));
