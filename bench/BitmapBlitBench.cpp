@@ -52,7 +52,9 @@ struct PixmanPair {
     pixman_image_t* target = nullptr;
 
     PixmanPair() {
-        const auto pixels = makeSource()->pixels();
+        // The bitmap is kept while its pixels are copied: the view below points into it.
+        const auto bitmap = makeSource();
+        const auto pixels = bitmap->pixels();
         std::copy(pixels.begin(), pixels.end(), sourceBits.get());
         source = pixman_image_create_bits(PIXMAN_a8r8g8b8, sourceSide, sourceSide, sourceBits.get(), sourceSide * 4);
         target =

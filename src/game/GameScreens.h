@@ -9,11 +9,15 @@
 #include <memory>
 
 // The start of the game's application object: the engine, ticked every frame, with its screen layers on
-// the application's stage and the loading screen shown on the loading layer. Make it once the stage has
-// its size.
+// the application's stage and the loading screen shown on the loading layer. The layers keep an 800 x 600
+// design, stretched between 4:3 and about 16:9, centred on the stage whatever its size. Make it once the
+// stage has its size.
 class GameScreens {
 public:
     static constexpr std::int32_t layerSystemPriority = 20;
+    static constexpr double designWidth = 800;
+    static constexpr double designWidthLarge = 1067;
+    static constexpr double designHeight = 600;
 
     GameScreens();
     GameScreens(const GameScreens&) = delete;
@@ -24,6 +28,9 @@ public:
 
 private:
     void showLoadingScreen();
+    void scaleLayers();
+    // The loading screen covers the scene layer's design area.
+    void onPostResize();
 
     // Declared first: the systems and the tick provider go before the engine.
     quorvent::core::Engine m_engine;

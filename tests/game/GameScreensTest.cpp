@@ -27,12 +27,13 @@ protected:
     GameScreens screens;
 };
 
-TEST_F(GameScreensTest, TheDefaultLayersAreOnTopOfTheStage) {
+// The mask layer, over everything, covers the stage around the widest design area.
+TEST_F(GameScreensTest, TheDefaultLayersAndTheMaskAreOnTopOfTheStage) {
     std::vector<std::string> names;
     for (const auto& layer : screens.layers().getall()) {
         names.push_back(layer->name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "loadingLayer", "debugLayer"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "loadingLayer", "debugLayer", "mask-layer"}));
     ASSERT_GT(stage->numChildren(), 0);
     EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), screens.layers().getRoot());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gif_lib.h>
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -107,6 +108,78 @@ inline std::vector<std::uint8_t> gifFile(int screenWidth, int screenHeight, cons
     if (!ok) {
         throw std::runtime_error("cannot write the test GIF");
     }
+    return out;
+}
+
+// A PNG file written by libpng. `samples` are the image's samples row after row, channels in the file's
+// order (palette indices for a palette image), each written in `bitDepth` bits; `palette` holds
+// 0xAARRGGBB colours for a palette image (alpha below 0xFF goes to its tRNS chunk).
+struct PngImage {
+    int width = 1;
+    int height = 1;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    std::vector<std::uint16_t> samples;
+    std::vector<std::uint32_t> palette;
+    bool interlaced = false;
+    // gAMA in libpng's fixed point (100000 is 1.0).
+    std::optional<int> gamma;
+};
+
+inline std::vector<std::uint8_t> pngFile(const PngImage& image) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp writer, png_bytep data, std::size_t length) {
+            auto* target = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+            target->insert(target->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (std::uint32_t colour : image.palette) {
+        colours.push_back(
+            {static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+        alphas.push_back(static_cast<png_byte>(colour >> 24));
+    }
+    if (!colours.empty()) {
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    }
+    if (image.gamma) {
+        png_set_gAMA_fixed(png, info, *image.gamma);
+    }
+    png_write_info(png, info);
+    // Samples packed big-endian, most significant bits first, each row starting on a byte.
+    const std::size_t perRow = image.samples.size() / image.height;
+    std::vector<std::vector<png_byte>> rows(image.height);
+    for (int y = 0; y < image.height; ++y) {
+        std::uint32_t bits = 0;
+        int held = 0;
+        for (std::size_t i = 0; i < perRow; ++i) {
+            bits = (bits << image.bitDepth) | image.samples[y * perRow + i];
+            held += image.bitDepth;
+            while (held >= 8) {
+                held -= 8;
+                rows[y].push_back(static_cast<png_byte>(bits >> held));
+            }
+        }
+        if (held > 0) {
+            rows[y].push_back(static_cast<png_byte>(bits << (8 - held)));
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) {
+        pointers.push_back(row.data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

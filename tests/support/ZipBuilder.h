@@ -37,6 +37,13 @@ public:
         return add(std::move(entry));
     }
     ZipBuilder& folder(std::string name) { return file(std::move(name), "", false); }
+    // Writes the archive as ZIP64 does at its fullest: every directory record marks its sizes and offset
+    // unknown and gives them in a ZIP64 extra field, and a ZIP64 end record with its locator comes before
+    // an end record whose numbers are all marked unknown.
+    ZipBuilder& zip64() {
+        m_zip64 = true;
+        return *this;
+    }
     ZipBuilder& add(Entry entry) {
         m_entries.push_back(std::move(entry));
         return *this;
@@ -67,32 +74,56 @@ public:
             out.insert(out.end(), data.begin(), data.end());
 
             put32(directory, 0x02014b50);
-            put16(directory, 20);
-            put16(directory, 20);
+            put16(directory, m_zip64 ? 45 : 20);
+            put16(directory, m_zip64 ? 45 : 20);
             put16(directory, entry.flags);
             put16(directory, method);
             put32(directory, 0);
             put32(directory, crc);
-            put32(directory, static_cast<std::uint32_t>(data.size()));
-            put32(directory, size);
+            put32(directory, m_zip64 ? unknown : static_cast<std::uint32_t>(data.size()));
+            put32(directory, m_zip64 ? unknown : size);
             put16(directory, static_cast<std::uint16_t>(entry.name.size()));
-            put16(directory, 0);
+            put16(directory, m_zip64 ? 28 : 0);
             put16(directory, 0);
             put16(directory, 0);
             put16(directory, 0);
             put32(directory, 0);
-            put32(directory, offset);
+            put32(directory, m_zip64 ? unknown : offset);
             directory.insert(directory.end(), entry.name.begin(), entry.name.end());
+            if (m_zip64) {
+                put16(directory, 0x0001);
+                put16(directory, 24);
+                put64(directory, size);
+                put64(directory, data.size());
+                put64(directory, offset);
+            }
         }
         const auto directoryOffset = static_cast<std::uint32_t>(out.size());
         out.insert(out.end(), directory.begin(), directory.end());
+        if (m_zip64) {
+            const std::uint64_t recordOffset = out.size();
+            put32(out, 0x06064b50);
+            put64(out, 44);
+            put16(out, 45);
+            put16(out, 45);
+            put32(out, 0);
+            put32(out, 0);
+            put64(out, m_entries.size());
+            put64(out, m_entries.size());
+            put64(out, directory.size());
+            put64(out, directoryOffset);
+            put32(out, 0x07064b50);
+            put32(out, 0);
+            put64(out, recordOffset);
+            put32(out, 1);
+        }
         put32(out, 0x06054b50);
         put16(out, 0);
         put16(out, 0);
-        put16(out, static_cast<std::uint16_t>(m_entries.size()));
-        put16(out, static_cast<std::uint16_t>(m_entries.size()));
-        put32(out, static_cast<std::uint32_t>(directory.size()));
-        put32(out, directoryOffset);
+        put16(out, m_zip64 ? 0xFFFF : static_cast<std::uint16_t>(m_entries.size()));
+        put16(out, m_zip64 ? 0xFFFF : static_cast<std::uint16_t>(m_entries.size()));
+        put32(out, m_zip64 ? unknown : static_cast<std::uint32_t>(directory.size()));
+        put32(out, m_zip64 ? unknown : directoryOffset);
         put16(out, 0);
         return out;
     }
@@ -130,8 +161,14 @@ private:
         put16(out, static_cast<std::uint16_t>(value));
         put16(out, static_cast<std::uint16_t>(value >> 16));
     }
+    static void put64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+        put32(out, static_cast<std::uint32_t>(value));
+        put32(out, static_cast<std::uint32_t>(value >> 32));
+    }
 
+    static constexpr std::uint32_t unknown = 0xFFFFFFFF;
     std::vector<Entry> m_entries;
+    bool m_zip64 = false;
 };
 
 } // namespace testsupport

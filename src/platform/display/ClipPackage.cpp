@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/PngCodec.h"
+#include "platform/ecma/FormatText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,6 @@ namespace platform::display {
 
 namespace {
 
-constexpr std::size_t maxFrames = 10000;
-
 using Json = nlohmann::json;
 
 // Reads the frames of a manifest, decoding each image entry once. Every read stops at the first
@@ -26,20 +25,7 @@ public:
     explicit ManifestReader(const ClipPackage::Entries& entries) : m_entries(entries) {}
 
     std::optional<std::vector<ClipPackage::Frame>> frames(const Json& manifest) {
-        const auto list = manifest.find("frames");
-        if (list == manifest.end() || !list->is_array() || list->empty() || list->size() > maxFrames) {
-            return fail(
-                fmt::format("{}: \"frames\" must be an array of 1 to {} frames", ClipPackage::manifestName, maxFrames));
-        }
-        std::vector<ClipPackage::Frame> frames;
-        for (std::size_t f = 0; f < list->size(); ++f) {
-            auto frame = readFrame((*list)[f], fmt::format("{}: frame {}", ClipPackage::manifestName, f + 1));
-            if (!frame) {
-                return std::nullopt;
-            }
-            frames.push_back(std::move(*frame));
-        }
-        return frames;
+        return clipFrames(manifest, ClipPackage::manifestName, 0);
     }
 
     std::string error;
@@ -50,7 +36,28 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ClipPackage::Frame> readFrame(const Json& json, const std::string& where) {
+    // The frames of one clip, the package's own at depth 0.
+    std::optional<std::vector<ClipPackage::Frame>> clipFrames(const Json& clip, const std::string& where, int depth) {
+        const auto list = clip.find("frames");
+        if (list == clip.end() || !list->is_array() || list->empty()) {
+            return fail(ecma::formatText("{}: \"frames\" must be a non-empty array", where));
+        }
+        m_frameCount += list->size();
+        if (m_frameCount > ClipPackage::maxFrames) {
+            return fail(ecma::formatText("{}: the package holds more than {} frames", where, ClipPackage::maxFrames));
+        }
+        std::vector<ClipPackage::Frame> frames;
+        for (std::size_t f = 0; f < list->size(); ++f) {
+            auto frame = readFrame((*list)[f], ecma::formatText("{}: frame {}", where, f + 1), depth);
+            if (!frame) {
+                return std::nullopt;
+            }
+            frames.push_back(std::move(*frame));
+        }
+        return frames;
+    }
+
+    std::optional<ClipPackage::Frame> readFrame(const Json& json, const std::string& where, int depth) {
         if (!json.is_object()) {
             return fail(where + " is not an object");
         }
@@ -66,7 +73,7 @@ private:
             return fail(where + ": \"children\" is not an array");
         }
         for (std::size_t c = 0; c < children->size(); ++c) {
-            auto child = readChild((*children)[c], fmt::format("{}, child {}", where, c + 1));
+            auto child = readChild((*children)[c], ecma::formatText("{}, child {}", where, c + 1), depth);
             if (!child) {
                 return std::nullopt;
             }
@@ -75,15 +82,29 @@ private:
         return frame;
     }
 
-    std::optional<ClipPackage::Child> readChild(const Json& json, const std::string& where) {
+    std::optional<ClipPackage::Child> readChild(const Json& json, const std::string& where, int depth) {
         const auto image = json.is_object() ? json.find("image") : json.end();
-        if (!json.is_object() || image == json.end() || !image->is_string()) {
-            return fail(where + ": needs an \"image\" entry name");
-        }
+        const auto clip = json.is_object() ? json.find("clip") : json.end();
         ClipPackage::Child child;
-        child.bitmap = decode(image->get<std::string>(), where);
-        if (!child.bitmap || !optionalString(json, "name", child.name, where) ||
-            !optionalNumber(json, "x", child.x, where) || !optionalNumber(json, "y", child.y, where)) {
+        if (image != json.end() && image->is_string()) {
+            child.bitmap = decode(image->get<std::string>(), where);
+            if (!child.bitmap) {
+                return std::nullopt;
+            }
+        } else if (clip != json.end() && clip->is_object()) {
+            if (depth + 1 > ClipPackage::maxDepth) {
+                return fail(ecma::formatText("{}: clips nest deeper than {}", where, ClipPackage::maxDepth));
+            }
+            auto frames = clipFrames(*clip, where + ", clip", depth + 1);
+            if (!frames) {
+                return std::nullopt;
+            }
+            child.clip = std::make_shared<const std::vector<ClipPackage::Frame>>(std::move(*frames));
+        } else {
+            return fail(where + ": needs an \"image\" entry name or a \"clip\" object");
+        }
+        if (!optionalString(json, "name", child.name, where) || !optionalNumber(json, "x", child.x, where) ||
+            !optionalNumber(json, "y", child.y, where)) {
             return std::nullopt;
         }
         return child;
@@ -134,6 +155,7 @@ private:
 
     const ClipPackage::Entries& m_entries;
     std::map<std::string, std::shared_ptr<BitmapData>> m_images;
+    std::size_t m_frameCount = 0;
 };
 
 } // namespace
@@ -162,20 +184,29 @@ std::shared_ptr<ClipPackage> ClipPackage::read(const Entries& entries, std::stri
 }
 
 std::shared_ptr<MovieClip> ClipPackage::createClip() const {
-    std::vector<MovieClipFrame> frames;
-    for (const Frame& frame : m_frames) {
-        MovieClipFrame built{frame.label, {}};
+    return createClip(m_frames);
+}
+
+std::shared_ptr<MovieClip> ClipPackage::createClip(const std::vector<Frame>& frames) {
+    std::vector<MovieClipFrame> built;
+    for (const Frame& frame : frames) {
+        MovieClipFrame shown{frame.label, {}};
         for (const Child& child : frame.children) {
-            auto bitmap = std::make_shared<Bitmap>(child.bitmap);
-            bitmap->setName(child.name);
-            bitmap->setX(child.x);
-            bitmap->setY(child.y);
-            built.children.push_back(std::move(bitmap));
+            std::shared_ptr<DisplayObject> object;
+            if (child.clip != nullptr) {
+                object = createClip(*child.clip);
+            } else {
+                object = std::make_shared<Bitmap>(child.bitmap);
+            }
+            object->setName(child.name);
+            object->setX(child.x);
+            object->setY(child.y);
+            shown.children.push_back(std::move(object));
         }
-        frames.push_back(std::move(built));
+        built.push_back(std::move(shown));
     }
     auto clip = std::make_shared<MovieClip>();
-    clip->setFrames(std::move(frames));
+    clip->setFrames(std::move(built));
     return clip;
 }
 

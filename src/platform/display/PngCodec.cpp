@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace platform::display {
 
@@ -15,35 +16,71 @@ namespace {
 // The byte order that makes each pixel one native 0xAARRGGBB word, as cairo keeps it.
 constexpr png_uint_32 nativeFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
-} // namespace
+// What libpng's callbacks share with the reading: the file and the first error.
+struct Source {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string* error = nullptr;
+};
 
-std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        error = image.message;
-        return nullptr;
+void readFromSource(png_structp png, png_bytep out, std::size_t size) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->at < size) {
+        png_error(png, "file cut short");
     }
-    const auto width = static_cast<std::int64_t>(image.width);
-    const auto height = static_cast<std::int64_t>(image.height);
-    if (width > BitmapData::maxSide || height > BitmapData::maxSide) {
-        png_image_free(&image);
-        error = "image too large";
-        return nullptr;
+    std::memcpy(out, source->bytes.data() + source->at, size);
+    source->at += size;
+}
+
+void stopOnError(png_structp png, png_const_charp message) {
+    *static_cast<Source*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng leaves by longjmp on errors: the two steps below hold no object with a destructor.
+bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
     }
-    auto bitmap = BitmapData::create(static_cast<int>(width), static_cast<int>(height), true, 0u);
-    if (!bitmap) {
-        png_image_free(&image);
-        error = "image too large";
-        return nullptr;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    return true;
+}
+
+// Every kind of PNG becomes 8-bit native ARGB with straight alpha. No gamma or colour space is applied:
+// the samples are taken as they stand, 16-bit ones by their high byte.
+bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
     }
-    image.format = nativeFormat;
-    const std::span<std::uint32_t> pixels = bitmap->pixels();
-    if (png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(width * 4), nullptr) == 0) {
-        error = image.message;
-        return nullptr;
+    const png_byte colourType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_gray_to_rgb(png);
     }
-    // Opaque and fully transparent pixels, most of a sprite, need no arithmetic.
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+    } else {
+        png_set_swap_alpha(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(png_get_image_width(png, info)) * 4) {
+        png_error(png, "unexpected row layout");
+    }
+    png_read_image(png, rows);
+    return true;
+}
+
+// Opaque and fully transparent pixels, most of a sprite, need no arithmetic.
+void premultiply(std::span<std::uint32_t> pixels) {
     for (std::uint32_t& pixel : pixels) {
         const std::uint32_t alpha = pixel >> 24;
         if (alpha == 0u) {
@@ -52,6 +89,53 @@ std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes
             pixel = Argb::premultiply(pixel);
         }
     }
+}
+
+std::shared_ptr<BitmapData> decodeWith(png_structp png, png_infop info, std::string& error) {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (!readHeader(png, info, width, height)) {
+        return nullptr;
+    }
+    if (width > BitmapData::maxSide || height > BitmapData::maxSide) {
+        error = "image too large";
+        return nullptr;
+    }
+    auto bitmap = BitmapData::create(static_cast<int>(width), static_cast<int>(height), true, 0u);
+    if (!bitmap) {
+        error = "image too large";
+        return nullptr;
+    }
+    const std::span<std::uint32_t> pixels = bitmap->pixels();
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = reinterpret_cast<png_bytep>(pixels.data() + std::size_t(y) * width);
+    }
+    if (!readPixels(png, info, rows.data())) {
+        return nullptr;
+    }
+    premultiply(pixels);
+    return bitmap;
+}
+
+} // namespace
+
+std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    Source source{bytes, 0, &error};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, stopOnError, ignoreWarning);
+    if (png == nullptr) {
+        error = "libpng could not start";
+        return nullptr;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "libpng could not start";
+        return nullptr;
+    }
+    png_set_read_fn(png, &source, readFromSource);
+    auto bitmap = decodeWith(png, info, error);
+    png_destroy_read_struct(&png, &info, nullptr);
     return bitmap;
 }
 

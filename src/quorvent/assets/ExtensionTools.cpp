@@ -1,5 +1,6 @@
 #include "quorvent/assets/ExtensionTools.h"
 
+#include "platform/display/BitmapData.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/SoundData.h"
@@ -39,8 +40,7 @@ ExtensionTools::ExtensionTools() {
 
 void ExtensionTools::initTypeMapping() {
     m_typeMapping.add(AssetsType::other, ValueType::anything());
-    // Bitmaps are held generically until the display layer's BitmapData joins the engine.
-    m_typeMapping.add(AssetsType::bitmapData, ValueType::anything());
+    m_typeMapping.add(AssetsType::bitmapData, ValueType::ofClass<platform::display::BitmapData>());
     m_typeMapping.add(AssetsType::bytes, ValueType::ofClass<platform::utils::ByteArray>());
     m_typeMapping.add(AssetsType::sound, ValueType::ofClass<SoundData>());
     m_typeMapping.add(AssetsType::swf, ValueType::ofClass<SwfData>());

@@ -126,3 +126,62 @@ TEST(ClipPackageTest, FramesWithoutChildrenAreEmptyFrames) {
     EXPECT_TRUE(clip->gotoAndStop("end"));
     EXPECT_EQ(clip->numChildren(), 0);
 }
+
+// A clip holding a named video clip of two frames beside an image, as a video resource is made.
+TEST(ClipPackageTest, ChildrenMayBeClipsOfTheirOwnFrames) {
+    std::string error;
+    const auto package = ClipPackage::read({{"clip.json", bytes(R"({"frames": [{"children": [
+            {"name": "video", "x": 2, "clip": {"frames": [{"children": [{"image": "a.png"}]},
+                                                          {"label": "b", "children": [{"image": "b.png"}]}]}},
+            {"name": "logo", "image": "a.png"}]}]})")},
+                                            {"a.png", png(1, 1, 0xFFFF0000u)},
+                                            {"b.png", png(2, 1, 0xFF00FF00u)}},
+                                           error);
+    ASSERT_NE(package, nullptr) << error;
+    const auto root = package->createClip();
+    EXPECT_EQ(root->totalFrames(), 1);
+    const auto video = std::dynamic_pointer_cast<MovieClip>(root->getChildByName("video"));
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->x(), 2);
+    EXPECT_EQ(video->totalFrames(), 2);
+    ASSERT_TRUE(video->gotoAndStop("b"));
+    EXPECT_EQ(dynamic_cast<const Bitmap&>(*video->getChildAt(0)).bitmapData()->width(), 2);
+    EXPECT_EQ(bitmapNamed(*root, "logo").bitmapData()->width(), 1);
+    // Each clip made has clips of its own.
+    EXPECT_NE(package->createClip()->getChildByName("video"), video);
+}
+
+TEST(ClipPackageTest, NestingAndFramesAreBounded) {
+    std::string nested = R"({"image": "a.png"})";
+    for (int depth = 0; depth <= ClipPackage::maxDepth; ++depth) {
+        nested = R"({"clip": {"frames": [{"children": [)" + nested + "]}]}}";
+    }
+    std::string many = "[";
+    for (std::size_t i = 0; i < ClipPackage::maxFrames / 2 + 1; ++i) {
+        many += i == 0 ? "{}" : ",{}";
+    }
+    many += "]";
+    const struct {
+        const char* why;
+        std::string manifest;
+        const char* expected;
+    } cases[] = {
+        {"too deep", R"({"frames": [{"children": [)" + nested + "]}]}", "clips nest deeper than 8"},
+        {"half the frames alone", R"({"frames": )" + many + "}", nullptr},
+        {"too many frames together",
+         R"({"frames": [{"children": [{"clip": {"frames": )" + many + R"(}}, {"clip": {"frames": )" + many + "}}]}]}",
+         "the package holds more than 10000 frames"},
+        {"clip without frames", R"({"frames": [{"children": [{"clip": {}}]}]})", "frame 1, child 1, clip: \"frames\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto package =
+            ClipPackage::read({{"clip.json", bytes(c.manifest)}, {"a.png", png(1, 1, 0xFFFFFFFFu)}}, error);
+        if (c.expected == nullptr) {
+            EXPECT_NE(package, nullptr) << c.why << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(package, nullptr) << c.why;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.why << ": " << error;
+    }
+}

@@ -1,8 +1,11 @@
 #include "platform/display/PngCodec.h"
 
 #include "platform/display/BitmapData.h"
+#include "support/ImageFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using platform::display::BitmapData;
 using platform::display::PngCodec;
@@ -54,3 +57,97 @@ TEST(PngCodecTest, DisposedBitmapEncodesToNothing) {
     bitmap->dispose();
     EXPECT_TRUE(PngCodec::encode(*bitmap).empty());
 }
+
+namespace {
+
+struct WrittenPng {
+    const char* what;
+    testsupport::PngImage image;
+    // Straight 0xAARRGGBB, row after row.
+    std::vector<std::uint32_t> pixels;
+};
+
+std::ostream& operator<<(std::ostream& out, const WrittenPng& c) {
+    return out << c.what;
+}
+
+testsupport::PngImage png(int width, int height, int colourType, int bitDepth, std::vector<std::uint16_t> samples) {
+    testsupport::PngImage image;
+    image.width = width;
+    image.height = height;
+    image.colourType = colourType;
+    image.bitDepth = bitDepth;
+    image.samples = std::move(samples);
+    return image;
+}
+
+testsupport::PngImage withGamma(testsupport::PngImage image, int gamma) {
+    image.gamma = gamma;
+    return image;
+}
+
+testsupport::PngImage interlaced(testsupport::PngImage image) {
+    image.interlaced = true;
+    return image;
+}
+
+testsupport::PngImage withPalette(testsupport::PngImage image, std::vector<std::uint32_t> palette) {
+    image.palette = std::move(palette);
+    return image;
+}
+
+std::vector<std::uint16_t> rainbow3x3() {
+    std::vector<std::uint16_t> samples;
+    for (std::uint16_t i = 0; i < 9; ++i) {
+        samples.insert(samples.end(), {std::uint16_t(i * 16), std::uint16_t(255 - i), std::uint16_t(i)});
+    }
+    return samples;
+}
+
+std::vector<std::uint32_t> rainbow3x3Pixels() {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        pixels.push_back(0xFF000000u | (i * 16) << 16 | (255 - i) << 8 | i);
+    }
+    return pixels;
+}
+
+class WrittenPngs : public testing::TestWithParam<WrittenPng> {};
+
+// Samples are taken as written: 16-bit ones by their high byte, with no gamma or colour space applied.
+TEST_P(WrittenPngs, DecodeToTheirSamples) {
+    std::string error;
+    const auto bitmap = PngCodec::decode(testsupport::pngFile(GetParam().image), error);
+    ASSERT_NE(bitmap, nullptr) << error;
+    ASSERT_EQ(bitmap->width(), GetParam().image.width);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < bitmap->height(); ++y) {
+        for (int x = 0; x < bitmap->width(); ++x) {
+            pixels.push_back(bitmap->getPixel32(x, y));
+        }
+    }
+    EXPECT_EQ(pixels, GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WrittenPngs,
+    testing::Values(
+        WrittenPng{"Rgb16", png(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x1234, 0x3456, 0x5678}), {0xFF123456u}},
+        WrittenPng{"Rgba16",
+                   png(2, 1, PNG_COLOR_TYPE_RGBA, 16, {0x1234, 0x3456, 0x5678, 0xFFFF, 0xFFFF, 0, 0, 0x80FF}),
+                   {0xFF123456u, 0x80FF0000u}},
+        WrittenPng{"Grey16", png(1, 1, PNG_COLOR_TYPE_GRAY, 16, {0x1234}), {0xFF121212u}},
+        WrittenPng{"GreyAlpha16", png(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x1234, 0xFFFF}), {0xFF121212u}},
+        WrittenPng{"Rgb16WithLinearGamma",
+                   withGamma(png(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x1234, 0x3456, 0x5678}), 100000),
+                   {0xFF123456u}},
+        WrittenPng{"Rgb8WithLinearGamma",
+                   withGamma(png(1, 1, PNG_COLOR_TYPE_RGB, 8, {0x12, 0x34, 0x56}), 100000),
+                   {0xFF123456u}},
+        WrittenPng{"Grey2", png(2, 1, PNG_COLOR_TYPE_GRAY, 2, {0, 3}), {0xFF000000u, 0xFFFFFFFFu}},
+        WrittenPng{"PaletteWithTransparency",
+                   withPalette(png(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}), {0xFF123456u, 0x00FF0000u}),
+                   {0xFF123456u, 0x00000000u}},
+        WrittenPng{"InterlacedRgb8", interlaced(png(3, 3, PNG_COLOR_TYPE_RGB, 8, rainbow3x3())), rainbow3x3Pixels()}));
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "quorvent/assets/ExtensionTools.h"
 
+#include "platform/display/BitmapData.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/SoundData.h"
 #include "quorvent/assets/ZipData.h"
@@ -63,6 +64,9 @@ TEST(ExtensionTools, ValueClassesOfTheTypes) {
     EXPECT_FALSE(tools.checkClass(AssetsType::text, 3));
     EXPECT_TRUE(tools.checkClass(AssetsType::bytes, std::make_shared<platform::utils::ByteArray>()));
     EXPECT_TRUE(tools.checkClass(AssetsType::other, 3));
+    EXPECT_TRUE(tools.checkClass(AssetsType::bitmapData, platform::display::BitmapData::create(1, 1)));
+    EXPECT_FALSE(tools.checkClass(AssetsType::bitmapData, std::string("x")));
+    EXPECT_EQ(tools.getClassName(AssetsType::bitmapData), "platform.display.BitmapData");
     EXPECT_EQ(tools.getClassName(AssetsType::zip), "quorvent.assets.ZipData");
     EXPECT_EQ(tools.getClassName(AssetsType::other), "Object");
     EXPECT_EQ(tools.getFileClass("a.zip")->name(), "quorvent.assets.ZipData");

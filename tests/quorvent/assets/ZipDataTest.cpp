@@ -379,8 +379,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "entries overlap each other"},
         RefusedArchive{"several disks", patched16(twoFiles(), endRecord(twoFiles()) + 4, 1),
                        "archives spanning several disks are not supported"},
-        RefusedArchive{"ZIP64 marker", patched32(twoFiles(), endRecord(twoFiles()) + 16, 0xFFFFFFFFu),
-                       "ZIP64 archives are not supported"},
+        RefusedArchive{"directory size left to a missing ZIP64 record",
+                       patched32(twoFiles(), endRecord(twoFiles()) + 12, 0xFFFFFFFFu),
+                       "the end record leaves the directory's size to a ZIP64 end record that is missing"},
         RefusedArchive{"encrypted entry", encrypted(), "entry \"secret.txt\" is encrypted"},
         RefusedArchive{"unknown method", method(14),
                        "entry \"other.txt\" uses compression method 14, which is not supported"}));

@@ -1,5 +1,7 @@
 #include "quorvent/assets/zip/ZipReader.h"
 
+#include "quorvent/assets/zip/LittleEndian.h"
+
 #include "platform/ecma/FormatText.h"
 
 #include <algorithm>
@@ -7,36 +9,51 @@
 
 namespace quorvent::assets::zip {
 
+namespace {
+
+constexpr std::uint32_t directorySignature = 0x02014b50;
+constexpr std::uint32_t localSignature = 0x04034b50;
+constexpr std::size_t directoryRecordSize = 46;
+constexpr std::size_t localHeaderSize = 30;
+constexpr std::uint16_t encryptedFlags = 0x0001 | 0x0040 | 0x2000;
+constexpr std::uint32_t unknown32 = 0xFFFFFFFF;
+constexpr std::uint16_t zip64ExtraId = 0x0001;
+
 using platform::ecma::formatText;
 using platform::ecma::inQuotes;
 
-namespace {
-
-constexpr std::uint32_t endSignature = 0x06054b50;
-constexpr std::uint32_t directorySignature = 0x02014b50;
-constexpr std::uint32_t localSignature = 0x04034b50;
-constexpr std::size_t endSize = 22;
-constexpr std::size_t directoryRecordSize = 46;
-constexpr std::size_t localHeaderSize = 30;
-constexpr std::size_t maxCommentSize = 0xFFFF;
-constexpr std::uint16_t encryptedFlags = 0x0001 | 0x0040 | 0x2000;
-
-// Little-endian fields; the caller has checked that they lie inside the span.
 std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+    return LittleEndian::u16(bytes, at);
 }
 
 std::uint32_t u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(u16(bytes, at)) | (static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16);
+    return LittleEndian::u32(bytes, at);
+}
+
+// The data of the extra field `id`, or none when the extra fields hold no such field whole.
+std::optional<std::span<const std::uint8_t>> extraField(std::span<const std::uint8_t> extra, std::uint16_t id) {
+    for (std::size_t at = 0; extra.size() - at >= 4;) {
+        const std::size_t size = u16(extra, at + 2);
+        if (extra.size() - at - 4 < size) {
+            return std::nullopt;
+        }
+        if (u16(extra, at) == id) {
+            return extra.subspan(at + 4, size);
+        }
+        at += 4 + size;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 ZipReader::ZipReader(std::span<const std::uint8_t> archive) : m_archive(archive) {
-    if (const auto directory = findDirectory()) {
-        if (!readDirectory(*directory)) {
-            m_entries.clear();
-        }
+    std::string failure;
+    const auto end = ZipEndRecord::find(m_archive, failure);
+    if (!end) {
+        fail(std::move(failure));
+    } else if (!readDirectory(*end)) {
+        m_entries.clear();
     }
 }
 
@@ -45,52 +62,12 @@ bool ZipReader::fail(std::string reason) {
     return false;
 }
 
-std::optional<ZipReader::Directory> ZipReader::findDirectory() {
-    if (m_archive.size() < endSize) {
-        fail("too short to be a zip archive");
-        return std::nullopt;
-    }
-    // The end record is the last thing in the archive, followed only by its comment.
-    const std::size_t last = m_archive.size() - endSize;
-    const std::size_t first = last > maxCommentSize ? last - maxCommentSize : 0;
-    for (std::size_t at = last + 1; at-- > first;) {
-        if (u32(m_archive, at) != endSignature || at + endSize + u16(m_archive, at + 20) > m_archive.size()) {
-            continue;
-        }
-        const std::uint16_t disk = u16(m_archive, at + 4);
-        const std::uint16_t directoryDisk = u16(m_archive, at + 6);
-        const std::uint16_t entriesHere = u16(m_archive, at + 8);
-        const std::uint16_t entries = u16(m_archive, at + 10);
-        const std::uint32_t size = u32(m_archive, at + 12);
-        const std::uint32_t offset = u32(m_archive, at + 16);
-        if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
-            fail("ZIP64 archives are not supported");
-            return std::nullopt;
-        }
-        if (disk != 0 || directoryDisk != 0 || entriesHere != entries) {
-            fail("archives spanning several disks are not supported");
-            return std::nullopt;
-        }
-        if (std::size_t(offset) + size > at) {
-            fail("the central directory lies outside the archive");
-            return std::nullopt;
-        }
-        if (std::size_t(entries) * directoryRecordSize > size) {
-            fail(formatText("the central directory is too small for its {} entries", entries));
-            return std::nullopt;
-        }
-        return Directory{offset, size, entries};
-    }
-    fail("no end of central directory record: not a zip archive");
-    return std::nullopt;
-}
-
-bool ZipReader::readDirectory(const Directory& directory) {
-    m_entries.reserve(directory.count);
+bool ZipReader::readDirectory(const ZipEndRecord& directory) {
+    m_entries.reserve(directory.entryCount);
     std::vector<Placed> placed;
-    placed.reserve(directory.count);
-    std::size_t at = directory.offset;
-    for (std::size_t i = 0; i < directory.count; ++i) {
+    placed.reserve(directory.entryCount);
+    std::size_t at = directory.directoryOffset;
+    for (std::size_t i = 0; i < directory.entryCount; ++i) {
         if (!readRecord(at, directory, placed)) {
             return false;
         }
@@ -98,25 +75,24 @@ bool ZipReader::readDirectory(const Directory& directory) {
     return refuseOverlaps(placed);
 }
 
-bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vector<Placed>& placed) {
-    const std::size_t end = directory.offset + directory.size;
+bool ZipReader::readRecord(std::size_t& at, const ZipEndRecord& directory, std::vector<Placed>& placed) {
+    const std::size_t end = directory.directoryOffset + directory.directorySize;
     if (end - at < directoryRecordSize || u32(m_archive, at) != directorySignature) {
         return fail(formatText("the central directory is damaged at entry {}", placed.size()));
     }
     const std::uint16_t flags = u16(m_archive, at + 8);
     const std::uint16_t method = u16(m_archive, at + 10);
     const std::uint32_t crc = u32(m_archive, at + 16);
-    const std::uint32_t compressedSize = u32(m_archive, at + 20);
-    const std::uint32_t uncompressedSize = u32(m_archive, at + 24);
+    Sizes sizes{u32(m_archive, at + 20), u32(m_archive, at + 24), u32(m_archive, at + 42), u16(m_archive, at + 34)};
     const std::size_t nameSize = u16(m_archive, at + 28);
-    const std::size_t recordSize = directoryRecordSize + nameSize + u16(m_archive, at + 30) + u16(m_archive, at + 32);
-    const std::uint16_t disk = u16(m_archive, at + 34);
-    const std::uint32_t localOffset = u32(m_archive, at + 42);
+    const std::size_t extraSize = u16(m_archive, at + 30);
+    const std::size_t recordSize = directoryRecordSize + nameSize + extraSize + u16(m_archive, at + 32);
     if (end - at < recordSize) {
         return fail(formatText("the central directory is truncated at entry {}", placed.size()));
     }
     const auto nameBytes = m_archive.subspan(at + directoryRecordSize, nameSize);
     std::string name(nameBytes.begin(), nameBytes.end());
+    const auto extra = m_archive.subspan(at + directoryRecordSize + nameSize, extraSize);
     at += recordSize;
 
     if ((flags & encryptedFlags) != 0) {
@@ -125,26 +101,58 @@ bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vec
     if (method != ZipEntry::stored && method != ZipEntry::deflated) {
         return fail(formatText("entry {} uses compression method {}, which is not supported", inQuotes(name), method));
     }
-    if (compressedSize == 0xFFFFFFFF || uncompressedSize == 0xFFFFFFFF || localOffset == 0xFFFFFFFF) {
-        return fail("ZIP64 archives are not supported");
+    if (!readZip64Sizes(extra, sizes)) {
+        return fail(formatText("entry {} lacks the ZIP64 sizes its directory record announces", inQuotes(name)));
     }
-    if (disk != 0) {
+    if (sizes.disk != 0) {
         return fail("archives spanning several disks are not supported");
     }
+    if (sizes.compressed > unknown32 || sizes.uncompressed > unknown32) {
+        return fail(formatText("entry {} is larger than 4 GiB, which is not supported", inQuotes(name)));
+    }
     // Local headers and data lie before the central directory.
-    if (directory.offset < localHeaderSize || localOffset > directory.offset - localHeaderSize ||
-        u32(m_archive, localOffset) != localSignature) {
+    if (directory.directoryOffset < localHeaderSize ||
+        sizes.localOffset > directory.directoryOffset - localHeaderSize ||
+        u32(m_archive, sizes.localOffset) != localSignature) {
         return fail(formatText("entry {} has no local header where the directory says", inQuotes(name)));
     }
+    const std::size_t localOffset = sizes.localOffset;
     const std::size_t dataStart =
         localOffset + localHeaderSize + u16(m_archive, localOffset + 26) + u16(m_archive, localOffset + 28);
-    if (dataStart > directory.offset || directory.offset - dataStart < compressedSize) {
+    if (dataStart > directory.directoryOffset || directory.directoryOffset - dataStart < sizes.compressed) {
         return fail(formatText("the data of entry {} runs past the end of the archive's data", inQuotes(name)));
     }
+    const std::size_t compressedSize = sizes.compressed;
     placed.push_back(Placed{localOffset, dataStart + compressedSize});
-    m_entries.push_back(
-        ZipEntry{std::move(name), method, crc, uncompressedSize, m_archive.subspan(dataStart, compressedSize)});
+    m_entries.push_back(ZipEntry{std::move(name), method, crc, static_cast<std::uint32_t>(sizes.uncompressed),
+                                 m_archive.subspan(dataStart, compressedSize)});
     return true;
+}
+
+bool ZipReader::readZip64Sizes(std::span<const std::uint8_t> extra, Sizes& sizes) {
+    const bool needed = sizes.uncompressed == unknown32 || sizes.compressed == unknown32 ||
+                        sizes.localOffset == unknown32 || sizes.disk == 0xFFFF;
+    if (!needed) {
+        return true;
+    }
+    const auto field = extraField(extra, zip64ExtraId);
+    if (!field) {
+        return false;
+    }
+    // Only the fields marked unknown in the record are there, in this order.
+    std::size_t at = 0;
+    const auto next = [&](std::uint64_t& value, std::size_t width) {
+        if (field->size() - at < width) {
+            return false;
+        }
+        value = width == 8 ? LittleEndian::u64(*field, at) : LittleEndian::u32(*field, at);
+        at += width;
+        return true;
+    };
+    return (sizes.uncompressed != unknown32 || next(sizes.uncompressed, 8)) &&
+           (sizes.compressed != unknown32 || next(sizes.compressed, 8)) &&
+           (sizes.localOffset != unknown32 || next(sizes.localOffset, 8)) &&
+           (sizes.disk != 0xFFFF || next(sizes.disk, 4));
 }
 
 bool ZipReader::refuseOverlaps(std::vector<Placed>& placed) {

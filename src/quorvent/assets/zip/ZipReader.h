@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/assets/zip/ZipEndRecord.h"
 #include "quorvent/assets/zip/ZipEntry.h"
 
 #include <cstdint>
@@ -11,9 +12,10 @@
 namespace quorvent::assets::zip {
 
 // Reads the entries of a zip archive from its central directory (names, methods and sizes there are
-// authoritative: local headers may carry zero sizes). Every offset and size is checked against the
-// archive: an archive that is truncated, lies about its sizes, lets entries overlap, spans disks, needs
-// ZIP64, is encrypted or uses a method other than stored and deflated is refused as a whole.
+// authoritative: local headers may carry zero sizes), ZIP64 records and sizes included. Every offset and
+// size is checked against the archive: an archive that is truncated, lies about its sizes, lets entries
+// overlap, spans disks, holds an entry of 4 GiB or more, is encrypted or uses a method other than stored
+// and deflated is refused as a whole.
 class ZipReader {
 public:
     explicit ZipReader(std::span<const std::uint8_t> archive);
@@ -24,19 +26,21 @@ public:
     const std::optional<std::string>& failure() const { return m_failure; }
 
 private:
-    struct Directory {
-        std::size_t offset = 0;
-        std::size_t size = 0;
-        std::size_t count = 0;
-    };
     struct Placed {
         std::size_t headerOffset = 0;
         std::size_t dataEnd = 0;
     };
+    // What a directory record says, with ZIP64's 64-bit values where the record marks its own unknown.
+    struct Sizes {
+        std::uint64_t compressed = 0;
+        std::uint64_t uncompressed = 0;
+        std::uint64_t localOffset = 0;
+        std::uint64_t disk = 0;
+    };
 
-    std::optional<Directory> findDirectory();
-    bool readDirectory(const Directory& directory);
-    bool readRecord(std::size_t& at, const Directory& directory, std::vector<Placed>& placed);
+    bool readDirectory(const ZipEndRecord& directory);
+    bool readRecord(std::size_t& at, const ZipEndRecord& directory, std::vector<Placed>& placed);
+    static bool readZip64Sizes(std::span<const std::uint8_t> extra, Sizes& sizes);
     bool refuseOverlaps(std::vector<Placed>& placed);
     bool fail(std::string reason);
 

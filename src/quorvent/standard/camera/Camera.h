@@ -94,6 +94,8 @@ public:
     // Keeps the target within radius scene pixels of the centre (locked on it with radius 0 or less);
     // null stops following.
     void follow(std::shared_ptr<const components::Position2d> target, std::int32_t radius, bool instant);
+    // Offered to the camera's users; it changes nothing.
+    void focus(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
     // Targets the zoom clamped to the zoom limits. A zoom that is not finite is refused with a warning.
     void setZoomScale(double zoom, bool instant);
     // Relative to the current zoom, not the target.
@@ -141,6 +143,8 @@ public:
     [[nodiscard]] bool isOutsideLimits(double x, double y) const;
     // A point on the border of the view is inside.
     [[nodiscard]] bool isPointOutsideView(const platform::geom::Point& point) const;
+    // The view as a whole is never outside: always false.
+    [[nodiscard]] bool isOutsideView() const { return false; }
     [[nodiscard]] std::string getInfos() const;
 
     // Appends the camera's item to parent and returns it.

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/ui/Mouse.h"
 #include "platform/utils/Timeout.h"
 #include "quorvent/core/Engine.h"
@@ -19,6 +20,7 @@ namespace quorvent::standard::input {
 using platform::events::Event;
 using platform::events::EventDispatcher;
 using platform::events::MouseEvent;
+using platform::events::TouchEvent;
 using platform::events::WatchedPtr;
 
 InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
@@ -37,6 +39,7 @@ InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shar
 InputSystem::~InputSystem() {
     clearClickTimeout();
     unlistenMouse();
+    unlistenTouch();
 }
 
 platform::display::DisplayObject* InputSystem::container() const {
@@ -139,6 +142,24 @@ void InputSystem::unlistenMouse() {
     }
     // Whether or not the container is still there, the stage must not keep calling this system.
     onRemovedFromStage();
+}
+
+void InputSystem::listenTouch() {
+    if (platform::display::DisplayObject* scene = container()) {
+        scene->addEventListener(TouchEvent::TOUCH_OVER, m_over);
+        scene->addEventListener(TouchEvent::TOUCH_OUT, m_out);
+        scene->addEventListener(TouchEvent::TOUCH_BEGIN, m_press);
+        scene->addEventListener(TouchEvent::TOUCH_END, m_release);
+    }
+}
+
+void InputSystem::unlistenTouch() {
+    if (platform::display::DisplayObject* scene = container()) {
+        scene->removeEventListener(TouchEvent::TOUCH_OVER, m_over);
+        scene->removeEventListener(TouchEvent::TOUCH_OUT, m_out);
+        scene->removeEventListener(TouchEvent::TOUCH_BEGIN, m_press);
+        scene->removeEventListener(TouchEvent::TOUCH_END, m_release);
+    }
 }
 
 void InputSystem::onAddedToStage() {

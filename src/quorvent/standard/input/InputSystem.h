@@ -45,6 +45,9 @@ public:
     void computeCoordNoCam();
     void listenMouse();
     void unlistenMouse();
+    // The touch forms of over, out, press and release; the system itself listens to the mouse only.
+    void listenTouch();
+    void unlistenTouch();
 
     void onPointerOver();
     void onPointerOut();

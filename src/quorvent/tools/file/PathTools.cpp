@@ -34,13 +34,6 @@ std::string replaced(std::string_view text, char from, char to) {
     return out;
 }
 
-std::string withoutFinalSlashes(std::string text) {
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
-}
-
 } // namespace
 
 bool PathTools::isAbsolute(std::string_view path) {
@@ -66,9 +59,7 @@ std::string PathTools::normalize(std::string_view base, std::string_view path) {
         } else if (stack.size() > 1) {
             stack.pop_back();
         } else {
-            // Climbing out of the base: keep the plain segments, with a final slash only for a folder path.
-            std::string concatenated = withoutFinalSlashes(concatRelativePath(folder, relative));
-            return relative.back() == '/' ? concatenated + '/' : concatenated;
+            return concatRelativePath(folder, relative);
         }
     }
     return join(stack, isAbsolute(folder) ? '\\' : '/');
@@ -84,14 +75,16 @@ std::string PathTools::concatRelativePath(std::string_view base, std::string_vie
         out += '/';
     }
     const std::string relative = replaceBackSlash(path);
+    std::vector<std::string_view> kept;
     for (const std::string_view segment : split(relative, '/')) {
-        if (segment == "." || segment == "..") {
-            continue;
+        if (segment != "." && segment != "..") {
+            kept.push_back(segment);
         }
-        out += segment;
-        if (getExtension(segment).empty()) {
-            out += '/';
-        }
+    }
+    // Segments are always separated, even a folder named with a dot; only the end tells file from folder.
+    out += join(kept, '/');
+    if (!kept.empty() && getExtension(kept.back()).empty() && out.back() != '/') {
+        out += '/';
     }
     return out;
 }
@@ -135,12 +128,12 @@ std::string PathTools::getPath(std::string_view path) {
 }
 
 std::string PathTools::getExtension(std::string_view path) {
-    const std::string_view segment = path.substr(path.find_last_of("/\\") + 1);
-    const auto lastDot = segment.rfind('.');
+    // The whole path counts: a dot in a folder name makes the rest of the path the extension.
+    const auto lastDot = path.rfind('.');
     if (lastDot == std::string_view::npos) {
         return {};
     }
-    std::string extension(segment.substr(lastDot + 1));
+    std::string extension(path.substr(lastDot + 1));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return extension;

@@ -299,6 +299,19 @@ TEST_F(CameraTest, APointOnTheBorderOfTheViewIsInside) {
     EXPECT_TRUE(camera.isPointOutsideView(Point(400, -0.5)));
 }
 
+TEST_F(CameraTest, FocusChangesNothingAndTheViewIsNeverOutside) {
+    start();
+    camera.centerOn(5000, -5000, false);
+    const std::string before = camera.getInfos();
+    camera.focus(10, 20, 30, 40);
+    EXPECT_EQ(camera.getInfos(), before);
+    EXPECT_EQ(camera.getTargetCenter().x, 5000);
+    EXPECT_FALSE(camera.isOutsideView());
+    camera.setLimit(0, 0, 10, 10);
+    camera.setCameraBehaviour(true, false);
+    EXPECT_FALSE(camera.isOutsideView());
+}
+
 TEST_F(CameraTest, FollowKeepsTheTargetOnItsCircle) {
     start();
     camera.setMovementBehaviour(MovementMode::instant, 0);

@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/ui/Mouse.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
@@ -211,6 +212,31 @@ TEST_F(InputSystemTest, OutOfTheEngineTheSystemHearsNoPointer) {
     input.press(50, 50);
     input.leave();
     EXPECT_EQ(frame(), "P-");
+}
+
+// Touches sent to the scene container in their touch forms, from a child of it as a touch screen would.
+TEST_F(InputSystemTest, ListenTouchHearsTheTouchFormsUntilUnlistenTouch) {
+    using platform::events::TouchEvent;
+    const auto touch = [this](std::string_view type) {
+        TouchEvent event(type);
+        piece->dispatchEvent(event);
+    };
+    touch(TouchEvent::TOUCH_BEGIN);
+    EXPECT_EQ(frame(), "-S");
+    system.listenTouch();
+    touch(TouchEvent::TOUCH_BEGIN);
+    EXPECT_EQ(frame(), "PS");
+    touch(TouchEvent::TOUCH_OUT);
+    EXPECT_EQ(frame(), "P-");
+    touch(TouchEvent::TOUCH_END);
+    touch(TouchEvent::TOUCH_OVER);
+    EXPECT_EQ(frame(), "-S");
+    system.unlistenTouch();
+    EXPECT_FALSE(scene->hasEventListener(TouchEvent::TOUCH_BEGIN));
+    touch(TouchEvent::TOUCH_BEGIN);
+    EXPECT_EQ(frame(), "-S");
+    // The mouse set stays as it was.
+    EXPECT_TRUE(scene->hasEventListener(platform::events::MouseEvent::MOUSE_DOWN));
 }
 
 TEST_F(InputSystemTest, EveryKeyBindingIsCheckedEachFrameTheMultipleOnesNewestFirst) {

@@ -1,8 +1,11 @@
 #include "quorvent/tools/assets/Color.h"
 
+#include "support/ScopedRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -78,10 +81,11 @@ TEST(Color, ToRGBSplitsTheChannels) {
     EXPECT_EQ(Color::toRGB(Color::MAGENTA), (std::array<std::int32_t, 3>{255, 0, 255}));
 }
 
-TEST(Color, RandomNeverReachesWhite) {
-    for (int i = 0; i < 1000; ++i) {
-        ASSERT_LT(Color::random(), Color::WHITE);
-    }
+TEST(Color, RandomSpansBlackToJustBelowWhite) {
+    testsupport::ScopedRandom draws({0, 0.5, std::nextafter(1.0, 0.0)});
+    EXPECT_EQ(Color::random(), Color::BLACK);
+    EXPECT_EQ(Color::random(), 0x7FFFFFu);
+    EXPECT_EQ(Color::random(), Color::WHITE - 1);
 }
 
 struct HtmlCase {

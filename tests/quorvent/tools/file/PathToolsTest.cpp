@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const TwoArguments& c) {
 
 class Extension : public testing::TestWithParam<OneArgument> {};
 
-TEST_P(Extension, IsTheLowerCasedEndOfTheLastSegment) {
+TEST_P(Extension, IsTheLowerCasedTextAfterTheLastDot) {
     EXPECT_EQ(PathTools::getExtension(GetParam().path), GetParam().result);
 }
 
@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, Extension,
                          testing::Values(OneArgument{"a.png", "png"}, OneArgument{"res/archive.TAR.GZ", "gz"},
                                          OneArgument{"name.", ""}, OneArgument{".htaccess", "htaccess"},
                                          OneArgument{"readme", ""}, OneArgument{"", ""},
-                                         OneArgument{"dir.v2/readme", ""}, OneArgument{"dir.v2\\readme", ""},
-                                         OneArgument{"dir.v2/", ""}, OneArgument{"dir/a.Json", "json"}));
+                                         OneArgument{"my.folder/file", "folder/file"},
+                                         OneArgument{"Dir.V2\\readme", "v2\\readme"}, OneArgument{"dir.v2/", "v2/"},
+                                         OneArgument{"dir/a.Json", "json"}));
 
 class FileName : public testing::TestWithParam<OneArgument> {};
 
@@ -83,7 +84,7 @@ TEST_P(FinalSlash, IsAddedToFoldersOnly) {
 INSTANTIATE_TEST_SUITE_P(Paths, FinalSlash,
                          testing::Values(OneArgument{"res", "res/"}, OneArgument{"res/", "res/"}, OneArgument{"", "/"},
                                          OneArgument{"res/a.png", "res/a.png"}, OneArgument{"res/dir.v2", "res/dir.v2"},
-                                         OneArgument{"dir.v2/res", "dir.v2/res/"}));
+                                         OneArgument{"dir.v2/res", "dir.v2/res"}));
 
 TEST(PathTools, RemoveFinalSlashRemovesOneOnly) {
     EXPECT_EQ(PathTools::removeFinalSlash("res//"), "res/");
@@ -125,14 +126,15 @@ INSTANTIATE_TEST_SUITE_P(EmptyOrAbsolute, Normalize,
                          testing::Values(TwoArguments{"", "a/../b", "a/../b"}, TwoArguments{"res\\", "", "res\\"},
                                          TwoArguments{"res", "C:\\x.png", "res"}));
 
-// ".." past the base falls back to the plain segments; the result never ends in a slash unless the
-// path does, and a dotted base folder is still a folder.
+// ".." past the base falls back to the plain segments: a last segment without extension is a folder,
+// and dotted folder names are still folders.
 INSTANTIATE_TEST_SUITE_P(ClimbingOut, Normalize,
                          testing::Values(TwoArguments{"res", "../a.png", "res/a.png"},
-                                         TwoArguments{"a", "../../b/c", "a/b/c"},
-                                         TwoArguments{"a", "../../b/c/", "a/b/c/"}, TwoArguments{"a", "..", "a"},
-                                         TwoArguments{"a/b", "c/../../../d/readme", "a/b/c/d/readme"},
-                                         TwoArguments{"models.v2", "../a.png", "models.v2/a.png"}));
+                                         TwoArguments{"a", "../../b/c", "a/b/c/"},
+                                         TwoArguments{"a", "../../b/c/", "a/b/c/"}, TwoArguments{"a", "..", "a/"},
+                                         TwoArguments{"a/b", "c/../../../d/readme", "a/b/c/d/readme/"},
+                                         TwoArguments{"models.v2", "../a.png", "models.v2/a.png"},
+                                         TwoArguments{"a", "../x.v2/m.zip", "a/x.v2/m.zip"}));
 
 class ConcatRelativePath : public testing::TestWithParam<TwoArguments> {};
 

@@ -1,5 +1,7 @@
 #include "quorvent/tools/math/MathFunction.h"
 
+#include "support/ScopedRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,12 +82,11 @@ TEST(MathFunction, LogarithmsUseTheGivenBases) {
     EXPECT_DOUBLE_EQ(MathFunction::ln10, std::numbers::ln10);
 }
 
-TEST(MathFunction, RandomIntervalStaysFromMinIncludedToMaxExcluded) {
-    for (int i = 0; i < 1000; ++i) {
-        const double value = MathFunction::randomInterval(-3, 5);
-        ASSERT_GE(value, -3);
-        ASSERT_LT(value, 5);
-    }
+TEST(MathFunction, RandomIntervalDrawsFromThePlatformSource) {
+    testsupport::ScopedRandom draws({0, 0.5, std::nextafter(1.0, 0.0)});
+    EXPECT_EQ(MathFunction::randomInterval(-3, 5), -3);
+    EXPECT_EQ(MathFunction::randomInterval(-3, 5), 1);
+    EXPECT_LT(MathFunction::randomInterval(-3, 5), 5);
     EXPECT_EQ(MathFunction::randomInterval(2, 2), 2);
 }
 

@@ -49,6 +49,19 @@ bool composedAs(const ModelData& data, const CompositionType& type) {
     return data.type.compositionType() == type;
 }
 
+template <class Data>
+void setStartAngleOfElements(const std::shared_ptr<ComposedModel<Data>>& composed, const std::string& animName,
+                             double start) {
+    if (composed == nullptr) {
+        return;
+    }
+    for (const auto& [name, model] : composed->elements()) {
+        if (const auto record = model == nullptr ? nullptr : model->getAnimInfo(animName)) {
+            record->setStartAngle(start);
+        }
+    }
+}
+
 } // namespace
 
 XmlModelDescriptorReader::XmlModelDescriptorReader(std::shared_ptr<const pugi::xml_document> document,
@@ -307,9 +320,19 @@ void XmlModelDescriptorReader::readContent(const pugi::xml_node& resources, cons
             for (const pugi::xml_node resource : animation.children(tag)) {
                 start = std::min(start, readResourceContent(resource, *record, offsetSetter, atlasSetter));
             }
-            record->setStartAngle(start);
+            setStartAngle(data, animName, start);
         }
     }
+}
+
+void XmlModelDescriptorReader::setStartAngle(const ModelData& data, const std::string& animName, double start) const {
+    if (!data.composed) {
+        m_lib->getSimpleModel(m_modelId)->getAnimInfo(animName)->setStartAngle(start);
+        return;
+    }
+    setStartAngleOfElements(m_lib->getComposedModel(m_modelId), animName, start);
+    setStartAngleOfElements(m_lib->getComposedModelZMap(m_modelId), animName, start);
+    setStartAngleOfElements(m_lib->getComposedModelZLayer(m_modelId), animName, start);
 }
 
 bool XmlModelDescriptorReader::elementSetters(const ModelData& data, const std::string& element,

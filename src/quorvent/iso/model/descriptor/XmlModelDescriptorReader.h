@@ -76,6 +76,9 @@ private:
     // The setters of one element's frames; none for an element the model does not have.
     bool elementSetters(const ModelData& data, const std::string& element, OffsetSetter& offsetSetter,
                         AtlasSetter& atlasSetter) const;
+    // On the animation of every frame model the descriptor made, so that all elements and their depth
+    // copies lay out their directions alike.
+    void setStartAngle(const ModelData& data, const std::string& animName, double start) const;
     double readResourceContent(const pugi::xml_node& node, const animation::utils::AnimationInfo& record,
                                const OffsetSetter& offsetSetter, const AtlasSetter& atlasSetter);
     static void readSSContent(const pugi::xml_node& node, std::int32_t index, const AtlasSetter& atlasSetter);

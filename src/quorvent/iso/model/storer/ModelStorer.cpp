@@ -4,6 +4,7 @@
 #include "platform/display/ClipPackage.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
+#include "quorvent/assets/ClipArchive.h"
 #include "quorvent/assets/SwfData.h"
 #include "quorvent/assets/ZipData.h"
 #include "quorvent/assets/extractor/GenericExtractor.h"
@@ -58,7 +59,12 @@ void ModelStorer::extractAndStore(const assets::ZipData& zip, const std::string&
     auto stored = [this, name, onSuccess = std::move(onSuccess), onFail](const AssetValue& data) {
         store(name, data, onSuccess, onFail);
     };
-    if (!isDecoded(tools::file::PathTools::getExtension(name))) {
+    const std::string extension = tools::file::PathTools::getExtension(name);
+    if (extension == assets::ClipArchive::extension) {
+        zip.extract(name, m_bytesExtractor.get(), clipPackageOf(name, std::move(stored), onFail), std::move(fail));
+        return;
+    }
+    if (!isDecoded(extension)) {
         zip.extract(name, m_bytesExtractor.get(), std::move(stored), std::move(fail));
         return;
     }
@@ -75,6 +81,24 @@ void ModelStorer::extractAndStore(const assets::ZipData& zip, const std::string&
             finishDecoding(key);
             fail(reason);
         });
+}
+
+std::function<void(const AssetValue&)> ModelStorer::clipPackageOf(const std::string& name,
+                                                                  std::function<void(const AssetValue&)> stored,
+                                                                  OnFail onFail) {
+    return [name, stored = std::move(stored), onFail = std::move(onFail)](const AssetValue& data) {
+        const auto bytes = data.as<platform::utils::ByteArray>();
+        std::string error = "no bytes";
+        auto package = bytes == nullptr ? nullptr : assets::ClipArchive::read(*bytes, error);
+        if (package == nullptr) {
+            answer(false,
+                   platform::ecma::formatText("The clip package {} cannot be read: {}.", platform::ecma::inQuotes(name),
+                                              error),
+                   nullptr, onFail);
+            return;
+        }
+        stored(AssetValue(std::move(package)));
+    };
 }
 
 void ModelStorer::finishDecoding(const GenericExtractor* extractor) {

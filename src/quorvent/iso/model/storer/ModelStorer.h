@@ -22,7 +22,8 @@ namespace quorvent::iso::model::storer {
 
 // Carries archive entries into a model: extracts one, reads its name for the storing method and hands
 // the data over. Every entry gets exactly one answer: images (gif, jpg, jpeg, png) and clip libraries
-// are decoded and answered between frames, everything else is answered within the call as raw bytes.
+// are decoded and answered between frames, clip packages (".clip" archives) are read and everything
+// else is handed on as raw bytes within the call.
 class ModelStorer {
 public:
     using OnSuccess = std::function<void()>;
@@ -53,6 +54,10 @@ protected:
     std::shared_ptr<method::IStoringMethod> m_method;
 
 private:
+    // Reads the extracted bytes of a ".clip" entry as a clip package and hands that on to `stored`; an
+    // unreadable package is a failure answer.
+    static std::function<void(const assets::AssetValue&)> clipPackageOf(
+        const std::string& name, std::function<void(const assets::AssetValue&)> stored, OnFail onFail);
     // Lets go of an extractor that answered; its loader may still be inside its own signal, so the
     // extractor lives on until the next gap between frames.
     void finishDecoding(const assets::extractor::GenericExtractor* extractor);

@@ -84,6 +84,8 @@ public:
     virtual std::shared_ptr<platform::display::Sprite> debugDrawGraph(const Projection& sceneParameters,
                                                                       const camera::Camera* camera,
                                                                       std::uint32_t colour);
+    // The runtime's delete: a graph holds nothing to let go of, so it stays as it is.
+    void deleteGraph() {}
 
 protected:
     // The kind's own clean-up after remove.

@@ -89,10 +89,10 @@ void FreeRoamingGraph::saveGraphHeader(pugi::xml_node xml) const {
 }
 
 void FreeRoamingGraph::saveSpecificData(pugi::xml_node xml) {
-    regenerateObstacles();
-    obsManager.saveObstacles(xml);
-    obsManager.saveIntraObstacleSegments(xml);
-    obsManager.saveInterObstacleSegments(xml);
+    const ObstacleManager written = regenerateObstacles();
+    written.saveObstacles(xml);
+    written.saveIntraObstacleSegments(xml);
+    written.saveInterObstacleSegments(xml);
 }
 
 std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::getShortestPath(const Projection& sceneParameters,
@@ -146,9 +146,13 @@ void FreeRoamingGraph::removeInitPointRef() {
     m_endWp = nullptr;
 }
 
-void FreeRoamingGraph::regenerateObstacles() {
+ObstacleManager FreeRoamingGraph::regenerateObstacles() const {
+    ObstacleManager written;
+    for (const std::unique_ptr<Obstacle>& obstacle : obsManager.obstacles) {
+        written.addObstacle(std::make_unique<Obstacle>(*obstacle));
+    }
     for (const auto& [id, wp] : getWaypoints()) {
-        if (wp->getNeighboursNb() != 2 || obsManager.isWpOnAnyObstacles(*wp)) {
+        if (wp->getNeighboursNb() != 2 || written.isWpOnAnyObstacles(*wp)) {
             continue;
         }
         std::vector<WaypointPtr> polygon = closedChainFrom(wp);
@@ -160,8 +164,9 @@ void FreeRoamingGraph::regenerateObstacles() {
             obstacle->addWaypoint(std::move(corner));
         }
         obstacle->computeBoundingBox();
-        obsManager.addObstacle(std::move(obstacle));
+        written.addObstacle(std::move(obstacle));
     }
+    return written;
 }
 
 std::vector<FreeRoamingGraph::WaypointPtr> FreeRoamingGraph::closedChainFrom(const WaypointPtr& first) const {

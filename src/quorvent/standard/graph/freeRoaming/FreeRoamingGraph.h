@@ -35,8 +35,8 @@ public:
 
     bool load(const pugi::xml_node& xml) override;
     void saveGraphHeader(pugi::xml_node xml) const override;
-    // Rebuilds obstacles from new closed chains, then writes every obstacle and the walkable links
-    // along and between them.
+    // Writes the obstacles of regenerateObstacles() and the walkable links along and between them; the
+    // graph itself is left as it is.
     void saveSpecificData(pugi::xml_node xml) override;
 
     std::vector<Point3D> getShortestPath(const Projection& sceneParameters, const Point& from,
@@ -52,9 +52,10 @@ public:
     // Breaks every link between wp and the graph's waypoints.
     void removeInitRef(const WaypointPtr& wp);
     void removeInitPointRef();
-    // Turns each closed chain of waypoints with two links each, not yet part of an obstacle, into an
-    // obstacle named "obs::" and its first waypoint's id. Existing obstacles stay as they are.
-    void regenerateObstacles();
+    // The obstacles a written graph holds: copies of the graph's own, then, for each closed chain of
+    // waypoints with two links each not yet part of one, an obstacle named "obs::" and its first
+    // waypoint's id. The graph's own obstacles are left as they are.
+    ObstacleManager regenerateObstacles() const;
     // Links the corners of different obstacles that see each other.
     void linkObstacleWp();
     // Links wp, which the graph does not hold, to every waypoint it sees.

@@ -49,13 +49,33 @@ bool AssetsLoader::hasAsset(std::string_view item) const {
 
 void AssetsLoader::load(const std::string& item) {
     std::string refusal;
-    if (usesCache() && !m_storageProtocol->accepts(item, refusal)) {
+    if (usesCache() && !m_storageProtocol->accepts(item, refusal) && !downloadsAroundTheStorage(item)) {
         onItemError(formatText("The storage refuses {}: {}", inQuotes(item), refusal));
-    } else if (usesCache() && m_storageProtocol->isStored(item)) {
+    } else if (cacheable(item) && m_storageProtocol->isStored(item)) {
         readFromCache(item);
     } else {
         download(item);
     }
+}
+
+bool AssetsLoader::downloadsAroundTheStorage(const std::string& item) const {
+    std::string refusal;
+    // The download turns backslashes into slashes; the storage takes none, and with slashes the name
+    // could be another item's.
+    if (item.find('\\') == std::string::npos ||
+        !m_storageProtocol->accepts(tools::file::PathTools::replaceBackSlash(item), refusal)) {
+        return false;
+    }
+    Monitoring::log(Criticality::warning,
+                    formatText("{} holds a backslash: it is downloaded and not kept in the storage.", inQuotes(item)),
+                    "loading");
+    return true;
+}
+
+bool AssetsLoader::cacheable(const std::string& item) const {
+    std::string refusal;
+    // Items of no known type are downloaded as text, which the storage keeps only as bytes.
+    return usesCache() && typeOf(item) != AssetsType::other && m_storageProtocol->accepts(item, refusal);
 }
 
 void AssetsLoader::readFromCache(const std::string& item) {
@@ -77,7 +97,7 @@ void AssetsLoader::download(const std::string& item) {
 
 void AssetsLoader::tryStoreData(const AssetValue& data) {
     const std::string item = *actualItem;
-    if (!usesCache() || m_storageProtocol->isStored(item)) {
+    if (!cacheable(item) || m_storageProtocol->isStored(item)) {
         onItemCompleted(data);
         return;
     }

@@ -70,6 +70,10 @@ protected:
     std::optional<assets::AssetsType> m_assetType;
 
 private:
+    // Whether the item goes through the device cache: read from it when there, stored in it when not.
+    bool cacheable(const std::string& item) const;
+    // A name the storage refuses only for its backslashes is downloaded without the cache (logged).
+    bool downloadsAroundTheStorage(const std::string& item) const;
     void readFromCache(const std::string& item);
     void download(const std::string& item);
     void onCacheReadError(const std::string& message);

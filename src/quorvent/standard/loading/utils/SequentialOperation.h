@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,17 +68,24 @@ public:
         next();
     }
 
+    // An item that ends inside its operation asks for the next one from there: the loop of the call
+    // already running takes it, so a long run of such items does not nest calls.
     void next() {
-        ++m_itemStep;
-        m_itemProgress = 0;
-        if (m_itemStep < getItemNb()) {
-            // A copy: the operation may end its item, and start the next one, before it returns.
-            const Item item = m_items[static_cast<std::size_t>(m_itemStep)];
-            actualItem = item;
-            m_itemOperation(item);
-        } else {
-            ended();
+        m_nextAsked = true;
+        if (m_stepping) {
+            return;
         }
+        // Whoever hears an item end or the sequence complete may drop the sequence.
+        const std::weak_ptr<const int> presence = m_presence;
+        m_stepping = true;
+        while (m_nextAsked) {
+            m_nextAsked = false;
+            step();
+            if (presence.expired()) {
+                return;
+            }
+        }
+        m_stepping = false;
     }
 
     // (items done + progress of the current one) / items; 1 for an empty list. Before the first item and
@@ -105,7 +113,23 @@ protected:
     double m_itemProgress = 0;
 
 private:
+    void step() {
+        ++m_itemStep;
+        m_itemProgress = 0;
+        if (m_itemStep < getItemNb()) {
+            // A copy: the operation may end its item, and ask for the next one, before it returns.
+            const Item item = m_items[static_cast<std::size_t>(m_itemStep)];
+            actualItem = item;
+            m_itemOperation(item);
+        } else {
+            ended();
+        }
+    }
+
     ItemOperation m_itemOperation;
+    bool m_stepping = false;
+    bool m_nextAsked = false;
+    std::shared_ptr<const int> m_presence = std::make_shared<const int>(0);
 };
 
 using SequentialOperation_String = SequentialOperation<std::string>;

@@ -162,6 +162,25 @@ TEST(XmlModelDescriptorReader, StartAnglesAreTheSmallestResourceAngle) {
     EXPECT_EQ(model->getData(e)->getOffsetX(), 0) << "ressource ignored beside resource";
 }
 
+// Directions that start at 90 degrees lay out alike in every element, colour and depth.
+TEST(XmlModelDescriptorReader, EveryElementModelTakesTheStartAngle) {
+    const Read read =
+        readDescriptor(descriptor(R"(<header fps="10" compType="map"/>)",
+                                  R"(<animations><animation name="walk" angles="4" length="1"/></animations>
+                                                   <elements><element name="body"/><element name="head"/></elements>
+                                                   <resources><element name="body"><animation name="walk">
+                                                     <resource a="900" f="1"/><resource a="1800" f="1"/>
+                                                   </animation></element></resources>)"));
+    for (const char* element : {"body", "head"}) {
+        for (const auto& record : {read.lib->getComposedModel("m")->get(element)->getAnimInfo("walk"),
+                                   read.lib->getComposedModelZMap("m")->get(element)->getAnimInfo("walk")}) {
+            ASSERT_NE(record, nullptr);
+            EXPECT_DOUBLE_EQ(record->m_startAngle, 90) << element;
+            EXPECT_EQ(record->degreesToIndex(90), 0) << element;
+        }
+    }
+}
+
 TEST(XmlModelDescriptorReader, SkipsResourcesThatPointOutsideTheirAnimation) {
     testsupport::RecordingLog log;
     const Read read = readDescriptor(descriptor(

@@ -15,6 +15,7 @@
 #include "quorvent/iso/model/storer/method/factory/StoringMethodFactory.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/RecordingLog.h"
+#include "support/VideoPackages.h"
 #include "support/ZipBuilder.h"
 
 #include <fmt/format.h>
@@ -168,6 +169,54 @@ TEST_F(ZipModelParserTest, EndsWhenTheLastEntryIsTheSkippedDescriptor) {
         EXPECT_EQ(finished, 1) << c.what;
     }
     loop.runFrame();
+}
+
+// Video and speech frames come from the clip packages the archive carries.
+TEST_F(ZipModelParserTest, VideoAndSpeechModelsLoadWithFrames) {
+    const struct {
+        const char* descriptor;
+        const char* entry;
+        std::vector<std::uint32_t> colours;
+    } models[] = {
+        {R"(<model><header fps="10"/><animations><animation name="walk" angles="2" length="2"/></animations>
+            <resourceType display="swf-video-angle"/><resources/></model>)",
+         "color/all/walk/1800/video.clip",
+         {0xFF0000FFu, 0xFF00FF00u}},
+        {R"(<model><header fps="10" compType="simple"/>
+            <animations><animation name="talk" angles="1" length="2"/></animations>
+            <elements><element name="head"/><element name="body"/></elements>
+            <resourceType display="speech-video"/><resources/></model>)",
+         "talk/all.clip",
+         {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu}},
+    };
+    for (const auto& model : models) {
+        lib = std::make_shared<ModelLibrary>();
+        addZip(testsupport::ZipBuilder()
+                   .file(model.entry, testsupport::videoArchive(model.colours))
+                   .file("descriptor.xml", model.descriptor));
+        const auto zip = parser();
+        for (int step = 0; step < 5 && !zip->isFinished(); ++step) {
+            zip->parse(0.05);
+            loop.runFrame();
+        }
+        ASSERT_TRUE(zip->isFinished()) << model.entry;
+        const std::vector<std::shared_ptr<IsoAssetModel<display::img::ImageInterface>>> filled =
+            lib->getSimpleModel("m") != nullptr
+                ? std::vector{lib->getSimpleModel("m")}
+                : std::vector{lib->getComposedModel("m")->get("body"), lib->getComposedModel("m")->get("head")};
+        for (const auto& frames : filled) {
+            ASSERT_NE(frames, nullptr);
+            const std::int32_t first = frames->getDataNb() - 2;
+            for (std::int32_t slot = first; slot < first + 2; ++slot) {
+                ASSERT_NE(frames->getData(slot), nullptr);
+                const auto image = frames->getData(slot)->datas;
+                ASSERT_NE(image, nullptr) << model.entry << " slot " << slot;
+                EXPECT_NE(image->getImage(1, 1), nullptr);
+            }
+        }
+        EXPECT_FALSE(log.mentions("error", "cannot be stored"));
+        loop.runFrame();
+    }
 }
 
 TEST_F(ZipModelParserTest, AFailedEntryIsLoggedAndCountsAsAnswered) {

@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ClipPackage.h"
 #include "platform/display/PngCodec.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/ZipData.h"
@@ -9,6 +10,7 @@
 #include "quorvent/iso/model/storer/CompModelStorer.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingLog.h"
+#include "support/VideoPackages.h"
 #include "support/ZipBuilder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,29 @@ TEST(ModelStorer, HandsOtherEntriesOnAsBytesWithinTheCall) {
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::string((*bytes)->begin(), (*bytes)->end()), "abc");
     EXPECT_EQ(method->readings[0], "walk|frame|depth");
+}
+
+TEST(ModelStorer, ReadsClipPackagesWithinTheCall) {
+    const auto zip = archive(testsupport::ZipBuilder()
+                                 .file("color/all/walk/0/video.clip", testsupport::videoArchive({0xFF00FF00u}))
+                                 .file("color/all/walk/900/video.clip", "not an archive"));
+    auto method = std::make_shared<RecordingMethod>(StoringType::angle);
+    ModelStorer storer(std::make_shared<AutoResourceNameReader>(), method);
+    Answers answers;
+    storer.extractAndStore(zip, "color/all/walk/0/video.clip", answers.success(), answers.failure());
+    storer.extractAndStore(zip, "color/all/walk/900/video.clip", answers.success(), answers.failure());
+    EXPECT_EQ(answers.successes, 1);
+    ASSERT_EQ(method->stored.size(), 1u);
+    const auto* package = std::any_cast<std::shared_ptr<platform::display::ClipPackage>>(&method->stored[0]);
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ((*package)->totalFrames(), 1);
+    EXPECT_EQ(method->readings[0], "walk|angle|colour");
+    ASSERT_EQ(answers.failures.size(), 1u);
+    EXPECT_EQ(answers.failures[0].rfind("The clip package \"color/all/walk/900/video.clip\" cannot be read: not a "
+                                        "readable archive: ",
+                                        0),
+              0u)
+        << answers.failures[0];
 }
 
 TEST(ModelStorer, ARefusedOrBrokenEntryGetsExactlyOneFailure) {

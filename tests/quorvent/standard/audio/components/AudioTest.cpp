@@ -7,6 +7,7 @@
 #include "support/ScopedAudioDriver.h"
 #include "support/ScopedVirtualClock.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -271,6 +272,28 @@ TEST_F(AudioTest, MuteAndUnmuteOnlyChangeTheState) {
     audio->unmute();
     EXPECT_FALSE(audio->isMuted());
     EXPECT_EQ(audio->get_volume(), 1);
+}
+
+// The volume the mixer plays the first mixing channel at (0 to 128): the one a lone playback takes on the
+// device each test opens afresh.
+int mixingVolume() {
+    return Mix_Volume(0, -1);
+}
+
+TEST_F(AudioTest, VolumeMuteAndUnmuteReachThePlayingChannel) {
+    ASSERT_TRUE(audio->play());
+    EXPECT_EQ(mixingVolume(), MIX_MAX_VOLUME);
+    audio->set_volume(0.5);
+    EXPECT_EQ(mixingVolume(), MIX_MAX_VOLUME / 2);
+    audio->mute();
+    EXPECT_EQ(mixingVolume(), 0);
+    audio->set_volume(0.25);
+    EXPECT_EQ(mixingVolume(), 0);
+    audio->unmute();
+    EXPECT_EQ(mixingVolume(), MIX_MAX_VOLUME / 4);
+    audio->mute();
+    ASSERT_TRUE(audio->play());
+    EXPECT_EQ(mixingVolume(), 0);
 }
 
 TEST_F(AudioTest, NoFreeChannelIsLoggedAndLeavesTheAudioIdle) {

@@ -167,6 +167,19 @@ TEST(GraphBase, AnswersNoRouteAndNoNearestPoint) {
     EXPECT_FALSE(graph.getNearestPoint(scene, {0, 0}));
 }
 
+TEST(GraphBase, DeleteLeavesTheGraphAsItIs) {
+    Graph graph(GraphType::undefined, "g");
+    const auto a = waypoint();
+    const auto b = waypoint();
+    graph.add(a, 3);
+    graph.add(b, -1);
+    Graph::addEdge(*a, *b);
+    graph.deleteGraph();
+    EXPECT_EQ(graph.getNb(), 2);
+    EXPECT_EQ(graph.get(3), a);
+    EXPECT_EQ(a->getNeighbours(), std::vector<Waypoint*>{b.get()});
+}
+
 // Node and Segment items read the same way in both graph kinds.
 class GraphItems : public testing::Test {
 protected:

@@ -266,25 +266,31 @@ TEST_F(FreeRoamingGraphTest, ASavedGraphReadsBackTheSame) {
     EXPECT_EQ(log.entries().size(), 0U);
 }
 
-TEST_F(FreeRoamingGraphTest, SavingTurnsNewClosedChainsIntoObstacles) {
+// The file turns a closed chain into an obstacle; the live graph keeps walking through it.
+TEST_F(FreeRoamingGraphTest, SavingWritesNewClosedChainsAsObstaclesAndLeavesTheGraphAsItIs) {
     ASSERT_TRUE(load(node(3, 0, 0) + node(4, 10, 0) + node(5, 10, 10) + node(6, 40, 40) + segment(3, 4) +
                      segment(4, 5) + segment(5, 3) + segment(5, 6)));
     pugi::xml_document empty;
     graph.saveXML(empty);
     // 5 has three links, so no chain closes.
-    EXPECT_TRUE(graph.obsManager.obstacles.empty());
+    EXPECT_EQ(empty.document_element().find_child_by_attribute("item", "genre", "Obstacle"), pugi::xml_node());
 
     core::Graph::breakEdge(*graph.get(5), *graph.get(6));
+    const auto before = links();
     pugi::xml_document output;
     graph.saveXML(output);
-    ASSERT_EQ(graph.obsManager.obstacles.size(), 1U);
-    const Obstacle& rebuilt = *graph.obsManager.obstacles[0];
-    EXPECT_EQ(rebuilt.name, "obs::3");
-    EXPECT_TRUE(rebuilt.enable);
-    EXPECT_EQ(rebuilt.getPointsCount(), 3);
-    EXPECT_TRUE(blocked({8, -3, 0}, {8, 5, 0}));
     EXPECT_EQ(xmlText(output.document_element().find_child_by_attribute("item", "genre", "Obstacle")),
               R"(<item genre="Obstacle" name="obs::3"><node>3</node><node>4</node><node>5</node></item>)");
+    EXPECT_TRUE(graph.obsManager.obstacles.empty());
+    EXPECT_EQ(links(), before);
+    EXPECT_FALSE(blocked({8, -3, 0}, {8, 5, 0}));
+    EXPECT_EQ(route(8, -3, 8, 5).size(), 2U);
+
+    FreeRoamingGraph reread;
+    ASSERT_TRUE(reread.load(output.document_element()));
+    ASSERT_EQ(reread.obsManager.obstacles.size(), 1U);
+    EXPECT_TRUE(reread.obsManager.obstacles[0]->enable);
+    EXPECT_EQ(reread.obsManager.obstacles[0]->getPointsCount(), 3);
 }
 
 TEST_F(FreeRoamingGraphTest, AChainRunningIntoALoopAwayFromItsStartEndsWithoutAnObstacle) {
@@ -305,9 +311,9 @@ TEST_F(FreeRoamingGraphTest, AChainRunningIntoALoopAwayFromItsStartEndsWithoutAn
     link(3, {2, 4});
     link(4, {3, 2});
     link(5, {0});
-    graph.regenerateObstacles();
-    ASSERT_EQ(graph.obsManager.obstacles.size(), 1U);
-    EXPECT_EQ(graph.obsManager.obstacles[0]->name, "obs::2");
+    const ObstacleManager written = graph.regenerateObstacles();
+    ASSERT_EQ(written.obstacles.size(), 1U);
+    EXPECT_EQ(written.obstacles[0]->name, "obs::2");
 }
 
 std::multiset<std::string> labels(const platform::display::Sprite& drawing) {

@@ -233,13 +233,44 @@ TEST_F(AssetsLoaderTest, AStorageErrorKeepsTheDownloadedAsset) {
 }
 
 TEST_F(AssetsLoaderTest, AStorageRefusingThePathFailsTheItemBeforeAnyRequest) {
-    auto loader = loaderOf({"../secret.txt", "a\\b.txt", "a.txt"});
+    auto loader = loaderOf({"../secret.txt", "..\\secret.txt", "a.txt"});
     run(*loader);
     EXPECT_EQ(requested(), std::vector<std::string>{"/res/a.txt"});
     EXPECT_EQ(assets.getFailReason("../secret.txt").value_or("").rfind("The storage refuses \"../secret.txt\": ", 0),
               0u);
-    EXPECT_TRUE(assets.hasFailed("a\\b.txt"));
+    EXPECT_TRUE(assets.hasFailed("..\\secret.txt"));
     EXPECT_FALSE(std::filesystem::exists(home.storage() / "secret.txt"));
+}
+
+// The download turns the backslashes into slashes; the storage, which takes none, is left out.
+TEST_F(AssetsLoaderTest, ANameWithBackslashesIsDownloadedAndKeptOutOfTheCache) {
+    server.route("/res/a/b.txt", HttpResponse(200, "text of b"));
+    for (int time = 0; time < 2; ++time) {
+        auto loader = loaderOf({"a\\b.txt"});
+        run(*loader);
+    }
+    EXPECT_EQ(requested(), (std::vector<std::string>{"/res/a/b.txt", "/res/a/b.txt"}));
+    EXPECT_EQ(assets.getRawText("a\\b.txt"), "text of b");
+    EXPECT_FALSE(assets.hasFailed("a\\b.txt"));
+    EXPECT_FALSE(protocol->isStored("a/b.txt"));
+    EXPECT_EQ(log.count("warning", "\"a\\b.txt\" holds a backslash: it is downloaded and not kept in the storage."),
+              2u);
+}
+
+// Downloaded as text, which the storage keeps only as bytes: such items stay out of the cache, quietly.
+TEST_F(AssetsLoaderTest, ItemsOfNoKnownTypeStayOutOfTheCacheWithoutAnError) {
+    server.route("/res/LICENSE", HttpResponse(200, "licence text"));
+    for (int time = 0; time < 2; ++time) {
+        auto loader = loaderOf({"LICENSE", "data.bin"});
+        run(*loader);
+    }
+    EXPECT_EQ(*assets.getOther("LICENSE").text(), "licence text");
+    EXPECT_EQ(requested().size(), 4u);
+    EXPECT_FALSE(protocol->isStored("LICENSE"));
+    EXPECT_FALSE(protocol->isStored("data.bin"));
+    for (const auto& entry : log.entries()) {
+        EXPECT_NE(entry.criticality, "error") << entry.message;
+    }
 }
 
 TEST_F(AssetsLoaderTest, AForcedTypeDecidesTheLoaderAndTheLibrary) {

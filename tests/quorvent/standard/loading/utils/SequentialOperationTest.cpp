@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,19 +86,53 @@ TEST_F(NoSteps, AnEmptyListCompletesAtOnce) {
     EXPECT_DOUBLE_EQ(sequence.getProgress(), 1);
 }
 
-TEST(SequentialOperation, ItemsThatEndInsideTheirOperationStillRunInOrder) {
+// Items ending inside their operation, as items the cache refuses do: a long list runs in order without
+// nesting a call per item.
+TEST(SequentialOperation, ItemsThatEndInsideTheirOperationRunInOrderWithoutNesting) {
+    std::vector<int> items(15000);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i] = static_cast<int>(i);
+    }
     std::vector<int> seen;
+    int depth = 0;
+    int deepest = 0;
     SequentialOperation<int>* self = nullptr;
-    SequentialOperation<int> sequence({1, 2, 3}, [&](const int& item) {
+    SequentialOperation<int> sequence(items, [&](const int& item) {
+        deepest = std::max(deepest, ++depth);
         seen.push_back(item);
         self->itemFinished.dispatch(item, true);
+        --depth;
     });
     self = &sequence;
     int completions = 0;
     sequence.completed.add([&completions] { ++completions; });
     sequence.start();
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(seen, items);
+    EXPECT_EQ(deepest, 1);
     EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(sequence.allFinished);
+}
+
+TEST(SequentialOperation, ACompletedListenerMayStartAgainOrDropTheSequence) {
+    std::vector<std::string> seen;
+    std::unique_ptr<SequentialOperation_String> sequence;
+    sequence =
+        std::make_unique<SequentialOperation_String>(std::vector<std::string>{"a", "b"}, [&](const std::string& item) {
+            seen.push_back(item);
+            sequence->itemFinished.dispatch(item, true);
+        });
+    int completions = 0;
+    sequence->completed.add([&] {
+        if (++completions == 1) {
+            sequence->start();
+        } else {
+            sequence.reset();
+        }
+    });
+    sequence->start();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "a", "b"}));
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(sequence, nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageBitmap.h"
 #include "quorvent/display/img/ImageVideoSWF.h"
+#include "quorvent/iso/model/storer/method/VideoClip.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/tools/sort/SortFunctions.h"
@@ -53,7 +54,11 @@ bool SpeechVideoStoring::store(const StoringInfo& info, const std::any& data) {
     if (anim == nullptr) {
         return false;
     }
-    const auto video = (*package)->createClip();
+    const auto root = (*package)->createClip();
+    const auto video = VideoClip::video(*root, info.animation, true);
+    if (video == nullptr) {
+        return false;
+    }
     for (std::int32_t k = 0; k < elementNb; ++k) {
         const auto model = m_model->get(names[static_cast<std::size_t>(k)]);
         for (std::int32_t j = 0; j < anim->length; ++j) {

@@ -8,9 +8,10 @@
 
 namespace quorvent::iso::model::storer::method {
 
-// "speech-video": a clip package whose frames go through every element (in name order, case left
-// aside) before the next frame of the animation; fills the first direction of the animation in all
-// elements of the composed model.
+// "speech-video": a clip package whose root shows the video as the clip "video" (or as its first
+// child); the video's frames go through every element (in name order, case left aside) before the next
+// frame of the animation. Fills the first direction of the animation in all elements of the composed
+// model.
 class SpeechVideoStoring : public IStoringMethod {
 public:
     using Composed = ComposedModel<display::img::ImageInterface>;

@@ -5,6 +5,7 @@
 #include "quorvent/display/img/ImageBitmap.h"
 #include "quorvent/display/img/ImageVideoSWF.h"
 #include "quorvent/iso/model/storer/method/FrameSlot.h"
+#include "quorvent/iso/model/storer/method/VideoClip.h"
 
 #include <utility>
 
@@ -39,13 +40,18 @@ bool VideoAngleStoring::storeVideo(Model* model, const StoringInfo& info,
     if (model == nullptr || clip == nullptr) {
         return false;
     }
+    const auto video = VideoClip::video(*clip, info.animation, false);
+    if (video == nullptr) {
+        return false;
+    }
+    const auto alpha = VideoClip::alpha(*clip);
     const auto anim = model->getAnimInfo(info.animation);
     const auto first = FrameSlot::ofDirection(anim.get(), info, model->getDataNb());
     if (!first) {
         return false;
     }
     for (std::int32_t j = 0; j < anim->length; ++j) {
-        std::shared_ptr<ImageInterface> image = std::make_shared<display::img::ImageVideoSWF>(clip, j + 1, nullptr);
+        std::shared_ptr<ImageInterface> image = std::make_shared<display::img::ImageVideoSWF>(video, j + 1, alpha);
         if (m_cacheAsBitmap) {
             image = std::make_shared<display::img::ImageBitmap>(image->getImage(1, 1));
         }

@@ -14,8 +14,9 @@ class MovieClip;
 
 namespace quorvent::iso::model::storer::method {
 
-// "swf-video-angle": a clip package whose clip is the video of one direction; frame j + 1 of the clip
-// goes into frame j of that direction, as a video image or, cached, as its bitmap.
+// "swf-video-angle": a clip package whose root shows the video of one direction as the clip "video",
+// and its alpha, when it has one, as the clip "video_alpha"; frame j + 1 of the clips goes into frame j of
+// that direction, as a video image or, cached, as its bitmap.
 class VideoAngleStoring : public StoringMethod<platform::display::ClipPackage> {
 public:
     using Model = IsoAssetModel<display::img::ImageInterface>;

@@ -13,6 +13,7 @@
 #include "quorvent/iso/model/storer/method/VideoAngleStoring.h"
 #include "support/FrameModels.h"
 #include "support/RecordingLog.h"
+#include "support/VideoPackages.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -255,25 +256,26 @@ TEST(SpriteSheetStoring, RefusesAFileNoAtlasNamesAndComposedElementsWithoutManag
     EXPECT_TRUE(log.contains("error", "Can't store StoringType.frame, returning false."));
 }
 
-// A clip package of `frames` frames, frame n one pixel of a colour of its own.
+// The video of a clip package of `frames` frames, frame n one pixel of a colour of its own.
 std::uint32_t colourOf(int frame) {
     return 0xFF000000u | static_cast<std::uint32_t>(frame) * 0x010203u;
 }
 
-std::shared_ptr<ClipPackage> clipPackage(int frames) {
-    ClipPackage::Entries entries;
-    std::string list;
+std::shared_ptr<ClipPackage> clipPackage(int frames, const std::vector<std::uint32_t>& alphas = {}) {
+    std::vector<std::uint32_t> colours;
     for (int n = 1; n <= frames; ++n) {
-        const std::string name = fmt::format("f{}.png", n);
-        entries[name] = platform::display::PngCodec::encode(*solidBitmap(1, 1, colourOf(n)));
-        list += fmt::format("{}{{\"children\": [{{\"image\": \"{}\"}}]}}", n == 1 ? "" : ",", name);
+        colours.push_back(colourOf(n));
     }
-    const std::string manifest = "{\"frames\": [" + list + "]}";
-    entries["clip.json"] = std::vector<std::uint8_t>(manifest.begin(), manifest.end());
+    return testsupport::videoPackage(colours, alphas);
+}
+
+// A package whose root shows images only: no video clip.
+std::shared_ptr<ClipPackage> imagesOnly() {
+    const std::string manifest = R"({"frames": [{"children": [{"name": "video", "image": "a.png"}]}]})";
     std::string error;
-    auto package = ClipPackage::read(entries, error);
-    EXPECT_NE(package, nullptr) << error;
-    return package;
+    return ClipPackage::read({{"a.png", platform::display::PngCodec::encode(*solidBitmap(1, 1, 0xFFFFFFFFu))},
+                              {"clip.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end())}},
+                             error);
 }
 
 std::uint32_t shownColour(const std::shared_ptr<ImageInterface>& image) {
@@ -296,6 +298,26 @@ TEST(VideoAngleStoring, FillsEveryFrameOfOneDirectionFromTheClip) {
             }
         }
     }
+}
+
+// The alpha clip's red level becomes the opacity of the video's frame of the same number.
+TEST(VideoAngleStoring, TakesTheAlphaClipBesideTheVideo) {
+    const auto model = walkModel();
+    VideoAngleStoring method(false, model, nullptr);
+    EXPECT_TRUE(
+        method.store(reading(StoringType::angle, "walk", 0, -1), std::any(clipPackage(2, {0xFFFFFFFFu, 0xFF000000u}))));
+    EXPECT_EQ(shownColour(model->getData(8)->datas), colourOf(1));
+    EXPECT_EQ(shownColour(model->getData(9)->datas) >> 24, 0u);
+}
+
+TEST(VideoAngleStoring, RefusesAClipWithoutVideoWithALog) {
+    testsupport::RecordingLog log;
+    const auto model = walkModel();
+    VideoAngleStoring method(false, model, nullptr);
+    EXPECT_FALSE(method.store(reading(StoringType::angle, "walk", 0, -1), std::any(imagesOnly())));
+    EXPECT_TRUE(
+        log.contains("error", "Can't store the video of animation \"walk\": its clip shows no clip named \"video\"."));
+    EXPECT_EQ(model->getData(8)->datas, nullptr);
 }
 
 TEST(VideoAngleStoring, TakesAnAngleThatIsNotANumberAndRefusesANegativeOne) {
@@ -340,8 +362,28 @@ TEST(SpeechVideoStoring, RefusesAnotherElementSilentlyAndDataThatIsNoClip) {
     testsupport::RecordingLog log;
     EXPECT_FALSE(method.store(reading(StoringType::speech, "talk", 0, -1, "all"), bitmapResource()));
     EXPECT_FALSE(method.store(reading(StoringType::speech, "shout", 0, -1, "all"), std::any(clipPackage(2))));
-    EXPECT_EQ(errors(log), 1u);
+    EXPECT_FALSE(method.store(reading(StoringType::speech, "talk", 0, -1, "all"), std::any(imagesOnly())));
+    EXPECT_EQ(errors(log), 2u);
     EXPECT_EQ(elements->get("body")->getData(0)->datas, nullptr);
+}
+
+// Without a clip named "video", the root's first child is the video.
+TEST(SpeechVideoStoring, TakesTheFirstChildClipWhenNoneIsNamedVideo) {
+    auto elements = std::make_shared<ImageElements>();
+    elements->set("body", frameModel({{"talk", 2, 1}}));
+    const std::string manifest = R"({"frames": [{"children": [{"name": "speaker", "clip": {"frames": [
+        {"children": [{"image": "a.png"}]}, {"children": [{"image": "b.png"}]}]}}]}]})";
+    std::string error;
+    const auto package =
+        ClipPackage::read({{"a.png", platform::display::PngCodec::encode(*solidBitmap(1, 1, colourOf(1)))},
+                           {"b.png", platform::display::PngCodec::encode(*solidBitmap(1, 1, colourOf(2)))},
+                           {"clip.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end())}},
+                          error);
+    ASSERT_NE(package, nullptr) << error;
+    SpeechVideoStoring method(false, elements);
+    EXPECT_TRUE(method.store(reading(StoringType::speech, "talk", 0, -1, "all"), std::any(package)));
+    EXPECT_EQ(shownColour(elements->get("body")->getData(0)->datas), colourOf(1));
+    EXPECT_EQ(shownColour(elements->get("body")->getData(1)->datas), colourOf(2));
 }
 
 } // namespace

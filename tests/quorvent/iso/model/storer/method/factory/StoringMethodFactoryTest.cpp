@@ -17,6 +17,7 @@
 #include "quorvent/iso/model/storer/method/SpriteSheetStoring.h"
 #include "quorvent/iso/model/storer/method/VideoAngleStoring.h"
 #include "support/RecordingLog.h"
+#include "support/VideoPackages.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +112,7 @@ TEST(StoringMethodFactory, TheComposedAtlasMethodUsesTheManagerOfEachElement) {
 }
 
 std::shared_ptr<platform::display::ClipPackage> twoFrameClip() {
-    platform::display::ClipPackage::Entries entries;
-    entries["f.png"] =
-        platform::display::PngCodec::encode(*platform::display::BitmapData::create(1, 1, true, 0xFF00FF00u));
-    const std::string manifest =
-        R"({"frames": [{"children": [{"image": "f.png"}]}, {"children": [{"image": "f.png"}]}]})";
-    entries["clip.json"] = std::vector<std::uint8_t>(manifest.begin(), manifest.end());
-    std::string error;
-    return platform::display::ClipPackage::read(entries, error);
+    return testsupport::videoPackage({0xFF00FF00u, 0xFF00FF00u});
 }
 
 TEST(StoringMethodFactory, CachedVideosBecomeBitmapsButSpeechStaysVideo) {
