@@ -1,13 +1,12 @@
 #include "quorvent/scripts/Component.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/scripts/actions/Action.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-#include <fmt/format.h>
 
 #include <exception>
 #include <stdexcept>
@@ -61,10 +60,11 @@ log::SeNodeLogData Component::serializeMe(const std::string& step) const {
 }
 
 void Component::parametersError(std::int32_t index, const ScriptValue& value) const {
-    Monitoring::log(Criticality::error,
-                    fmt::format("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
-                                log::SeNodeLogData::classText(this), index, value.toText()),
-                    "script", "", "");
+    Monitoring::log(
+        Criticality::error,
+        platform::ecma::formatText("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
+                                   log::SeNodeLogData::classText(this), index, value.toText()),
+        "script", "", "");
 }
 
 void Component::logMe(const std::string& step) const {
@@ -73,7 +73,8 @@ void Component::logMe(const std::string& step) const {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, "Skip logging Component " + getLogName(), "script", "", "");
+            Monitoring::log(Criticality::info, platform::ecma::formatText("Skip logging Component {}", getLogName()),
+                            "script", "", "");
             return;
         }
         if (m_logCallBack(serializeMe(step)).value_or(false)) {
@@ -111,7 +112,7 @@ void Component::addNodeData(NodeData& data) const {
 }
 
 void Component::putField(NodeData& data, const std::string& field, const ScriptValue& value) const {
-    if (value.isNull()) {
+    if (value.isNull() || value.isFunction()) {
         return;
     }
     // A plain action is listed by its name; anything else (value functions too) by its text form.
@@ -119,8 +120,17 @@ void Component::putField(NodeData& data, const std::string& field, const ScriptV
     data[field] = action != nullptr && typeid(*action) == typeid(actions::Action) ? action->name : value.toText();
 }
 
+void Component::missingInput(std::string_view name) const {
+    Monitoring::log(Criticality::error,
+                    platform::ecma::formatText("Script value {} has no input {}, so it gives its neutral value",
+                                               platform::ecma::inQuotes(getLogName()), name),
+                    "script", "", "");
+}
+
 void Component::warnLogFailure(const std::string& reason) const {
-    Monitoring::log(Criticality::warning, "Error when try to log Component \"" + getLogName() + "\" : " + reason,
+    Monitoring::log(Criticality::warning,
+                    platform::ecma::formatText("Error when try to log Component {} : {}",
+                                               platform::ecma::inQuotes(getLogName()), reason),
                     "script", "", "");
 }
 

@@ -1,12 +1,11 @@
 #include "quorvent/scripts/actions/Action.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-#include <fmt/format.h>
 
 #include <exception>
 #include <stdexcept>
@@ -70,10 +69,11 @@ std::string Action::serialiseArray(const ScriptValue::Array& array) const {
 }
 
 void Action::parametersError(std::int32_t index, const ScriptValue& value) const {
-    Monitoring::log(
-        Criticality::error,
-        fmt::format("Action {}.setParameter() => invalid index \"{}\" --- value \"{}\".", name, index, value.toText()),
-        "script", "", "");
+    Monitoring::log(Criticality::error,
+                    platform::ecma::formatText("Action {}.setParameter() => invalid index {} --- value {}.", name,
+                                               platform::ecma::inQuotes(platform::ecma::numberToString(index)),
+                                               platform::ecma::inQuotes(value.toText())),
+                    "script", "", "");
 }
 
 void Action::onComplete() {
@@ -88,7 +88,8 @@ void Action::logMe(const std::string& trigger, const std::string& step) {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, "Skip logging action " + name, "script", "", "");
+            Monitoring::log(Criticality::info, platform::ecma::formatText("Skip logging action {}", name), "script", "",
+                            "");
             return;
         }
         if (m_logCallBack(serializeMe(trigger, step)).value_or(false)) {
@@ -124,14 +125,27 @@ void Action::addNodeData(NodeData& data) const {
 }
 
 void Action::putField(NodeData& data, const std::string& field, const ScriptValue& value) const {
-    if (!value.isNull()) {
+    if (!value.isNull() && !value.isFunction()) {
         data[field] = serialize(value);
     }
 }
 
+void Action::missingInput(std::string_view name) const {
+    Monitoring::log(Criticality::error,
+                    platform::ecma::formatText("Script action {} has no input {}, so it completes without effect",
+                                               platform::ecma::inQuotes(getLogName()), name),
+                    "script", "", "");
+}
+
+void Action::completeWithNext(Action& other) {
+    other.completed.addOnce(this, &Action::dispatchCompleted);
+}
+
 void Action::warnLogFailure(const std::string& reason) const {
-    Monitoring::log(Criticality::warning, "Error when try to log action \"" + name + "\" : " + reason, "script", "",
-                    "");
+    Monitoring::log(
+        Criticality::warning,
+        platform::ecma::formatText("Error when try to log action {} : {}", platform::ecma::inQuotes(name), reason),
+        "script", "", "");
 }
 
 } // namespace quorvent::scripts::actions
