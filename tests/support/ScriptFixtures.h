@@ -2,10 +2,14 @@
 
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/scripts/functionBool/BoolValue.h"
+#include "quorvent/scripts/functionFloat/FloatValue.h"
+#include "quorvent/scripts/functionInt/IntValue.h"
 #include "quorvent/scripts/log/SeNodeLogData.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,32 @@ std::shared_ptr<T> made(const Values&... values) {
     (object->setParameter(index++, quorvent::scripts::ScriptValue(values)), ...);
     return object;
 }
+
+inline std::shared_ptr<quorvent::scripts::functionFloat::FloatValue> numberValue(double value) {
+    auto variable = std::make_shared<quorvent::scripts::functionFloat::FloatValue>();
+    variable->setValue(value);
+    return variable;
+}
+
+inline std::shared_ptr<quorvent::scripts::functionInt::IntValue> intValue(std::int32_t value) {
+    auto variable = std::make_shared<quorvent::scripts::functionInt::IntValue>();
+    variable->setValue(value);
+    return variable;
+}
+
+// A truth variable that counts how often it is read.
+class CountedTruth : public quorvent::scripts::functionBool::BoolValue {
+public:
+    explicit CountedTruth(bool value) { setValue(value); }
+
+    mutable int reads = 0;
+
+protected:
+    quorvent::scripts::ScriptValue specificGetValue() const override {
+        ++reads;
+        return BoolValue::specificGetValue();
+    }
+};
 
 // An action that completes inside its execute, or later when told (`finish`); it counts its runs and
 // stops.

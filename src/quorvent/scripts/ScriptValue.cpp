@@ -6,6 +6,7 @@
 #include "quorvent/scripts/actions/Action.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace quorvent::scripts {
 
@@ -61,6 +62,16 @@ std::shared_ptr<tools::math::Point> ScriptValue::asPoint() const {
 std::shared_ptr<const ScriptValue::Record> ScriptValue::asRecord() const {
     const auto* record = std::get_if<std::shared_ptr<const Record>>(&m_value);
     return record != nullptr ? *record : nullptr;
+}
+
+const ScriptValue::Array* ScriptValue::elements() const {
+    if (isNull()) {
+        return nullptr;
+    }
+    if (const Array* array = asArray()) {
+        return array;
+    }
+    throw std::invalid_argument("TypeError: " + toText() + " is no array");
 }
 
 std::string ScriptValue::toText() const {

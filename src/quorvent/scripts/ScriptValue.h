@@ -91,6 +91,24 @@ public:
         throw std::invalid_argument("TypeError: cannot convert " + toText() + " to the class a parameter requires");
     }
 
+    // The elements of an array: none for null, a TypeError for a value that is no array.
+    const Array* elements() const;
+    // The elements of an array as T objects: none for null, a TypeError for a value that is no array or
+    // holds an element that is no T (a null element stays null).
+    template <class T>
+    std::optional<std::vector<std::shared_ptr<T>>> objectsAs() const {
+        const Array* array = elements();
+        if (array == nullptr) {
+            return std::nullopt;
+        }
+        std::vector<std::shared_ptr<T>> objects;
+        objects.reserve(array->size());
+        for (const ScriptValue& element : *array) {
+            objects.push_back(element.objectAs<T>());
+        }
+        return objects;
+    }
+
     // The text form: "null", the text itself, "true"/"false", the number's text, "[a,b]" for an array,
     // "{ name : value, ... }" for a record, "<function>", a member's tag, and an object's own toString.
     std::string toText() const;

@@ -35,36 +35,14 @@ using namespace functions;
 using namespace operators;
 using testsupport::scripts::made;
 
+std::shared_ptr<testsupport::scripts::CountedTruth> truth(bool value) {
+    return std::make_shared<testsupport::scripts::CountedTruth>(value);
+}
+
+constexpr auto number = testsupport::scripts::numberValue;
+constexpr auto integer = testsupport::scripts::intValue;
+
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// A truth variable that counts how often it is read.
-class Counted : public BoolValue {
-public:
-    explicit Counted(bool value) { setValue(value); }
-    mutable int reads = 0;
-
-protected:
-    ScriptValue specificGetValue() const override {
-        ++reads;
-        return BoolValue::specificGetValue();
-    }
-};
-
-std::shared_ptr<Counted> truth(bool value) {
-    return std::make_shared<Counted>(value);
-}
-
-std::shared_ptr<functionFloat::FloatValue> number(double value) {
-    auto variable = std::make_shared<functionFloat::FloatValue>();
-    variable->setValue(value);
-    return variable;
-}
-
-std::shared_ptr<functionInt::IntValue> integer(std::int32_t value) {
-    auto variable = std::make_shared<functionInt::IntValue>();
-    variable->setValue(value);
-    return variable;
-}
 
 std::shared_ptr<functionString::StringValue> text(const ScriptValue& value) {
     return made<functionString::StringValue>(value);

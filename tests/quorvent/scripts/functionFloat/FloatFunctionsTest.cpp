@@ -28,6 +28,7 @@ namespace {
 using namespace functions;
 using namespace operators;
 using testsupport::scripts::made;
+constexpr auto number = testsupport::scripts::numberValue;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -39,12 +40,6 @@ void expectNumber(const Component& function, double expected) {
     } else {
         EXPECT_EQ(actual, expected);
     }
-}
-
-std::shared_ptr<FloatValue> number(double value) {
-    auto variable = std::make_shared<FloatValue>();
-    variable->setValue(value);
-    return variable;
 }
 
 TEST(FloatValueTest, ReadsTheLeadingNumberOfItsTextWithoutErrors) {

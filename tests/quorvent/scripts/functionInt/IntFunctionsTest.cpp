@@ -27,15 +27,10 @@ namespace {
 using namespace functions;
 using namespace operators;
 using testsupport::scripts::made;
+constexpr auto integer = testsupport::scripts::intValue;
 
 constexpr std::int32_t intMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t intMax = std::numeric_limits<std::int32_t>::max();
-
-std::shared_ptr<IntValue> integer(std::int32_t value) {
-    auto variable = std::make_shared<IntValue>();
-    variable->setValue(value);
-    return variable;
-}
 
 TEST(IntValueTest, ReadsTheLeadingIntegerOfItsTextWrappedTo32Bits) {
     testsupport::RecordingLog log;

@@ -5,8 +5,6 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
-#include <stdexcept>
-
 namespace quorvent::scripts::actions::container {
 
 ActionsCollection::ActionsCollection(platform::MainLoop& loop) : Action("ActionsCollection"), m_loop(loop) {}
@@ -24,13 +22,10 @@ void ActionsCollection::setParameter(std::int32_t index, const ScriptValue& valu
 }
 
 void ActionsCollection::setChildren(const ScriptValue& value) {
-    if (value.isNull()) {
+    const ScriptValue::Array* elements = value.elements();
+    if (elements == nullptr) {
         m_actions.reset();
         return;
-    }
-    const ScriptValue::Array* elements = value.asArray();
-    if (elements == nullptr) {
-        throw std::invalid_argument("TypeError: " + value.toText() + " is no array of actions");
     }
     Children children;
     for (std::size_t position = 0; position < elements->size(); ++position) {

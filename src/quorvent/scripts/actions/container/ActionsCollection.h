@@ -42,10 +42,15 @@ protected:
         const std::shared_ptr<Action> child = m_currentAction;
         child->execute();
     }
-    // Starts the first child of a pass of a loop. A pass that ends before this call returns (all its
-    // children completed at once) must not start the next one from inside it: see nextPassIsDue.
+    // Starts the child at m_currentCount of a pass of a loop. A pass that ends before the call that began it
+    // returns (all its children completed at once) must not start the next one from inside it: see
+    // nextPassIsDue.
     template <class Self>
-    void beginPass(Self* self, void (Self::*continuation)()) {
+    void startPassChild(Self* self, void (Self::*continuation)()) {
+        if (m_currentCount > 0) {
+            startCurrentChild(self, continuation);
+            return;
+        }
         const bool outerPass = m_passUnderWay;
         m_passUnderWay = true;
         startCurrentChild(self, continuation);

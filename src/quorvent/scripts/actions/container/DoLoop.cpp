@@ -23,11 +23,7 @@ void DoLoop::nextAction() {
             return;
         }
     }
-    if (m_currentCount == 0) {
-        beginPass(this, &DoLoop::nextAction);
-    } else {
-        startCurrentChild(this, &DoLoop::nextAction);
-    }
+    startPassChild(this, &DoLoop::nextAction);
 }
 
 } // namespace quorvent::scripts::actions::container

@@ -35,11 +35,7 @@ void DoWhile::nextAction() {
             return;
         }
     }
-    if (m_currentCount == 0) {
-        beginPass(this, &DoWhile::nextAction);
-    } else {
-        startCurrentChild(this, &DoWhile::nextAction);
-    }
+    startPassChild(this, &DoWhile::nextAction);
 }
 
 bool DoWhile::conditionHolds() const {

@@ -4,7 +4,6 @@
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/scripts/Component.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace quorvent::scripts::actions::standard {
@@ -16,15 +15,8 @@ void Trace::setParameter(std::int32_t index, const ScriptValue& value) {
         parametersError(index, value);
         return;
     }
-    if (value.isNull()) {
-        m_args.reset();
-        return;
-    }
-    const ScriptValue::Array* args = value.asArray();
-    if (args == nullptr) {
-        throw std::invalid_argument("TypeError: " + value.toText() + " is no array of values");
-    }
-    m_args = *args;
+    const ScriptValue::Array* args = value.elements();
+    m_args = args != nullptr ? std::optional(*args) : std::nullopt;
 }
 
 void Trace::executeSpecific() {

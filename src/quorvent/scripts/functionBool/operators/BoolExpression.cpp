@@ -7,7 +7,6 @@
 #include "quorvent/scripts/functionString/StringFunction.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace quorvent::scripts::functionBool::operators {
@@ -26,20 +25,7 @@ void BoolExpression::setParameter(std::int32_t index, const ScriptValue& value) 
         parametersError(index, value);
         return;
     }
-    if (value.isNull()) {
-        m_expression.reset();
-        return;
-    }
-    const ScriptValue::Array* elements = value.asArray();
-    if (elements == nullptr) {
-        throw std::invalid_argument("TypeError: " + value.toText() + " is no array of value functions");
-    }
-    std::vector<Operand> expression;
-    expression.reserve(elements->size());
-    for (const ScriptValue& element : *elements) {
-        expression.push_back(element.objectAs<Component>());
-    }
-    m_expression = std::move(expression);
+    m_expression = value.objectsAs<Component>();
 }
 
 ScriptValue BoolExpression::specificGetValue() const {

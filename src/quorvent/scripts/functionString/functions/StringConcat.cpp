@@ -1,6 +1,5 @@
 #include "quorvent/scripts/functionString/functions/StringConcat.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace quorvent::scripts::functionString::functions {
@@ -10,18 +9,7 @@ void StringConcat::setParameter(std::int32_t index, const ScriptValue& value) {
         parametersError(index, value);
         return;
     }
-    if (value.isNull()) {
-        m_texts.reset();
-        return;
-    }
-    const ScriptValue::Array* elements = value.asArray();
-    if (elements == nullptr) {
-        throw std::invalid_argument("TypeError: " + value.toText() + " is no array of value functions");
-    }
-    m_texts.emplace();
-    for (const ScriptValue& element : *elements) {
-        m_texts->push_back(element.objectAs<Component>());
-    }
+    m_texts = value.objectsAs<Component>();
 }
 
 ScriptValue StringConcat::specificGetValue() const {

@@ -31,19 +31,6 @@ using testsupport::scripts::made;
 using testsupport::scripts::Step;
 using Children = ScriptValue::Array;
 
-// A condition that counts its reads.
-class Counted : public functionBool::BoolValue {
-public:
-    explicit Counted(bool value) { setValue(value); }
-    mutable int reads = 0;
-
-protected:
-    ScriptValue specificGetValue() const override {
-        ++reads;
-        return BoolValue::specificGetValue();
-    }
-};
-
 class ContainersTest : public ::testing::Test {
 protected:
     std::shared_ptr<Step> step(const std::string& label, bool instant = true) {
@@ -67,7 +54,7 @@ protected:
 };
 
 TEST_F(ContainersTest, EmptyCollectionsCompleteAtOnceWithoutReadingTheirCondition) {
-    const auto condition = std::make_shared<Counted>(true);
+    const auto condition = std::make_shared<testsupport::scripts::CountedTruth>(true);
     const std::shared_ptr<ActionsCollection> collections[] = {
         watched(made<DoAllNow>(Children{})),           watched(made<DoAllSequentially>(Children{})),
         watched(made<DoRandomly>(Children{})),         watched(made<DoLoop>(Children{})),
@@ -184,7 +171,7 @@ TEST_F(ContainersTest, AWhileLoopOfInstantChildrenTestsItsConditionAfterEachPass
 }
 
 TEST_F(ContainersTest, AWhileLoopFinishesThePassDuringWhichItsConditionTurnsFalse) {
-    const auto holds = std::make_shared<Counted>(true);
+    const auto holds = std::make_shared<testsupport::scripts::CountedTruth>(true);
     const auto b = step("B");
     const auto loopWhile = watched(std::make_shared<DoWhile>(loop));
     loopWhile->setParameter(0, holds);

@@ -29,12 +29,7 @@ namespace quorvent::scripts::actions::standard {
 namespace {
 
 using testsupport::scripts::made;
-
-std::shared_ptr<functionFloat::FloatValue> number(double value) {
-    auto variable = std::make_shared<functionFloat::FloatValue>();
-    variable->setValue(value);
-    return variable;
-}
+constexpr auto number = testsupport::scripts::numberValue;
 
 // Counts the completions of an action.
 struct Completions {
