@@ -26,6 +26,7 @@ public:
     const std::optional<Children>& getActions() const { return m_actions; }
 
 protected:
+    // The loop runs the passes that loops put off to the next frame.
     explicit ActionsCollection(platform::MainLoop& loop);
 
     void setChildren(const ScriptValue& value);

@@ -2,7 +2,7 @@
 
 namespace quorvent::scripts::actions::container {
 
-DoAllNow::DoAllNow(platform::MainLoop& loop) : ActionsCollection(loop) {}
+DoAllNow::DoAllNow() : ActionsCollection(platform::MainLoop::instance()) {}
 
 void DoAllNow::executeSpecific() {
     m_currentCount = 0;

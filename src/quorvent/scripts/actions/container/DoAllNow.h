@@ -7,7 +7,7 @@ namespace quorvent::scripts::actions::container {
 // Starts all children at once and completes when each has completed once.
 class DoAllNow : public ActionsCollection {
 public:
-    explicit DoAllNow(platform::MainLoop& loop = platform::MainLoop::instance());
+    DoAllNow();
 
     virtual void checkEnd();
 

@@ -2,7 +2,7 @@
 
 namespace quorvent::scripts::actions::container {
 
-DoAllSequentially::DoAllSequentially(platform::MainLoop& loop) : ActionsCollection(loop) {}
+DoAllSequentially::DoAllSequentially() : ActionsCollection(platform::MainLoop::instance()) {}
 
 void DoAllSequentially::executeSpecific() {
     m_currentCount = 0;

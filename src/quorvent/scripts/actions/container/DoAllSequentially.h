@@ -7,7 +7,7 @@ namespace quorvent::scripts::actions::container {
 // Runs the children one after the other and completes after the last.
 class DoAllSequentially : public ActionsCollection {
 public:
-    explicit DoAllSequentially(platform::MainLoop& loop = platform::MainLoop::instance());
+    DoAllSequentially();
 
     virtual void nextAction();
 

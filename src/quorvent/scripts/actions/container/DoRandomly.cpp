@@ -6,7 +6,7 @@
 
 namespace quorvent::scripts::actions::container {
 
-DoRandomly::DoRandomly(platform::MainLoop& loop) : ActionsCollection(loop) {}
+DoRandomly::DoRandomly() : ActionsCollection(platform::MainLoop::instance()) {}
 
 void DoRandomly::executeSpecific() {
     if (!hasChildren() || m_actions->empty()) {

@@ -7,7 +7,7 @@ namespace quorvent::scripts::actions::container {
 // Runs one child chosen at random, each with the same chance, and completes when it does.
 class DoRandomly : public ActionsCollection {
 public:
-    explicit DoRandomly(platform::MainLoop& loop = platform::MainLoop::instance());
+    DoRandomly();
 
     virtual void randAction();
 
