@@ -17,6 +17,7 @@ namespace quorvent::scripts {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 std::string Component::toString() const {
     return "";
@@ -60,11 +61,10 @@ log::SeNodeLogData Component::serializeMe(const std::string& step) const {
 }
 
 void Component::parametersError(std::int32_t index, const ScriptValue& value) const {
-    Monitoring::log(
-        Criticality::error,
-        platform::ecma::formatText("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
-                                   log::SeNodeLogData::classText(this), index, value.toText()),
-        "script", "", "");
+    Monitoring::log(Criticality::error,
+                    formatText("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
+                               log::SeNodeLogData::classText(this), index, value.toText()),
+                    "script", "", "");
 }
 
 void Component::logMe(const std::string& step) const {
@@ -73,8 +73,7 @@ void Component::logMe(const std::string& step) const {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, platform::ecma::formatText("Skip logging Component {}", getLogName()),
-                            "script", "", "");
+            Monitoring::log(Criticality::info, formatText("Skip logging Component {}", getLogName()), "script", "", "");
             return;
         }
         if (m_logCallBack(serializeMe(step)).value_or(false)) {
@@ -122,16 +121,14 @@ void Component::putField(NodeData& data, const std::string& field, const ScriptV
 
 void Component::missingInput(std::string_view name) const {
     Monitoring::log(Criticality::error,
-                    platform::ecma::formatText("Script value {} has no input {}, so it gives its neutral value",
-                                               platform::ecma::inQuotes(getLogName()), name),
+                    formatText("Script value {} has no input {}, so it gives its neutral value",
+                               platform::ecma::inQuotes(getLogName()), name),
                     "script", "", "");
 }
 
 void Component::warnLogFailure(const std::string& reason) const {
     Monitoring::log(Criticality::warning,
-                    platform::ecma::formatText("Error when try to log Component {} : {}",
-                                               platform::ecma::inQuotes(getLogName()), reason),
-                    "script", "", "");
+                    formatText("Error when try to log Component \"{}\" : {}", getLogName(), reason), "script", "", "");
 }
 
 } // namespace quorvent::scripts

@@ -15,6 +15,7 @@ namespace quorvent::scripts::actions {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 Action::Action(std::string name) : name(std::move(name)) {
     completed.add(this, &Action::onComplete);
@@ -69,11 +70,10 @@ std::string Action::serialiseArray(const ScriptValue::Array& array) const {
 }
 
 void Action::parametersError(std::int32_t index, const ScriptValue& value) const {
-    Monitoring::log(Criticality::error,
-                    platform::ecma::formatText("Action {}.setParameter() => invalid index {} --- value {}.", name,
-                                               platform::ecma::inQuotes(platform::ecma::numberToString(index)),
-                                               platform::ecma::inQuotes(value.toText())),
-                    "script", "", "");
+    Monitoring::log(
+        Criticality::error,
+        formatText("Action {}.setParameter() => invalid index \"{}\" --- value \"{}\".", name, index, value.toText()),
+        "script", "", "");
 }
 
 void Action::onComplete() {
@@ -88,8 +88,7 @@ void Action::logMe(const std::string& trigger, const std::string& step) {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, platform::ecma::formatText("Skip logging action {}", name), "script", "",
-                            "");
+            Monitoring::log(Criticality::info, formatText("Skip logging action {}", name), "script", "", "");
             return;
         }
         if (m_logCallBack(serializeMe(trigger, step)).value_or(false)) {
@@ -132,8 +131,8 @@ void Action::putField(NodeData& data, const std::string& field, const ScriptValu
 
 void Action::missingInput(std::string_view name) const {
     Monitoring::log(Criticality::error,
-                    platform::ecma::formatText("Script action {} has no input {}, so it completes without effect",
-                                               platform::ecma::inQuotes(getLogName()), name),
+                    formatText("Script action {} has no input {}, so it completes without effect",
+                               platform::ecma::inQuotes(getLogName()), name),
                     "script", "", "");
 }
 
@@ -142,10 +141,8 @@ void Action::completeWithNext(Action& other) {
 }
 
 void Action::warnLogFailure(const std::string& reason) const {
-    Monitoring::log(
-        Criticality::warning,
-        platform::ecma::formatText("Error when try to log action {} : {}", platform::ecma::inQuotes(name), reason),
-        "script", "", "");
+    Monitoring::log(Criticality::warning, formatText("Error when try to log action \"{}\" : {}", name, reason),
+                    "script", "", "");
 }
 
 } // namespace quorvent::scripts::actions
