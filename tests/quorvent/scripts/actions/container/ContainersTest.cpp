@@ -131,21 +131,45 @@ protected:
     }
 };
 
+constexpr std::size_t manyPasses = 100000;
+
+// Runs the frames of passes 2 .. manyPasses of a loop whose first pass ran at once, and checks that each frame
+// ran one pass at the same depth of the stack.
+void expectOnePassAFrameOnAFlatStack(platform::MainLoop& loop, const StackProbe& probe) {
+    ASSERT_EQ(probe.frames.size(), 1u);
+    for (std::size_t frame = 1; frame < manyPasses; ++frame) {
+        loop.runFrame();
+    }
+    ASSERT_EQ(probe.frames.size(), manyPasses);
+    const auto [low, high] = std::minmax_element(probe.frames.begin() + 1, probe.frames.end());
+    EXPECT_LT(*high - *low, 16u * 1024u);
+}
+
 TEST_F(ContainersTest, ALoopOfInstantChildrenRunsOnePassAFrameWithoutGrowingTheStack) {
     const auto probe = std::make_shared<StackProbe>();
     const auto circle = watched(std::make_shared<DoLoop>(loop));
     circle->setParameter(0, Children{probe, std::make_shared<Step>("B")});
     circle->execute();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(probe->frames.size(), 1u);
+    expectOnePassAFrameOnAFlatStack(loop, *probe);
+    EXPECT_EQ(completions, 1);
+}
 
-    constexpr int passes = 100000;
-    for (int frame = 1; frame < passes; ++frame) {
-        loop.runFrame();
-    }
-    ASSERT_EQ(probe->frames.size(), static_cast<std::size_t>(passes));
-    const auto [low, high] = std::minmax_element(probe->frames.begin() + 1, probe->frames.end());
-    EXPECT_LT(*high - *low, 16u * 1024u);
+TEST_F(ContainersTest, AWhileLoopOfInstantChildrenRunsOnePassAFrameWithoutGrowingTheStack) {
+    const auto probe = std::make_shared<StackProbe>();
+    const auto holds = made<functionBool::BoolValue>("true");
+    const auto loopWhile = watched(std::make_shared<DoWhile>(loop));
+    loopWhile->setParameter(0, holds);
+    loopWhile->setParameter(1, Children{probe, std::make_shared<Step>("B")});
+    loopWhile->execute();
+    expectOnePassAFrameOnAFlatStack(loop, *probe);
+    EXPECT_EQ(completions, 0);
+
+    // The pass already put off to the next frame still runs; the condition ends the loop after it.
+    holds->setValue(false);
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(probe->frames.size(), manyPasses + 1);
     EXPECT_EQ(completions, 1);
 }
 
