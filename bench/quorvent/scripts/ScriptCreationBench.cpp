@@ -1,6 +1,7 @@
-// Creating script objects by dotted name, as the module parser does for every object of a scenario: through
-// the registry's typed maker of the family, next to the floor of constructing the class directly and to
-// the erased conversion (which throws and catches) that the typed makers replace.
+// Creating script objects by dotted name, as the module parser does for every object of a scenario, through
+// the registry's typed maker of the family. x_floor: its time over constructing the class directly;
+// x_erased: the erased conversion's time (it throws and catches, and the typed makers replace it) over it.
+// The three take turns in every iteration, so that all meet the same machine load.
 
 #include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/ScriptClasses.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -16,36 +18,41 @@ namespace {
 using quorvent::scripts::Component;
 using quorvent::scripts::functionInt::operators::IntAdd;
 using quorvent::tools::factory::ClassRegistry;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* intAdd = "quorvent.scripts.functionInt.operators.IntAdd";
+constexpr int batch = 256;
 
-void scriptObjectDirect(benchmark::State& state) {
-    for (auto _ : state) {
-        std::shared_ptr<Component> object = std::make_shared<IntAdd>();
+// The seconds that `batch` creations by `make` take.
+template <class Make>
+double timeBatch(Make make) {
+    const auto start = Clock::now();
+    for (int i = 0; i < batch; ++i) {
+        std::shared_ptr<Component> object = make();
         benchmark::DoNotOptimize(object.get());
     }
-    state.SetItemsProcessed(state.iterations());
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-BENCHMARK(scriptObjectDirect);
 
-void scriptObjectByNameTyped(benchmark::State& state) {
-    ClassRegistry registry;
-    quorvent::scripts::ScriptClasses::registerAll(registry);
+void scriptObjectByName(benchmark::State& state) {
+    ClassRegistry typed;
+    quorvent::scripts::ScriptClasses::registerAll(typed);
+    ClassRegistry erased;
+    erased.add<IntAdd>();
+    double typedSeconds = 0;
+    double directSeconds = 0;
+    double erasedSeconds = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(registry.create<Component>(intAdd).get());
+        const double seconds = timeBatch([&typed] { return typed.create<Component>(intAdd); });
+        state.SetIterationTime(seconds);
+        typedSeconds += seconds;
+        directSeconds += timeBatch([] { return std::make_shared<IntAdd>(); });
+        erasedSeconds += timeBatch([&erased] { return erased.create<Component>(intAdd); });
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * batch);
+    state.counters["x_floor"] = typedSeconds / directSeconds;
+    state.counters["x_erased"] = erasedSeconds / typedSeconds;
 }
-BENCHMARK(scriptObjectByNameTyped);
-
-void scriptObjectByNameErased(benchmark::State& state) {
-    ClassRegistry registry;
-    registry.add<IntAdd>();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(registry.create<Component>(intAdd).get());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(scriptObjectByNameErased);
+BENCHMARK(scriptObjectByName)->UseManualTime();
 
 } // namespace
