@@ -42,6 +42,7 @@ void Browser::markFailed(const std::string& reason) {
 }
 
 std::shared_ptr<Browser> Browser::headless(MainLoop& loop) {
+    std::erase_if(sharedBrowsers(), [](const auto& entry) { return entry.second.expired(); });
     auto& shared = sharedBrowsers()[&loop];
     if (auto running = shared.lock(); running && !running->ended()) {
         return running;

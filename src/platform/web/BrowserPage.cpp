@@ -5,6 +5,7 @@
 #include "platform/web/ScreenPlacement.h"
 #include "platform/web/UrlScheme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -44,8 +45,15 @@ std::string textOf(const nlohmann::json& object, std::string_view key) {
     return DevToolsMessage::textOf(object, key);
 }
 
+const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view key) {
+    return DevToolsMessage::memberOf(object, key);
+}
+
+long whole(double value) {
+    return static_cast<long>(std::lround(value));
+}
+
 nlohmann::json windowBounds(const geom::Rectangle& screen) {
-    const auto whole = [](double value) { return static_cast<long>(std::lround(value)); };
     return {{"left", whole(screen.x)},
             {"top", whole(screen.y)},
             {"width", whole(screen.width)},
@@ -174,11 +182,8 @@ void BrowserPage::opened() {
         m_browser->send("Target.setDiscoverTargets", {{"discover", false}});
         m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
                         [this](const DevToolsMessage& answer) {
-                            const auto id = answer.result.find("windowId");
-                            if (id != answer.result.end() && id->is_number_integer()) {
-                                m_windowId = id->get<std::int64_t>();
-                                placeWindow();
-                            }
+                            m_windowId = DevToolsMessage::integerOf(answer.result, "windowId");
+                            placeWindow();
                         });
         // The window follows the stage's place on the screen.
         m_frameListener = m_loop.addEnterFrame([this] { placeWindow(); });
@@ -196,12 +201,12 @@ void BrowserPage::perform(const Step& step) {
     }
     m_browser->send(
         "Runtime.evaluate", {{"expression", step.text}}, m_sessionId, this, [](const DevToolsMessage& answer) {
-            const auto details = answer.result.find("exceptionDetails");
-            if (details == answer.result.end() || !details->is_object()) {
+            const auto& details = memberOf(answer.result, "exceptionDetails");
+            if (!details.is_object()) {
                 return;
             }
             // Only the kind: the message may quote the call's arguments, which can be secrets.
-            std::string kind = textOf(details->value("exception", nlohmann::json()), "className");
+            const std::string kind = textOf(memberOf(details, "exception"), "className");
             Diagnostics::write("warning", formatText("a page call failed with {}", kind.empty() ? "an error" : kind),
                                area);
         });
@@ -239,7 +244,37 @@ void BrowserPage::placeWindow() {
         return;
     }
     m_browser->send("Browser.setWindowBounds", {{"windowId", *m_windowId}, {"bounds", {{"windowState", "normal"}}}});
-    m_browser->send("Browser.setWindowBounds", {{"windowId", *m_windowId}, {"bounds", windowBounds(*screen)}});
+    // The page, not the window with its frame, covers the area: the window is sized around the page, then
+    // moved up and left by its frame.
+    m_browser->send("Browser.setContentsSize",
+                    {{"windowId", *m_windowId}, {"width", whole(screen->width)}, {"height", whole(screen->height)}}, {},
+                    this, [this, screen = *screen](const DevToolsMessage& answer) {
+                        if (answer.error) {
+                            m_browser->send("Browser.setWindowBounds",
+                                            {{"windowId", *m_windowId}, {"bounds", windowBounds(screen)}});
+                        } else {
+                            moveWindow(screen);
+                        }
+                    });
+}
+
+void BrowserPage::moveWindow(const geom::Rectangle& screen) {
+    m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
+                    [this, screen](const DevToolsMessage& answer) {
+                        const auto& bounds = memberOf(answer.result, "bounds");
+                        const auto width = DevToolsMessage::integerOf(bounds, "width");
+                        const auto height = DevToolsMessage::integerOf(bounds, "height");
+                        if (!width || !height) {
+                            return;
+                        }
+                        // Borders alike on the sides and at the bottom; the rest of the frame is the title bar on top.
+                        const long border = std::max(0L, static_cast<long>(*width) - whole(screen.width)) / 2;
+                        const long titleBar = std::max(0L, static_cast<long>(*height) - whole(screen.height) - border);
+                        m_browser->send(
+                            "Browser.setWindowBounds",
+                            {{"windowId", *m_windowId},
+                             {"bounds", {{"left", whole(screen.x) - border}, {"top", whole(screen.y) - titleBar}}}});
+                    });
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
@@ -255,14 +290,18 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
             m_client.pageLoaded();
         }
     } else if (event.method == "Page.frameNavigated") {
-        onFrameNavigated(event.params.value("frame", nlohmann::json()));
+        onFrameNavigated(memberOf(event.params, "frame"));
     } else if (event.method == "Page.navigatedWithinDocument") {
         if (textOf(event.params, "frameId") == m_targetId) {
             m_location = textOf(event.params, "url");
             m_client.locationChanged(m_location);
         }
+    } else if (event.method == "Runtime.executionContextCreated") {
+        onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Runtime.bindingCalled") {
-        if (textOf(event.params, "name") == navigationBinding) {
+        // Only the top document's own world speaks for the page: frames inside it may not move it.
+        if (textOf(event.params, "name") == navigationBinding && m_topContext &&
+            DevToolsMessage::integerOf(event.params, "executionContextId") == m_topContext) {
             m_client.locationChanging(textOf(event.params, "payload"));
         }
     } else if (event.method == "Inspector.targetCrashed") {
@@ -272,7 +311,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
 
 void BrowserPage::onBrowserLevelEvent(const DevToolsMessage& event) {
     if (event.method == "Target.targetCreated") {
-        const auto info = event.params.value("targetInfo", nlohmann::json());
+        const auto& info = memberOf(event.params, "targetInfo");
         if (m_window && m_state == State::opening && m_targetId.empty() && textOf(info, "type") == "page") {
             attach(textOf(info, "targetId"));
         }
@@ -287,10 +326,17 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
     if (!frame.is_object() || frame.contains("parentId")) {
         return;
     }
-    m_errorPage = frame.contains("unreachableUrl");
+    m_errorPage = !memberOf(frame, "unreachableUrl").is_null();
     if (!m_errorPage) {
         m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
         m_client.locationChanged(m_location);
+    }
+}
+
+void BrowserPage::onContextCreated(const nlohmann::json& context) {
+    const auto& details = memberOf(context, "auxData");
+    if (textOf(details, "frameId") == m_targetId && memberOf(details, "isDefault") == true) {
+        m_topContext = DevToolsMessage::integerOf(context, "id");
     }
 }
 
@@ -321,6 +367,7 @@ void BrowserPage::close() {
     m_preparing = 0;
     m_waiting.clear();
     m_errorPage = false;
+    m_topContext.reset();
     m_windowId.reset();
     m_shownAt.reset();
 }

@@ -52,10 +52,12 @@ private:
     void navigate(const std::string& url);
     bool mayFollow(const std::string& url) const;
     void placeWindow();
+    void moveWindow(const geom::Rectangle& screen);
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onBrowserLevelEvent(const DevToolsMessage& event);
     void onFrameNavigated(const nlohmann::json& frame);
+    void onContextCreated(const nlohmann::json& context);
     void lose(const std::string& text);
     void close();
 
@@ -73,6 +75,8 @@ private:
     std::string m_location;
     // The document shown is the browser's error page for an address that could not be loaded.
     bool m_errorPage = false;
+    // The script world of the top document, the one whose reports count.
+    std::optional<std::int64_t> m_topContext;
     std::optional<geom::Rectangle> m_area;
     std::optional<std::int64_t> m_windowId;
     std::optional<std::optional<geom::Rectangle>> m_shownAt;

@@ -269,7 +269,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(const Options& options, st
 }
 
 BrowserProcess::BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile)
-    : m_pid(pid), m_pipe(std::move(pipe)), m_profile(std::move(profile)) {
+    : m_pid(pid), m_starter(::getpid()), m_pipe(std::move(pipe)), m_profile(std::move(profile)) {
     running().insert(this);
 }
 
@@ -298,6 +298,10 @@ void BrowserProcess::end() {
     m_ended = true;
     running().erase(this);
     m_pipe.close();
+    // A copy of our program made by fork() leaves the browser to the program that started it.
+    if (::getpid() != m_starter) {
+        return;
+    }
     ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
     reap(m_pid, std::chrono::seconds(5));

@@ -50,6 +50,7 @@ private:
     BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile);
 
     pid_t m_pid;
+    pid_t m_starter;
     FileDescriptor m_pipe;
     std::filesystem::path m_profile;
     bool m_ended = false;

@@ -122,12 +122,23 @@ std::optional<DevToolsMessage> DevToolsMessage::read(std::string_view text, std:
     return message;
 }
 
-std::string DevToolsMessage::textOf(const nlohmann::json& object, std::string_view key) {
+const nlohmann::json& DevToolsMessage::memberOf(const nlohmann::json& object, std::string_view key) {
+    static const nlohmann::json none;
     if (!object.is_object()) {
-        return {};
+        return none;
     }
     const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+    return found != object.end() ? *found : none;
+}
+
+std::string DevToolsMessage::textOf(const nlohmann::json& object, std::string_view key) {
+    const auto& member = memberOf(object, key);
+    return member.is_string() ? member.get<std::string>() : std::string();
+}
+
+std::optional<std::int64_t> DevToolsMessage::integerOf(const nlohmann::json& object, std::string_view key) {
+    const auto& member = memberOf(object, key);
+    return member.is_number_integer() ? std::optional<std::int64_t>(member.get<std::int64_t>()) : std::nullopt;
 }
 
 } // namespace platform::web

@@ -30,8 +30,11 @@ struct DevToolsMessage {
 
     // None, with the reason in `reason`, for a text that is not such a message.
     static std::optional<DevToolsMessage> read(std::string_view text, std::string& reason);
-    // The text member `key` of `object`; empty when there is none or it is no text.
+    // Members of values read from messages, whatever their kind: the member `key` of `object`, null when
+    // there is none or `object` is no object; a text member (empty when none or no text); an integer member.
+    static const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view key);
     static std::string textOf(const nlohmann::json& object, std::string_view key);
+    static std::optional<std::int64_t> integerOf(const nlohmann::json& object, std::string_view key);
 };
 
 } // namespace platform::web

@@ -13,6 +13,7 @@
 #include "support/LoopbackListener.h"
 #include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedStage.h"
 #include "support/TempHome.h"
 
@@ -291,6 +292,44 @@ TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
 }
 
+BrowserProcess* keptToTheEnd = nullptr;
+
+// The browsers of our program end with it: at a normal exit it ends them, and when it dies the system kills
+// them (their helpers follow).
+TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
+    testsupport::TempHome folder;
+    // Profile folders left by the killed program stay in the test's folder.
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", folder.home().string());
+    const auto pidFile = folder.home() / "browser.pid";
+    const auto startThenEnd = [&](bool crash) {
+        std::string reason;
+        auto process = BrowserProcess::start({}, reason);
+        std::ofstream(pidFile) << (process ? process->pid() : 0) << std::endl;
+        // Still running when the program goes, as a browser kept for the whole run.
+        keptToTheEnd = process.release();
+        if (crash) {
+            std::abort();
+        }
+        std::exit(0);
+    };
+    const auto startedBrowser = [&] {
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        return pid;
+    };
+    EXPECT_EXIT(startThenEnd(false), testing::ExitedWithCode(0), "");
+    pid_t pid = startedBrowser();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    EXPECT_EXIT(startThenEnd(true), testing::KilledBySignal(SIGABRT), "");
+    pid = startedBrowser();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    // The shared browser of the other tests was left alone.
+    EXPECT_EQ(::kill(s_browser->pid(), 0), 0);
+}
+
 TEST_F(BrowserWebViewTest, WithoutTheBrowserProgramThereIsNoWebView) {
     testsupport::RecordingDiagnostics diagnostics;
     ScopedBrowserCommand missing("/nonexistent/chromium");
@@ -335,8 +374,12 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
     probe.view->setStage(&*stage);
     probe.view->setViewPort(geom::Rectangle(10, 20, 400, 300));
     open(probe, server.url("/page.html"));
-    EXPECT_EQ(echo(probe, "window.screenX + ',' + window.screenY + ' ' + innerWidth + 'x' + innerHeight"),
-              "60,60 400x300");
+    // Where the page lies on the screen (the window less its frame), once the window has been placed.
+    const std::string place =
+        "(screenX + (outerWidth - innerWidth) / 2) + ',' + (screenY + outerHeight - innerHeight - (outerWidth - "
+        "innerWidth) / 2) + ' ' + innerWidth + 'x' + innerHeight";
+    std::string placed;
+    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "60,60 400x300"; })) << placed;
     const pid_t pid = probe.browser()->pid();
     EXPECT_NE(pid, s_browser->pid());
     probe.view->dispose();

@@ -66,12 +66,20 @@ TEST(DevToolsMessage, BoundsNestingAndSize) {
     EXPECT_EQ(reason, "message too long");
 }
 
-TEST(DevToolsMessage, TextOfGivesEmptyForWhatIsNoText) {
-    const auto object = nlohmann::json::parse(R"({"a":"x","b":2})");
+TEST(DevToolsMessage, MembersAreReadWhateverTheirKind) {
+    const auto object = nlohmann::json::parse(R"({"a":"x","b":2,"c":{"d":1.5},"e":null})");
     EXPECT_EQ(DevToolsMessage::textOf(object, "a"), "x");
     EXPECT_EQ(DevToolsMessage::textOf(object, "b"), "");
-    EXPECT_EQ(DevToolsMessage::textOf(object, "c"), "");
-    EXPECT_EQ(DevToolsMessage::textOf(nlohmann::json::array(), "a"), "");
+    EXPECT_EQ(DevToolsMessage::textOf(object, "missing"), "");
+    EXPECT_EQ(DevToolsMessage::integerOf(object, "b"), 2);
+    EXPECT_EQ(DevToolsMessage::integerOf(object, "a"), std::nullopt);
+    EXPECT_EQ(DevToolsMessage::integerOf(DevToolsMessage::memberOf(object, "c"), "d"), std::nullopt);
+    EXPECT_TRUE(DevToolsMessage::memberOf(object, "e").is_null());
+    for (const auto& notAnObject : {nlohmann::json::array({1}), nlohmann::json("text"), nlohmann::json(3)}) {
+        EXPECT_TRUE(DevToolsMessage::memberOf(notAnObject, "a").is_null());
+        EXPECT_EQ(DevToolsMessage::textOf(notAnObject, "a"), "");
+        EXPECT_EQ(DevToolsMessage::integerOf(notAnObject, "a"), std::nullopt);
+    }
 }
 
 } // namespace
