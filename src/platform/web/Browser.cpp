@@ -120,10 +120,6 @@ void Browser::removeListener(Listener* listener) {
     std::erase(m_listeners, listener);
 }
 
-bool Browser::waitForInput(int milliseconds) const {
-    return m_pipe.waitReadable(milliseconds);
-}
-
 void Browser::serve() {
     // A listener may drop the last owner of this browser.
     const auto self = shared_from_this();

@@ -67,9 +67,6 @@ public:
 
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
-    // Blocks until the browser has sent something or `milliseconds` have passed; for tests and measurements,
-    // which then run a frame.
-    bool waitForInput(int milliseconds) const;
 
 private:
     struct Pending {

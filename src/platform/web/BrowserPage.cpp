@@ -128,7 +128,7 @@ void BrowserPage::open() {
         m_browser->send("Target.setDiscoverTargets", {{"discover", true}});
         return;
     }
-    // Not forgotten with the page: a page made after this one closed is closed again.
+    // Answered even after this page closed, so that a page the browser made too late is closed again.
     m_browser->send("Target.createTarget", {{"url", "about:blank"}}, {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening),
                      browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {

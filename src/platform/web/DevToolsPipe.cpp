@@ -1,6 +1,5 @@
 #include "platform/web/DevToolsPipe.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <cerrno>
 #include <utility>
@@ -26,14 +25,6 @@ bool DevToolsPipe::serve(const Handlers& handlers) {
         close();
     }
     return open();
-}
-
-bool DevToolsPipe::waitReadable(int milliseconds) const {
-    if (!open()) {
-        return false;
-    }
-    pollfd watched{m_socket.get(), POLLIN, 0};
-    return ::poll(&watched, 1, milliseconds) > 0;
 }
 
 void DevToolsPipe::close() {

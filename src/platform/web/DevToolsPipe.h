@@ -34,8 +34,6 @@ public:
     // Writes what the socket takes, then reads what has come, handing over each complete text. False once the
     // other side has gone (closed or broken); the pipe is closed then.
     bool serve(const Handlers& handlers);
-    // Blocks until something can be read or `milliseconds` have passed; false when nothing came.
-    bool waitReadable(int milliseconds) const;
     bool open() const { return m_socket.valid(); }
     void close();
 

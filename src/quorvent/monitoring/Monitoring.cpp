@@ -1,9 +1,8 @@
 #include "quorvent/monitoring/Monitoring.h"
 
+#include "platform/Diagnostics.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
-
-#include "platform/Diagnostics.h"
 
 namespace quorvent::monitoring {
 

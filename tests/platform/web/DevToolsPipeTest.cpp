@@ -79,7 +79,6 @@ TEST_F(DevToolsPipeTest, SkipsATextTooLongAndGoesOnWithTheNext) {
 TEST_F(DevToolsPipeTest, ReportsTheBrowserGone) {
     browserWrites(std::string("last\0", 5));
     browser.close();
-    EXPECT_TRUE(pipe->waitReadable(1000));
     EXPECT_FALSE(pipe->serve(handlers));
     EXPECT_EQ(texts, std::vector<std::string>{"last"});
     EXPECT_FALSE(pipe->open());
