@@ -97,6 +97,15 @@ private:
     std::string m_saved;
 };
 
+// A windowed run's screen for the life of the object.
+class ScopedScreen {
+public:
+    explicit ScopedScreen(ScreenPlacement::Mapping mapping) { ScreenPlacement::set(std::move(mapping)); }
+    ~ScopedScreen() { ScreenPlacement::set({}); }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+};
+
 // The browser's processes, collected once they are killed (its helpers by the system, a moment later).
 bool processGroupGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH && ::kill(-pid, 0) != 0 && errno == ESRCH;
@@ -365,7 +374,8 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no X display";
     }
-    ScreenPlacement::set([](const geom::Rectangle& area) {
+    // The stage's picture at (50, 40) on the screen.
+    ScopedScreen screen([](const geom::Rectangle& area) {
         return std::optional<geom::Rectangle>(geom::Rectangle(area.x + 50, area.y + 40, area.width, area.height));
     });
     testsupport::ScopedStage stage(800, 600);
@@ -380,11 +390,13 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
         "innerWidth) / 2) + ' ' + innerWidth + 'x' + innerHeight";
     std::string placed;
     EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "60,60 400x300"; })) << placed;
+    // It follows the view port.
+    probe.view->setViewPort(geom::Rectangle(100, 50, 300, 200));
+    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "150,90 300x200"; })) << placed;
     const pid_t pid = probe.browser()->pid();
     EXPECT_NE(pid, s_browser->pid());
     probe.view->dispose();
     EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
-    ScreenPlacement::set({});
 }
 
 } // namespace
