@@ -1,5 +1,4 @@
-#include "skerrowin/GameScreens.h"
-
+#include "game/GameScreens.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -12,7 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -30,6 +29,7 @@
 
 namespace {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     stage->setAlign(platform::display::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
     stage->setSize(options->width, options->height);
-    const skerrowin::GameScreens screens;
+    const GameScreens screens;
     // Above the layers.
     showVersion(*stage);
 
@@ -128,9 +128,7 @@ int main(int argc, char** argv) {
     const auto result = runner.run(options->frames, options->screenshot);
     if (result.undelivered > 0) {
         Monitoring::log(Criticality::warning,
-                        platform::ecma::numberToString(static_cast<double>(result.undelivered)) +
-                            " scripted input events came after the last frame",
-                        "init");
+                        formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
     if (!result.error.empty()) {
         fail("no screenshot: " + result.error);

@@ -20,6 +20,12 @@ std::size_t MainLoop::pendingCallbacks() const {
     return m_callbacks.size();
 }
 
+void MainLoop::releaseLater(std::shared_ptr<const void> object) {
+    if (object != nullptr) {
+        post([object = std::move(object)] {});
+    }
+}
+
 MainLoop::TimerId MainLoop::postAt(double dueMs, Callback callback) {
     const TimerId id = m_nextTimerId++;
     m_timed.emplace(std::make_pair(dueMs, id), std::move(callback));

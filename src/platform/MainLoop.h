@@ -26,6 +26,9 @@ public:
 
     void post(Callback callback);
     std::size_t pendingCallbacks() const;
+    // Keeps object until the next gap, then drops this reference: for an object let go of while it may still
+    // be inside one of its own calls (answering, dispatching a signal). Null is ignored.
+    void releaseLater(std::shared_ptr<const void> object);
 
     // Runs callback in the first gap, after the posted callbacks, in which Clock::current().getTimer() has
     // reached dueMs. Callbacks due in the same gap run by due time, then in the order they were posted; one

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,33 @@ TEST_F(MainLoopTest, FrameRateKeepsItsValueWhenGivenNonsense) {
     loop.setFrameRate(-5);
     loop.setFrameRate(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(loop.frameRate(), 30);
+}
+
+TEST_F(MainLoopTest, AnObjectReleasedLaterIsDroppedInTheNextGapBeforeTheFrame) {
+    auto object = std::make_shared<int>(7);
+    const std::weak_ptr<int> watched = object;
+    loop.addEnterFrame([&] { calls.push_back(watched.expired() ? "frame after drop" : "frame before drop"); });
+    loop.releaseLater(std::move(object));
+    EXPECT_FALSE(watched.expired());
+
+    loop.runFrame();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame after drop"}));
+}
+
+TEST_F(MainLoopTest, AnObjectReleasedDuringAGapOutlivesItAndNullIsIgnored) {
+    std::weak_ptr<int> watched;
+    loop.post([&] {
+        auto object = std::make_shared<int>(7);
+        watched = object;
+        loop.releaseLater(std::move(object));
+        loop.releaseLater(nullptr);
+    });
+    loop.runFrame();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(loop.pendingCallbacks(), 1u);
+    loop.runFrame();
+    EXPECT_TRUE(watched.expired());
 }
 
 } // namespace

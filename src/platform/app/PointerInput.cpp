@@ -16,20 +16,20 @@ namespace platform::app {
 namespace {
 
 using display::InteractiveObject;
-using Chain = std::vector<std::pair<InteractiveObject*, std::weak_ptr<const void>>>;
+using Chain = std::vector<events::WatchedPtr<InteractiveObject>>;
 
 // The object and its ancestors below the stage, innermost first, each watched in case a listener destroys
 // it. The stage takes no roll events: the pointer leaving it is mouseLeave.
 Chain chainOf(InteractiveObject* object, const display::Stage& stage) {
     Chain chain;
     for (InteractiveObject* at = object; at != nullptr && at != &stage; at = at->parent()) {
-        chain.emplace_back(at, at->presence());
+        chain.emplace_back(at);
     }
     return chain;
 }
 
 bool holds(const Chain& chain, const InteractiveObject* object) {
-    return std::any_of(chain.begin(), chain.end(), [object](const auto& link) { return link.first == object; });
+    return std::any_of(chain.begin(), chain.end(), [object](const auto& link) { return link.get() == object; });
 }
 
 bool isWithin(const display::DisplayObject& object, const display::DisplayObject& ancestor) {
@@ -43,10 +43,6 @@ bool isWithin(const display::DisplayObject& object, const display::DisplayObject
 
 } // namespace
 
-PointerInput::Tracked PointerInput::track(InteractiveObject* object) {
-    return object != nullptr ? Tracked{object, object->presence()} : Tracked{};
-}
-
 void PointerInput::move(double x, double y) {
     if (InteractiveObject* target = moveTo(x, y)) {
         send(*target, events::MouseEvent::MOUSE_MOVE, true);
@@ -56,7 +52,7 @@ void PointerInput::move(double x, double y) {
 void PointerInput::press(double x, double y) {
     InteractiveObject* target = moveTo(x, y);
     m_down = true;
-    m_pressed = track(target);
+    m_pressed = Tracked(target);
     if (target != nullptr) {
         send(*target, events::MouseEvent::MOUSE_DOWN, true);
     }
@@ -137,25 +133,27 @@ void PointerInput::changeOver(InteractiveObject* next) {
     if (previous == next) {
         return;
     }
-    m_over = track(next);
+    m_over = Tracked(next);
     const auto left = chainOf(previous, m_stage);
     const auto reached = chainOf(next, m_stage);
-    const auto nextPresence = next != nullptr ? next->presence() : std::weak_ptr<const void>();
+    const Tracked nextWatched(next);
     if (previous != nullptr) {
         send(*previous, events::MouseEvent::MOUSE_OUT, true, next);
     }
-    for (const auto& [object, presence] : left) {
-        if (!presence.expired() && !holds(reached, object)) {
+    for (const auto& link : left) {
+        InteractiveObject* object = link.get();
+        if (object != nullptr && !holds(reached, object)) {
             send(*object, events::MouseEvent::ROLL_OUT, false, next);
         }
     }
     for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
-        if (!it->second.expired() && !holds(left, it->first)) {
-            send(*it->first, events::MouseEvent::ROLL_OVER, false, previous);
+        InteractiveObject* object = it->get();
+        if (object != nullptr && !holds(left, object)) {
+            send(*object, events::MouseEvent::ROLL_OVER, false, previous);
         }
     }
-    if (next != nullptr && !nextPresence.expired()) {
-        send(*next, events::MouseEvent::MOUSE_OVER, true, previous);
+    if (InteractiveObject* still = nextWatched.get()) {
+        send(*still, events::MouseEvent::MOUSE_OVER, true, previous);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
 
-#include <memory>
 #include <string_view>
 
 namespace platform::display {
@@ -41,14 +41,8 @@ public:
     [[nodiscard]] Cursor cursor() const;
 
 private:
-    struct Tracked {
-        display::InteractiveObject* object = nullptr;
-        std::weak_ptr<const void> presence;
+    using Tracked = events::WatchedPtr<display::InteractiveObject>;
 
-        [[nodiscard]] display::InteractiveObject* get() const { return presence.expired() ? nullptr : object; }
-    };
-
-    static Tracked track(display::InteractiveObject* object);
     // The object under the pointer after moving it to x, y; sends out and over on a change.
     display::InteractiveObject* moveTo(double x, double y);
     void changeOver(display::InteractiveObject* next);

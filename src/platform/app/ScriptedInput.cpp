@@ -1,7 +1,7 @@
 #include "platform/app/ScriptedInput.h"
 
 #include "platform/display/BitmapData.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ui/Keyboard.h"
 
 #include <algorithm>
@@ -71,10 +71,6 @@ std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // Reads the words of one line; the reason when they do not make an event.
 std::optional<std::string> read(const std::vector<std::string_view>& line, bool& inFrames, std::int64_t& at,
                                 InputEvent& event) {
@@ -83,7 +79,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     const std::size_t unit = inFrames ? 1 : when.ends_with("ms") ? 2 : when.size();
     const auto number = wholeNumber<std::int64_t>(when.substr(0, when.size() - unit));
     if (unit == when.size() || !number) {
-        return "the time " + quoted(when) + " is neither <n>f (a frame) nor <n>ms";
+        return ecma::formatText("the time {} is neither <n>f (a frame) nor <n>ms", ecma::inQuotes(when));
     }
     at = *number;
     if (line.size() < 2) {
@@ -93,7 +89,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     const std::size_t arguments = line.size() - 2;
     const auto expect = [&](std::size_t wanted, const char* what) -> std::optional<std::string> {
         if (arguments != wanted) {
-            return quoted(name) + " takes " + what;
+            return ecma::formatText("{} takes {}", ecma::inQuotes(name), what);
         }
         return std::nullopt;
     };
@@ -106,7 +102,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
                               ? wholeNumber<std::uint32_t>(line[2])
                               : ui::Keyboard::codeOf(line[2]);
         if (!code) {
-            return "unknown key " + quoted(line[2]);
+            return ecma::formatText("unknown key {}", ecma::inQuotes(line[2]));
         }
         event.keyCode = *code;
         return std::nullopt;
@@ -125,8 +121,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
             return side && *side >= 1 && *side <= display::BitmapData::maxSide;
         };
         if (!fits(width) || !fits(height)) {
-            return "\"resize\" needs a width and a height from 1 to " +
-                   ecma::numberToString(display::BitmapData::maxSide);
+            return ecma::formatText("\"resize\" needs a width and a height from 1 to {}", display::BitmapData::maxSide);
         }
         event = InputEvent{InputEvent::Kind::resize, 0, *width, *height};
         return std::nullopt;
@@ -138,7 +133,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         const auto x = decimal(line[2]);
         const auto y = decimal(line[3]);
         if (!x || !y) {
-            return quoted(name) + " needs x and y as finite numbers";
+            return ecma::formatText("{} needs x and y as finite numbers", ecma::inQuotes(name));
         }
         event = InputEvent{*kind};
         event.x = *x;
@@ -151,7 +146,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         }
         const auto delta = signedWhole(line[2]);
         if (!delta) {
-            return "\"wheel\" needs a whole number of lines, not " + quoted(line[2]);
+            return ecma::formatText("\"wheel\" needs a whole number of lines, not {}", ecma::inQuotes(line[2]));
         }
         event = InputEvent{InputEvent::Kind::wheel};
         event.delta = *delta;
@@ -161,7 +156,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.kind = InputEvent::Kind::pointerLeave;
         return expect(0, "no arguments");
     }
-    return "unknown event " + quoted(name);
+    return ecma::formatText("unknown event {}", ecma::inQuotes(name));
 }
 
 } // namespace
@@ -180,7 +175,7 @@ ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view sourc
         }
         Entry entry{false, 0, InputEvent{InputEvent::Kind::close}};
         if (auto reason = read(line, entry.inFrames, entry.at, entry.event)) {
-            errors.push_back(std::string(source) + ":" + ecma::numberToString(lineNumber) + ": " + *reason);
+            errors.push_back(ecma::formatText("{}:{}: {}", source, lineNumber, *reason));
         } else {
             input.m_entries.push_back(entry);
         }
@@ -192,7 +187,7 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
     std::error_code error;
     std::ifstream file(path, std::ios::binary);
     if (!std::filesystem::is_regular_file(path, error) || !file) {
-        errors.push_back(path + ": cannot be read");
+        errors.push_back(ecma::formatText("{}: cannot be read", path));
         return std::nullopt;
     }
     const std::string text{std::istreambuf_iterator<char>(file), {}};

@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/events/WatchedPtr.h"
 #include "platform/filters/BitmapFilter.h"
 
 #include <algorithm>
@@ -78,9 +79,9 @@ void DisplayObject::assignStage(DisplayObjectContainer* stage) {
 
 void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObjectContainer* stage) {
     // Listeners may change the tree: the objects to visit, parents first, are fixed before the first one.
-    std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>> subtree;
+    std::vector<events::WatchedPtr<DisplayObject>> subtree;
     const auto collect = [&subtree](const auto& self, DisplayObject& object) -> void {
-        subtree.emplace_back(&object, object.presence());
+        subtree.emplace_back(&object);
         if (const DisplayObjectContainer* container = object.asContainer()) {
             for (const auto& child : container->children()) {
                 self(self, *child);
@@ -88,8 +89,9 @@ void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObject
         }
     };
     collect(collect, *this);
-    for (const auto& [object, alive] : subtree) {
-        if (!alive.expired() && object->m_stage == stage) {
+    for (const auto& watched : subtree) {
+        DisplayObject* object = watched.get();
+        if (object != nullptr && object->m_stage == stage) {
             events::Event event(type);
             object->dispatchEvent(event);
         }

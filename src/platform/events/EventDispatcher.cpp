@@ -1,15 +1,14 @@
 #include "platform/events/EventDispatcher.h"
 
+#include "platform/events/WatchedPtr.h"
+
 #include <algorithm>
 
 namespace platform::events {
 
 namespace {
 
-struct Recipient {
-    EventDispatcher* dispatcher;
-    std::weak_ptr<const void> presence;
-};
+using Recipient = WatchedPtr<EventDispatcher>;
 
 // Per event type, the objects that have a listener for it, in the order they got the first one.
 // Never destroyed, so that dispatchers destroyed late at exit can still leave it.
@@ -24,7 +23,7 @@ void forget(std::string_view type, const EventDispatcher* dispatcher) {
     if (found == byType.end()) {
         return;
     }
-    std::erase_if(found->second, [dispatcher](const Recipient& r) { return r.dispatcher == dispatcher; });
+    std::erase_if(found->second, [dispatcher](const Recipient& r) { return r.get() == dispatcher; });
     if (found->second.empty()) {
         byType.erase(found);
     }
@@ -58,7 +57,7 @@ void EventDispatcher::addEventListener(std::string_view type, const EventListene
     auto found = m_listeners.find(type);
     if (found == m_listeners.end()) {
         found = m_listeners.emplace(std::string(type), Registrations()).first;
-        recipients()[std::string(type)].push_back({this, m_presence});
+        recipients()[std::string(type)].emplace_back(this);
     }
     Registrations& registrations = found->second;
     const bool known = std::any_of(registrations.begin(), registrations.end(), [&](const auto& r) {
@@ -127,24 +126,24 @@ void EventDispatcher::dispatchEvent(Event& event) {
     event.m_stoppedImmediately = false;
 
     // The ancestors, nearest first, fixed now.
-    std::vector<std::pair<EventDispatcher*, std::weak_ptr<const void>>> ancestors;
+    std::vector<WatchedPtr<EventDispatcher>> ancestors;
     for (EventDispatcher* p = parentDispatcher(); p != nullptr; p = p->parentDispatcher()) {
-        ancestors.emplace_back(p, p->presence());
+        ancestors.emplace_back(p);
     }
-    const std::weak_ptr<const void> self = presence();
+    const WatchedPtr<EventDispatcher> self(this);
 
     bool going = true;
     for (auto it = ancestors.rbegin(); going && it != ancestors.rend(); ++it) {
-        if (!it->second.expired()) {
-            going = deliver(*it->first, event, EventPhase::capturingPhase);
+        if (EventDispatcher* ancestor = it->get()) {
+            going = deliver(*ancestor, event, EventPhase::capturingPhase);
         }
     }
-    if (going && !self.expired()) {
+    if (going && self.get() != nullptr) {
         going = deliver(*this, event, EventPhase::atTarget);
     }
     for (auto it = ancestors.begin(); going && event.bubbles() && it != ancestors.end(); ++it) {
-        if (!it->second.expired()) {
-            going = deliver(*it->first, event, EventPhase::bubblingPhase);
+        if (EventDispatcher* ancestor = it->get()) {
+            going = deliver(*ancestor, event, EventPhase::bubblingPhase);
         }
     }
 
@@ -167,13 +166,14 @@ void EventDispatcher::broadcast(Event& event) {
     }
     const std::vector<Recipient> targets = found->second;
     for (const Recipient& recipient : targets) {
-        if (recipient.presence.expired()) {
+        EventDispatcher* target = recipient.get();
+        if (target == nullptr) {
             continue;
         }
-        event.m_target = recipient.dispatcher;
+        event.m_target = target;
         event.m_stopped = false;
         event.m_stoppedImmediately = false;
-        deliver(*recipient.dispatcher, event, EventPhase::atTarget);
+        deliver(*target, event, EventPhase::atTarget);
     }
     event.m_currentTarget = nullptr;
     event.m_phase = EventPhase::none;

@@ -44,8 +44,8 @@ public:
     // activate and deactivate.
     static void broadcast(Event& event);
 
-    // Expires when this object is destroyed; code that calls out (a listener may destroy the object)
-    // checks it before touching the object again.
+    // Expires when this object is destroyed. Code that calls out (a listener may destroy the object), or
+    // keeps a pointer to an object it does not own, holds a WatchedPtr, which reads it.
     [[nodiscard]] std::weak_ptr<const void> presence() const { return m_presence; }
 
 protected:

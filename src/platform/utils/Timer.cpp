@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/events/TimerEvent.h"
+#include "platform/events/WatchedPtr.h"
 
 #include <cmath>
 
@@ -74,11 +75,11 @@ void Timer::cancelPending() {
 void Timer::tick(double due) {
     m_pending.reset();
     ++m_currentCount;
-    const auto alive = presence();
+    const events::WatchedPtr<Timer> self(this);
     events::TimerEvent timer(events::TimerEvent::TIMER);
     dispatchEvent(timer);
     // A listener may have destroyed, stopped or restarted the timer.
-    if (alive.expired() || !m_running || m_pending) {
+    if (self.get() == nullptr || !m_running || m_pending) {
         return;
     }
     if (m_repeatCount > 0 && m_currentCount >= m_repeatCount) {

@@ -1,5 +1,6 @@
 #include "quorvent/assets/Assets.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/SoundData.h"
 #include "quorvent/assets/SwfData.h"
 #include "quorvent/assets/ZipData.h"
@@ -11,6 +12,7 @@ namespace quorvent::assets {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::display::BitmapData;
+using platform::ecma::formatText;
 using platform::utils::ByteArray;
 using tools::container::ClassKey;
 
@@ -46,7 +48,8 @@ void Assets::reset(bool full) {
 
 void Assets::addFail(std::string name, std::optional<std::string> reason) {
     std::string text = reason.value_or("unknow");
-    Monitoring::log(Criticality::error, "This Assets failed at loading : " + name + "\nreason : " + text, "assets");
+    Monitoring::log(Criticality::error, formatText("This Assets failed at loading : {}\nreason : {}", name, text),
+                    "assets");
     m_failed.insert_or_assign(std::move(name), std::move(text));
 }
 
@@ -108,7 +111,7 @@ void Assets::add(std::string name, const AssetValue& data, AssetsType type) {
     }
     if (!fitting) {
         Monitoring::log(Criticality::error,
-                        "Asset \"" + name + "\" is not of the type " + type.toString() + " and is not stored.",
+                        formatText("Asset \"{}\" is not of the type {} and is not stored.", name, type.toString()),
                         "assets");
         return;
     }
@@ -193,7 +196,7 @@ bool Assets::exists(std::string_view name, std::optional<AssetsType> type) const
 
 void Assets::addCustomLibrary(ClassKey cls, std::shared_ptr<AssetsLibrary> library) {
     if (library == nullptr) {
-        Monitoring::log(Criticality::error, "No library given for the class " + cls.name() + ".", "assets");
+        Monitoring::log(Criticality::error, formatText("No library given for the class {}.", cls.name()), "assets");
         return;
     }
     if (!m_customLibrary.exists(cls)) {
@@ -219,12 +222,14 @@ AssetValue Assets::getCustom(ClassKey cls, std::string_view name) const {
 }
 
 void Assets::debugShowAllAssets() const {
-    const std::string text = "====bitmapData====\n" + m_bitmapDataLib.getAssetsToString() + "====bytes====\n" +
-                             m_bytesLib.getAssetsToString() + "====sound====\n" + m_soundLib.getAssetsToString() +
-                             "====swf====\n" + m_swfLib.getAssetsToString() + "====text====\n" +
-                             m_rawTextLib.getAssetsToString() + "====zip====\n" + m_zipLib.getAssetsToString() +
-                             "====other======\n" + m_otherLib.getAssetsToString() + "==================\n";
-    Monitoring::log(Criticality::info, text, "assets", "debug");
+    Monitoring::log(
+        Criticality::info,
+        formatText("====bitmapData====\n{}====bytes====\n{}====sound====\n{}====swf====\n{}"
+                   "====text====\n{}====zip====\n{}====other======\n{}==================\n",
+                   m_bitmapDataLib.getAssetsToString(), m_bytesLib.getAssetsToString(), m_soundLib.getAssetsToString(),
+                   m_swfLib.getAssetsToString(), m_rawTextLib.getAssetsToString(), m_zipLib.getAssetsToString(),
+                   m_otherLib.getAssetsToString()),
+        "assets", "debug");
 }
 
 } // namespace quorvent::assets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/AssetValue.h"
 #include "quorvent/assets/AssetsLibrary.h"
@@ -97,10 +98,10 @@ public:
         } catch (const std::exception&) {
             // Reported below like a class of the wrong kind.
         }
-        monitoring::Monitoring::log(
-            monitoring::Criticality::error,
-            "The embed element : " + std::string(className) + " is not a " + tools::container::classKey<T>().name(),
-            "Assets");
+        monitoring::Monitoring::log(monitoring::Criticality::error,
+                                    platform::ecma::formatText("The embed element : {} is not a {}", className,
+                                                               tools::container::classKey<T>().name()),
+                                    "Assets");
         return nullptr;
     }
     // Symbols are application classes; the library name is not needed to find them.

@@ -1,11 +1,14 @@
 #include "quorvent/assets/AssetsLibrary.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <utility>
 
 namespace quorvent::assets {
+
+using platform::ecma::formatText;
 
 void AssetsLibrary::reset() {
     m_library.clear();
@@ -39,11 +42,12 @@ bool AssetsLibrary::exists(std::string_view name) const {
 
 void AssetsLibrary::add(std::string name, AssetValue data, bool erase) {
     if (!erase && exists(name)) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Asset \"" + name +
-                                        "\" is already register. You can use the erase parameter to force erase of "
-                                        "previous asset.",
-                                    "assets");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            formatText(
+                "Asset \"{}\" is already register. You can use the erase parameter to force erase of previous asset.",
+                name),
+            "assets");
         return;
     }
     m_library.insert_or_assign(std::move(name), std::move(data));

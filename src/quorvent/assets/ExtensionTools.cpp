@@ -1,5 +1,6 @@
 #include "quorvent/assets/ExtensionTools.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/SoundData.h"
 #include "quorvent/assets/SwfData.h"
@@ -15,6 +16,7 @@ namespace quorvent::assets {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using tools::container::ValueType;
 
 namespace {
@@ -98,12 +100,12 @@ void ExtensionTools::addExtension(AssetsType type, std::string extension) {
             continue;
         }
         if (mapped == type) {
-            Monitoring::log(Criticality::error, "Extension '" + extension + "' already mapped for " + mapped.toString(),
-                            "assets");
+            Monitoring::log(Criticality::error,
+                            formatText("Extension '{}' already mapped for {}", extension, mapped.toString()), "assets");
         } else {
             Monitoring::log(Criticality::error,
-                            "Extension '" + extension + "' can't be remapped : Original Type" + mapped.toString() +
-                                " Wanted : " + type.toString(),
+                            formatText("Extension '{}' can't be remapped : Original Type{} Wanted : {}", extension,
+                                       mapped.toString(), type.toString()),
                             "assets");
         }
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -43,7 +44,7 @@ private:
             return domain->create<T>(className);
         } catch (const std::exception& e) {
             monitoring::Monitoring::log(monitoring::Criticality::error,
-                                        std::string(failure) + std::string(className) + " reason  : " + e.what(),
+                                        platform::ecma::formatText("{}{} reason  : {}", failure, className, e.what()),
                                         "assets");
         }
         return nullptr;

@@ -1,5 +1,6 @@
 #include "quorvent/assets/ZipData.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/zip/ZipReader.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,16 +13,14 @@ namespace quorvent::assets {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 using tools::file::PathTools;
 
 namespace {
 
 bool contains(const std::vector<std::string>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
 }
 
 } // namespace
@@ -36,7 +35,7 @@ ZipData::ZipData(std::shared_ptr<const platform::utils::ByteArray> bytes, bool w
     zip::ZipReader reader(*this->bytes);
     if (reader.failure()) {
         m_failure = reader.failure();
-        Monitoring::log(Criticality::error, "A ZipData can't read its bytes : " + *m_failure, "assets");
+        Monitoring::log(Criticality::error, formatText("A ZipData can't read its bytes : {}", *m_failure), "assets");
     }
     m_zipData = reader.entries();
     loadEntriesName();
@@ -139,32 +138,32 @@ void ZipData::extract(std::string_view name, extractor::IExtractor* extractor,
                       extractor::IExtractor::SuccessCallback onSuccess,
                       extractor::IExtractor::ErrorCallback onError) const {
     if (extractor == nullptr) {
-        Monitoring::log(Criticality::error, "EXTRACT ABORT - Can't extract " + quoted(name) + " with a null extractor",
-                        "assets");
+        Monitoring::log(Criticality::error,
+                        formatText("EXTRACT ABORT - Can't extract {} with a null extractor", inQuotes(name)), "assets");
         onError(std::nullopt);
         return;
     }
     const zip::ZipEntry* entry = getEntry(name);
     if (entry == nullptr) {
-        Monitoring::log(Criticality::error, "EXTRACT ABORT - Compressed file " + quoted(name) + " doesn't exist.",
-                        "assets");
+        Monitoring::log(Criticality::error,
+                        formatText("EXTRACT ABORT - Compressed file {} doesn't exist.", inQuotes(name)), "assets");
         onError(std::nullopt);
         return;
     }
     if (entry->compressed()) {
-        Monitoring::log(Criticality::verbose, "Entry " + quoted(name) + " is compressed, trying to uncompress...",
-                        "assets");
+        Monitoring::log(Criticality::verbose,
+                        formatText("Entry {} is compressed, trying to uncompress...", inQuotes(name)), "assets");
     }
     zip::ZipEntry::Contents contents = entry->read();
     if (contents.bytes == nullptr) {
         const std::string what = entry->compressed() ? "Uncompression failed for entry " : "Damaged stored entry ";
-        Monitoring::log(Criticality::error, "EXTRACT ABORT - " + what + quoted(name) + ".", "assets");
+        Monitoring::log(Criticality::error, formatText("EXTRACT ABORT - {}{}.", what, inQuotes(name)), "assets");
         onError(contents.failure);
         return;
     }
     if (entry->compressed()) {
-        Monitoring::log(Criticality::verbose, "Entry " + quoted(name) + " succesfully uncompressed from zip !",
-                        "assets");
+        Monitoring::log(Criticality::verbose,
+                        formatText("Entry {} succesfully uncompressed from zip !", inQuotes(name)), "assets");
     }
     extractor->init(std::move(onSuccess), std::move(onError));
     extractor->extractBytes(std::move(contents.bytes));

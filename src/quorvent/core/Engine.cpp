@@ -1,5 +1,6 @@
 #include "quorvent/core/Engine.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,6 +13,7 @@ namespace quorvent::core {
 using entity::Entity;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using system::System;
 using tools::container::ClassKey;
 
@@ -70,15 +72,16 @@ void Engine::addEntity(EntityPtr entity) {
     }
     if (entity->m_engine != nullptr) {
         Monitoring::log(Criticality::warning,
-                        "Can't add the entity \"" + entity->name() + "\", it is already in an engine.", "engine");
+                        formatText("Can't add the entity \"{}\", it is already in an engine.", entity->name()),
+                        "engine");
         return;
     }
     if (m_entityNames.contains(entity->name())) {
         const std::string usedName = entity->name();
         entity->set_name(findNewName(usedName));
         Monitoring::log(Criticality::info,
-                        "The entity name \"" + usedName + "\" is already used by another entity, name changed to \"" +
-                            entity->name() + "\".",
+                        formatText("The entity name \"{}\" is already used by another entity, name changed to \"{}\".",
+                                   usedName, entity->name()),
                         "engine");
     }
     ++m_entitiesNumber;
@@ -105,8 +108,8 @@ void Engine::addEntity(EntityPtr entity) {
 void Engine::removeEntity(EntityPtr entity) {
     if (entity == nullptr || entity->m_engine != this) {
         Monitoring::log(Criticality::warning,
-                        "Can't remove the entity \"" + (entity == nullptr ? std::string("null") : entity->name()) +
-                            "\", it is not in this engine.",
+                        formatText("Can't remove the entity \"{}\", it is not in this engine.",
+                                   entity == nullptr ? std::string("null") : entity->name()),
                         "engine");
         return;
     }
@@ -244,7 +247,8 @@ bool Engine::holds(const System& system) const {
 void Engine::addSystem(System& system, std::int32_t priority) {
     if (holds(system)) {
         Monitoring::log(Criticality::warning,
-                        "Can't add the system " + objectText(system) + ", it is already in the engine.", "engine");
+                        formatText("Can't add the system {}, it is already in the engine.", objectText(system)),
+                        "engine");
         return;
     }
     system.priority = priority;
@@ -255,7 +259,8 @@ void Engine::addSystem(System& system, std::int32_t priority) {
 void Engine::removeSystem(System& system) {
     if (!holds(system)) {
         Monitoring::log(Criticality::warning,
-                        "Can't remove the system " + objectText(system) + ", it is not in the engine.", "engine");
+                        formatText("Can't remove the system {}, it is not in the engine.", objectText(system)),
+                        "engine");
         return;
     }
     m_systemList.remove(system);
@@ -277,9 +282,10 @@ void Engine::removeAllSystems() {
 
 void Engine::updateSystemPriority(System& system, std::int32_t priority) {
     if (!holds(system)) {
-        Monitoring::log(Criticality::warning,
-                        "Can't change the priority of the system " + objectText(system) + ", it is not in the engine.",
-                        "engine");
+        Monitoring::log(
+            Criticality::warning,
+            formatText("Can't change the priority of the system {}, it is not in the engine.", objectText(system)),
+            "engine");
         return;
     }
     m_systemList.changePriority(system, priority);
@@ -287,9 +293,8 @@ void Engine::updateSystemPriority(System& system, std::int32_t priority) {
 
 void Engine::showSystemPriority() const {
     for (const System* system = m_systemList.head(); system != nullptr; system = system->next) {
-        Monitoring::log(
-            Criticality::debug,
-            objectText(*system) + " have a priority of : " + platform::ecma::numberToString(system->priority), "d");
+        Monitoring::log(Criticality::debug,
+                        formatText("{} have a priority of : {}", objectText(*system), system->priority), "d");
     }
 }
 

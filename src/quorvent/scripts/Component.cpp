@@ -1,13 +1,12 @@
 #include "quorvent/scripts/Component.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/scripts/actions/Action.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-#include <fmt/format.h>
 
 #include <exception>
 #include <stdexcept>
@@ -18,6 +17,7 @@ namespace quorvent::scripts {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 std::string Component::toString() const {
     return "";
@@ -62,8 +62,8 @@ log::SeNodeLogData Component::serializeMe(const std::string& step) const {
 
 void Component::parametersError(std::int32_t index, const ScriptValue& value) const {
     Monitoring::log(Criticality::error,
-                    fmt::format("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
-                                log::SeNodeLogData::classText(this), index, value.toText()),
+                    formatText("ERROR in component type : {}setParameter() => Invalid index : {} --- value : {}",
+                               log::SeNodeLogData::classText(this), index, value.toText()),
                     "script", "", "");
 }
 
@@ -73,7 +73,7 @@ void Component::logMe(const std::string& step) const {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, "Skip logging Component " + getLogName(), "script", "", "");
+            Monitoring::log(Criticality::info, formatText("Skip logging Component {}", getLogName()), "script", "", "");
             return;
         }
         if (m_logCallBack(serializeMe(step)).value_or(false)) {
@@ -120,8 +120,8 @@ void Component::putField(NodeData& data, const std::string& field, const ScriptV
 }
 
 void Component::warnLogFailure(const std::string& reason) const {
-    Monitoring::log(Criticality::warning, "Error when try to log Component \"" + getLogName() + "\" : " + reason,
-                    "script", "", "");
+    Monitoring::log(Criticality::warning,
+                    formatText("Error when try to log Component \"{}\" : {}", getLogName(), reason), "script", "", "");
 }
 
 } // namespace quorvent::scripts

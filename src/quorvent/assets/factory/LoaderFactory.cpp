@@ -1,5 +1,6 @@
 #include "quorvent/assets/factory/LoaderFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/core/Engine.h"
@@ -22,6 +23,7 @@ namespace quorvent::assets::factory {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using standard::loading::LoadingSystem;
 using standard::loading::components::AssetsLoader;
 using standard::loading::components::DelayedParser;
@@ -39,65 +41,67 @@ std::shared_ptr<signals::Signal0> completedOf(const std::shared_ptr<AssetsLoader
 } // namespace
 
 LoaderFactory::LoaderFactory(Assets* assetsStore, core::Engine* engine, std::optional<std::string> baseUrl)
-    : assets(assetsStore), m_engine(engine), m_baseUrl(std::move(baseUrl)) {}
+    : m_assets(assetsStore), m_engine(engine), m_baseUrl(std::move(baseUrl)) {}
 
 void LoaderFactory::setBaseUrl(std::optional<std::string> baseUrl) {
     m_baseUrl = std::move(baseUrl);
 }
 
 bool LoaderFactory::isLoaded(std::string_view path) const {
-    if (assets == nullptr) {
+    if (m_assets == nullptr) {
         return false;
     }
     const AssetsType type = ExtensionTools::self().getAssetType(tools::file::PathTools::getExtension(path));
     if (type == AssetsType::bitmapData) {
-        return assets->getBitmapData(path) != nullptr;
+        return m_assets->getBitmapData(path) != nullptr;
     }
     if (type == AssetsType::bytes) {
-        return assets->getBytesData(path) != nullptr;
+        return m_assets->getBytesData(path) != nullptr;
     }
     if (type == AssetsType::sound) {
-        return assets->getSound(path) != nullptr;
+        return m_assets->getSound(path) != nullptr;
     }
     if (type == AssetsType::swf) {
-        return assets->getSwf(path) != nullptr;
+        return m_assets->getSwf(path) != nullptr;
     }
     if (type == AssetsType::text) {
-        return assets->getRawText(path).has_value();
+        return m_assets->getRawText(path).has_value();
     }
     if (type == AssetsType::zip) {
-        return assets->exists(path, AssetsType::zip);
+        return m_assets->exists(path, AssetsType::zip);
     }
-    return assets->exists(path);
+    return m_assets->exists(path);
 }
 
 std::shared_ptr<AssetsLoader> LoaderFactory::getLoader(std::string_view path) const {
     LoadingSystem* system = m_engine == nullptr ? nullptr : m_engine->getSystem<LoadingSystem>();
     if (system == nullptr) {
-        Monitoring::log(Criticality::error,
-                        "No loading system in the engine to find the loader of \"" + std::string(path) +
-                            "\"; a new loader waits until one is added.",
-                        "assets", "factory");
+        Monitoring::log(
+            Criticality::error,
+            formatText(
+                "No loading system in the engine to find the loader of \"{}\"; a new loader waits until one is added.",
+                path),
+            "assets", "factory");
         return nullptr;
     }
     return system->getLoader(path);
 }
 
 std::shared_ptr<AssetsLoader> LoaderFactory::createLoader(std::string_view name, std::vector<std::string> paths,
-                                                          double weight, bool useCache, bool progress) {
-    auto loader = std::make_shared<AssetsLoader>(std::move(paths), assets, m_baseUrl, useCache);
+                                                          const LoadOptions& options) {
+    auto loader = std::make_shared<AssetsLoader>(std::move(paths), m_assets, m_baseUrl, options.useCache);
     auto entity = Pool::get<core::entity::Entity>();
     entity->init(std::string(name) + "_loading");
     entity->add<AssetsLoader>(loader);
-    launch(entity, weight, progress);
+    launch(entity, options.loadWeight, options.progress);
     return loader;
 }
 
-void LoaderFactory::createParser(std::string_view name, std::shared_ptr<Parser> parser, double weight, bool progress) {
+void LoaderFactory::createParser(std::string_view name, std::shared_ptr<Parser> parser, const LoadOptions& options) {
     auto entity = Pool::get<core::entity::Entity>();
     entity->init(std::string(name) + "_parsing");
     entity->add<Parser>(parser);
-    launch(entity, weight, progress);
+    launch(entity, options.parseWeight, options.progress);
 }
 
 void LoaderFactory::launch(const std::shared_ptr<core::entity::Entity>& entity, double weight, bool progress) {
@@ -112,15 +116,14 @@ void LoaderFactory::launch(const std::shared_ptr<core::entity::Entity>& entity, 
 }
 
 void LoaderFactory::createForSingle(std::string_view name, const std::string& path,
-                                    std::shared_ptr<parser::IParser> parser, double loadWeight, double parseWeight,
-                                    bool useCache, bool progress) {
+                                    std::shared_ptr<parser::IParser> parser, const LoadOptions& options) {
     std::shared_ptr<Parser> component;
     if (isLoaded(path)) {
         component = std::make_shared<Parser>(std::move(parser), true);
     } else {
         std::shared_ptr<AssetsLoader> loader = getLoader(path);
         if (loader == nullptr) {
-            loader = createLoader(name, {path}, loadWeight, useCache, progress);
+            loader = createLoader(name, {path}, options);
         }
         if (loader->allFinished) {
             component = std::make_shared<Parser>(std::move(parser), true);
@@ -128,12 +131,11 @@ void LoaderFactory::createForSingle(std::string_view name, const std::string& pa
             component = std::make_shared<DelayedParser>(std::move(parser), completedOf(loader));
         }
     }
-    createParser(name, std::move(component), parseWeight, progress);
+    createParser(name, std::move(component), options);
 }
 
 void LoaderFactory::createForMultiple(std::string_view name, const std::vector<std::string>& paths,
-                                      std::shared_ptr<parser::IParser> parser, double loadWeight, double parseWeight,
-                                      bool useCache, bool progress) {
+                                      std::shared_ptr<parser::IParser> parser, const LoadOptions& options) {
     std::vector<std::shared_ptr<AssetsLoader>> awaited;
     std::vector<std::string> newPaths;
     for (const std::string& path : paths) {
@@ -149,7 +151,7 @@ void LoaderFactory::createForMultiple(std::string_view name, const std::vector<s
         }
     }
     if (!newPaths.empty()) {
-        awaited.push_back(createLoader(name, std::move(newPaths), loadWeight, useCache, progress));
+        awaited.push_back(createLoader(name, std::move(newPaths), options));
     }
     std::vector<std::shared_ptr<signals::Signal0>> signals;
     for (const auto& loader : awaited) {
@@ -163,7 +165,7 @@ void LoaderFactory::createForMultiple(std::string_view name, const std::vector<s
     } else {
         component = std::make_shared<MultiDelayedParser>(std::move(parser), signals);
     }
-    createParser(name, std::move(component), parseWeight, progress);
+    createParser(name, std::move(component), options);
 }
 
 } // namespace quorvent::assets::factory

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/assets/factory/LoadOptions.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +39,9 @@ public:
 
     // When false, the caller adds the entities to the engine.
     bool autoLinkToEngine = true;
-    // Asked by isLoaded and filled by the loaders.
-    Assets* assets;
+
+    // The store asked by isLoaded and filled by the loaders; the caller keeps it.
+    [[nodiscard]] Assets* assets() const { return m_assets; }
 
     // Loaders made later use the new address; those made before keep theirs.
     void setBaseUrl(std::optional<std::string> baseUrl);
@@ -48,24 +51,24 @@ public:
     // The loader of a running loading entity whose list holds the path; null when none, or (logged) when
     // the engine has no loading system.
     std::shared_ptr<standard::loading::components::AssetsLoader> getLoader(std::string_view path) const;
-    // Adds the parser component under the Parser class, with a pooled Progress of the weight when progress
-    // is on.
+    // Adds the parser component under the Parser class, with a pooled Progress of the parse weight when
+    // progress is on.
     void createParser(std::string_view name, std::shared_ptr<standard::loading::components::Parser> parser,
-                      double weight, bool progress);
+                      const LoadOptions& options = {});
+    // A loading entity for the paths, with a Progress of the load weight when progress is on.
     std::shared_ptr<standard::loading::components::AssetsLoader> createLoader(std::string_view name,
                                                                               std::vector<std::string> paths,
-                                                                              double weight, bool useCache,
-                                                                              bool progress);
+                                                                              const LoadOptions& options = {});
     void createForSingle(std::string_view name, const std::string& path, std::shared_ptr<parser::IParser> parser,
-                         double loadWeight = 1.0, double parseWeight = 1.0, bool useCache = true, bool progress = true);
+                         const LoadOptions& options = {});
     void createForMultiple(std::string_view name, const std::vector<std::string>& paths,
-                           std::shared_ptr<parser::IParser> parser, double loadWeight = 1.0, double parseWeight = 1.0,
-                           bool useCache = true, bool progress = true);
+                           std::shared_ptr<parser::IParser> parser, const LoadOptions& options = {});
 
 private:
     // Gives the entity its share of the progress and hands it to the engine when linking is on.
     void launch(const std::shared_ptr<core::entity::Entity>& entity, double weight, bool progress);
 
+    Assets* m_assets;
     core::Engine* m_engine;
     std::optional<std::string> m_baseUrl;
 };

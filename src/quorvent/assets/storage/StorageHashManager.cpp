@@ -1,6 +1,7 @@
 #include "quorvent/assets/storage/StorageHashManager.h"
 
 #include "platform/crypto/Md5.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/storage/IStorageProtocol.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -13,6 +14,7 @@ namespace quorvent::assets::storage {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using standard::file::csv::DataCsv;
 
 namespace {
@@ -53,8 +55,8 @@ void StorageHashManager::init() {
     const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
     if (text == nullptr) {
         Monitoring::log(Criticality::error,
-                        "The hash index \"" + m_storageFileName + "\" holds no text; it starts empty.", "storage",
-                        "hash");
+                        formatText("The hash index \"{}\" holds no text; it starts empty.", m_storageFileName),
+                        "storage", "hash");
         return;
     }
     m_filesHashDataCsv = m_csvParser.parseContent(*text);
@@ -111,12 +113,11 @@ DataCsv StorageHashManager::createDataCsvFromMap(const Map& map) {
 }
 
 void StorageHashManager::addHash(std::string_view path, const platform::amf::Amf3Value& data) {
-    const std::string quoted = "\"" + std::string(path) + "\"";
-    Monitoring::log(Criticality::verbose, "start hashing " + quoted + ".", "storage", "hash");
+    Monitoring::log(Criticality::verbose, formatText("start hashing \"{}\".", path), "storage", "hash");
     if (auto digest = getHash(path, data)) {
         m_filesHash.insert_or_assign(std::string(path), std::move(*digest));
     }
-    Monitoring::log(Criticality::verbose, "hashing of " + quoted + " is ended.", "storage", "hash");
+    Monitoring::log(Criticality::verbose, formatText("hashing of \"{}\" is ended.", path), "storage", "hash");
 }
 
 } // namespace quorvent::assets::storage

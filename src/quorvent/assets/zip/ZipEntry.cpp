@@ -2,7 +2,7 @@
 
 #include "quorvent/assets/zip/Crc32.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 
 #include <fmt/format.h>
 #include <zlib.h>
@@ -11,6 +11,7 @@
 
 namespace quorvent::assets::zip {
 
+using platform::ecma::formatText;
 using platform::utils::ByteArray;
 
 namespace {
@@ -19,10 +20,6 @@ namespace {
 // size is a lie, and allocating it would let a tiny archive claim gigabytes.
 constexpr std::uint64_t maxDeflateRatio = 1032;
 constexpr std::uint64_t ratioSlack = 1024;
-
-std::string number(std::uint64_t value) {
-    return platform::ecma::numberToString(static_cast<double>(value));
-}
 
 } // namespace
 
@@ -35,15 +32,15 @@ ZipEntry::Contents ZipEntry::read() const {
 
 ZipEntry::Contents ZipEntry::copyStored() const {
     if (data.size() != uncompressedSize) {
-        return {nullptr, "stored data of " + number(data.size()) + " bytes declared as " + number(uncompressedSize)};
+        return {nullptr, formatText("stored data of {} bytes declared as {}", data.size(), uncompressedSize)};
     }
     return checked(std::make_shared<ByteArray>(data.begin(), data.end()));
 }
 
 ZipEntry::Contents ZipEntry::inflate() const {
     if (uncompressedSize > data.size() * maxDeflateRatio + ratioSlack) {
-        return {nullptr, "declared size " + number(uncompressedSize) + " is beyond what " + number(data.size()) +
-                             " deflated bytes can hold"};
+        return {nullptr, formatText("declared size {} is beyond what {} deflated bytes can hold", uncompressedSize,
+                                    data.size())};
     }
     auto bytes = std::make_shared<ByteArray>(uncompressedSize);
     // zlib refuses a null output pointer even when there is no room to write.
@@ -63,17 +60,17 @@ ZipEntry::Contents ZipEntry::inflate() const {
     inflateEnd(&stream);
     if (status == Z_STREAM_END) {
         if (produced != uncompressedSize) {
-            return {nullptr, "inflated to " + number(produced) + " bytes instead of " + number(uncompressedSize)};
+            return {nullptr, formatText("inflated to {} bytes instead of {}", produced, uncompressedSize)};
         }
         return checked(std::move(bytes));
     }
     if (status == Z_BUF_ERROR && stream.avail_out == 0) {
-        return {nullptr, "inflates beyond its declared size of " + number(uncompressedSize) + " bytes"};
+        return {nullptr, formatText("inflates beyond its declared size of {} bytes", uncompressedSize)};
     }
     if (status == Z_BUF_ERROR) {
         return {nullptr, "deflate data ends early"};
     }
-    return {nullptr, message.empty() ? "damaged deflate data" : "damaged deflate data: " + message};
+    return {nullptr, message.empty() ? "damaged deflate data" : formatText("damaged deflate data: {}", message)};
 }
 
 ZipEntry::Contents ZipEntry::checked(std::shared_ptr<ByteArray> bytes) const {

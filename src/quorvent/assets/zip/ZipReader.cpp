@@ -1,11 +1,14 @@
 #include "quorvent/assets/zip/ZipReader.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace quorvent::assets::zip {
+
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 
 namespace {
 
@@ -25,14 +28,6 @@ std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::uint32_t u32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(u16(bytes, at)) | (static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16);
-}
-
-std::string number(std::size_t value) {
-    return platform::ecma::numberToString(static_cast<double>(value));
-}
-
-std::string quoted(const std::string& name) {
-    return "\"" + name + "\"";
 }
 
 } // namespace
@@ -81,7 +76,7 @@ std::optional<ZipReader::Directory> ZipReader::findDirectory() {
             return std::nullopt;
         }
         if (std::size_t(entries) * directoryRecordSize > size) {
-            fail("the central directory is too small for its " + number(entries) + " entries");
+            fail(formatText("the central directory is too small for its {} entries", entries));
             return std::nullopt;
         }
         return Directory{offset, size, entries};
@@ -106,7 +101,7 @@ bool ZipReader::readDirectory(const Directory& directory) {
 bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vector<Placed>& placed) {
     const std::size_t end = directory.offset + directory.size;
     if (end - at < directoryRecordSize || u32(m_archive, at) != directorySignature) {
-        return fail("the central directory is damaged at entry " + number(placed.size()));
+        return fail(formatText("the central directory is damaged at entry {}", placed.size()));
     }
     const std::uint16_t flags = u16(m_archive, at + 8);
     const std::uint16_t method = u16(m_archive, at + 10);
@@ -118,18 +113,17 @@ bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vec
     const std::uint16_t disk = u16(m_archive, at + 34);
     const std::uint32_t localOffset = u32(m_archive, at + 42);
     if (end - at < recordSize) {
-        return fail("the central directory is truncated at entry " + number(placed.size()));
+        return fail(formatText("the central directory is truncated at entry {}", placed.size()));
     }
     const auto nameBytes = m_archive.subspan(at + directoryRecordSize, nameSize);
     std::string name(nameBytes.begin(), nameBytes.end());
     at += recordSize;
 
     if ((flags & encryptedFlags) != 0) {
-        return fail("entry " + quoted(name) + " is encrypted");
+        return fail(formatText("entry {} is encrypted", inQuotes(name)));
     }
     if (method != ZipEntry::stored && method != ZipEntry::deflated) {
-        return fail("entry " + quoted(name) + " uses compression method " + number(method) +
-                    ", which is not supported");
+        return fail(formatText("entry {} uses compression method {}, which is not supported", inQuotes(name), method));
     }
     if (compressedSize == 0xFFFFFFFF || uncompressedSize == 0xFFFFFFFF || localOffset == 0xFFFFFFFF) {
         return fail("ZIP64 archives are not supported");
@@ -140,12 +134,12 @@ bool ZipReader::readRecord(std::size_t& at, const Directory& directory, std::vec
     // Local headers and data lie before the central directory.
     if (directory.offset < localHeaderSize || localOffset > directory.offset - localHeaderSize ||
         u32(m_archive, localOffset) != localSignature) {
-        return fail("entry " + quoted(name) + " has no local header where the directory says");
+        return fail(formatText("entry {} has no local header where the directory says", inQuotes(name)));
     }
     const std::size_t dataStart =
         localOffset + localHeaderSize + u16(m_archive, localOffset + 26) + u16(m_archive, localOffset + 28);
     if (dataStart > directory.offset || directory.offset - dataStart < compressedSize) {
-        return fail("the data of entry " + quoted(name) + " runs past the end of the archive's data");
+        return fail(formatText("the data of entry {} runs past the end of the archive's data", inQuotes(name)));
     }
     placed.push_back(Placed{localOffset, dataStart + compressedSize});
     m_entries.push_back(

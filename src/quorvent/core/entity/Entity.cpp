@@ -1,5 +1,6 @@
 #include "quorvent/core/entity/Entity.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -10,6 +11,7 @@ namespace quorvent::core::entity {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 std::int32_t Entity::nameCount = 0;
 
@@ -81,7 +83,8 @@ void Entity::release() {
 }
 
 void Entity::refuseNullComponent() const {
-    Monitoring::log(Criticality::warning, "Can't add a null component to the entity \"" + m_name + "\".", "engine");
+    Monitoring::log(Criticality::warning, formatText("Can't add a null component to the entity \"{}\".", m_name),
+                    "engine");
 }
 
 } // namespace quorvent::core::entity

@@ -1,7 +1,7 @@
 #include "quorvent/display/img/ImageCanvas.h"
 
 #include "platform/display/BitmapData.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -9,6 +9,8 @@
 #include <string>
 
 namespace quorvent::display::img {
+
+using platform::ecma::formatText;
 
 namespace {
 
@@ -36,11 +38,9 @@ std::shared_ptr<platform::display::BitmapData> ImageCanvas::create(std::int32_t 
                                                                    bool transparent, std::string_view user) {
     auto bitmap = platform::display::BitmapData::create(width, height, transparent, 0u);
     if (bitmap == nullptr) {
-        using platform::ecma::numberToString;
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    std::string(user) + " cannot make a bitmap of \"" + numberToString(width) +
-                                        "\" x \"" + numberToString(height) + "\" pixels.",
-                                    "image");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            formatText("{} cannot make a bitmap of \"{}\" x \"{}\" pixels.", user, width, height), "image");
     }
     return bitmap;
 }

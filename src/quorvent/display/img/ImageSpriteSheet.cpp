@@ -2,6 +2,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageCanvas.h"
 #include "quorvent/display/img/ImageFilters.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -12,6 +13,7 @@ namespace quorvent::display::img {
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::PixelSnapping;
+using platform::ecma::formatText;
 
 ImageSpriteSheet::ImageSpriteSheet(std::shared_ptr<BitmapData> bitmapData, std::string spriteSheetId, std::int32_t x,
                                    std::int32_t y, std::int32_t width, std::int32_t height)
@@ -58,9 +60,9 @@ std::shared_ptr<platform::display::DisplayObject> ImageSpriteSheet::getRawDispla
 
 std::shared_ptr<BitmapData> ImageSpriteSheet::getImage(double scaleX, double scaleY) {
     if (m_bitmapData == nullptr) {
-        monitoring::Monitoring::log(monitoring::Criticality::warning,
-                                    "Frame of sprite sheet \"" + m_spriteSheetId + "\" has no atlas bitmap yet.",
-                                    "image");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::warning,
+            formatText("Frame of sprite sheet \"{}\" has no atlas bitmap yet.", m_spriteSheetId), "image");
         return nullptr;
     }
     if (scaleX == 1.0 && scaleY == 1.0) {

@@ -2,8 +2,8 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/display/img/ImageCanvas.h"
 #include "quorvent/display/img/ImageFilters.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -14,14 +14,14 @@ namespace quorvent::display::img {
 using platform::display::BitmapData;
 using platform::display::BitmapDataChannel;
 using platform::display::MovieClip;
+using platform::ecma::formatText;
 
 ImageVideoSWF::ImageVideoSWF(std::shared_ptr<MovieClip> clip, std::int32_t frame, std::shared_ptr<MovieClip> alphaClip)
     : m_frame(frame), m_clip(std::move(clip)), m_alpha(std::move(alphaClip)) {
     if (m_clip == nullptr) {
-        monitoring::Monitoring::log(
-            monitoring::Criticality::warning,
-            "Video image of frame \"" + platform::ecma::numberToString(frame) + "\" has no clip: it shows nothing.",
-            "image");
+        monitoring::Monitoring::log(monitoring::Criticality::warning,
+                                    formatText("Video image of frame \"{}\" has no clip: it shows nothing.", frame),
+                                    "image");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "quorvent/gui/buttons/ButtonBase.h"
 
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -13,6 +14,7 @@ namespace quorvent::gui::buttons {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -26,8 +28,8 @@ void call(const ButtonBase::Callback& callback) {
 
 } // namespace
 
-ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : m_canBeSelected(canBeSelected), m_buttonMode(buttonMode) {
+ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options)
+    : m_canBeSelected(options.canBeSelected), m_buttonMode(options.buttonMode) {
     std::copy_if(skins.begin(), skins.end(), std::back_inserter(m_buttons),
                  [](const ClipPtr& clip) { return clip != nullptr; });
     if (m_buttons.empty()) {
@@ -49,8 +51,8 @@ ButtonBase::ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBe
     ButtonBase::reset();
 }
 
-ButtonBase::ButtonBase(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : ButtonBase(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
+ButtonBase::ButtonBase(ClipPtr skin, ClipPtr zoneClick, ButtonOptions options)
+    : ButtonBase(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), options) {}
 
 ButtonBase::ClipPtr ButtonBase::getClip() const {
     return m_buttons.empty() ? nullptr : m_buttons.front();
@@ -199,8 +201,8 @@ void ButtonBase::buttonsGoToAndStop(Frame frame) {
             clip->gotoAndStop(*number);
         } else if (!clip->gotoAndStop(std::get<std::string_view>(frame))) {
             Monitoring::log(Criticality::warning,
-                            "Button clip \"" + clip->name() + "\" has no frame labelled \"" +
-                                std::string(std::get<std::string_view>(frame)) + "\"",
+                            formatText("Button clip \"{}\" has no frame labelled \"{}\"", clip->name(),
+                                       std::get<std::string_view>(frame)),
                             "button");
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/gui/buttons/ButtonOptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,8 +37,8 @@ public:
 
     // The click zone is the given clip when it is not the first skin clip, else the first skin clip.
     // Null skin clips are left out; a button without any clip is logged and has nothing to show.
-    ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
-    ButtonBase(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
+    ButtonBase(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options = {});
+    ButtonBase(ClipPtr skin, ClipPtr zoneClick, ButtonOptions options = {});
     virtual ~ButtonBase() = default;
     ButtonBase(const ButtonBase&) = delete;
     ButtonBase& operator=(const ButtonBase&) = delete;

@@ -9,15 +9,15 @@ namespace quorvent::gui::buttons {
 
 using platform::events::MouseEvent;
 
-MobileButton::MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : ButtonBase(std::move(skins), std::move(zoneClick), canBeSelected, buttonMode) {
+MobileButton::MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options)
+    : ButtonBase(std::move(skins), std::move(zoneClick), options) {
     // The base construction could only reach the base reset.
     clearAllListeners();
     listenForPress();
 }
 
-MobileButton::MobileButton(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode)
-    : MobileButton(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), canBeSelected, buttonMode) {}
+MobileButton::MobileButton(ClipPtr skin, ClipPtr zoneClick, ButtonOptions options)
+    : MobileButton(std::vector<ClipPtr>{std::move(skin)}, std::move(zoneClick), options) {}
 
 MobileButton::~MobileButton() {
     clearAllListeners();

@@ -17,8 +17,8 @@ namespace quorvent::gui::buttons {
 // button listens to nothing.
 class MobileButton : public ButtonBase {
 public:
-    MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
-    MobileButton(ClipPtr skin, ClipPtr zoneClick, bool canBeSelected, bool buttonMode);
+    MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options = {});
+    MobileButton(ClipPtr skin, ClipPtr zoneClick, ButtonOptions options = {});
     // The zone may outlive the button: its listeners go with the button.
     ~MobileButton() override;
 

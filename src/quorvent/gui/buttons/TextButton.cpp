@@ -11,20 +11,20 @@ namespace quorvent::gui::buttons {
 using tools::assets::Clip;
 
 TextButton::TextButton(std::vector<ClipPtr> skins, std::optional<std::string> text, ClipPtr zoneClick,
-                       bool canBeSelected, bool buttonMode, bool embedFonts, std::optional<std::string> textFieldName)
-    : MobileButton(std::move(skins), std::move(zoneClick), canBeSelected, buttonMode),
-      m_textFieldName(textFieldName.value_or(std::string(defaultTextFieldName))),
-      m_embedFonts(embedFonts) {
+                       ButtonOptions options, TitleOptions title)
+    : MobileButton(std::move(skins), std::move(zoneClick), options),
+      m_textFieldName(std::move(title.textFieldName).value_or(std::string(defaultTextFieldName))),
+      m_embedFonts(title.embedFonts) {
     set_text(std::move(text));
     if (const auto field = Clip::tf(getClip().get(), m_textFieldName)) {
         m_initColor = field->textColor();
     }
 }
 
-TextButton::TextButton(ClipPtr skin, std::optional<std::string> text, ClipPtr zoneClick, bool canBeSelected,
-                       bool buttonMode, bool embedFonts, std::optional<std::string> textFieldName)
-    : TextButton(std::vector<ClipPtr>{std::move(skin)}, std::move(text), std::move(zoneClick), canBeSelected,
-                 buttonMode, embedFonts, std::move(textFieldName)) {}
+TextButton::TextButton(ClipPtr skin, std::optional<std::string> text, ClipPtr zoneClick, ButtonOptions options,
+                       TitleOptions title)
+    : TextButton(std::vector<ClipPtr>{std::move(skin)}, std::move(text), std::move(zoneClick), options,
+                 std::move(title)) {}
 
 void TextButton::buttonsGoToAndStop(Frame frame) {
     MobileButton::buttonsGoToAndStop(frame);

@@ -2,6 +2,7 @@
 
 #include "platform/text/TextFieldAutoSize.h"
 #include "quorvent/gui/buttons/MobileButton.h"
+#include "quorvent/gui/buttons/TitleOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +18,10 @@ class TextButton : public MobileButton {
 public:
     static constexpr std::string_view defaultTextFieldName = "title";
 
-    // No text field name means "title".
-    TextButton(std::vector<ClipPtr> skins, std::optional<std::string> text, ClipPtr zoneClick, bool canBeSelected,
-               bool buttonMode, bool embedFonts, std::optional<std::string> textFieldName = std::nullopt);
-    TextButton(ClipPtr skin, std::optional<std::string> text, ClipPtr zoneClick, bool canBeSelected, bool buttonMode,
-               bool embedFonts, std::optional<std::string> textFieldName = std::nullopt);
+    TextButton(std::vector<ClipPtr> skins, std::optional<std::string> text, ClipPtr zoneClick,
+               ButtonOptions options = {}, TitleOptions title = {});
+    TextButton(ClipPtr skin, std::optional<std::string> text, ClipPtr zoneClick, ButtonOptions options = {},
+               TitleOptions title = {});
 
     // Then rewrites the title into the text field of the frame now shown.
     void buttonsGoToAndStop(Frame frame) override;

@@ -1,6 +1,7 @@
 #include "quorvent/gui/popUp/PopUpSystem.h"
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -17,6 +18,7 @@ using components::PopUp;
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using nodes::PopUpNode;
+using platform::ecma::formatText;
 
 PopUpSystem::PopUpSystem(LayerPtr container, MaskPtr mask)
     : m_mask(std::move(mask)), m_container(std::move(container)) {}
@@ -124,11 +126,12 @@ void PopUpSystem::removeNode(PopUpNode* node) {
         }
     } else if (popUp->opening) {
         Monitoring::log(Criticality::error,
-                        "Cannot close PopUp \"" + popUp->name + "\" because it's in opening transition.", "popup");
-    } else if (popUp->closing) {
-        Monitoring::log(Criticality::error,
-                        "Cannot close PopUp \"" + popUp->name + "\" because it's already in closing transition.",
+                        formatText("Cannot close PopUp \"{}\" because it's in opening transition.", popUp->name),
                         "popup");
+    } else if (popUp->closing) {
+        Monitoring::log(
+            Criticality::error,
+            formatText("Cannot close PopUp \"{}\" because it's already in closing transition.", popUp->name), "popup");
     }
 }
 
@@ -140,7 +143,7 @@ void PopUpSystem::remove(std::string_view name) {
         removeNode(node);
         return;
     }
-    Monitoring::log(Criticality::error, "ABORTED - No PopUp Entity found with name : " + std::string(name), "system",
+    Monitoring::log(Criticality::error, formatText("ABORTED - No PopUp Entity found with name : {}", name), "system",
                     "popup");
 }
 

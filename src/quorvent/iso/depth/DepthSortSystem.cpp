@@ -10,6 +10,7 @@ namespace quorvent::iso::depth {
 
 using nodes::IsoDepthNode;
 using nodes::LineBreakNode;
+using tools::math::Point;
 
 std::int32_t DepthSortSystem::compareDepths(double a, double b) {
     const double difference = std::trunc(a - b);
@@ -83,18 +84,20 @@ void DepthSortSystem::forceSort() {
 void DepthSortSystem::complexUpdate() {
     m_waiting.clear();
     for (IsoDepthNode* node = m_isoDepthList->head(); node != nullptr; node = node->next) {
-        m_waiting.push_back(node);
+        m_waiting.push_back({node, Point(node->position->coords->x, node->depth->depth)});
     }
     std::int32_t index = 0;
     for (LineBreakNode* line = m_lineBreakDepthList->head(); line != nullptr; line = line->next) {
         followScale(*line);
+        components::LineBreakDepth& depthLine = *line->depth;
+        const double lineX = line->position->coords->x;
         m_bucket.clear();
         std::size_t kept = 0;
-        for (IsoDepthNode* node : m_waiting) {
-            if (isBehind(*line, *node)) {
-                m_bucket.push_back(node);
+        for (const Standing& standing : m_waiting) {
+            if (depthLine.isBehind(standing.foot, lineX)) {
+                m_bucket.push_back(standing);
             } else {
-                m_waiting[kept++] = node;
+                m_waiting[kept++] = standing;
             }
         }
         m_waiting.resize(kept);
@@ -104,26 +107,27 @@ void DepthSortSystem::complexUpdate() {
     numberByDepth(m_waiting, index);
 }
 
-std::int32_t DepthSortSystem::numberByDepth(std::vector<IsoDepthNode*>& nodes, std::int32_t index) const {
+std::int32_t DepthSortSystem::numberByDepth(std::vector<Standing>& group, std::int32_t index) const {
     // Insertion sort: depths under 1 apart compare equal, which is no strict ordering for std::sort.
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        IsoDepthNode* node = nodes[i];
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        const Standing standing = group[i];
         std::size_t place = i;
-        while (place > 0 && sortIsoDepth(node, nodes[place - 1]) < 0) {
-            nodes[place] = nodes[place - 1];
+        while (place > 0 && sortIsoDepth(standing.node, group[place - 1].node) < 0) {
+            group[place] = group[place - 1];
             --place;
         }
-        nodes[place] = node;
+        group[place] = standing;
     }
-    for (IsoDepthNode* node : nodes) {
-        node->display->renderIndex = ++index;
+    for (const Standing& standing : group) {
+        standing.node->display->renderIndex = ++index;
     }
     return index;
 }
 
 void DepthSortSystem::followScale(LineBreakNode& line) {
     if (line.depth->dynamicLine) {
-        line.depth->setScale(line.display->get_scaleX(), 1);
+        // The vertical scale stays the one the scene gave the line.
+        line.depth->setScale(line.display->get_scaleX(), line.depth->getScaleY());
     }
 }
 

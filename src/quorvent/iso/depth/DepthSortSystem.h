@@ -39,18 +39,24 @@ public:
     [[nodiscard]] static std::int32_t compareDepths(double a, double b);
 
 private:
-    // Follows the display's horizontal scale when the line is dynamic.
+    // A character waiting for its place, with its foot read once a frame.
+    struct Standing {
+        nodes::IsoDepthNode* node;
+        tools::math::Point foot;
+    };
+
+    // Follows the display's horizontal scale when the line is dynamic; its vertical scale is kept.
     static void followScale(nodes::LineBreakNode& line);
     bool isBehind(nodes::LineBreakNode& line, const nodes::IsoDepthNode& node);
-    // Sorts the nodes by depth and numbers them from index + 1; returns the last number given.
-    std::int32_t numberByDepth(std::vector<nodes::IsoDepthNode*>& nodes, std::int32_t index) const;
+    // Sorts the group by depth and numbers it from index + 1; returns the last number given.
+    std::int32_t numberByDepth(std::vector<Standing>& group, std::int32_t index) const;
 
     core::node::NodeList<nodes::LineBreakNode>* m_lineBreakDepthList = nullptr;
     core::node::NodeList<nodes::IsoDepthNode>* m_isoDepthList = nullptr;
     tools::math::Point m_helpPoint;
     // Reused every frame: the characters not yet placed, and those of the current group.
-    std::vector<nodes::IsoDepthNode*> m_waiting;
-    std::vector<nodes::IsoDepthNode*> m_bucket;
+    std::vector<Standing> m_waiting;
+    std::vector<Standing> m_bucket;
     signals::Listener<nodes::LineBreakNode*> m_onLineAdded{this, &DepthSortSystem::lineBreakNodeAdded};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/model/IsoAssetModel.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -92,7 +93,8 @@ public:
         if (first == nullptr) {
             monitoring::Monitoring::log(
                 monitoring::Criticality::error,
-                "Animation \"" + std::string(name) + "\" asked of a composed model without element, returning -1.",
+                platform::ecma::formatText("Animation \"{}\" asked of a composed model without element, returning -1.",
+                                           name),
                 "AssetModel");
             return -1;
         }
@@ -108,9 +110,10 @@ public:
         for (const std::string& name : elementNames) {
             const auto model = get(name);
             if (model == nullptr) {
-                monitoring::Monitoring::log(monitoring::Criticality::error,
-                                            "Element \"" + name + "\" is not an element of the composed model.",
-                                            "composition");
+                monitoring::Monitoring::log(
+                    monitoring::Criticality::error,
+                    platform::ecma::formatText("Element \"{}\" is not an element of the composed model.", name),
+                    "composition");
             }
             frames.push_back(model == nullptr ? nullptr : model->getData(index));
         }

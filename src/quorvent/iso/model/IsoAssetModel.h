@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/animation/utils/Animation.h"
 #include "quorvent/iso/animation/utils/AnimationInfo.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -51,17 +52,20 @@ public:
     // or a disposed model.
     bool addAnim(const std::string& name, std::int32_t length, std::int32_t angles) {
         if (hasAnim(name)) {
-            warn("Animation \"" + name + "\" already exists in IsoAssetModel, skipping addAnim.");
+            warn(platform::ecma::formatText("Animation \"{}\" already exists in IsoAssetModel, skipping addAnim.",
+                                            name));
             return false;
         }
         if (length < 0 || angles < 0 || m_dataNb < 0) {
-            warn("Animation \"" + name +
-                 "\" cannot be added to IsoAssetModel: negative size or disposed model, skipping addAnim.");
+            warn(platform::ecma::formatText(
+                "Animation \"{}\" cannot be added to IsoAssetModel: negative size or disposed model, skipping addAnim.",
+                name));
             return false;
         }
         const std::int64_t count = std::int64_t{m_dataNb} + std::int64_t{length} * angles;
         if (count > maxFrames) {
-            warn("Animation \"" + name + "\" would make IsoAssetModel hold more frames than it can, skipping addAnim.");
+            warn(platform::ecma::formatText(
+                "Animation \"{}\" would make IsoAssetModel hold more frames than it can, skipping addAnim.", name));
             return false;
         }
         m_anims.push_back(takeRecord(name, m_dataNb, length, angles));
@@ -77,7 +81,8 @@ public:
         if (info == nullptr) {
             monitoring::Monitoring::log(
                 monitoring::Criticality::error,
-                "Animation \"" + std::string(name) + "\" doesn't exists in this IsoAssetModel, returning -1.",
+                platform::ecma::formatText("Animation \"{}\" doesn't exists in this IsoAssetModel, returning -1.",
+                                           name),
                 "AssetModel");
             return -1;
         }
@@ -143,8 +148,9 @@ public:
         }
         const auto [begin, end] = block(*info);
         if (std::ssize(data) > end - begin) {
-            warn("setAnimData got more data than animation \"" + std::string(name) +
-                 "\" has frames in IsoAssetModel, dropping the rest.");
+            warn(platform::ecma::formatText(
+                "setAnimData got more data than animation \"{}\" has frames in IsoAssetModel, dropping the rest.",
+                name));
         }
         auto datum = data.begin();
         for (auto frame = begin; frame != end && datum != data.end(); ++frame, ++datum) {
@@ -226,8 +232,10 @@ public:
             return false;
         }
         if ((firstName != name && hasAnim(firstName)) || (secondName != name && hasAnim(secondName))) {
-            warn("Animation \"" + std::string(name) + "\" cannot be divided into \"" + firstName + "\" and \"" +
-                 secondName + "\": another animation already bears one of these names.");
+            warn(
+                platform::ecma::formatText("Animation \"{}\" cannot be divided into \"{}\" and \"{}\": another "
+                                           "animation already bears one of these names.",
+                                           name, firstName, secondName));
             return false;
         }
         regroup(*old, splitFrame);
@@ -327,11 +335,11 @@ private:
     std::shared_ptr<AnimationInfo> requireAnim(std::string_view name, std::string_view operation) const {
         auto info = getAnimInfo(name);
         if (info == nullptr) {
-            monitoring::Monitoring::log(monitoring::Criticality::error,
-                                        "Animation \"" + std::string(name) +
-                                            "\" doesn't exists in this IsoAssetModel, skipping " +
-                                            std::string(operation) + ".",
-                                        "AssetModel");
+            monitoring::Monitoring::log(
+                monitoring::Criticality::error,
+                platform::ecma::formatText("Animation \"{}\" doesn't exists in this IsoAssetModel, skipping {}.", name,
+                                           operation),
+                "AssetModel");
         }
         return info;
     }

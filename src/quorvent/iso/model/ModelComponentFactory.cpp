@@ -1,5 +1,6 @@
 #include "quorvent/iso/model/ModelComponentFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/animation/components/Animated.h"
 #include "quorvent/iso/composition/components/AnimSimpleComposed.h"
 #include "quorvent/iso/composition/components/AnimZLayerComposed.h"
@@ -27,6 +28,7 @@ using composition::utils::CompositionType;
 using core::entity::Entity;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using standard::components::Display;
 using tools::container::Pool;
 
@@ -124,8 +126,7 @@ void ModelComponentFactory::addFix(Entity& entity, const ModelData& data, ModelL
 bool ModelComponentFactory::addComponents(Entity& entity, std::string_view modelId) {
     const auto data = m_library->getModelData(modelId);
     if (data == nullptr) {
-        Monitoring::log(Criticality::warning, "model \"" + std::string(modelId) + "\" doesn't exists in library.",
-                        "model");
+        Monitoring::log(Criticality::warning, formatText("model \"{}\" doesn't exists in library.", modelId), "model");
         return false;
     }
     const auto custom = customCreationFuncs.find(data->type);
@@ -142,10 +143,10 @@ void ModelComponentFactory::addDisplay(Entity& entity) {
 }
 
 void ModelComponentFactory::addWithoutFrames(Entity& entity, const ModelData& data, std::string_view missing) {
-    Monitoring::log(Criticality::error,
-                    "model \"" + data.id + "\" has no " + std::string(missing) +
-                        " in library, its entity gets a display without image.",
-                    "model");
+    Monitoring::log(
+        Criticality::error,
+        formatText("model \"{}\" has no {} in library, its entity gets a display without image.", data.id, missing),
+        "model");
     addDisplay(entity);
 }
 

@@ -1,5 +1,6 @@
 #include "quorvent/iso/model/ModelLoaderFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/iso/model/ModelLibrary.h"
@@ -17,6 +18,7 @@ namespace quorvent::iso::model {
 using assets::AssetsType;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 ModelLoaderFactory::ModelLoaderFactory(std::shared_ptr<assets::factory::LoaderFactory> loaderFactory,
                                        std::shared_ptr<ModelLibrary> modelLibrary, std::string folder)
@@ -44,9 +46,10 @@ void ModelLoaderFactory::setFactory(std::shared_ptr<assets::factory::LoaderFacto
 
 bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgress) {
     if (m_modelLib->getModelData(declaration.id) != nullptr) {
-        Monitoring::log(Criticality::info,
-                        "Trying to create the model \"" + declaration.id + "\", but it already exists in library.",
-                        "assets", "", "");
+        Monitoring::log(
+            Criticality::info,
+            formatText("Trying to create the model \"{}\", but it already exists in library.", declaration.id),
+            "assets", "", "");
         return false;
     }
     const AssetsType type = assets::ExtensionTools::self().getFileType(declaration.resource);
@@ -57,10 +60,11 @@ bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgre
     } else if (type == AssetsType::bitmapData) {
         createWithImg(declaration, withProgress);
     } else {
-        Monitoring::log(Criticality::error,
-                        "Resource of type \"" + std::string(type.name()) + "\" not supported, skipping model (id \"" +
-                            declaration.id + "\") loading and creation.",
-                        "assets", "", "");
+        Monitoring::log(
+            Criticality::error,
+            formatText("Resource of type \"{}\" not supported, skipping model (id \"{}\") loading and creation.",
+                       type.name(), declaration.id),
+            "assets", "", "");
         return false;
     }
     return true;
@@ -69,28 +73,32 @@ bool ModelLoaderFactory::create(const ModelXmlData& declaration, bool withProgre
 void ModelLoaderFactory::createWithZip(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
     auto parser =
-        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets, m_modelLib, path, m_readerProv);
+        std::make_shared<parser::ZipModelParser>(declaration.id, m_factory->assets(), m_modelLib, path, m_readerProv);
     if (declaration.xml.empty()) {
         parser->setupDescriptor(true, std::nullopt);
-        m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 10, true, withProgress);
+        m_factory->createForSingle(declaration.id, path, std::move(parser),
+                                   {.loadWeight = 5, .parseWeight = 10, .progress = withProgress});
         return;
     }
     const std::string descriptorPath = withFolder(declaration.xml);
     parser->setupDescriptor(false, descriptorPath);
-    m_factory->createForMultiple(declaration.id, {path, descriptorPath}, std::move(parser), 5, 10, true, withProgress);
+    m_factory->createForMultiple(declaration.id, {path, descriptorPath}, std::move(parser),
+                                 {.loadWeight = 5, .parseWeight = 10, .progress = withProgress});
 }
 
 void ModelLoaderFactory::createWithSwf(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser =
-        std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets, m_modelLib);
-    m_factory->createForSingle(declaration.id, path, std::move(parser), 5, 1, true, withProgress);
+    auto parser = std::make_shared<parser::SwfModelParser>(path, declaration.name, declaration.id, m_factory->assets(),
+                                                           m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser),
+                               {.loadWeight = 5, .parseWeight = 1, .progress = withProgress});
 }
 
 void ModelLoaderFactory::createWithImg(const ModelXmlData& declaration, bool withProgress) {
     const std::string path = withFolder(declaration.fullPath);
-    auto parser = std::make_shared<parser::ImgModelParser>(path, declaration.id, m_factory->assets, m_modelLib);
-    m_factory->createForSingle(declaration.id, path, std::move(parser), 1, 0.1, true, withProgress);
+    auto parser = std::make_shared<parser::ImgModelParser>(path, declaration.id, m_factory->assets(), m_modelLib);
+    m_factory->createForSingle(declaration.id, path, std::move(parser),
+                               {.loadWeight = 1, .parseWeight = 0.1, .progress = withProgress});
 }
 
 } // namespace quorvent::iso::model

@@ -1,5 +1,6 @@
 #include "quorvent/iso/scene/SceneFile.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/scene/SceneItemFields.h"
 #include "quorvent/iso/scene/SceneXmlWriting.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -16,6 +17,7 @@ namespace quorvent::iso::scene {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using tools::math::Point;
 
 namespace {
@@ -36,8 +38,8 @@ std::optional<double> firstChildNumber(const pugi::xml_node& item) {
     }
     if (!child.first_child()) {
         Monitoring::log(Criticality::error,
-                        "Scene file: item \"" + std::string(genreOf(item)) + "\" field \"" + child.name() +
-                            "\" has no content" + SceneItemFields::where(child),
+                        formatText("Scene file: item \"{}\" field \"{}\" has no content{}", genreOf(item), child.name(),
+                                   SceneItemFields::where(child)),
                         logFlag);
         return std::nullopt;
     }
@@ -57,7 +59,7 @@ std::shared_ptr<Point> originOf(const pugi::xml_node& item) {
 
 void logDropped(const pugi::xml_node& item) {
     Monitoring::log(Criticality::error,
-                    "Scene file: item \"" + std::string(genreOf(item)) + "\" left out" + SceneItemFields::where(item),
+                    formatText("Scene file: item \"{}\" left out{}", genreOf(item), SceneItemFields::where(item)),
                     logFlag);
 }
 
@@ -67,7 +69,7 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
                      GraphManager& graphs) {
     const pugi::xml_node xml = document.child("xml");
     if (!xml) {
-        Monitoring::log(Criticality::error, "Scene file of \"" + std::string(sceneName) + "\" has no \"xml\" element",
+        Monitoring::log(Criticality::error, formatText("Scene file of \"{}\" has no \"xml\" element", sceneName),
                         logFlag);
         return false;
     }
@@ -103,7 +105,7 @@ bool SceneFile::readTopView(const pugi::xml_node& document, std::string_view sce
         markUsed(models.front().id);
         return true;
     }
-    Monitoring::log(Criticality::error, "Wrong xml to load top view ressource for scene : " + std::string(sceneName),
+    Monitoring::log(Criticality::error, formatText("Wrong xml to load top view ressource for scene : {}", sceneName),
                     "assets");
     return false;
 }

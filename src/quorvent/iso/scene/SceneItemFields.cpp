@@ -1,7 +1,7 @@
 #include "quorvent/iso/scene/SceneItemFields.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -13,6 +13,7 @@ namespace quorvent::iso::scene {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 SceneItemFields::SceneItemFields(const pugi::xml_node& item) : m_item(item) {}
 
@@ -95,16 +96,15 @@ std::string SceneItemFields::where(const pugi::xml_node& node) {
     if (offset < 0) {
         return "";
     }
-    return " (at byte " + platform::ecma::numberToString(static_cast<double>(offset)) + ")";
+    return formatText(" (at byte {})", offset);
 }
 
 double SceneItemFields::readNumber(std::string_view text, std::string_view what, const pugi::xml_node& at) {
     const double value = platform::ecma::parseFloat(text);
     if (std::isnan(value)) {
-        Monitoring::log(Criticality::warning,
-                        "Scene file: \"" + std::string(what) + "\" holds \"" + std::string(text) +
-                            "\", not a number; read as NaN" + where(at),
-                        "scene");
+        Monitoring::log(
+            Criticality::warning,
+            formatText("Scene file: \"{}\" holds \"{}\", not a number; read as NaN{}", what, text, where(at)), "scene");
     }
     return value;
 }
@@ -120,8 +120,8 @@ void SceneItemFields::fail(const char* name, std::string_view problem) {
     const pugi::xml_node child = m_item.child(name);
     const pugi::xml_attribute genre = m_item.attribute("genre");
     Monitoring::log(Criticality::error,
-                    "Scene file: item \"" + std::string(genre ? genre.value() : m_item.name()) + "\" field \"" +
-                        std::string(name) + "\" " + std::string(problem) + where(child ? child : m_item),
+                    formatText("Scene file: item \"{}\" field \"{}\" {}{}", genre ? genre.value() : m_item.name(), name,
+                               problem, where(child ? child : m_item)),
                     "scene");
 }
 

@@ -1,5 +1,6 @@
 #include "quorvent/monitoring/net/UnsizedSocketConnection.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/UriComponent.h"
 #include "platform/net/XMLSocket.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -9,6 +10,8 @@
 
 namespace quorvent::monitoring::net {
 
+using platform::ecma::formatText;
+
 namespace {
 constexpr std::string_view lastPiece = "0";
 } // namespace
@@ -16,7 +19,7 @@ constexpr std::string_view lastPiece = "0";
 std::shared_ptr<UnsizedSocketConnection> UnsizedSocketConnection::create(platform::net::XMLSocket& socket) {
     auto data = std::make_shared<ConnectionData>(socket);
     data->errorHandler = [](const std::string& error) {
-        Monitoring::log(Criticality::error, "Remote call failed: " + error, "network");
+        Monitoring::log(Criticality::error, formatText("Remote call failed: {}", error), "network");
     };
     data->log = &UnsizedSocketConnection::defaultLog;
     std::shared_ptr<UnsizedSocketConnection> connection(new UnsizedSocketConnection(std::move(data), {}));
@@ -33,7 +36,8 @@ UnsizedSocketConnection::UnsizedSocketConnection(std::shared_ptr<ConnectionData>
 
 void UnsizedSocketConnection::defaultLog(const std::string& error, const Json& request) {
     Monitoring::log(Criticality::verbose,
-                    "Refused a remote call " + UnsizedSocketProtocol::serialize(request) + ": " + error, "network");
+                    formatText("Refused a remote call {}: {}", UnsizedSocketProtocol::serialize(request), error),
+                    "network");
 }
 
 void UnsizedSocketConnection::setErrorHandler(ErrorHandler handler) {
@@ -101,7 +105,8 @@ void UnsizedSocketConnection::processMessage(std::string_view payload) {
     const std::string text = m_data->protocol.decodeData(std::exchange(m_finalMessage, {}));
     const Json message = Json::parse(text, nullptr, false);
     if (!message.is_array() || message.empty() || !message[0].is_boolean()) {
-        fail("Cannot read the message's flag (in " + platform::ecma::encodeURIComponent(text).value_or(text) + ")");
+        fail(formatText("Cannot read the message's flag (in {})",
+                        platform::ecma::encodeURIComponent(text).value_or(text)));
         return;
     }
     if (message[0].get<bool>()) {
@@ -124,14 +129,14 @@ void UnsizedSocketConnection::processRequest(const Json& message) {
 
 void UnsizedSocketConnection::processAnswer(const Json& message, const std::string& text) {
     if (m_data->pending.empty()) {
-        fail("No response excepted (" + text + ")");
+        fail(formatText("No response excepted ({})", text));
         return;
     }
     PendingAnswer answer = std::move(m_data->pending.front());
     m_data->pending.pop_front();
     if (message.size() < 2) {
         if (answer.onError) {
-            answer.onError("Cannot read the answer (" + text + ")");
+            answer.onError(formatText("Cannot read the answer ({})", text));
         }
         return;
     }

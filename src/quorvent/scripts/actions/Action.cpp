@@ -1,12 +1,11 @@
 #include "quorvent/scripts/actions/Action.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-#include <fmt/format.h>
 
 #include <exception>
 #include <stdexcept>
@@ -16,6 +15,7 @@ namespace quorvent::scripts::actions {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 Action::Action(std::string name) : name(std::move(name)) {
     completed.add(this, &Action::onComplete);
@@ -72,7 +72,7 @@ std::string Action::serialiseArray(const ScriptValue::Array& array) const {
 void Action::parametersError(std::int32_t index, const ScriptValue& value) const {
     Monitoring::log(
         Criticality::error,
-        fmt::format("Action {}.setParameter() => invalid index \"{}\" --- value \"{}\".", name, index, value.toText()),
+        formatText("Action {}.setParameter() => invalid index \"{}\" --- value \"{}\".", name, index, value.toText()),
         "script", "", "");
 }
 
@@ -88,7 +88,7 @@ void Action::logMe(const std::string& trigger, const std::string& step) {
     }
     try {
         if (!canLogMe) {
-            Monitoring::log(Criticality::info, "Skip logging action " + name, "script", "", "");
+            Monitoring::log(Criticality::info, formatText("Skip logging action {}", name), "script", "", "");
             return;
         }
         if (m_logCallBack(serializeMe(trigger, step)).value_or(false)) {
@@ -130,8 +130,8 @@ void Action::putField(NodeData& data, const std::string& field, const ScriptValu
 }
 
 void Action::warnLogFailure(const std::string& reason) const {
-    Monitoring::log(Criticality::warning, "Error when try to log action \"" + name + "\" : " + reason, "script", "",
-                    "");
+    Monitoring::log(Criticality::warning, formatText("Error when try to log action \"{}\" : {}", name, reason),
+                    "script", "", "");
 }
 
 } // namespace quorvent::scripts::actions

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/display/Stage.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "platform/events/KeyboardEvent.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -19,6 +20,7 @@ namespace quorvent::standard::camera {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::geom::Point;
 using tools::math::MathFunction;
 
@@ -133,8 +135,7 @@ void Camera::setZoomScaleLimits(double min, double max) {
     // The zoom divides every size: a limit of 0 or below would give infinite views.
     if (!(std::isfinite(min) && std::isfinite(max) && min > 0 && min <= max)) {
         Monitoring::log(Criticality::warning,
-                        "Camera zoom limits \"" + platform::ecma::numberToString(min) + "\" and \"" +
-                            platform::ecma::numberToString(max) + "\" refused: they need 0 < min <= max",
+                        formatText("Camera zoom limits \"{}\" and \"{}\" refused: they need 0 < min <= max", min, max),
                         "camera");
         return;
     }
@@ -144,9 +145,7 @@ void Camera::setZoomScaleLimits(double min, double max) {
 
 void Camera::centerOn(double x, double y, bool instant) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        Monitoring::log(Criticality::warning,
-                        "Camera centre \"" + platform::ecma::numberToString(x) + "\", \"" +
-                            platform::ecma::numberToString(y) + "\" refused: not a number",
+        Monitoring::log(Criticality::warning, formatText("Camera centre \"{}\", \"{}\" refused: not a number", x, y),
                         "camera");
         return;
     }
@@ -160,9 +159,7 @@ void Camera::centerOn(double x, double y, bool instant) {
 
 void Camera::setPosition(double x, double y, bool instant) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        Monitoring::log(Criticality::warning,
-                        "Camera position \"" + platform::ecma::numberToString(x) + "\", \"" +
-                            platform::ecma::numberToString(y) + "\" refused: not a number",
+        Monitoring::log(Criticality::warning, formatText("Camera position \"{}\", \"{}\" refused: not a number", x, y),
                         "camera");
         return;
     }
@@ -359,30 +356,24 @@ void Camera::activateSimpleMovement(double movementStep, double zoomStep) {
         Monitoring::log(Criticality::warning, "Camera keys not listened to: there is no stage", "camera");
         return;
     }
-    if (listenedStage() != stage) {
+    if (m_listenedStage.get() != stage) {
         deactivateSimpleMovement();
     }
-    m_stage = stage;
-    m_stagePresence = stage->presence();
+    m_listenedStage = platform::events::WatchedPtr(stage);
     stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
     stage->addEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
 }
 
 void Camera::deactivateSimpleMovement() {
-    if (platform::display::Stage* stage = listenedStage()) {
+    if (platform::display::Stage* stage = m_listenedStage.get()) {
         stage->removeEventListener(platform::events::KeyboardEvent::KEY_DOWN, m_onKeyDown);
         stage->removeEventListener(platform::events::MouseEvent::MOUSE_WHEEL, m_onWheel);
     }
-    m_stage = nullptr;
-    m_stagePresence.reset();
+    m_listenedStage = {};
 }
 
 void Camera::stop() {
     deactivateSimpleMovement();
-}
-
-platform::display::Stage* Camera::listenedStage() const {
-    return m_stagePresence.expired() ? nullptr : m_stage;
 }
 
 void Camera::onKeyDown(platform::events::KeyboardEvent& event) {

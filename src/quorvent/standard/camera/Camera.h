@@ -3,6 +3,7 @@
 #include "platform/events/EventListener.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
 #include "quorvent/standard/camera/MovementMode.h"
 #include "quorvent/standard/camera/ZoomMode.h"
@@ -161,8 +162,6 @@ private:
     void followTarget();
     // One onFrame with the movement mode instant for that call only.
     void frameWithInstantMovement();
-    // The stage the key listener is on, while it exists.
-    [[nodiscard]] platform::display::Stage* listenedStage() const;
 
     platform::geom::Point m_center;
     platform::geom::Point m_targetCenter;
@@ -196,9 +195,8 @@ private:
     double m_lastUpdateStamp = std::numeric_limits<double>::quiet_NaN();
     platform::events::EventListener m_onKeyDown{this, &Camera::onKeyDown};
     platform::events::EventListener m_onWheel{this, &Camera::onMouseWheel};
-    platform::display::Stage* m_stage = nullptr;
-    // Expires with m_stage.
-    std::weak_ptr<const void> m_stagePresence;
+    // The stage the key listener is on.
+    platform::events::WatchedPtr<platform::display::Stage> m_listenedStage;
 };
 
 } // namespace quorvent::standard::camera

@@ -1,5 +1,6 @@
 #include "quorvent/standard/camera/CameraXmlItem.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -19,6 +20,7 @@ namespace quorvent::standard::camera {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -59,7 +61,7 @@ std::optional<std::array<double, N>> readGroup(const pugi::xml_node& item,
     for (std::size_t i = 0; i < N; ++i) {
         if (!std::isfinite(values[i])) {
             Monitoring::log(Criticality::warning,
-                            "Camera item value \"" + std::string(tags[i]) + "\" is not a number, its group skipped",
+                            formatText("Camera item value \"{}\" is not a number, its group skipped", tags[i]),
                             "camera", "xml");
             return std::nullopt;
         }

@@ -1,6 +1,6 @@
 #include "quorvent/standard/components/Display.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageFilters.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,6 +12,7 @@
 namespace quorvent::standard::components {
 
 using display::img::ImageFilters;
+using platform::ecma::formatText;
 using tools::container::Pool;
 
 namespace {
@@ -25,9 +26,8 @@ bool refused(double value) {
     if (std::isfinite(value)) {
         return false;
     }
-    monitoring::Monitoring::log(
-        monitoring::Criticality::warning,
-        "Display scale \"" + platform::ecma::numberToString(value) + "\" refused: not a finite number.", "display");
+    monitoring::Monitoring::log(monitoring::Criticality::warning,
+                                formatText("Display scale \"{}\" refused: not a finite number.", value), "display");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "quorvent/standard/components/Position2d.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -8,6 +8,8 @@
 #include <numbers>
 
 namespace quorvent::standard::components {
+
+using platform::ecma::formatText;
 
 namespace {
 
@@ -38,10 +40,9 @@ Position2d& Position2d::init(double x, double y, double angle) {
 
 double Position2d::set_angle(double angle) {
     if (!std::isfinite(angle)) {
-        monitoring::Monitoring::log(
-            monitoring::Criticality::warning,
-            "Position2d angle \"" + platform::ecma::numberToString(angle) + "\" refused: not a finite number.",
-            "position");
+        monitoring::Monitoring::log(monitoring::Criticality::warning,
+                                    formatText("Position2d angle \"{}\" refused: not a finite number.", angle),
+                                    "position");
         return m_angle;
     }
     if (std::abs(m_angle - angle) < tolerance) {

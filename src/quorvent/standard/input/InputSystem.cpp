@@ -17,7 +17,9 @@
 namespace quorvent::standard::input {
 
 using platform::events::Event;
+using platform::events::EventDispatcher;
 using platform::events::MouseEvent;
+using platform::events::WatchedPtr;
 
 InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
                          const std::shared_ptr<platform::display::DisplayObject>& sceneContainer,
@@ -135,35 +137,32 @@ void InputSystem::unlistenMouse() {
         scene->removeEventListener(Event::ADDED_TO_STAGE, m_added);
         scene->removeEventListener(Event::REMOVED_FROM_STAGE, m_removed);
     }
-    // Also when the container is gone: the stage must not keep calling this system.
-    if (m_listenedStage != nullptr) {
-        onRemovedFromStage();
-    }
+    // Whether or not the container is still there, the stage must not keep calling this system.
+    onRemovedFromStage();
 }
 
 void InputSystem::onAddedToStage() {
     platform::display::DisplayObject* scene = container();
-    if (scene == nullptr || scene->stage() == nullptr) {
+    EventDispatcher* stage = scene == nullptr ? nullptr : scene->stage();
+    if (stage == nullptr) {
         return;
     }
-    if (m_listenedStage != scene->stage()) {
+    if (m_listenedStage.get() != stage) {
         onRemovedFromStage();
     }
     scene->addEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
-    m_listenedStage = scene->stage();
-    m_listenedStagePresence = m_listenedStage->presence();
-    m_listenedStage->addEventListener(Event::MOUSE_LEAVE, m_out);
+    m_listenedStage = WatchedPtr<EventDispatcher>(stage);
+    stage->addEventListener(Event::MOUSE_LEAVE, m_out);
 }
 
 void InputSystem::onRemovedFromStage() {
     if (platform::display::DisplayObject* scene = container()) {
         scene->removeEventListener(MouseEvent::RELEASE_OUTSIDE, m_releaseOut);
     }
-    if (m_listenedStage != nullptr && !m_listenedStagePresence.expired()) {
-        m_listenedStage->removeEventListener(Event::MOUSE_LEAVE, m_out);
+    if (EventDispatcher* stage = m_listenedStage.get()) {
+        stage->removeEventListener(Event::MOUSE_LEAVE, m_out);
     }
-    m_listenedStage = nullptr;
-    m_listenedStagePresence.reset();
+    m_listenedStage = {};
 }
 
 void InputSystem::onPointerOver() {

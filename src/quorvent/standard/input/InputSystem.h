@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/events/EventListener.h"
+#include "platform/events/WatchedPtr.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/standard/input/nodes/KeyboardMultiNode.h"
@@ -75,8 +76,7 @@ private:
     platform::MainLoop& m_loop;
     std::optional<platform::MainLoop::TimerId> m_clickTimeout;
     // The stage whose mouse-leave is listened to, while the container is on it.
-    platform::events::EventDispatcher* m_listenedStage = nullptr;
-    std::weak_ptr<const void> m_listenedStagePresence;
+    platform::events::WatchedPtr<platform::events::EventDispatcher> m_listenedStage;
 
     platform::events::EventListener m_over{[this](platform::events::Event&) { onPointerOver(); }};
     platform::events::EventListener m_out{[this](platform::events::Event&) { onPointerOut(); }};

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/events/Event.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -17,6 +18,7 @@
 namespace quorvent::standard::layer {
 
 using components::DisplayLayer;
+using components::LayerOptions;
 using components::MaskLayer;
 using components::SceneLayer;
 using core::entity::Entity;
@@ -24,6 +26,7 @@ using monitoring::Criticality;
 using monitoring::Monitoring;
 using nodes::LayerNode;
 using platform::display::Stage;
+using platform::ecma::formatText;
 using tools::container::Pool;
 using utils::Anchor;
 
@@ -38,28 +41,28 @@ DisplayLayerSystem::DisplayLayerSystem(core::Engine* engine, bool defaultLayers,
     m_root->setMouseEnabled(false);
     m_root->setMouseChildren(true);
     m_root->setName("sdk-layer-system-root");
-    if (m_stage == nullptr) {
+    Stage* stage = m_stage.get();
+    if (stage == nullptr) {
         Monitoring::log(Criticality::error, "Display layer system made without a stage: no layer is shown", "system",
                         "layer");
     } else {
-        m_stagePresence = m_stage->presence();
-        m_stage->setAlign(m_stageAlign);
-        if (!m_stage->setScaleMode(m_scaleMode)) {
-            Monitoring::log(Criticality::warning, "Unknown stage scale mode \"" + m_scaleMode + "\" ignored", "system",
-                            "layer");
+        stage->setAlign(m_stageAlign);
+        if (!stage->setScaleMode(m_scaleMode)) {
+            Monitoring::log(Criticality::warning, formatText("Unknown stage scale mode \"{}\" ignored", m_scaleMode),
+                            "system", "layer");
         }
-        m_stage->addChild(m_root);
+        stage->addChild(m_root);
     }
     if (defaultLayers) {
         createDefaultLayer();
     }
-    if (m_stage != nullptr) {
-        m_stage->addEventListener(platform::events::Event::RESIZE, m_onResize);
+    if (stage != nullptr) {
+        stage->addEventListener(platform::events::Event::RESIZE, m_onResize);
     }
 }
 
 DisplayLayerSystem::~DisplayLayerSystem() {
-    if (Stage* current = stage()) {
+    if (Stage* current = m_stage.get()) {
         current->removeEventListener(platform::events::Event::RESIZE, m_onResize);
         current->removeChild(m_root.get());
     }
@@ -84,27 +87,19 @@ void DisplayLayerSystem::addToEngine(core::Engine& engine) {
 }
 
 std::shared_ptr<DisplayLayer> DisplayLayerSystem::create(std::string name, std::int32_t priority,
-                                                         std::shared_ptr<Container> container,
-                                                         std::optional<double> utilityWidth,
-                                                         std::optional<double> utilityHeight, AnchorPtr anchor,
-                                                         AnchorPtr pivot, bool autoRescale, ResizerPtr resizer) {
+                                                         LayerOptions options) {
     if (!hasEngine("Can't create display layer until the layer system are not added to engine. Aborted")) {
         return nullptr;
     }
-    return addLayer(std::make_shared<DisplayLayer>(std::move(name), priority, std::move(container), utilityWidth,
-                                                   utilityHeight, std::move(anchor), std::move(pivot), autoRescale,
-                                                   std::move(resizer)));
+    return addLayer(std::make_shared<DisplayLayer>(std::move(name), priority, std::move(options)));
 }
 
-std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(
-    std::string name, std::int32_t priority, std::shared_ptr<Container> container, std::optional<double> utilityWidth,
-    std::optional<double> utilityHeight, AnchorPtr anchor, AnchorPtr pivot, bool autoRescale, ResizerPtr resizer) {
+std::shared_ptr<SceneLayer> DisplayLayerSystem::createSceneLayer(std::string name, std::int32_t priority,
+                                                                 LayerOptions options) {
     if (!hasEngine("Can't create scene layer until the layer system are not added to engine. Aborted")) {
         return nullptr;
     }
-    return addLayer(std::make_shared<SceneLayer>(std::move(name), priority, std::move(container), utilityWidth,
-                                                 utilityHeight, std::move(anchor), std::move(pivot), autoRescale,
-                                                 std::move(resizer)));
+    return addLayer(std::make_shared<SceneLayer>(std::move(name), priority, std::move(options)));
 }
 
 std::shared_ptr<MaskLayer> DisplayLayerSystem::showMaskLayer(double width, double height, std::uint32_t color,
@@ -121,10 +116,10 @@ void DisplayLayerSystem::hideMaskLayer() {
 }
 
 void DisplayLayerSystem::createDefaultLayer() {
-    createSceneLayer(std::string(DefaultLayer::sceneLayer), 0, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::uiLayer), 10, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::loadingLayer), 20, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
-    create(std::string(DefaultLayer::debugLayer), 30, nullptr, std::nullopt, std::nullopt, Anchor::topLeft());
+    createSceneLayer(std::string(DefaultLayer::sceneLayer), 0, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::uiLayer), 10, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::loadingLayer), 20, {.anchor = Anchor::topLeft()});
+    create(std::string(DefaultLayer::debugLayer), 30, {.anchor = Anchor::topLeft()});
 }
 
 template <class Layer>
@@ -163,7 +158,7 @@ void DisplayLayerSystem::remove(std::string_view name) {
     }
     const auto entity = m_engine->getEntity(std::string(m_suffixLayer) + std::string(name));
     if (entity == nullptr) {
-        Monitoring::log(Criticality::error, "Layer named \"" + std::string(name) + "\" not found, skipping remove.",
+        Monitoring::log(Criticality::error, formatText("Layer named \"{}\" not found, skipping remove.", name),
                         "system", "layer");
         return;
     }
@@ -214,7 +209,7 @@ void DisplayLayerSystem::startResize() {
     preResizeSign.dispatch();
     for (LayerNode* node = m_layers == nullptr ? nullptr : m_layers->head(); node != nullptr; node = node->next) {
         // Read again for each layer: a layer's resize may change the stage.
-        const Stage* current = stage();
+        const Stage* current = m_stage.get();
         node->layer->resize(current == nullptr ? 0 : current->stageWidth(),
                             current == nullptr ? 0 : current->stageHeight());
         node->layer->refreshLocation();
@@ -254,10 +249,6 @@ bool DisplayLayerSystem::hasEngine(std::string_view refusal) const {
         return false;
     }
     return true;
-}
-
-Stage* DisplayLayerSystem::stage() const {
-    return m_stagePresence.expired() ? nullptr : m_stage;
 }
 
 } // namespace quorvent::standard::layer

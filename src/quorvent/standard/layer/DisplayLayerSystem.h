@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/events/EventListener.h"
+#include "platform/events/WatchedPtr.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
@@ -37,8 +38,6 @@ namespace quorvent::standard::layer {
 // The engine, when given, must outlive the system.
 class DisplayLayerSystem : public core::system::System {
 public:
-    using Container = components::DisplayLayer::Container;
-    using AnchorPtr = components::DisplayLayer::AnchorPtr;
     using ResizerPtr = components::DisplayLayer::ResizerPtr;
 
     static constexpr std::string_view m_suffixLayer = "l_";
@@ -62,17 +61,9 @@ public:
     // A layer on a new entity, placed at once; null with an error without an engine. A name in use gets
     // the engine's next free number on its entity name, which get and remove then do not find.
     std::shared_ptr<components::DisplayLayer> create(std::string name, std::int32_t priority,
-                                                     std::shared_ptr<Container> container = nullptr,
-                                                     std::optional<double> utilityWidth = std::nullopt,
-                                                     std::optional<double> utilityHeight = std::nullopt,
-                                                     AnchorPtr anchor = nullptr, AnchorPtr pivot = nullptr,
-                                                     bool autoRescale = true, ResizerPtr resizer = nullptr);
+                                                     components::LayerOptions options = {});
     std::shared_ptr<components::SceneLayer> createSceneLayer(std::string name, std::int32_t priority,
-                                                             std::shared_ptr<Container> container = nullptr,
-                                                             std::optional<double> utilityWidth = std::nullopt,
-                                                             std::optional<double> utilityHeight = std::nullopt,
-                                                             AnchorPtr anchor = nullptr, AnchorPtr pivot = nullptr,
-                                                             bool autoRescale = true, ResizerPtr resizer = nullptr);
+                                                             components::LayerOptions options = {});
     // The centred "mask-layer" of priority 100 with bars of the colour around a width × height window.
     // A second one is made beside an existing one.
     std::shared_ptr<components::MaskLayer> showMaskLayer(double width, double height, std::uint32_t color,
@@ -108,12 +99,9 @@ private:
     template <class Layer>
     std::shared_ptr<Layer> addLayer(std::shared_ptr<Layer> layer);
     [[nodiscard]] bool hasEngine(std::string_view refusal) const;
-    [[nodiscard]] platform::display::Stage* stage() const;
 
     std::string m_stageAlign;
-    platform::display::Stage* m_stage = nullptr;
-    // Expires with the stage.
-    std::weak_ptr<const void> m_stagePresence;
+    platform::events::WatchedPtr<platform::display::Stage> m_stage;
     std::string m_scaleMode;
     std::shared_ptr<platform::display::Sprite> m_root;
     bool m_resizeNeeded = false;

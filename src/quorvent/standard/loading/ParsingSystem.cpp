@@ -1,6 +1,7 @@
 #include "quorvent/standard/loading/ParsingSystem.h"
 
 #include "platform/Clock.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -12,6 +13,7 @@ using components::Parser;
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using nodes::ParsingNode;
+using platform::ecma::formatText;
 
 ParsingSystem::ParsingSystem() = default;
 
@@ -63,7 +65,7 @@ void ParsingSystem::parsingFinished(ParsingNode& node) {
     if (node.progress != nullptr) {
         node.progress->set_progress(1);
         node.progress->set_finished(true);
-        Monitoring::log(Criticality::verbose, "Parsing finished : " + node.entity->name(), "assets");
+        Monitoring::log(Criticality::verbose, formatText("Parsing finished : {}", node.entity->name()), "assets");
     }
     node.entity->remove<Parser>();
 }

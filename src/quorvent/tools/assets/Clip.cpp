@@ -1,6 +1,7 @@
 #include "quorvent/tools/assets/Clip.h"
 
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,6 +13,7 @@ namespace quorvent::tools::assets {
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
+using platform::ecma::formatText;
 using platform::text::TextField;
 
 namespace {
@@ -27,10 +29,9 @@ std::shared_ptr<Wanted> child(const DisplayObjectContainer* container, std::stri
     }
     auto typed = std::dynamic_pointer_cast<Wanted>(found);
     if (typed == nullptr) {
-        monitoring::Monitoring::log(
-            monitoring::Criticality::warning,
-            "Child \"" + std::string(name) + "\" of \"" + container->name() + "\" is not a " + std::string(kind) + ".",
-            "clip");
+        monitoring::Monitoring::log(monitoring::Criticality::warning,
+                                    formatText("Child \"{}\" of \"{}\" is not a {}.", name, container->name(), kind),
+                                    "clip");
     }
     return typed;
 }

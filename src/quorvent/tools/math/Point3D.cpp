@@ -1,7 +1,7 @@
 #include "quorvent/tools/math/Point3D.h"
 
 #include "platform/ecma/NumberToString.h"
-#include "quorvent/iso/scene/SceneParameters.h"
+#include "quorvent/tools/math/Projection.h"
 
 #include <cmath>
 
@@ -25,24 +25,24 @@ double Point3D::sqLength() const {
     return x * x + y * y + z * z;
 }
 
-Point3D& Point3D::set3DCoordWithZ(const SceneParameters& parameters, const Point& ortho, double newZ) {
-    const Point& origin = *parameters.getOrthoViewOrigin();
-    const double yCoeff = parameters.getOrthoYCoeff();
-    const double newY = yCoeff == 0 ? 0 : ((origin.y - ortho.y) - parameters.getOrthoZCoeff() * newZ) / yCoeff;
+Point3D& Point3D::set3DCoordWithZ(const Projection& projection, const Point& ortho, double newZ) {
+    const Point& origin = *projection.getOrthoViewOrigin();
+    const double yCoeff = projection.getOrthoYCoeff();
+    const double newY = yCoeff == 0 ? 0 : ((origin.y - ortho.y) - projection.getOrthoZCoeff() * newZ) / yCoeff;
     set(ortho.x - origin.x, newY, newZ);
     return *this;
 }
 
-Point3D& Point3D::set3DCoordWithY(const SceneParameters& parameters, const Point& ortho, double newY) {
-    const Point& origin = *parameters.getOrthoViewOrigin();
-    const double zCoeff = parameters.getOrthoZCoeff();
-    const double newZ = zCoeff == 0 ? 0 : ((origin.y - ortho.y) - parameters.getOrthoYCoeff() * newY) / zCoeff;
+Point3D& Point3D::set3DCoordWithY(const Projection& projection, const Point& ortho, double newY) {
+    const Point& origin = *projection.getOrthoViewOrigin();
+    const double zCoeff = projection.getOrthoZCoeff();
+    const double newZ = zCoeff == 0 ? 0 : ((origin.y - ortho.y) - projection.getOrthoYCoeff() * newY) / zCoeff;
     set(ortho.x - origin.x, newY, newZ);
     return *this;
 }
 
-Point3D& Point3D::set3DCoordFromTop(const SceneParameters& parameters, const Point& top, double newZ) {
-    const Point& origin = *parameters.getTopViewOrigin();
+Point3D& Point3D::set3DCoordFromTop(const Projection& projection, const Point& top, double newZ) {
+    const Point& origin = *projection.getTopViewOrigin();
     set(top.x - origin.x, origin.y - top.y, newZ);
     return *this;
 }
@@ -69,16 +69,16 @@ Point3D& Point3D::mult(double factor) {
     return *this;
 }
 
-Point3D& Point3D::move3DCoordInTop(const SceneParameters& parameters, const Point& top) {
-    return set3DCoordFromTop(parameters, top, z);
+Point3D& Point3D::move3DCoordInTop(const Projection& projection, const Point& top) {
+    return set3DCoordFromTop(projection, top, z);
 }
 
-Point3D& Point3D::move3DCoordInOrthoWithZ(const SceneParameters& parameters, const Point& ortho) {
-    return set3DCoordWithZ(parameters, ortho, z);
+Point3D& Point3D::move3DCoordInOrthoWithZ(const Projection& projection, const Point& ortho) {
+    return set3DCoordWithZ(projection, ortho, z);
 }
 
-Point3D& Point3D::move3DCoordInOrthoWithY(const SceneParameters& parameters, const Point& ortho) {
-    return set3DCoordWithY(parameters, ortho, y);
+Point3D& Point3D::move3DCoordInOrthoWithY(const Projection& projection, const Point& ortho) {
+    return set3DCoordWithY(projection, ortho, y);
 }
 
 Point3D Point3D::lerp(const Point3D& target, double t) const {
@@ -95,24 +95,24 @@ double Point3D::length() const {
     return std::sqrt(sqLength());
 }
 
-Point Point3D::getTopCoord(const SceneParameters& parameters) const {
+Point Point3D::getTopCoord(const Projection& projection) const {
     Point out;
-    return getTopCoord(parameters, out);
+    return getTopCoord(projection, out);
 }
 
-Point& Point3D::getTopCoord(const SceneParameters& parameters, Point& out) const {
-    const Point& origin = *parameters.getTopViewOrigin();
+Point& Point3D::getTopCoord(const Projection& projection, Point& out) const {
+    const Point& origin = *projection.getTopViewOrigin();
     return out.set(origin.x + x, origin.y - y);
 }
 
-Point Point3D::getOrthoCoord(const SceneParameters& parameters) const {
+Point Point3D::getOrthoCoord(const Projection& projection) const {
     Point out;
-    return getOrthoCoord(parameters, out);
+    return getOrthoCoord(projection, out);
 }
 
-Point& Point3D::getOrthoCoord(const SceneParameters& parameters, Point& out) const {
-    const Point& origin = *parameters.getOrthoViewOrigin();
-    return out.set(origin.x + x, origin.y - (parameters.getOrthoYCoeff() * y + parameters.getOrthoZCoeff() * z));
+Point& Point3D::getOrthoCoord(const Projection& projection, Point& out) const {
+    const Point& origin = *projection.getOrthoViewOrigin();
+    return out.set(origin.x + x, origin.y - (projection.getOrthoYCoeff() * y + projection.getOrthoZCoeff() * z));
 }
 
 double Point3D::dot(const Point3D& p) const {

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(LoaderFactoryTest, AFileInTheStoreIsParsedAtOnceWithoutLoading) {
     assets.addRawText("a.txt", "");
-    factory.createForSingle("N", "a.txt", work, 1.0, 0.5);
+    factory.createForSingle("N", "a.txt", work, {.parseWeight = 0.5});
     EXPECT_EQ(entity("N_loading"), nullptr);
     ASSERT_NE(entity("N_parsing"), nullptr);
     EXPECT_TRUE(parserOf("N_parsing")->ready);
@@ -74,7 +74,7 @@ TEST_F(LoaderFactoryTest, AFileInTheStoreIsParsedAtOnceWithoutLoading) {
 }
 
 TEST_F(LoaderFactoryTest, AMissingFileGetsALoaderAndAParserWaitingForIt) {
-    factory.createForSingle("N", "a.txt", work, 2.0, 0.5);
+    factory.createForSingle("N", "a.txt", work, {.loadWeight = 2.0, .parseWeight = 0.5});
     auto loadingEntity = entity("N_loading");
     ASSERT_NE(loadingEntity, nullptr);
     auto loader = loadingEntity->get<AssetsLoader>();
@@ -110,8 +110,8 @@ TEST_F(LoaderFactoryTest, ALoaderThatHasEndedButIsNotClosedYetGivesAReadyParser)
 }
 
 TEST_F(LoaderFactoryTest, ManyFilesWaitForEachLoaderOnceAndLoadOnlyTheNewOnes) {
-    factory.createLoader("A", {"x.txt", "y.txt"}, 1.0, true, true);
-    factory.createLoader("B", {"z.txt"}, 1.0, true, true);
+    factory.createLoader("A", {"x.txt", "y.txt"});
+    factory.createLoader("B", {"z.txt"});
     assets.addRawText("done.txt", "");
     factory.createForMultiple("M", {"x.txt", "done.txt", "y.txt", "z.txt", "new1.txt", "new2.txt"}, work);
     auto loader = entity("M_loading")->get<AssetsLoader>();
@@ -132,7 +132,7 @@ TEST_F(LoaderFactoryTest, ManyFilesAllInTheStoreGiveOnlyAReadyParser) {
 }
 
 TEST_F(LoaderFactoryTest, WithoutProgressNoUnitIsMade) {
-    factory.createForSingle("N", "a.txt", work, 1, 1, true, false);
+    factory.createForSingle("N", "a.txt", work, {.progress = false});
     EXPECT_FALSE(entity("N_loading")->has<Progress>());
     EXPECT_FALSE(entity("N_parsing")->has<Progress>());
 }
@@ -144,7 +144,7 @@ TEST_F(LoaderFactoryTest, NotLinkedEntitiesStayOutOfTheEngine) {
 }
 
 TEST_F(LoaderFactoryTest, TheCacheFlagOffDownloadsPastAnyCache) {
-    factory.createForSingle("N", "a.txt", work, 1, 1, false);
+    factory.createForSingle("N", "a.txt", work, {.useCache = false});
     auto parser = parserOf("N_parsing");
     engine.update(0.016);
     ASSERT_TRUE(testsupport::runUntil(loop, [&] { return parser->ready; }));
@@ -167,7 +167,7 @@ TEST_F(LoaderFactoryTest, WhatCountsAsLoaded) {
 
 TEST_F(LoaderFactoryTest, AReleasedArchiveIsNotFetchedAgain) {
     assets.addZip("model.zip", nullptr);
-    factory.createForSingle("model", "model.zip", work, 5.0, 10.0);
+    factory.createForSingle("model", "model.zip", work, {.loadWeight = 5.0, .parseWeight = 10.0});
     EXPECT_EQ(entity("model_loading"), nullptr);
     EXPECT_TRUE(parserOf("model_parsing")->ready);
 }

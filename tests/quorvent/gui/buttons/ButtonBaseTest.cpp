@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ButtonBaseTest, ASeparateZoneTakesThePointerInsteadOfTheSkin) {
-    ButtonBase button(skin, zone, false, true);
+    ButtonBase button(skin, zone, {.buttonMode = true});
     EXPECT_EQ(button.getZoneClick(), zone);
     EXPECT_FALSE(skin->mouseEnabled());
     EXPECT_TRUE(skin->mouseChildren());
@@ -48,7 +48,7 @@ TEST_F(ButtonBaseTest, ASeparateZoneTakesThePointerInsteadOfTheSkin) {
 
 TEST_F(ButtonBaseTest, WithoutASeparateZoneTheFirstSkinClipIsTheZone) {
     for (const auto& given : {std::shared_ptr<platform::display::MovieClip>(), skin}) {
-        ButtonBase button(skin, given, false, false);
+        ButtonBase button(skin, given);
         EXPECT_EQ(button.getZoneClick(), skin);
         EXPECT_TRUE(skin->mouseEnabled());
         EXPECT_FALSE(skin->buttonMode());
@@ -57,7 +57,7 @@ TEST_F(ButtonBaseTest, WithoutASeparateZoneTheFirstSkinClipIsTheZone) {
 
 TEST_F(ButtonBaseTest, EverySkinClipShowsTheSameFrameThenTheRefreshRuns) {
     auto second = makeSkin();
-    ButtonBase button({skin, nullptr, second}, zone, true, false);
+    ButtonBase button({skin, nullptr, second}, zone, {.canBeSelected = true});
     int refreshes = 0;
     button.setAdditionalRefreshFunction([&] {
         ++refreshes;
@@ -92,7 +92,7 @@ class ButtonScenario : public ButtonBaseTest, public ::testing::WithParamInterfa
 
 TEST_P(ButtonScenario, ShowsItsFramesAndCallsBack) {
     const Scenario& scenario = GetParam();
-    ButtonBase button(skin, zone, scenario.canBeSelected, true);
+    ButtonBase button(skin, zone, {.canBeSelected = scenario.canBeSelected, .buttonMode = true});
     listen(button);
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
         calls.clear();
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonBaseTest, TurningSelectionOffUnselectsFirst) {
-    ButtonBase button(skin, zone, true, false);
+    ButtonBase button(skin, zone, {.canBeSelected = true});
     button.setSelected(true);
     button.setCanBeSelected(false);
     EXPECT_FALSE(button.isSelected());
@@ -174,7 +174,7 @@ TEST_F(ButtonBaseTest, TurningSelectionOffUnselectsFirst) {
 }
 
 TEST_F(ButtonBaseTest, ResetDropsTheCallbacksAndEveryState) {
-    ButtonBase button(skin, zone, true, true);
+    ButtonBase button(skin, zone, {.canBeSelected = true, .buttonMode = true});
     listen(button);
     int refreshes = 0;
     button.setAdditionalRefreshFunction([&] { ++refreshes; });
@@ -195,21 +195,21 @@ TEST_F(ButtonBaseTest, ResetDropsTheCallbacksAndEveryState) {
 }
 
 TEST_F(ButtonBaseTest, TheHandCursorFollowsTheEnabledStateOnlyWhenAsked) {
-    ButtonBase withCursor(skin, zone, false, true);
+    ButtonBase withCursor(skin, zone, {.buttonMode = true});
     withCursor.setEnabled(false);
     EXPECT_FALSE(zone->buttonMode());
     withCursor.setEnabled(true);
     EXPECT_TRUE(zone->buttonMode());
 
     auto otherZone = makeZone();
-    ButtonBase withoutCursor(makeSkin(), otherZone, false, false);
+    ButtonBase withoutCursor(makeSkin(), otherZone);
     withoutCursor.setEnabled(false);
     withoutCursor.setEnabled(true);
     EXPECT_FALSE(otherZone->buttonMode());
 }
 
 TEST_F(ButtonBaseTest, ACallbackMayResetOrDeleteItsButton) {
-    ButtonBase button(skin, zone, false, false);
+    ButtonBase button(skin, zone);
     button.onPress([&] { button.reset(); });
     button.onSelect([&] {
         button.deleteButton();
@@ -230,7 +230,7 @@ TEST_F(ButtonBaseTest, ACallbackMayResetOrDeleteItsButton) {
 }
 
 TEST_F(ButtonBaseTest, AButtonWithoutSkinIsReportedAndInert) {
-    ButtonBase button(std::vector<ButtonBase::ClipPtr>{}, nullptr, true, true);
+    ButtonBase button(std::vector<ButtonBase::ClipPtr>{}, nullptr, {.canBeSelected = true, .buttonMode = true});
     EXPECT_TRUE(log.contains("error", "Button without any skin clip: it shows nothing and takes no input"));
     listen(button);
     button.inputDown();

@@ -56,7 +56,7 @@ protected:
 using Types = std::vector<std::string>;
 
 TEST_F(MobileButtonTest, ListensForAPressThenForItsEnd) {
-    MobileButton button(skin, zone, false, true);
+    MobileButton button(skin, zone, {.buttonMode = true});
     listen(button);
     EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
     send(MouseEvent::MOUSE_DOWN);
@@ -69,7 +69,7 @@ TEST_F(MobileButtonTest, ListensForAPressThenForItsEnd) {
 }
 
 TEST_F(MobileButtonTest, SlidingOffThePressedZoneCallsNothing) {
-    MobileButton button(skin, zone, true, true);
+    MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
     listen(button);
     send(MouseEvent::MOUSE_DOWN);
     calls.clear();
@@ -96,7 +96,7 @@ class MobileButtonEnding : public MobileButtonTest, public ::testing::WithParamI
 
 TEST_P(MobileButtonEnding, ShowsTheButtonsOwnFrames) {
     const Ending& c = GetParam();
-    MobileButton button(skin, zone, c.canBeSelected, true);
+    MobileButton button(skin, zone, {.canBeSelected = c.canBeSelected, .buttonMode = true});
     listen(button);
     if (c.inverted) {
         button.invertStandardAndSelectedFrames();
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST_F(MobileButtonTest, ADisabledButtonListensToNothingUntilEnabled) {
-    MobileButton button(skin, zone, false, true);
+    MobileButton button(skin, zone, {.buttonMode = true});
     listen(button);
     send(MouseEvent::MOUSE_DOWN);
     button.setEnabled(false);
@@ -145,7 +145,7 @@ TEST_F(MobileButtonTest, ADisabledButtonListensToNothingUntilEnabled) {
 }
 
 TEST_F(MobileButtonTest, ResetEndsAPressAndListensForTheNext) {
-    MobileButton button(skin, zone, false, true);
+    MobileButton button(skin, zone, {.buttonMode = true});
     send(MouseEvent::MOUSE_DOWN);
     button.reset();
     EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
@@ -153,13 +153,13 @@ TEST_F(MobileButtonTest, ResetEndsAPressAndListensForTheNext) {
 
 TEST_F(MobileButtonTest, TheZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
     {
-        MobileButton button(skin, zone, false, true);
+        MobileButton button(skin, zone, {.buttonMode = true});
         send(MouseEvent::MOUSE_DOWN);
         button.deleteButton();
         EXPECT_TRUE(listenedTypes().empty());
     }
     {
-        MobileButton button(skin, zone, false, true);
+        MobileButton button(skin, zone, {.buttonMode = true});
         send(MouseEvent::MOUSE_DOWN);
     }
     EXPECT_TRUE(listenedTypes().empty());
@@ -167,7 +167,7 @@ TEST_F(MobileButtonTest, TheZoneKeepsNoListenerOfADeletedOrDestroyedButton) {
 }
 
 TEST_F(MobileButtonTest, ACallbackMayDeleteTheButton) {
-    auto button = std::make_unique<MobileButton>(skin, zone, false, true);
+    auto button = std::make_unique<MobileButton>(skin, zone, ButtonOptions{.buttonMode = true});
     button->onSelect([&] { button.reset(); });
     send(MouseEvent::MOUSE_DOWN);
     send(MouseEvent::MOUSE_UP);
@@ -191,7 +191,7 @@ protected:
 };
 
 TEST_F(MobileButtonOnStage, AClickOnTheZoneReachesTheButton) {
-    MobileButton button(skin, zone, true, true);
+    MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
     listen(button);
     pointer.press(150, 70);
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_press);
@@ -203,7 +203,7 @@ TEST_F(MobileButtonOnStage, AClickOnTheZoneReachesTheButton) {
 }
 
 TEST_F(MobileButtonOnStage, APressDraggedOffTheZoneIsNoClick) {
-    MobileButton button(skin, zone, false, true);
+    MobileButton button(skin, zone, {.buttonMode = true});
     listen(button);
     pointer.press(150, 70);
     pointer.move(400, 300);
@@ -214,7 +214,7 @@ TEST_F(MobileButtonOnStage, APressDraggedOffTheZoneIsNoClick) {
 
 TEST_F(MobileButtonOnStage, AHeadlessRunClicksTheButtonFromItsScript) {
     testsupport::ScopedVirtualClock clock;
-    MobileButton button(skin, zone, true, true);
+    MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
     listen(button);
     std::vector<std::string> errors;
     platform::app::StageRunner runner{*stage, loop};

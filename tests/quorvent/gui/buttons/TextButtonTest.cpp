@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(TextButtonTest, WritesItsTitleAsMarkupIntoTheFieldOfEveryFrameShown) {
-    TextButton button(skin, "<b>Go</b> &amp; back", zone, true, true, true);
+    TextButton button(skin, "<b>Go</b> &amp; back", zone, {.canBeSelected = true, .buttonMode = true},
+                      {.embedFonts = true});
     ASSERT_NE(field(), nullptr);
     EXPECT_EQ(field()->text(), "Go & back");
     EXPECT_TRUE(field()->embedFonts());
@@ -44,14 +45,14 @@ TEST_F(TextButtonTest, WritesItsTitleAsMarkupIntoTheFieldOfEveryFrameShown) {
 
 TEST_F(TextButtonTest, ReadsTheFieldOfTheGivenName) {
     skin = makeSkin("label");
-    TextButton button(skin, "Inventory", zone, false, true, false, "label");
+    TextButton button(skin, "Inventory", zone, {.buttonMode = true}, {.textFieldName = "label"});
     EXPECT_EQ(field("label")->text(), "Inventory");
     EXPECT_FALSE(field("label")->embedFonts());
 }
 
 TEST_F(TextButtonTest, ASkinWithoutTheFieldIsAPlainButton) {
     skin = makeSkin();
-    TextButton button(skin, "Close", zone, false, true, false);
+    TextButton button(skin, "Close", zone, {.buttonMode = true});
     int selects = 0;
     button.onSelect([&] { ++selects; });
     button.inputUp();
@@ -61,7 +62,7 @@ TEST_F(TextButtonTest, ASkinWithoutTheFieldIsAPlainButton) {
 
 TEST_F(TextButtonTest, AMissingTitleWritesNothing) {
     field()->setText("as drawn");
-    TextButton button(skin, std::nullopt, zone, false, true, false);
+    TextButton button(skin, std::nullopt, zone, {.buttonMode = true});
     button.setSelected(false);
     EXPECT_EQ(field()->text(), "as drawn");
     EXPECT_FALSE(button.get_text().has_value());
@@ -69,7 +70,7 @@ TEST_F(TextButtonTest, AMissingTitleWritesNothing) {
 
 TEST_F(TextButtonTest, AColourShowsFromTheNextTitleUpdateAndCanBeTakenBack) {
     field()->setTextColor(0x112233);
-    TextButton button(skin, "Go", zone, false, true, false);
+    TextButton button(skin, "Go", zone, {.buttonMode = true});
     button.setTextColor(0xFF0000);
     EXPECT_EQ(field()->textColor(), 0x112233U);
     button.set_text("Go");
@@ -80,7 +81,7 @@ TEST_F(TextButtonTest, AColourShowsFromTheNextTitleUpdateAndCanBeTakenBack) {
 }
 
 TEST_F(TextButtonTest, TheBackgroundAndTheZoneFollowTheTitleHeight) {
-    TextButton button(skin, "Go", zone, false, true, false);
+    TextButton button(skin, "Go", zone, {.buttonMode = true});
     button.setAutoSize(TextFieldAutoSize::left);
     EXPECT_EQ(field()->autoSize(), TextFieldAutoSize::left);
     button.setBackgroundAutoSize("bg", 5);

@@ -47,7 +47,7 @@ protected:
 
     PopUpSystemTest() {
         stage->setSize(1000, 800);
-        popUpLayer = layers.create("popuplayer", 15, nullptr, 1000.0, 800.0);
+        popUpLayer = layers.create("popuplayer", 15, {.utilityWidth = 1000.0, .utilityHeight = 800.0});
         engine.addSystem(layers, 20);
         system = std::make_unique<PopUpSystem>(popUpLayer, mask);
         engine.addSystem(*system, 20);

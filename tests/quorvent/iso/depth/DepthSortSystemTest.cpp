@@ -34,12 +34,12 @@ protected:
         return display;
     }
 
-    // A line from local (-50, 0) to (50, -rise), at that depth.
-    std::shared_ptr<Display> wall(double x, double depth, double rise = 0) {
+    // A line from local (-50, 0) to (50, -rise), at that depth, with the scene's vertical scale.
+    std::shared_ptr<Display> wall(double x, double depth, double rise = 0, double scaleY = 1) {
         const auto display = drawn(x, depth);
-        auto line = std::make_shared<LineBreakDepth>();
-        line->init({std::make_shared<Point>(-50, 0), std::make_shared<Point>(50, -rise)}, x, depth, 1, 1);
-        entity->add(line);
+        lastLine = std::make_shared<LineBreakDepth>();
+        lastLine->init({std::make_shared<Point>(-50, 0), std::make_shared<Point>(50, -rise)}, x, depth, 1, scaleY);
+        entity->add(lastLine);
         engine.addEntity(entity);
         return display;
     }
@@ -54,6 +54,7 @@ protected:
 
     core::Engine engine;
     DepthSortSystem sorter;
+    std::shared_ptr<LineBreakDepth> lastLine;
 
 private:
     std::shared_ptr<Display> drawn(double x, double y) {
@@ -108,15 +109,34 @@ TEST_P(DepthSortFixture, ALineWithoutPointsDoesNotFailTheSort) {
     EXPECT_EQ(indices({display, hero}), (std::vector<std::int32_t>{1, 2}));
 }
 
-TEST_P(DepthSortFixture, ADynamicLineFollowsTheDisplayScale) {
-    const auto line = wall(0, 100, 20);
-    const auto hero = character(80, 81);
+TEST_P(DepthSortFixture, ADynamicLineFollowsTheDisplayWidthAndKeepsItsSceneHeightScale) {
+    // Scene points (-50, 100) and (50, 90): the scene file gave the line a vertical scale of 0.5.
+    const auto line = wall(0, 100, 20, 0.5);
+    const auto hero = character(80, 90.5);
     engine.update(0.1);
     ASSERT_EQ(indices({line, hero}), (std::vector<std::int32_t>{1, 2}));
-    line->setScales(2, 2);
+    line->setScales(2, 3);
     engine.update(0.1);
-    // The line now reaches x 100 and passes y 82 at x 80; its height scale stays 1.
+    // The line now reaches x 100 and passes y 91 at x 80: its width follows the display, not its height.
+    EXPECT_DOUBLE_EQ(lastLine->getScaleX(), 2);
+    EXPECT_DOUBLE_EQ(lastLine->getScaleY(), 0.5);
     EXPECT_EQ(indices({hero, line}), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_P(DepthSortFixture, AMirroredLineHidesWhoStandsBehindIt) {
+    // Scenery mirrored at x 500: local (0, 0) and (100, 50) become scene (500, 0) and (400, 50).
+    auto entity = std::make_shared<Entity>("mirrored");
+    auto display = std::make_shared<Display>();
+    display->init(nullptr);
+    display->setScales(-1, 1);
+    auto line = std::make_shared<LineBreakDepth>();
+    line->init({std::make_shared<Point>(0, 0), std::make_shared<Point>(100, 50)}, 500, 0, -1, 1);
+    entity->add(std::make_shared<Position2d>(500, 0, 0)).add(display).add(line);
+    engine.addEntity(entity);
+    const auto behind = character(450, 10);
+    const auto before = character(450, 40);
+    engine.update(0.1);
+    EXPECT_EQ(indices({behind, display, before}), (std::vector<std::int32_t>{1, 2, 3}));
 }
 
 TEST_P(DepthSortFixture, LinesAddedLaterAreOrderedAtOnce) {

@@ -132,7 +132,9 @@ TEST_F(DisplayLayerSystemTest, EnableMouseUnderSwitchesOnlyTheLayersBelow) {
 
 TEST_F(DisplayLayerSystemTest, ALayerIsPlacedAsItIsMade) {
     engine.addSystem(*system, 20);
-    const auto layer = system->create("centred", 5, nullptr, 800, 600, Anchor::center(), Anchor::center());
+    const auto layer = system->create(
+        "centred", 5,
+        {.utilityWidth = 800, .utilityHeight = 600, .anchor = Anchor::center(), .pivot = Anchor::center()});
     EXPECT_EQ(layer->layer->x(), 400);
     EXPECT_EQ(layer->layer->y(), 150);
     engine.removeSystem(*system);
@@ -140,7 +142,8 @@ TEST_F(DisplayLayerSystemTest, ALayerIsPlacedAsItIsMade) {
 
 TEST_F(DisplayLayerSystemTest, AResizeOutsideAnUpdateIsServedAtOnce) {
     engine.addSystem(*system, 20);
-    const auto layer = system->create("game", 5, nullptr, 800, 600, Anchor::center(), Anchor::center());
+    const auto layer = system->create(
+        "game", 5, {.utilityWidth = 800, .utilityHeight = 600, .anchor = Anchor::center(), .pivot = Anchor::center()});
     layer->setResizer(std::make_shared<utils::resizer::DynamicWidthResizer>(layer, 600, 800, 1067), false);
     stage->setSize(1000, 1000);
     std::vector<std::string> trace;

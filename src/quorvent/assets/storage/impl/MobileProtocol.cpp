@@ -1,6 +1,6 @@
 #include "quorvent/assets/storage/impl/MobileProtocol.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/filesystem/FileMode.h"
 #include "platform/filesystem/FileStream.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -12,6 +12,7 @@ namespace quorvent::assets::storage::impl {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::filesystem::File;
 using platform::filesystem::FileMode;
 using platform::filesystem::FileStream;
@@ -36,7 +37,7 @@ MobileProtocol::MobileProtocol(bool useHash)
 
 double MobileProtocol::traceDir(const File& folder, std::int32_t depth) const {
     const std::string indent(static_cast<std::size_t>(std::max(depth, 0)), '-');
-    Monitoring::log(Criticality::verbose, indent + " directory " + folder.name(), "mobile", "directory");
+    Monitoring::log(Criticality::verbose, formatText("{} directory {}", indent, folder.name()), "mobile", "directory");
     double total = 0;
     for (const File& entry : folder.getDirectoryListing()) {
         if (entry.isDirectory()) {
@@ -44,8 +45,7 @@ double MobileProtocol::traceDir(const File& folder, std::int32_t depth) const {
             continue;
         }
         const double size = static_cast<double>(entry.size().value_or(0));
-        Monitoring::log(Criticality::verbose,
-                        indent + "- file " + entry.name() + " (size : " + platform::ecma::numberToString(size) + ")",
+        Monitoring::log(Criticality::verbose, formatText("{}- file {} (size : {})", indent, entry.name(), size),
                         "mobile", "directory");
         total += size;
     }
@@ -57,7 +57,8 @@ void MobileProtocol::storeHash() {
     std::string error;
     const std::string& name = m_filesHashManager->getStorageFileName();
     if (!write(name, m_filesHashManager->getFilesHashData(), error)) {
-        Monitoring::log(Criticality::error, "ERROR on writing hash file \"" + name + "\".", "storage", "write", "file");
+        Monitoring::log(Criticality::error, formatText("ERROR on writing hash file \"{}\".", name), "storage", "write",
+                        "file");
     }
 }
 
@@ -67,11 +68,11 @@ bool MobileProtocol::store(std::string_view path, const platform::amf::Amf3Value
     }
     std::string error;
     if (!write(path, data, error)) {
-        Monitoring::log(Criticality::error, "ERROR on writing file : " + std::string(path) + " - " + error, "storage",
+        Monitoring::log(Criticality::error, formatText("ERROR on writing file : {} - {}", path, error), "storage",
                         "write", "file");
         return false;
     }
-    Monitoring::log(Criticality::info, "file \"" + std::string(path) + "\" stored !", "storage", "write", "file");
+    Monitoring::log(Criticality::info, formatText("file \"{}\" stored !", path), "storage", "write", "file");
     if (!skipHash && indexed(path)) {
         m_filesHashManager->addHash(path, data);
         storeHash();
@@ -104,7 +105,7 @@ std::optional<platform::amf::Amf3Value> MobileProtocol::getStored(std::string_vi
         }
     }
     if (!value) {
-        Monitoring::log(Criticality::error, "ERROR on reading file : " + std::string(path) + " - " + error, "storage",
+        Monitoring::log(Criticality::error, formatText("ERROR on reading file : {} - {}", path, error), "storage",
                         "read", "file");
     }
     return value;
@@ -139,7 +140,7 @@ void MobileProtocol::deletePath(std::string_view path) {
     std::string error;
     auto file = resolve(path, error);
     if (!file) {
-        Monitoring::log(Criticality::error, "Error on deleting file : " + std::string(path) + " - " + error,
+        Monitoring::log(Criticality::error, formatText("Error on deleting file : {} - {}", path, error),
                         "mobileprotocol");
         return;
     }
@@ -179,7 +180,7 @@ void MobileProtocol::deleteFile(const File& file) {
     }
     std::string error;
     if (!(file.isDirectory() ? file.deleteDirectory(true, error) : file.deleteFile(error))) {
-        Monitoring::log(Criticality::error, "Error on deleting file : " + error, "mobileprotocol");
+        Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "quorvent/core/fsm/engine/EngineStateMachine.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -10,6 +11,7 @@ namespace quorvent::core::fsm::engine {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using system::ISystemProvider;
 
 EngineStateMachine::EngineStateMachine(Engine& engine) : m_engine(engine) {}
@@ -24,8 +26,8 @@ EngineStateMachine::~EngineStateMachine() {
 
 std::shared_ptr<EngineState> EngineStateMachine::createState(const std::string& name) {
     if (m_states.contains(name)) {
-        Monitoring::log(Criticality::error, "Can't create the basic state " + name + " because it already exists.",
-                        "esm");
+        Monitoring::log(Criticality::error,
+                        formatText("Can't create the basic state {} because it already exists.", name), "esm");
         return nullptr;
     }
     auto state = std::make_shared<EngineState>(name);
@@ -40,7 +42,7 @@ EngineStateMachine& EngineStateMachine::addState(std::shared_ptr<EngineState> st
     }
     if (m_states.contains(state->name())) {
         Monitoring::log(Criticality::warning,
-                        "Can't add the state \"" + state->name() + "\", because it already exists.", "esm");
+                        formatText("Can't add the state \"{}\", because it already exists.", state->name()), "esm");
         return *this;
     }
     m_states.emplace(state->name(), std::move(state));
@@ -50,7 +52,7 @@ EngineStateMachine& EngineStateMachine::addState(std::shared_ptr<EngineState> st
 std::shared_ptr<EngineState> EngineStateMachine::getState(std::string_view name) const {
     auto found = m_states.find(name);
     if (found == m_states.end()) {
-        Monitoring::log(Criticality::error, "The state machine have no state :" + std::string(name), "esm");
+        Monitoring::log(Criticality::error, formatText("The state machine have no state :{}", name), "esm");
         return nullptr;
     }
     return found->second;
@@ -80,12 +82,13 @@ void EngineStateMachine::applyRequestedState() {
 
 void EngineStateMachine::changeState(const std::string& name) {
     if (m_currentState != nullptr && m_currentState->name() == name) {
-        Monitoring::log(Criticality::warning, "The actual state is already " + name + ". Nothing changes.", "esm");
+        Monitoring::log(Criticality::warning, formatText("The actual state is already {}. Nothing changes.", name),
+                        "esm");
         return;
     }
     auto found = m_states.find(name);
     if (found == m_states.end()) {
-        Monitoring::log(Criticality::warning, "They are no state " + name + ". Nothing changes.", "engine");
+        Monitoring::log(Criticality::warning, formatText("They are no state {}. Nothing changes.", name), "engine");
         return;
     }
     std::shared_ptr<EngineState> next = found->second;
@@ -120,8 +123,8 @@ void EngineStateMachine::switchSystems(const EngineState& next) {
     for (const auto& provider : next.providers()) {
         const auto system = provider->getSystem();
         if (system == nullptr) {
-            Monitoring::log(Criticality::warning, "The state " + next.name() + " has a provider without a system.",
-                            "esm");
+            Monitoring::log(Criticality::warning,
+                            formatText("The state {} has a provider without a system.", next.name()), "esm");
             continue;
         }
         if (entering.erase(provider->getIdentifier()) > 0) {

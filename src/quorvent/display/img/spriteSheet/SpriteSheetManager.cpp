@@ -1,6 +1,6 @@
 #include "quorvent/display/img/spriteSheet/SpriteSheetManager.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageSpriteSheet.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheet.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -8,14 +8,12 @@
 
 namespace quorvent::display::img::spriteSheet {
 
+using platform::ecma::formatText;
+
 namespace {
 
 void warn(const std::string& message) {
     monitoring::Monitoring::log(monitoring::Criticality::warning, message, "spritesheet");
-}
-
-std::string quoted(std::int32_t number) {
-    return "\"" + platform::ecma::numberToString(number) + "\"";
 }
 
 } // namespace
@@ -28,8 +26,8 @@ void SpriteSheetManager::setSpriteSheetInfo(std::int32_t imageNumber, const std:
                                             std::int32_t y, std::int32_t width, std::int32_t height) {
     const auto spriteSheet = getSpriteSheet(spriteSheetId);
     if (!inTable(imageNumber) || spriteSheet == nullptr) {
-        warn("SpriteSheet frame " + quoted(imageNumber) + " in \"" + spriteSheetId +
-             "\" refused: " + (spriteSheet == nullptr ? "no such sprite sheet." : "no such image number."));
+        warn(formatText("SpriteSheet frame \"{}\" in \"{}\" refused: {}", imageNumber, spriteSheetId,
+                        spriteSheet == nullptr ? "no such sprite sheet." : "no such image number."));
         return;
     }
     m_infosImages[static_cast<std::size_t>(imageNumber)].emplace(spriteSheetId, x, y, width, height);
@@ -38,7 +36,7 @@ void SpriteSheetManager::setSpriteSheetInfo(std::int32_t imageNumber, const std:
 
 void SpriteSheetManager::setImageNumber(std::int32_t count) {
     if (count < 0) {
-        warn("SpriteSheet image number " + quoted(count) + " refused: the table keeps its size.");
+        warn(formatText("SpriteSheet image number \"{}\" refused: the table keeps its size.", count));
         return;
     }
     m_infosImages.resize(static_cast<std::size_t>(count));
@@ -48,7 +46,7 @@ void SpriteSheetManager::setBitmap(const std::string& resourceName,
                                    std::shared_ptr<platform::display::BitmapData> bitmap) {
     const auto spriteSheet = getSpriteSheetByResourceName(resourceName);
     if (spriteSheet == nullptr) {
-        warn("SpriteSheet with resourceName \"" + resourceName + "\" not found.");
+        warn(formatText("SpriteSheet with resourceName \"{}\" not found.", resourceName));
         return;
     }
     spriteSheet->setBitmap(std::move(bitmap));
@@ -83,7 +81,7 @@ const SpriteSheetInfo* SpriteSheetManager::getInfo(std::int32_t imageNumber) con
 std::shared_ptr<ImageSpriteSheet> SpriteSheetManager::generateImage(std::int32_t imageNumber) const {
     const SpriteSheetInfo* info = getInfo(imageNumber);
     if (info == nullptr) {
-        warn("SpriteSheet frame " + quoted(imageNumber) + " has no place in a sprite sheet.");
+        warn(formatText("SpriteSheet frame \"{}\" has no place in a sprite sheet.", imageNumber));
         return nullptr;
     }
     // Places are recorded only for atlases that exist, and atlases are never taken out.

@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -14,6 +15,7 @@ namespace quorvent::gui::popUp::components {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using standard::layer::utils::Anchor;
 
 PopUp::PopUp(std::string_view libName, std::string_view skinClassName, bool maskByOther, AnchorPtr anchor,
@@ -27,7 +29,7 @@ PopUp::PopUp(std::string_view libName, std::string_view skinClassName, bool mask
       m_closeTransition(std::move(closeTransition)) {
     if (skin == nullptr) {
         Monitoring::log(Criticality::error,
-                        "Skin of pop-up " + name + " unknow. Check the guiFile : " + std::string(libName), "popup");
+                        formatText("Skin of pop-up {} unknow. Check the guiFile : {}", name, libName), "popup");
         return;
     }
     const auto anchorChild = tools::assets::Clip::display(skin.get(), anchorPopupName);
@@ -36,9 +38,9 @@ PopUp::PopUp(std::string_view libName, std::string_view skinClassName, bool mask
     }
     if (m_pivot != nullptr) {
         Monitoring::log(Criticality::warning,
-                        "Skin (MovieClip) of pop-up " + name +
-                            " contains a definition (occurence) of anchor pivot (skin.anchorPopup). The pivot in "
-                            "parameters is now override by this definition",
+                        formatText("Skin (MovieClip) of pop-up {} contains a definition (occurence) of anchor pivot "
+                                   "(skin.anchorPopup). The pivot in parameters is now override by this definition",
+                                   name),
                         "popup");
     }
     m_pivot = std::make_shared<Anchor>(std::make_shared<tools::math::Point>(anchorChild->x(), anchorChild->y()), false);

@@ -1,7 +1,7 @@
 #include "quorvent/iso/animation/components/Animated.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -11,6 +11,7 @@ namespace quorvent::iso::animation::components {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 void Animated::release() {
     if (animation != nullptr) {
@@ -25,19 +26,18 @@ void Animated::refreshAnimInfo(const std::string& name) {
     m_animInfo = model == nullptr ? nullptr : model->getAnimInfo(name);
     if (m_animInfo == nullptr) {
         if (!name.empty()) {
-            Monitoring::log(Criticality::warning, "The model has no animation \"" + name + "\": nothing is shown.",
-                            "animation");
+            Monitoring::log(Criticality::warning,
+                            formatText("The model has no animation \"{}\": nothing is shown.", name), "animation");
         }
         return;
     }
     const std::int64_t end = std::int64_t{m_animInfo->index} + std::int64_t{m_animInfo->length} * m_animInfo->angles;
     if (m_animInfo->index < 0 || end > model->getDataNb()) {
-        using platform::ecma::numberToString;
-        Monitoring::log(Criticality::warning,
-                        "Animation \"" + name + "\" reaches frame " + numberToString(static_cast<double>(end)) +
-                            " of a model of " + numberToString(model->getDataNb()) +
-                            " frames: frames beyond show nothing.",
-                        "animation");
+        Monitoring::log(
+            Criticality::warning,
+            formatText("Animation \"{}\" reaches frame {} of a model of {} frames: frames beyond show nothing.", name,
+                       end, model->getDataNb()),
+            "animation");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "quorvent/iso/composition/components/Composition.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -11,6 +12,7 @@ namespace quorvent::iso::composition::components {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -111,7 +113,7 @@ void Composition::filterExcludedElems(std::string_view name) {
 }
 
 void Composition::addToChoosen(const std::string& name) {
-    Monitoring::log(Criticality::verbose, "Element \"" + name + "\" added to choosen.", "composition");
+    Monitoring::log(Criticality::verbose, formatText("Element \"{}\" added to choosen.", name), "composition");
     if (holds(m_choosenElements, name)) {
         return;
     }
@@ -136,10 +138,11 @@ bool Composition::addElement(const std::string& name) {
         addToChoosen(name);
         return true;
     }
-    Monitoring::log(Criticality::error,
-                    "Trying to add the element \"" + name +
-                        "\" but it doesn't exist in composition manager for model \"" + manager->modelName + "\".",
-                    "composition");
+    Monitoring::log(
+        Criticality::error,
+        formatText("Trying to add the element \"{}\" but it doesn't exist in composition manager for model \"{}\".",
+                   name, manager->modelName),
+        "composition");
     return false;
 }
 

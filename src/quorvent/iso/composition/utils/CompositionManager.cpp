@@ -1,5 +1,6 @@
 #include "quorvent/iso/composition/utils/CompositionManager.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -11,6 +12,7 @@ namespace quorvent::iso::composition::utils {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 CompositionManager::CompositionManager(std::string modelName) : modelName(std::move(modelName)) {}
 
@@ -107,10 +109,12 @@ void CompositionManager::addExclusion(std::shared_ptr<CompositionGroup> group) {
         return;
     }
     if (containsExclusion(group->name)) {
-        Monitoring::log(Criticality::info,
-                        "A CompositionGroup with the name \"" + group->name +
-                            "\" already exists in manager. It will be erase by the new group",
-                        "composition");
+        Monitoring::log(
+            Criticality::info,
+            formatText(
+                "A CompositionGroup with the name \"{}\" already exists in manager. It will be erase by the new group",
+                group->name),
+            "composition");
     }
     std::string name = group->name;
     m_exclusionGroups.insert_or_assign(std::move(name), std::move(group));

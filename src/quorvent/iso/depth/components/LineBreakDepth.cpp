@@ -111,6 +111,14 @@ void LineBreakDepth::removeDepthPoint(const PointPtr& point) {
 
 void LineBreakDepth::release() {
     clearPoints();
+    dynamicLine = true;
+    m_xOffset = 0;
+    m_xCoordinate = 0;
+    resetBounds();
+    m_width = -1;
+    m_scaleY = 1;
+    m_scaleX = 1;
+    m_depth = 0;
 }
 
 bool LineBreakDepth::isBehind(const Point& point, double xCoordinate) {
@@ -129,17 +137,23 @@ bool LineBreakDepth::isBehind(const Point& point, double xCoordinate) {
     if (point.y >= m_worldMaxDepth) {
         return false;
     }
-    const Point& first = *m_worldDepthPoints.front();
+    // A mirrored line (negative x scale) has its world points in descending x: walk them from the end.
+    const std::size_t count = m_worldDepthPoints.size();
+    const bool mirrored = m_scaleX < 0;
+    const auto worldPoint = [&](std::size_t i) -> const Point& {
+        return *m_worldDepthPoints[mirrored ? count - 1 - i : i];
+    };
+    const Point& first = worldPoint(0);
     if (point.x <= first.x) {
         return point.y < first.y;
     }
-    const Point& last = *m_worldDepthPoints.back();
+    const Point& last = worldPoint(count - 1);
     if (point.x >= last.x) {
         return point.y < last.y;
     }
-    for (std::size_t i = 1; i < m_worldDepthPoints.size(); ++i) {
-        const Point& a = *m_worldDepthPoints[i - 1];
-        const Point& b = *m_worldDepthPoints[i];
+    for (std::size_t i = 1; i < count; ++i) {
+        const Point& a = worldPoint(i - 1);
+        const Point& b = worldPoint(i);
         if (point.x <= b.x) {
             return point.y < (b.y - a.y) / (b.x - a.x) * (point.x - a.x) + a.y;
         }

@@ -38,9 +38,11 @@ public:
     virtual bool setDepth(double depth);
     // The point object itself; the bounds are not recomputed.
     virtual void removeDepthPoint(const PointPtr& point);
+    // Back to the state of a new line, for the pool.
     virtual void release();
     // Whether a foot at (point.x, point.y = its depth) is farther than the line at that x; the line moves to
-    // xCoordinate first. Nothing is behind a line without points.
+    // xCoordinate first. The points are walked in ascending world x, mirrored lines included. Nothing is
+    // behind a line without points.
     virtual bool isBehind(const tools::math::Point& point, double xCoordinate);
     virtual LineBreakDepth& init(const std::vector<PointPtr>& points, double x, double depth, double scaleX,
                                  double scaleY);

@@ -1,6 +1,6 @@
 #include "quorvent/iso/model/descriptor/DescriptorReaderFactory.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/model/descriptor/XmlModelDescriptorReader.h"
 #include "quorvent/iso/model/descriptor/resource/AutoResourceNameReader.h"
 #include "quorvent/iso/model/storer/method/factory/StoringMethodFactory.h"
@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace quorvent::iso::model::descriptor {
+
+using platform::ecma::formatText;
 
 DescriptorReaderFactory::DescriptorReaderFactory(
     std::shared_ptr<storer::method::factory::IStoringMethodFactory> storingFact,
@@ -28,14 +30,13 @@ std::shared_ptr<IModelDescriptorReader> DescriptorReaderFactory::get(std::string
     const pugi::xml_parse_result parsed = document->load_buffer(text.data(), text.size());
     std::string problem;
     if (!parsed) {
-        problem = std::string(parsed.description()) + " (at byte " +
-                  platform::ecma::numberToString(static_cast<double>(parsed.offset)) + ")";
+        problem = formatText("{} (at byte {})", parsed.description(), parsed.offset);
     } else if (document->document_element() == nullptr) {
         problem = "no root element";
     }
     if (!problem.empty()) {
         monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "Can't read the descriptor of model \"" + id + "\": " + problem + ".", "assets",
+                                    formatText("Can't read the descriptor of model \"{}\": {}.", id, problem), "assets",
                                     "model", "descriptor");
         return nullptr;
     }

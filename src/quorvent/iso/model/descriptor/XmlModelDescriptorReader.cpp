@@ -1,8 +1,8 @@
 #include "quorvent/iso/model/descriptor/XmlModelDescriptorReader.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberParse.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheetManager.h"
 #include "quorvent/iso/composition/utils/CompositionGroup.h"
@@ -27,19 +27,13 @@ using composition::utils::CompositionManager;
 using composition::utils::CompositionType;
 using display::img::spriteSheet::SpriteSheetManager;
 using monitoring::Criticality;
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 
 namespace {
 
 std::int32_t integer(const pugi::xml_node& node, const char* name) {
     return platform::ecma::toInt32(platform::ecma::parseInt(node.attribute(name).value()));
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-std::string quoted(std::int64_t number) {
-    return quoted(platform::ecma::numberToString(static_cast<double>(number)));
 }
 
 const CompositionType* compositionTypeNamed(std::string_view name) {
@@ -92,7 +86,8 @@ std::shared_ptr<storer::ModelStorer> XmlModelDescriptorReader::read() {
 std::shared_ptr<ModelData> XmlModelDescriptorReader::readHeader() {
     const pugi::xml_node header = m_xml.child("header");
     if (!header) {
-        log(Criticality::error, "No header present in xml file, failing creation of model " + quotedId() + ".");
+        log(Criticality::error,
+            formatText("No header present in xml file, failing creation of model {}.", inQuotes(m_modelId)));
         return nullptr;
     }
     ModelType type = ModelType::simple;
@@ -100,14 +95,15 @@ std::shared_ptr<ModelData> XmlModelDescriptorReader::readHeader() {
     if (!compType.empty()) {
         const CompositionType* composition = compositionTypeNamed(compType);
         if (composition == nullptr) {
-            log(Criticality::warning, "Can't parse model compType " + quoted(compType) + " in model " + quotedId() +
-                                          ", using CompositionType.simple as default.");
+            log(Criticality::warning,
+                formatText("Can't parse model compType {} in model {}, using CompositionType.simple as default.",
+                           inQuotes(compType), inQuotes(m_modelId)));
             composition = &CompositionType::simple;
         }
         type = ModelType::composed(*composition);
     }
-    const std::string fps =
-        getAtt(header, "fps", "15", Criticality::warning, "fps not specified for model " + quotedId() + ".");
+    const std::string fps = getAtt(header, "fps", "15", Criticality::warning,
+                                   formatText("fps not specified for model {}.", inQuotes(m_modelId)));
     auto data = std::make_shared<ModelData>(m_modelId, type, platform::ecma::toInt32(platform::ecma::parseInt(fps)));
     if (composedAs(*data, CompositionType::map) || composedAs(*data, CompositionType::layer)) {
         data->metadata["useDepth"] = "true";
@@ -129,9 +125,9 @@ bool XmlModelDescriptorReader::createModel(const std::shared_ptr<ModelData>& dat
     // model may hold in all.
     const std::int64_t frames = std::int64_t{model->getDataNb()} * static_cast<std::int64_t>(names.size());
     if (frames > ImageModel::maxFrames) {
-        log(Criticality::error, "Model " + quotedId() + " would hold " + quoted(frames) + " frames over its " +
-                                    quoted(static_cast<std::int64_t>(names.size())) +
-                                    " elements, more than a model may hold; nothing is stored.");
+        log(Criticality::error, formatText("Model {} would hold \"{}\" frames over its \"{}\" elements, more than a "
+                                           "model may hold; nothing is stored.",
+                                           inQuotes(m_modelId), frames, names.size()));
         model->dispose();
         return false;
     }
@@ -165,11 +161,12 @@ void XmlModelDescriptorReader::readAnimationHeader(const pugi::xml_node& node, I
     const std::string name = getAtt(node, "name", "");
     // An animation needs one direction and one frame at least to hold anything.
     const auto count = [&](const char* attribute) {
-        const std::string where = std::string(attribute) + " of animation " + quoted(name) + " in model " + quotedId();
-        const std::int32_t value = platform::ecma::toInt32(
-            platform::ecma::parseInt(getAtt(node, attribute, "1", Criticality::warning, where + " not specified.")));
+        const std::string where =
+            formatText("{} of animation {} in model {}", attribute, inQuotes(name), inQuotes(m_modelId));
+        const std::int32_t value = platform::ecma::toInt32(platform::ecma::parseInt(
+            getAtt(node, attribute, "1", Criticality::warning, formatText("{} not specified.", where))));
         if (value < 1) {
-            log(Criticality::warning, where + " is " + quoted(value) + ", using " + quoted(1) + ".");
+            log(Criticality::warning, formatText("{} is \"{}\", using \"1\".", where, value));
             return 1;
         }
         return value;
@@ -258,11 +255,11 @@ void XmlModelDescriptorReader::readSpriteSheet(const pugi::xml_node& node, bool 
 std::shared_ptr<storer::ModelStorer> XmlModelDescriptorReader::readResourceType(const ModelData& data) {
     const pugi::xml_node resourceType = m_xml.child("resourceType");
     const std::string display = getAtt(resourceType, "display", "N/A", Criticality::error,
-                                       "Display resourceType not specified in model \"" + m_modelId + ".");
+                                       formatText("Display resourceType not specified in model \"{}.", m_modelId));
     std::string depth;
     if (data.composed && data.metadata.contains("useDepth")) {
         depth = getAtt(resourceType, "depth", "N/A", Criticality::error,
-                       "Depth resourceType not specified in model \"" + m_modelId + ".");
+                       formatText("Depth resourceType not specified in model \"{}.", m_modelId));
     }
     return createStorer(data, display, depth);
 }
@@ -281,7 +278,8 @@ std::shared_ptr<storer::ModelStorer> XmlModelDescriptorReader::createStorer(cons
 void XmlModelDescriptorReader::readContent(const pugi::xml_node& resources, const ModelData& data) {
     if (!resources) {
         monitoring::Monitoring::log(
-            Criticality::error, "No mark resources found in xml, skipping model pivot settings for " + quotedId() + ".",
+            Criticality::error,
+            formatText("No mark resources found in xml, skipping model pivot settings for {}.", inQuotes(m_modelId)),
             "assets", "model", "xml");
         return;
     }
@@ -291,16 +289,17 @@ void XmlModelDescriptorReader::readContent(const pugi::xml_node& resources, cons
         OffsetSetter offsetSetter;
         AtlasSetter atlasSetter;
         if (layout == nullptr || !elementSetters(data, elementName, offsetSetter, atlasSetter)) {
-            log(Criticality::warning, "Element " + quoted(elementName) + " of model " + quotedId() +
-                                          " is not declared, skipping its resources.");
+            log(Criticality::warning, formatText("Element {} of model {} is not declared, skipping its resources.",
+                                                 inQuotes(elementName), inQuotes(m_modelId)));
             continue;
         }
         for (const pugi::xml_node animation : element.children("animation")) {
             const std::string animName = getAtt(animation, "name", "");
             const auto record = layout->getAnimInfo(animName);
             if (record == nullptr) {
-                log(Criticality::warning, "Animation " + quoted(animName) + " of model " + quotedId() +
-                                              " is not declared, skipping its resources.");
+                log(Criticality::warning,
+                    formatText("Animation {} of model {} is not declared, skipping its resources.", inQuotes(animName),
+                               inQuotes(m_modelId)));
                 continue;
             }
             const char* tag = animation.child("resource") ? "resource" : "ressource";
@@ -362,9 +361,9 @@ double XmlModelDescriptorReader::readResourceContent(const pugi::xml_node& node,
     const double angle = integer(node, "a") / 10.0;
     const std::int64_t frame = std::int64_t{integer(node, "f")} - 1;
     if (frame < 0 || frame >= record.length) {
-        log(Criticality::warning, "Frame " + quoted(frame + 1) + " of animation " + quoted(record.name) + " in model " +
-                                      quotedId() + " is outside its " + quoted(record.length) +
-                                      " frames, skipping its pivot.");
+        log(Criticality::warning,
+            formatText("Frame \"{}\" of animation {} in model {} is outside its \"{}\" frames, skipping its pivot.",
+                       frame + 1, inQuotes(record.name), inQuotes(m_modelId), record.length));
         return angle;
     }
     const std::int32_t direction = record.degreesToIndex(angle);
@@ -389,8 +388,8 @@ std::string XmlModelDescriptorReader::getAtt(const pugi::xml_node& node, const c
         return attribute.value();
     }
     if (!level.empty()) {
-        monitoring::Monitoring::log(level, message + " Using default value \"" + defaultValue + "\".", "assets",
-                                    "model", "descriptor");
+        monitoring::Monitoring::log(level, formatText("{} Using default value \"{}\".", message, defaultValue),
+                                    "assets", "model", "descriptor");
     }
     return defaultValue;
 }

@@ -80,7 +80,6 @@ private:
                                const OffsetSetter& offsetSetter, const AtlasSetter& atlasSetter);
     static void readSSContent(const pugi::xml_node& node, std::int32_t index, const AtlasSetter& atlasSetter);
     void log(std::string_view level, const std::string& message) const;
-    [[nodiscard]] std::string quotedId() const { return "\"" + m_modelId + "\""; }
 
     std::shared_ptr<const pugi::xml_document> m_document;
     pugi::xml_node m_xml;

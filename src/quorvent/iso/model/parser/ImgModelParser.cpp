@@ -1,6 +1,7 @@
 #include "quorvent/iso/model/parser/ImgModelParser.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/display/img/ImageBitmap.h"
 #include "quorvent/iso/model/ModelLibrary.h"
@@ -11,6 +12,8 @@
 
 namespace quorvent::iso::model::parser {
 
+using platform::ecma::formatText;
+
 ImgModelParser::ImgModelParser(std::string imgPath, std::string id, assets::Assets* assets,
                                std::shared_ptr<ModelLibrary> lib, std::optional<tools::math::Point> pivotPercent)
     : ModelParser(std::move(id), assets, std::move(lib)), m_pivotPercent(pivotPercent), m_imgPath(std::move(imgPath)) {}
@@ -19,8 +22,8 @@ void ImgModelParser::parse(double) {
     auto bitmap = m_assets == nullptr ? nullptr : m_assets->getBitmapData(m_imgPath);
     if (bitmap == nullptr) {
         monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "BitmapData \"" + m_imgPath + "\" not found in Assets, using default.", "assets",
-                                    "", "");
+                                    formatText("BitmapData \"{}\" not found in Assets, using default.", m_imgPath),
+                                    "assets", "", "");
         bitmap = ModelLibrary::defaultDisplay();
     }
     auto frame = std::make_shared<Frame>(std::make_shared<display::img::ImageBitmap>(bitmap), 0, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "platform/geom/Matrix.h"
 #include "quorvent/assets/Assets.h"
@@ -15,6 +16,7 @@
 namespace quorvent::iso::model::parser {
 
 using platform::display::BitmapData;
+using platform::ecma::formatText;
 
 SwfModelParser::SwfModelParser(std::string swfPath, std::string swfLink, std::string id, assets::Assets* assets,
                                std::shared_ptr<ModelLibrary> lib)
@@ -30,7 +32,8 @@ void SwfModelParser::parse(double) {
     } else {
         monitoring::Monitoring::log(
             monitoring::Criticality::error,
-            "MovieClip \"" + m_swfLink + "\" not found in SWF \"" + m_swfPath + "\", using default.", "assets", "", "");
+            formatText("MovieClip \"{}\" not found in SWF \"{}\", using default.", m_swfLink, m_swfPath), "assets", "",
+            "");
         registerSingleFrame(
             std::make_shared<Frame>(std::make_shared<display::img::ImageBitmap>(ModelLibrary::defaultDisplay()), 0, 0));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ZipData.h"
 #include "quorvent/assets/extractor/StringExtractor.h"
@@ -19,6 +20,8 @@
 namespace quorvent::iso::model::parser {
 
 using assets::extractor::StringExtractor;
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 using tools::container::Pool;
 
 ZipModelParser::ZipModelParser(std::string id, assets::Assets* assets, std::shared_ptr<ModelLibrary> lib,
@@ -48,16 +51,15 @@ void ZipModelParser::parse(double) {
 void ZipModelParser::init() {
     if (!m_descriptorName) {
         setErrorFallbackModel(
-            "Descriptor file not found specified, call setupDescriptor before. Setting fallback model for the model " +
-            quoted(m_id) + ".");
+            formatText("Descriptor file not found specified, call setupDescriptor before. {}", fallbackFor()));
         return;
     }
     m_extractingDescriptor = true;
     m_extractNbInProgress = 0;
     m_zip = m_assets == nullptr ? nullptr : m_assets->getZip(m_zipPath);
     if (m_zip == nullptr) {
-        setErrorFallbackModel("zip file " + quoted(m_zipPath) +
-                              " not found in Assets, setting fallback model for the model " + quoted(m_id) + ".");
+        setErrorFallbackModel(formatText("zip file {} not found in Assets, setting fallback model for the model {}.",
+                                         inQuotes(m_zipPath), inQuotes(m_id)));
         return;
     }
     if (m_descriptorInside) {
@@ -71,8 +73,8 @@ void ZipModelParser::extractDescriptorFromZip() {
     // Kept here: the archive may be dropped while its extraction answers.
     const auto zip = m_zip;
     if (zip->getEntry(*m_descriptorName) == nullptr) {
-        setErrorFallbackModel("Descriptor file " + quoted(*m_descriptorName) + " not found in zip file " +
-                              quoted(m_zipPath) + ". " + fallbackFor());
+        setErrorFallbackModel(formatText("Descriptor file {} not found in zip file {}. {}", inQuotes(*m_descriptorName),
+                                         inQuotes(m_zipPath), fallbackFor()));
         return;
     }
     m_descriptorExtractor = Pool::get<StringExtractor>();
@@ -91,8 +93,8 @@ void ZipModelParser::extractDescriptorFromZip() {
 void ZipModelParser::extractDescriptorFromAssets() {
     const auto text = m_assets->getRawText(*m_descriptorName);
     if (!text) {
-        setErrorFallbackModel("Descriptor file " + quoted(*m_descriptorName) + " not found in assets. " +
-                              fallbackFor());
+        setErrorFallbackModel(
+            formatText("Descriptor file {} not found in assets. {}", inQuotes(*m_descriptorName), fallbackFor()));
         return;
     }
     descriptorExtracted(*text);
@@ -104,13 +106,14 @@ void ZipModelParser::descriptorExtracted(const std::string& text) {
     try {
         m_storer = reader == nullptr ? nullptr : reader->read();
     } catch (const std::exception& e) {
-        monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "Reading descriptor " + quoted(*m_descriptorName) + " failed: " + e.what(),
-                                    "assets", "", "");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::error,
+            formatText("Reading descriptor {} failed: {}", inQuotes(*m_descriptorName), e.what()), "assets", "", "");
         m_storer = nullptr;
     }
     if (m_storer == nullptr) {
-        setErrorFallbackModel("Descriptor " + quoted(*m_descriptorName) + " cannot be read. " + fallbackFor());
+        setErrorFallbackModel(
+            formatText("Descriptor {} cannot be read. {}", inQuotes(*m_descriptorName), fallbackFor()));
         return;
     }
     m_dataIterator = 0;
@@ -119,7 +122,12 @@ void ZipModelParser::descriptorExtracted(const std::string& text) {
 
 void ZipModelParser::descriptorExtractFailed() {
     releaseDescriptorExtractor();
-    setErrorFallbackModel("Descriptor " + quoted(*m_descriptorName) + " extraction failed. " + fallbackFor());
+    setErrorFallbackModel(
+        formatText("Descriptor {} extraction failed. {}", inQuotes(*m_descriptorName), fallbackFor()));
+}
+
+std::string ZipModelParser::fallbackFor() const {
+    return formatText("Setting fallback model for the model {}.", inQuotes(m_id));
 }
 
 void ZipModelParser::releaseDescriptorExtractor() {
@@ -172,8 +180,8 @@ void ZipModelParser::storeSuccess(const std::string&) {
 }
 
 void ZipModelParser::storeFailed(const std::string& name, const std::string& error) {
-    monitoring::Monitoring::log(monitoring::Criticality::error, "extract of " + quoted(name) + " failed : " + error,
-                                "assets", "", "");
+    monitoring::Monitoring::log(monitoring::Criticality::error,
+                                formatText("extract of {} failed : {}", inQuotes(name), error), "assets", "", "");
     storeSuccess(name);
 }
 
@@ -185,13 +193,10 @@ void ZipModelParser::setEnded() {
         m_assets->addZip(m_zipPath, nullptr);
     }
     // The storer may be answering from inside one of its own calls: it goes in the next gap.
-    if (m_storer != nullptr) {
-        platform::MainLoop::instance().post([storer = std::move(m_storer)] {});
-    }
+    platform::MainLoop::instance().releaseLater(std::move(m_storer));
     m_zip = nullptr;
     releaseDescriptorExtractor();
     m_readerFactory = nullptr;
-    m_storer = nullptr;
     m_dataIterator.reset();
     m_progress = 1;
     m_done = true;

@@ -60,10 +60,7 @@ private:
     // The pooled extractor goes back once the extraction it serves has returned.
     void releaseDescriptorExtractor();
     [[nodiscard]] bool hasNextEntry() const;
-    [[nodiscard]] std::string quoted(const std::string& text) const { return "\"" + text + "\""; }
-    [[nodiscard]] std::string fallbackFor() const {
-        return "Setting fallback model for the model " + quoted(m_id) + ".";
-    }
+    [[nodiscard]] std::string fallbackFor() const;
 
     std::string m_zipPath;
     std::shared_ptr<assets::ZipData> m_zip;

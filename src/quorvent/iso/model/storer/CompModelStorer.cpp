@@ -1,11 +1,13 @@
 #include "quorvent/iso/model/storer/CompModelStorer.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/tools/container/Pool.h"
 
 #include <utility>
 
 namespace quorvent::iso::model::storer {
 
+using platform::ecma::formatText;
 using tools::container::Pool;
 
 CompModelStorer::CompModelStorer(std::shared_ptr<descriptor::resource::IResourceReader> reader,
@@ -30,7 +32,8 @@ void CompModelStorer::store(const std::string& name, const assets::AssetValue& d
         stored = chosen != nullptr && chosen->store(*info, storable(data));
         Pool::release(info);
     }
-    answer(stored, "The resource \"" + name + "\" cannot be stored because both color and depth store methods failed.",
+    answer(stored,
+           formatText("The resource \"{}\" cannot be stored because both color and depth store methods failed.", name),
            onSuccess, onFail);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/display/ClipPackage.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/SwfData.h"
 #include "quorvent/assets/ZipData.h"
@@ -22,6 +23,7 @@ namespace quorvent::iso::model::storer {
 
 using assets::AssetValue;
 using assets::extractor::GenericExtractor;
+using platform::ecma::formatText;
 using tools::container::Pool;
 
 namespace {
@@ -80,7 +82,7 @@ void ModelStorer::finishDecoding(const GenericExtractor* extractor) {
     if (found == m_decoding.end()) {
         return;
     }
-    platform::MainLoop::instance().post([done = std::move(found->second)] {});
+    platform::MainLoop::instance().releaseLater(std::move(found->second));
     m_decoding.erase(found);
 }
 
@@ -93,7 +95,8 @@ void ModelStorer::store(const std::string& name, const AssetValue& data, const O
         stored = m_method->store(*info, storable(data));
         Pool::release(info);
     }
-    answer(stored, "The resource \"" + name + "\" cannot be stored because store method failed.", onSuccess, onFail);
+    answer(stored, formatText("The resource \"{}\" cannot be stored because store method failed.", name), onSuccess,
+           onFail);
 }
 
 void ModelStorer::answer(bool stored, const std::string& failure, const OnSuccess& onSuccess, const OnFail& onFail) {

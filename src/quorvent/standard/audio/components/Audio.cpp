@@ -1,5 +1,6 @@
 #include "quorvent/standard/audio/components/Audio.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,6 +13,7 @@ namespace quorvent::standard::audio::components {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::events::TimerEvent;
 
 Audio::Audio(std::string name, std::shared_ptr<platform::media::Sound> sound, std::string audioType)
@@ -37,7 +39,8 @@ bool Audio::play(std::int32_t almostPlayedDelta, double startPosition) {
     m_isPaused = false;
     m_soundChannel = m_sound->play(soundPosition, 0, m_soundTransform);
     if (!m_soundChannel) {
-        Monitoring::log(Criticality::error, "Can't create a new SoundChannel for audio \"" + name + "\".", "audio");
+        Monitoring::log(Criticality::error, formatText("Can't create a new SoundChannel for audio \"{}\".", name),
+                        "audio");
         loop = false;
         m_isPlaying = false;
         return false;
@@ -143,7 +146,7 @@ void Audio::unmute() {
 
 double Audio::set_volume(double volume) {
     if (std::isnan(volume)) {
-        Monitoring::log(Criticality::warning, "Volume that is not a number refused for audio \"" + name + "\".",
+        Monitoring::log(Criticality::warning, formatText("Volume that is not a number refused for audio \"{}\".", name),
                         "audio");
         return m_volume;
     }

@@ -1,7 +1,7 @@
 #include "quorvent/standard/file/configuration/Parameters.h"
 
 #include "platform/HostParameters.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -13,6 +13,7 @@ namespace quorvent::standard::file::configuration {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -95,9 +96,7 @@ void Parameters::parseParamFile(std::string_view text) {
         if (separator == std::string_view::npos) {
             if (!line.empty()) {
                 Monitoring::log(Criticality::warning,
-                                "Configuration line " + platform::ecma::numberToString(double(number)) +
-                                    " holds no '=' and is skipped.",
-                                "config");
+                                formatText("Configuration line {} holds no '=' and is skipped.", number), "config");
             }
             continue;
         }
@@ -129,10 +128,12 @@ std::string Parameters::resolvePlaceholders(std::string_view key, std::string va
         }
         if (substitutions == maxSubstitutions ||
             value.size() - (close + 1 - open) + found->second.size() > maxValueSize) {
-            Monitoring::log(Criticality::warning,
-                            "Configuration value of \"" + std::string(key) +
-                                "\" has placeholders that do not resolve; it is kept as it stands.",
-                            "config");
+            Monitoring::log(
+                Criticality::warning,
+                formatText(
+                    "Configuration value of \"{}\" has placeholders that do not resolve; it is kept as it stands.",
+                    key),
+                "config");
             return value;
         }
         value = value.substr(0, open) + found->second + value.substr(close + 1);

@@ -1,5 +1,6 @@
 #include "quorvent/standard/file/json/DataRepository.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberParse.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -7,6 +8,8 @@
 #include "quorvent/standard/file/json/JsonValueText.h"
 
 namespace quorvent::standard::file::json {
+
+using platform::ecma::formatText;
 
 DataRepository::DataRepository() : JsonRepository(true) {}
 
@@ -50,7 +53,8 @@ std::optional<bool> DataRepository::getBool(const KeyPath& key, const KeyPath::K
     }
     monitoring::Monitoring::log(
         monitoring::Criticality::error,
-        "Unknown boolean value: " + text.value_or("null") + " at \"" + KeyPath(key, extra).toString() + "\"", "json");
+        formatText("Unknown boolean value: {} at \"{}\"", text.value_or("null"), KeyPath(key, extra).toString()),
+        "json");
     return std::nullopt;
 }
 

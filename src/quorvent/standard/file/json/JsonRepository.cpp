@@ -1,5 +1,6 @@
 #include "quorvent/standard/file/json/JsonRepository.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -12,6 +13,7 @@ namespace quorvent::standard::file::json {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -49,7 +51,7 @@ bool JsonRepository::load(std::string_view text) {
         _root = Json::parse(text, shallowEnough);
         return true;
     } catch (const std::exception& e) {
-        Monitoring::log(Criticality::error, std::string("JSON text can't be read : ") + e.what(), "json");
+        Monitoring::log(Criticality::error, formatText("JSON text can't be read : {}", e.what()), "json");
     }
     return false;
 }
@@ -60,7 +62,7 @@ const JsonRepository::Json* JsonRepository::_get(const KeyPath& path) const {
         node = node == nullptr ? nullptr : child(*node, key);
         if (node == nullptr) {
             if (_throws) {
-                Monitoring::log(Criticality::error, "JSON key \"" + path.toString() + "\" not found", "json");
+                Monitoring::log(Criticality::error, formatText("JSON key \"{}\" not found", path.toString()), "json");
             }
             return nullptr;
         }

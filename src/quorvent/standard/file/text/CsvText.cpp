@@ -1,11 +1,14 @@
 #include "quorvent/standard/file/text/CsvText.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <algorithm>
 
 namespace quorvent::standard::file::text {
+
+using platform::ecma::formatText;
 
 CsvText::CsvText(const csv::DataCsv& data) {
     prepareDatas(data);
@@ -37,7 +40,8 @@ void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     if (!m_hasIdColumn) {
         monitoring::Monitoring::log(
             monitoring::Criticality::warning,
-            "TextFile - The header has no column \"" + m_columnIdName + "\", so the table has no rows.", "texfile");
+            formatText("TextFile - The header has no column \"{}\", so the table has no rows.", m_columnIdName),
+            "texfile");
     }
 }
 

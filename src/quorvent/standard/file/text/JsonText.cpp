@@ -1,5 +1,6 @@
 #include "quorvent/standard/file/text/JsonText.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -13,6 +14,7 @@ namespace quorvent::standard::file::text {
 using Json = json::JsonRepository::Json;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -55,8 +57,8 @@ void JsonText::prepareJson(const json::DataRepository& data) {
 
 void JsonText::addRow(std::string id, const Json& fields) {
     if (!fields.is_object() && !fields.is_array()) {
-        Monitoring::log(Criticality::warning, "TextFile - The JSON row \"" + id + "\" is not an object; skipped.",
-                        "texfile");
+        Monitoring::log(Criticality::warning,
+                        formatText("TextFile - The JSON row \"{}\" is not an object; skipped.", id), "texfile");
         return;
     }
     Row row;

@@ -1,5 +1,6 @@
 #include "quorvent/standard/file/text/TextFile.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -10,6 +11,7 @@ namespace quorvent::standard::file::text {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 TextFile::TextFile(std::string columnIdName) : m_columnIdName(std::move(columnIdName)) {}
 
@@ -69,12 +71,12 @@ std::optional<std::map<std::string, std::string>> TextFile::getColumn(std::strin
 std::optional<std::string> TextFile::getCell(std::string_view id, std::string_view column) const {
     const Row* row = getRow(id);
     if (row == nullptr) {
-        Monitoring::log(Criticality::error, "TextFile - Can't get line : " + std::string(id), "texfile");
+        Monitoring::log(Criticality::error, formatText("TextFile - Can't get line : {}", id), "texfile");
         return std::nullopt;
     }
     const auto found = row->find(column);
     if (found == row->end()) {
-        Monitoring::log(Criticality::error, "TextFile - Can't get column : " + std::string(column), "texfile");
+        Monitoring::log(Criticality::error, formatText("TextFile - Can't get column : {}", column), "texfile");
         return std::nullopt;
     }
     return found->second;
@@ -84,8 +86,7 @@ std::vector<const TextFile::Row*> TextFile::filter(std::string_view column, std:
     std::vector<const Row*> rows;
     const auto& columns = getColumnsName();
     if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-        Monitoring::log(Criticality::info, "there's no colum named \"" + std::string(column) + "\" in this file.",
-                        "text");
+        Monitoring::log(Criticality::info, formatText("there's no colum named \"{}\" in this file.", column), "text");
         return rows;
     }
     for (const auto& entry : m_datas) {

@@ -1,5 +1,6 @@
 #include "quorvent/standard/file/text/TextLoaderFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -15,20 +16,17 @@ namespace quorvent::standard::file::text {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
-
-namespace {
-constexpr double loadWeight = 1.0;
-constexpr double parseWeight = 0.5;
-} // namespace
+using platform::ecma::formatText;
 
 TextLoaderFactory::TextLoaderFactory(assets::factory::LoaderFactory* factory, TextLibrary* lib, std::string folder)
     : m_lib(lib), m_folder(std::move(folder)), m_factory(factory) {}
 
 void TextLoaderFactory::create(const std::string& fileName, bool useCache) {
     if (m_lib != nullptr && m_lib->exists(fileName)) {
-        Monitoring::log(Criticality::info,
-                        "Trying to create the text file \"" + fileName + "\", but it already exists in library.",
-                        "assets", "text");
+        Monitoring::log(
+            Criticality::info,
+            formatText("Trying to create the text file \"{}\", but it already exists in library.", fileName), "assets",
+            "text");
         return;
     }
     const std::string extension = tools::file::PathTools::getExtension(fileName);
@@ -39,7 +37,7 @@ void TextLoaderFactory::create(const std::string& fileName, bool useCache) {
     } else {
         Monitoring::log(
             Criticality::error,
-            "TextFile of type \"" + extension + "\" not supported, skipping loading (file \"" + fileName + "\").",
+            formatText("TextFile of type \"{}\" not supported, skipping loading (file \"{}\").", extension, fileName),
             "assets", "text");
     }
 }
@@ -55,13 +53,14 @@ void TextLoaderFactory::createJson(const std::string& fileName, bool useCache) {
 template <class ParserT>
 void TextLoaderFactory::createWith(const std::string& fileName, bool useCache) {
     if (m_factory == nullptr) {
-        Monitoring::log(Criticality::error, "No loader factory to load the text file \"" + fileName + "\".", "assets",
-                        "text");
+        Monitoring::log(Criticality::error, formatText("No loader factory to load the text file \"{}\".", fileName),
+                        "assets", "text");
         return;
     }
     const std::string path = withFolder(fileName);
-    auto parser = std::make_shared<ParserT>(path, fileName, m_factory->assets, m_lib);
-    m_factory->createForSingle(fileName, path, std::move(parser), loadWeight, parseWeight, useCache, true);
+    auto parser = std::make_shared<ParserT>(path, fileName, m_factory->assets(), m_lib);
+    m_factory->createForSingle(fileName, path, std::move(parser),
+                               {.loadWeight = 1.0, .parseWeight = 0.5, .useCache = useCache});
 }
 
 std::string TextLoaderFactory::withFolder(std::string_view fileName) const {

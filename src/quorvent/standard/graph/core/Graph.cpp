@@ -1,7 +1,7 @@
 #include "quorvent/standard/graph/core/Graph.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
@@ -14,13 +14,13 @@ namespace quorvent::standard::graph::core {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
-using platform::ecma::numberToString;
+using platform::ecma::formatText;
 
 Graph::Graph(GraphType type, std::string name) : type(type), name(std::move(name)) {}
 
 void Graph::add(const WaypointPtr& wp, std::int32_t id) {
     if (!wp) {
-        Monitoring::log(Criticality::warning, "Graph \"" + name + "\": no waypoint to add", GraphXml::logFlag);
+        Monitoring::log(Criticality::warning, formatText("Graph \"{}\": no waypoint to add", name), GraphXml::logFlag);
         return;
     }
     wp->id = id;
@@ -37,10 +37,11 @@ void Graph::add(const WaypointPtr& wp, std::int32_t id) {
         // Addressed through its links, not its id, so it may move.
         const WaypointPtr former = held->second;
         if (addWithAutoId(former) < 0) {
-            Monitoring::log(Criticality::error,
-                            "Graph \"" + name + "\": no free id for the waypoint held under \"" + numberToString(id) +
-                                "\", the new one is not added",
-                            GraphXml::logFlag);
+            Monitoring::log(
+                Criticality::error,
+                formatText("Graph \"{}\": no free id for the waypoint held under \"{}\", the new one is not added",
+                           name, id),
+                GraphXml::logFlag);
             wp->id = -1;
             return;
         }
@@ -168,15 +169,15 @@ void Graph::saveGraphHeader(pugi::xml_node) const {}
 
 void Graph::saveSpecificData(pugi::xml_node) {}
 
-std::vector<Graph::Point3D> Graph::getShortestPath(const SceneParameters&, const Point&, const Point&) {
+std::vector<Graph::Point3D> Graph::getShortestPath(const Projection&, const Point&, const Point&) {
     return {};
 }
 
-std::optional<Graph::Point> Graph::getNearestPoint(const SceneParameters&, const Point&) {
+std::optional<Graph::Point> Graph::getNearestPoint(const Projection&, const Point&) {
     return std::nullopt;
 }
 
-std::shared_ptr<platform::display::Sprite> Graph::debugDrawGraph(const SceneParameters&, const camera::Camera*,
+std::shared_ptr<platform::display::Sprite> Graph::debugDrawGraph(const Projection&, const camera::Camera*,
                                                                  std::uint32_t) {
     return nullptr;
 }
@@ -187,7 +188,8 @@ bool Graph::checkGenre(const pugi::xml_node& item) {
     if (GraphXml::hasGenre(item)) {
         return true;
     }
-    Monitoring::log(Criticality::error, "Graph item holds an item without \"genre\"" + GraphXml::where(item),
+    Monitoring::log(Criticality::error,
+                    formatText("Graph item holds an item without \"genre\"{}", GraphXml::where(item)),
                     GraphXml::logFlag);
     return false;
 }
@@ -196,22 +198,22 @@ bool Graph::loadNode(const pugi::xml_node& item) {
     const pugi::xml_attribute idAttribute = item.attribute("id");
     const std::int32_t id = idAttribute.empty() ? -1 : GraphXml::readId(idAttribute.value(), "node id", item);
     const std::string label =
-        idAttribute.empty() ? "Graph node without id" : "Graph node \"" + std::string(idAttribute.value()) + "\"";
+        idAttribute.empty() ? "Graph node without id" : formatText("Graph node \"{}\"", idAttribute.value());
     static constexpr std::array<const char*, 3> axes{"x", "y", "z"};
     std::array<double, 3> coordinates{};
     for (std::size_t axis = 0; axis < axes.size(); ++axis) {
         const pugi::xml_text text = item.child(axes[axis]).text();
         if (text.empty()) {
             Monitoring::log(Criticality::error,
-                            label + " has no \"" + axes[axis] + "\" coordinate" + GraphXml::where(item),
+                            formatText("{} has no \"{}\" coordinate{}", label, axes[axis], GraphXml::where(item)),
                             GraphXml::logFlag);
             return false;
         }
         coordinates[axis] = platform::ecma::parseFloat(text.get());
         if (std::isnan(coordinates[axis])) {
             Monitoring::log(Criticality::warning,
-                            label + ": \"" + axes[axis] + "\" is not a number (\"" + text.get() + "\"), read as NaN" +
-                                GraphXml::where(item),
+                            formatText("{}: \"{}\" is not a number (\"{}\"), read as NaN{}", label, axes[axis],
+                                       text.get(), GraphXml::where(item)),
                             GraphXml::logFlag);
         }
     }
@@ -222,17 +224,18 @@ bool Graph::loadNode(const pugi::xml_node& item) {
 void Graph::loadSegment(const pugi::xml_node& item) {
     const std::int32_t id1 = GraphXml::readId(item.child("node1").text().get(), "segment node1", item);
     const std::int32_t id2 = GraphXml::readId(item.child("node2").text().get(), "segment node2", item);
-    const std::string label = "Graph segment \"" + numberToString(id1) + "\"-\"" + numberToString(id2) + "\"";
+    const std::string label = formatText("Graph segment \"{}\"-\"{}\"", id1, id2);
     const WaypointPtr a = get(id1);
     const WaypointPtr b = get(id2);
     if (!a || !b) {
         Monitoring::log(Criticality::warning,
-                        label + " skipped: no node \"" + numberToString(a ? id2 : id1) + "\"" + GraphXml::where(item),
+                        formatText("{} skipped: no node \"{}\"{}", label, a ? id2 : id1, GraphXml::where(item)),
                         GraphXml::logFlag);
         return;
     }
     if (a == b) {
-        Monitoring::log(Criticality::warning, label + " skipped: a node cannot link to itself" + GraphXml::where(item),
+        Monitoring::log(Criticality::warning,
+                        formatText("{} skipped: a node cannot link to itself{}", label, GraphXml::where(item)),
                         GraphXml::logFlag);
         return;
     }

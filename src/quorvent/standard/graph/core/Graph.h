@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace quorvent::iso::scene {
-class SceneParameters;
-}
 namespace quorvent::standard::camera {
 class Camera;
 }
@@ -36,7 +33,7 @@ public:
     using WaypointMap = std::map<std::int32_t, WaypointPtr>;
     using Point = tools::math::Point;
     using Point3D = tools::math::Point3D;
-    using SceneParameters = iso::scene::SceneParameters;
+    using Projection = tools::math::Projection;
 
     // Automatic ids stay below this.
     static constexpr std::int32_t maxWpId = 268435456;
@@ -81,11 +78,10 @@ public:
     virtual void saveSpecificData(pugi::xml_node xml);
 
     // The route between two on-screen points as 3D points, empty when there is none.
-    virtual std::vector<Point3D> getShortestPath(const SceneParameters& sceneParameters, const Point& from,
-                                                 const Point& to);
-    virtual std::optional<Point> getNearestPoint(const SceneParameters& sceneParameters, const Point& point);
+    virtual std::vector<Point3D> getShortestPath(const Projection& sceneParameters, const Point& from, const Point& to);
+    virtual std::optional<Point> getNearestPoint(const Projection& sceneParameters, const Point& point);
     // A new sprite showing the graph as the camera (may be null) sees it; null for a kind that draws nothing.
-    virtual std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+    virtual std::shared_ptr<platform::display::Sprite> debugDrawGraph(const Projection& sceneParameters,
                                                                       const camera::Camera* camera,
                                                                       std::uint32_t colour);
 

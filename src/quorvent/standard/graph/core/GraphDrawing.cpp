@@ -6,8 +6,11 @@
 
 namespace quorvent::standard::graph::core {
 
-GraphDrawing::GraphDrawing(const iso::scene::SceneParameters& sceneParameters, const camera::Camera* camera)
-    : m_sceneParameters(sceneParameters), m_sprite(std::make_shared<platform::display::Sprite>()) {
+GraphDrawing::GraphDrawing(const tools::math::Projection& sceneParameters, const camera::Camera* camera,
+                           double thickness)
+    : m_sceneParameters(sceneParameters),
+      m_thickness(thickness),
+      m_sprite(std::make_shared<platform::display::Sprite>()) {
     if (camera != nullptr) {
         m_shift = tools::math::Point(camera->getPosition().x, camera->getPosition().y);
         m_zoom = camera->getZoomScale();
@@ -23,7 +26,7 @@ void GraphDrawing::line(const Point3D& from, const Point3D& to, std::uint32_t co
     auto& graphics = m_sprite->graphics();
     // One style per run of lines of the same colour.
     if (m_colour != colour) {
-        graphics.lineStyle(lineThickness, colour, 1, false);
+        graphics.lineStyle(m_thickness, colour, 1, false);
         m_colour = colour;
     }
     const tools::math::Point a = place(from);

@@ -10,9 +10,6 @@
 namespace platform::display {
 class Sprite;
 }
-namespace quorvent::iso::scene {
-class SceneParameters;
-}
 namespace quorvent::standard::camera {
 class Camera;
 }
@@ -29,7 +26,8 @@ public:
     static constexpr std::uint32_t labelColour = 0xFF0000;
 
     // Without a camera the screen points are drawn as they are.
-    GraphDrawing(const iso::scene::SceneParameters& sceneParameters, const camera::Camera* camera);
+    GraphDrawing(const tools::math::Projection& sceneParameters, const camera::Camera* camera,
+                 double thickness = lineThickness);
 
     void line(const Point3D& from, const Point3D& to, std::uint32_t colour);
     void label(const Point3D& at, std::string_view text);
@@ -38,9 +36,10 @@ public:
 private:
     tools::math::Point place(const Point3D& point) const;
 
-    const iso::scene::SceneParameters& m_sceneParameters;
+    const tools::math::Projection& m_sceneParameters;
     tools::math::Point m_shift;
     double m_zoom = 1;
+    double m_thickness;
     std::shared_ptr<platform::display::Sprite> m_sprite;
     std::optional<std::uint32_t> m_colour;
 };

@@ -1,6 +1,7 @@
 #include "quorvent/standard/graph/core/GraphManager.h"
 
 #include "platform/Random.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -19,6 +20,7 @@ namespace quorvent::standard::graph::core {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -40,7 +42,7 @@ bool GraphManager::loadGraphs(const pugi::xml_node& xml) {
         }
         if (!createGraph(item)) {
             Monitoring::log(Criticality::error,
-                            "Graph items after the one that failed are not read" + GraphXml::where(item),
+                            formatText("Graph items after the one that failed are not read{}", GraphXml::where(item)),
                             GraphXml::logFlag);
             return false;
         }
@@ -67,7 +69,8 @@ bool GraphManager::createGraph(const pugi::xml_node& xml) {
 bool GraphManager::loadOne(const pugi::xml_node& header, const pugi::xml_node& content) {
     const GraphPtr graph = makeGraph(header);
     if (!graph->load(content)) {
-        Monitoring::log(Criticality::error, "Graph item not read" + GraphXml::where(content), GraphXml::logFlag);
+        Monitoring::log(Criticality::error, formatText("Graph item not read{}", GraphXml::where(content)),
+                        GraphXml::logFlag);
         return false;
     }
     return add(graph);
@@ -81,8 +84,8 @@ GraphManager::GraphPtr GraphManager::makeGraph(const pugi::xml_node& header) {
     const double offset = width.empty() ? 0 : platform::ecma::parseFloat(width.value());
     if (std::isnan(offset)) {
         Monitoring::log(Criticality::warning,
-                        "Graph item: width \"" + std::string(width.value()) + "\" is not a number, read as NaN" +
-                            GraphXml::where(header),
+                        formatText("Graph item: width \"{}\" is not a number, read as NaN{}", width.value(),
+                                   GraphXml::where(header)),
                         GraphXml::logFlag);
     }
     return std::make_shared<freeRoaming::FreeRoamingGraph>(offset, "", -1);
@@ -126,7 +129,7 @@ void GraphManager::setGraphName(const GraphPtr& graph, std::string name) {
 }
 
 std::vector<std::shared_ptr<platform::display::Sprite>> GraphManager::showGraphs(
-    const Graph::SceneParameters& sceneParameters, const camera::Camera* camera) const {
+    const Graph::Projection& sceneParameters, const camera::Camera* camera) const {
     std::vector<std::string_view> names;
     names.reserve(m_savedGraph.size());
     for (const auto& entry : m_savedGraph) {

@@ -33,7 +33,7 @@ public:
     void setGraphName(const GraphPtr& graph, std::string name);
     // The debug drawings of all graphs by ascending name, each in a random colour; a null entry for a
     // graph that draws nothing.
-    std::vector<std::shared_ptr<platform::display::Sprite>> showGraphs(const Graph::SceneParameters& sceneParameters,
+    std::vector<std::shared_ptr<platform::display::Sprite>> showGraphs(const Graph::Projection& sceneParameters,
                                                                        const camera::Camera* camera) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "quorvent/standard/graph/core/GraphXml.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
@@ -13,6 +14,7 @@ namespace quorvent::standard::graph::core {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::ecma::numberToString;
 
 std::string GraphXml::where(const pugi::xml_node& node) {
@@ -20,7 +22,7 @@ std::string GraphXml::where(const pugi::xml_node& node) {
     if (offset < 0) {
         return "";
     }
-    return " (at byte " + numberToString(static_cast<double>(offset)) + ")";
+    return formatText(" (at byte {})", offset);
 }
 
 bool GraphXml::hasGenre(const pugi::xml_node& item) {
@@ -35,8 +37,7 @@ std::int32_t GraphXml::readId(std::string_view text, std::string_view what, cons
     const double value = platform::ecma::parseInt(text);
     if (std::isnan(value)) {
         Monitoring::log(Criticality::warning,
-                        std::string("Graph item: ") + std::string(what) + " \"" + std::string(text) +
-                            "\" is not a number, read as 0" + where(at),
+                        formatText("Graph item: {} \"{}\" is not a number, read as 0{}", what, text, where(at)),
                         logFlag);
     }
     return platform::ecma::toInt32(value);

@@ -1,5 +1,6 @@
 #include "quorvent/standard/graph/freeRoaming/FreeRoamingGraph.h"
 
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -16,6 +17,7 @@ using core::GraphType;
 using core::GraphXml;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::ecma::numberToString;
 
 FreeRoamingGraph::FreeRoamingGraph(double offset, std::string name, double maxWpSqDistance)
@@ -47,7 +49,7 @@ bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
     auto obstacle = std::make_unique<Obstacle>(
         nameAttribute.empty() ? std::nullopt : std::optional<std::string>(nameAttribute.value()));
     const std::string label = nameAttribute.empty() ? "Graph obstacle without name"
-                                                    : "Graph obstacle \"" + std::string(nameAttribute.value()) + "\"";
+                                                    : formatText("Graph obstacle \"{}\"", nameAttribute.value());
     bool first = true;
     for (const pugi::xml_node& child : item.children()) {
         if (child.type() != pugi::node_element) {
@@ -56,14 +58,15 @@ bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
         const std::int32_t id = GraphXml::readId(child.text().get(), "obstacle corner", child);
         WaypointPtr corner = get(id);
         if (!corner) {
-            const std::string missing = " \"" + numberToString(id) + "\" is no node";
             if (first) {
-                Monitoring::log(Criticality::warning,
-                                label + " skipped: its first corner" + missing + GraphXml::where(child),
-                                GraphXml::logFlag);
+                Monitoring::log(
+                    Criticality::warning,
+                    formatText("{} skipped: its first corner \"{}\" is no node{}", label, id, GraphXml::where(child)),
+                    GraphXml::logFlag);
                 return true;
             }
-            Monitoring::log(Criticality::warning, label + ": corner" + missing + ", left out" + GraphXml::where(child),
+            Monitoring::log(Criticality::warning,
+                            formatText("{}: corner \"{}\" is no node, left out{}", label, id, GraphXml::where(child)),
                             GraphXml::logFlag);
             continue;
         }
@@ -71,7 +74,8 @@ bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
         obstacle->addWaypoint(std::move(corner));
     }
     if (first) {
-        Monitoring::log(Criticality::error, label + " has no corner" + GraphXml::where(item), GraphXml::logFlag);
+        Monitoring::log(Criticality::error, formatText("{} has no corner{}", label, GraphXml::where(item)),
+                        GraphXml::logFlag);
         return false;
     }
     obstacle->computeBoundingBox();
@@ -91,7 +95,7 @@ void FreeRoamingGraph::saveSpecificData(pugi::xml_node xml) {
     obsManager.saveInterObstacleSegments(xml);
 }
 
-std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::getShortestPath(const SceneParameters& sceneParameters,
+std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::getShortestPath(const Projection& sceneParameters,
                                                                          const Point& from, const Point& to) {
     core::method::AStarMethod method;
     linkInitPoint(sceneParameters, from, to, false);
@@ -114,7 +118,7 @@ std::vector<FreeRoamingGraph::Point3D> FreeRoamingGraph::searchFromStart(core::m
     return method.getShortestPath(*m_startWp, *m_endWp);
 }
 
-std::optional<FreeRoamingGraph::Point> FreeRoamingGraph::getNearestPoint(const SceneParameters& sceneParameters,
+std::optional<FreeRoamingGraph::Point> FreeRoamingGraph::getNearestPoint(const Projection& sceneParameters,
                                                                          const Point& point) {
     auto wp = std::make_shared<Waypoint>(0, 0, 0, -1);
     wp->set3DCoordWithZ(sceneParameters, point, 0);
@@ -205,7 +209,7 @@ void FreeRoamingGraph::linkNode(const WaypointPtr& wp) {
     }
 }
 
-void FreeRoamingGraph::linkInitPoint(const SceneParameters& sceneParameters, const Point& from, const Point& to,
+void FreeRoamingGraph::linkInitPoint(const Projection& sceneParameters, const Point& from, const Point& to,
                                      bool towardsStart) {
     m_savedAddEdge.clear();
     auto start = std::make_shared<Waypoint>(0, 0, 0, -1);
@@ -250,7 +254,7 @@ void FreeRoamingGraph::specificRemove(const Waypoint& wp) {
     }
 }
 
-std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(const SceneParameters& sceneParameters,
+std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(const Projection& sceneParameters,
                                                                             const camera::Camera* camera,
                                                                             std::uint32_t) {
     core::GraphDrawing drawing(sceneParameters, camera);

@@ -39,13 +39,13 @@ public:
     // along and between them.
     void saveSpecificData(pugi::xml_node xml) override;
 
-    std::vector<Point3D> getShortestPath(const SceneParameters& sceneParameters, const Point& from,
+    std::vector<Point3D> getShortestPath(const Projection& sceneParameters, const Point& from,
                                          const Point& to) override;
     // The on-screen point stepped out of the obstacle holding it.
-    std::optional<Point> getNearestPoint(const SceneParameters& sceneParameters, const Point& point) override;
+    std::optional<Point> getNearestPoint(const Projection& sceneParameters, const Point& point) override;
     // Obstacle edges (green when enabled, yellow when not) and names, the last query's links in magenta
     // and every waypoint's id; the graph's own links are left out.
-    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const Projection& sceneParameters,
                                                               const camera::Camera* camera,
                                                               std::uint32_t colour) override;
 
@@ -60,7 +60,7 @@ public:
     // Links wp, which the graph does not hold, to every waypoint it sees.
     void linkNode(const WaypointPtr& wp);
     // Makes the query's start and goal, out of obstacles, and links them.
-    void linkInitPoint(const SceneParameters& sceneParameters, const Point& from, const Point& to, bool towardsStart);
+    void linkInitPoint(const Projection& sceneParameters, const Point& from, const Point& to, bool towardsStart);
     // Links a and b when no enabled obstacle stands between them.
     bool directLinkWaypoint(Waypoint& a, Waypoint& b);
     void addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointPtr& b, bool remember);

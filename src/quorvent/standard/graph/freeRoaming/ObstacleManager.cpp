@@ -1,6 +1,5 @@
 #include "quorvent/standard/graph/freeRoaming/ObstacleManager.h"
 
-#include "quorvent/iso/scene/SceneParameters.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
 #include "quorvent/standard/graph/core/Waypoint.h"
 
@@ -30,7 +29,7 @@ bool ObstacleManager::crossObstacle(const Waypoint& a, const Waypoint& b) const 
 }
 
 bool ObstacleManager::crossObstacles(const Point& from, const Point& to,
-                                     const iso::scene::SceneParameters& sceneParameters) const {
+                                     const tools::math::Projection& sceneParameters) const {
     Waypoint a(0, 0, 0, -1);
     Waypoint b(0, 0, 0, -1);
     a.set3DCoordWithZ(sceneParameters, from, 0);

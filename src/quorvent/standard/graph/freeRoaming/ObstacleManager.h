@@ -10,10 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvent::iso::scene {
-class SceneParameters;
-}
-
 namespace quorvent::standard::graph::freeRoaming {
 
 // The obstacles of a free-roaming graph, in the order of adding: whether walks cross them, how points
@@ -33,7 +29,7 @@ public:
     // Some enabled obstacle is crossed by the walk from a to b.
     bool crossObstacle(const Waypoint& a, const Waypoint& b) const;
     // The same for two on-screen points, taken at height 0.
-    bool crossObstacles(const Point& from, const Point& to, const iso::scene::SceneParameters& sceneParameters) const;
+    bool crossObstacles(const Point& from, const Point& to, const tools::math::Projection& sceneParameters) const;
     // The first obstacle of that name; null for no name or none found.
     Obstacle* getByName(std::optional<std::string_view> name) const;
     // Sets `enable` on every obstacle of that name; whether any matched.

@@ -59,8 +59,8 @@ void WaypointGraph::saveSegments(pugi::xml_node xml) const {
     }
 }
 
-std::vector<WaypointGraph::Point3D> WaypointGraph::getShortestPath(const SceneParameters& sceneParameters,
-                                                                   const Point& from, const Point& to) {
+std::vector<WaypointGraph::Point3D> WaypointGraph::getShortestPath(const Projection& sceneParameters, const Point& from,
+                                                                   const Point& to) {
     const std::optional<ProjectionInfos> fromProjection = findClosestSegment(sceneParameters, from);
     if (!fromProjection) {
         return {};
@@ -90,7 +90,7 @@ std::vector<WaypointGraph::Point3D> WaypointGraph::getShortestPath(const ScenePa
     return route;
 }
 
-std::optional<ProjectionInfos> WaypointGraph::findClosestSegment(const SceneParameters& sceneParameters,
+std::optional<ProjectionInfos> WaypointGraph::findClosestSegment(const Projection& sceneParameters,
                                                                  const Point& point) const {
     // Squared distances throughout: they order segments as the distances do, without the roots.
     const auto squaredDistance = [&point](double x, double y) {
@@ -145,7 +145,7 @@ void WaypointGraph::join(const WaypointPtr& wp, const ProjectionInfos& projectio
     breakEdge(projection.getEdge(0), projection.getEdge(1));
 }
 
-std::shared_ptr<platform::display::Sprite> WaypointGraph::debugDrawGraph(const SceneParameters& sceneParameters,
+std::shared_ptr<platform::display::Sprite> WaypointGraph::debugDrawGraph(const Projection& sceneParameters,
                                                                          const camera::Camera* camera,
                                                                          std::uint32_t colour) {
     core::GraphDrawing drawing(sceneParameters, camera);

@@ -24,15 +24,15 @@ public:
     // One Segment item per link, written from the end that comes first.
     void saveSegments(pugi::xml_node xml) const;
 
-    std::vector<Point3D> getShortestPath(const SceneParameters& sceneParameters, const Point& from,
+    std::vector<Point3D> getShortestPath(const Projection& sceneParameters, const Point& from,
                                          const Point& to) override;
     // Every segment, drawn once from each end.
-    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const SceneParameters& sceneParameters,
+    std::shared_ptr<platform::display::Sprite> debugDrawGraph(const Projection& sceneParameters,
                                                               const camera::Camera* camera,
                                                               std::uint32_t colour) override;
     // The segment nearest to an on-screen point, measured on the screen; none when no waypoint with a
     // link lies within searchRadius.
-    std::optional<ProjectionInfos> findClosestSegment(const SceneParameters& sceneParameters, const Point& point) const;
+    std::optional<ProjectionInfos> findClosestSegment(const Projection& sceneParameters, const Point& point) const;
 
 private:
     // A new waypoint where the projection falls, in 3D.

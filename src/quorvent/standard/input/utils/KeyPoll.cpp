@@ -22,20 +22,18 @@ KeyPoll::~KeyPoll() {
 }
 
 void KeyPoll::setListener(platform::display::DisplayObject* displayObject) {
-    if (m_dispObj != nullptr && !m_dispPresence.expired()) {
-        m_dispObj->removeEventListener(KeyboardEvent::KEY_DOWN, {this, &KeyPoll::keyDownListener});
-        m_dispObj->removeEventListener(KeyboardEvent::KEY_UP, {this, &KeyPoll::keyUpListener});
-        m_dispObj->removeEventListener(Event::ACTIVATE, {this, &KeyPoll::activateListener});
-        m_dispObj->removeEventListener(Event::DEACTIVATE, {this, &KeyPoll::deactivateListener});
+    if (platform::display::DisplayObject* previous = m_dispObj.get()) {
+        previous->removeEventListener(KeyboardEvent::KEY_DOWN, {this, &KeyPoll::keyDownListener});
+        previous->removeEventListener(KeyboardEvent::KEY_UP, {this, &KeyPoll::keyUpListener});
+        previous->removeEventListener(Event::ACTIVATE, {this, &KeyPoll::activateListener});
+        previous->removeEventListener(Event::DEACTIVATE, {this, &KeyPoll::deactivateListener});
     }
-    m_dispObj = displayObject;
-    m_dispPresence.reset();
-    if (m_dispObj != nullptr) {
-        m_dispPresence = m_dispObj->presence();
-        m_dispObj->addEventListener(KeyboardEvent::KEY_DOWN, {this, &KeyPoll::keyDownListener});
-        m_dispObj->addEventListener(KeyboardEvent::KEY_UP, {this, &KeyPoll::keyUpListener});
-        m_dispObj->addEventListener(Event::ACTIVATE, {this, &KeyPoll::activateListener});
-        m_dispObj->addEventListener(Event::DEACTIVATE, {this, &KeyPoll::deactivateListener});
+    m_dispObj = platform::events::WatchedPtr(displayObject);
+    if (displayObject != nullptr) {
+        displayObject->addEventListener(KeyboardEvent::KEY_DOWN, {this, &KeyPoll::keyDownListener});
+        displayObject->addEventListener(KeyboardEvent::KEY_UP, {this, &KeyPoll::keyUpListener});
+        displayObject->addEventListener(Event::ACTIVATE, {this, &KeyPoll::activateListener});
+        displayObject->addEventListener(Event::DEACTIVATE, {this, &KeyPoll::deactivateListener});
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/events/WatchedPtr.h"
+
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace platform::display {
@@ -29,7 +30,8 @@ public:
 
     // Moves the listeners to displayObject; null only stops listening. The key bits stay as they are.
     void setListener(platform::display::DisplayObject* displayObject);
-    bool hasListener() const { return m_dispObj != nullptr; }
+    // False once the display object listened to is gone.
+    bool hasListener() const { return m_dispObj.get() != nullptr; }
 
     // Codes outside 0..255 are never down.
     bool isDown(std::int32_t keyCode) const;
@@ -58,9 +60,8 @@ private:
     std::array<std::int32_t, 37> mod37BitPosition{};
     std::array<std::uint8_t, keyCount / 8> m_states{};
     bool m_shiftPressed = false;
-    platform::display::DisplayObject* m_dispObj = nullptr;
-    // Expires with m_dispObj, which may go before this poll.
-    std::weak_ptr<const void> m_dispPresence;
+    // May go before this poll.
+    platform::events::WatchedPtr<platform::display::DisplayObject> m_dispObj;
     bool m_ctrlPressed = false;
     bool m_altPressed = false;
 };

@@ -8,18 +8,17 @@
 
 namespace quorvent::standard::layer::components {
 
-DisplayLayer::DisplayLayer(std::string name, std::int32_t priority, std::shared_ptr<Container> container,
-                           std::optional<double> utilityWidth, std::optional<double> utilityHeight, AnchorPtr anchor,
-                           AnchorPtr pivot, bool autoRescale, ResizerPtr resizer)
-    : utilityWidth(utilityWidth),
-      utilityHeight(utilityHeight),
+DisplayLayer::DisplayLayer(std::string name, std::int32_t priority, LayerOptions options)
+    : utilityWidth(options.utilityWidth),
+      utilityHeight(options.utilityHeight),
       priority(priority),
       name(std::move(name)),
-      layer(container != nullptr ? std::move(container) : std::make_shared<platform::display::Sprite>()),
-      autoRescale(autoRescale),
-      m_resizer(std::move(resizer)),
-      m_pivot(std::move(pivot)),
-      m_anchor(std::move(anchor)) {
+      layer(options.container != nullptr ? std::move(options.container)
+                                         : std::make_shared<platform::display::Sprite>()),
+      autoRescale(options.autoRescale),
+      m_resizer(std::move(options.resizer)),
+      m_pivot(std::move(options.pivot)),
+      m_anchor(std::move(options.anchor)) {
     layer->setName("sdk-layer-" + this->name);
 }
 

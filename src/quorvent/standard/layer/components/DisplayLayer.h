@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/standard/layer/components/LayerOptions.h"
 #include "quorvent/standard/layer/utils/Anchor.h"
 #include "quorvent/standard/layer/utils/resizer/Iresizer.h"
 
@@ -24,12 +25,9 @@ public:
     using AnchorPtr = std::shared_ptr<utils::Anchor>;
     using ResizerPtr = std::shared_ptr<utils::resizer::Iresizer>;
 
-    // A null container gets a new Sprite, named "sdk-layer-" + name. The resizer is only stored and the
-    // container not placed: the layer system places the layer once its entity is in the engine.
-    explicit DisplayLayer(std::string name, std::int32_t priority = 0, std::shared_ptr<Container> container = nullptr,
-                          std::optional<double> utilityWidth = std::nullopt,
-                          std::optional<double> utilityHeight = std::nullopt, AnchorPtr anchor = nullptr,
-                          AnchorPtr pivot = nullptr, bool autoRescale = true, ResizerPtr resizer = nullptr);
+    // The resizer is only stored and the container not placed: the layer system places the layer once its
+    // entity is in the engine.
+    explicit DisplayLayer(std::string name, std::int32_t priority = 0, LayerOptions options = {});
     virtual ~DisplayLayer();
     DisplayLayer(const DisplayLayer&) = delete;
     DisplayLayer& operator=(const DisplayLayer&) = delete;

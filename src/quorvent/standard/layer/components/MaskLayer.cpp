@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -13,11 +14,16 @@ namespace quorvent::standard::layer::components {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::display::Sprite;
+using platform::ecma::formatText;
 
 MaskLayer::MaskLayer(std::string name, std::int32_t priority, double width, double height, std::uint32_t color,
                      AnchorPtr anchor, AnchorPtr pivot, ResizerPtr resizer)
-    : DisplayLayer(std::move(name), priority, nullptr, width, height, std::move(anchor), std::move(pivot), true,
-                   std::move(resizer)),
+    : DisplayLayer(std::move(name), priority,
+                   {.utilityWidth = width,
+                    .utilityHeight = height,
+                    .anchor = std::move(anchor),
+                    .pivot = std::move(pivot),
+                    .resizer = std::move(resizer)}),
       m_topBar(std::make_shared<Sprite>()),
       m_rightBar(std::make_shared<Sprite>()),
       m_leftBar(std::make_shared<Sprite>()),
@@ -40,8 +46,8 @@ void MaskLayer::setUtilitySize(double width, double height) {
     const double scaleX = layer->scaleX();
     const double scaleY = layer->scaleY();
     if (scaleX == 0 || scaleY == 0) {
-        Monitoring::log(Criticality::warning, "Mask layer \"" + name + "\" has a scale of 0: its bars are not redrawn",
-                        "layer");
+        Monitoring::log(Criticality::warning,
+                        formatText("Mask layer \"{}\" has a scale of 0: its bars are not redrawn", name), "layer");
         return;
     }
     const double offsetX = ((stageWidth() - utilityWidth.value_or(0)) * 0.5) / scaleX;

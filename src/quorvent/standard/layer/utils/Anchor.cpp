@@ -1,6 +1,7 @@
 #include "quorvent/standard/layer/utils/Anchor.h"
 
 #include "platform/display/DisplayObject.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/tools/math/MathFunction.h"
@@ -12,6 +13,7 @@ namespace quorvent::standard::layer::utils {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using tools::math::MathFunction;
 using tools::math::Point;
 
@@ -130,8 +132,7 @@ bool Anchor::holdsPoint(const char* operation) const {
     if (m_anchor != nullptr) {
         return true;
     }
-    Monitoring::log(Criticality::error, std::string("Anchor without a point: ") + operation + " skipped", "layer",
-                    "anchor");
+    Monitoring::log(Criticality::error, formatText("Anchor without a point: {} skipped", operation), "layer", "anchor");
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "quorvent/standard/loading/components/AssetsLoader.h"
 
+#include "platform/MainLoop.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/loader/ILoader.h"
@@ -20,12 +22,8 @@ using assets::AssetsType;
 using assets::AssetValue;
 using monitoring::Criticality;
 using monitoring::Monitoring;
-
-namespace {
-std::string quoted(const std::string& item) {
-    return "\"" + item + "\"";
-}
-} // namespace
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 
 AssetsLoader::AssetsLoader(std::vector<std::string> items, assets::Assets* assets, std::optional<std::string> baseUrl,
                            bool useCache, std::optional<AssetsType> assetType)
@@ -52,7 +50,7 @@ bool AssetsLoader::hasAsset(std::string_view item) const {
 void AssetsLoader::load(const std::string& item) {
     std::string refusal;
     if (usesCache() && !m_storageProtocol->accepts(item, refusal)) {
-        onItemError("The storage refuses " + quoted(item) + ": " + refusal);
+        onItemError(formatText("The storage refuses {}: {}", inQuotes(item), refusal));
     } else if (usesCache() && m_storageProtocol->isStored(item)) {
         readFromCache(item);
     } else {
@@ -94,17 +92,18 @@ void AssetsLoader::tryStoreData(const AssetValue& data) {
 void AssetsLoader::onCacheReadError(const std::string& message) {
     const std::string item = *actualItem;
     Monitoring::log(Criticality::warning,
-                    message + "; the cached copy is deleted and " + quoted(item) + " downloaded again.", "storage",
-                    "read");
+                    formatText("{}; the cached copy is deleted and {} downloaded again.", message, inQuotes(item)),
+                    "storage", "read");
     reinitStorageLoader();
     m_storageProtocol->deletePath(item);
     download(item);
 }
 
 void AssetsLoader::onStoreError(const std::string& message) {
-    Monitoring::log(Criticality::error,
-                    "Can't keep " + quoted(*actualItem) + " in the storage: " + message + "; the download is used.",
-                    "storage", "write");
+    Monitoring::log(
+        Criticality::error,
+        formatText("Can't keep {} in the storage: {}; the download is used.", inQuotes(*actualItem), message),
+        "storage", "write");
     onItemCompleted(AssetValue(std::move(m_downloaded)));
 }
 
@@ -124,7 +123,7 @@ void AssetsLoader::onItemCompleted(const AssetValue& data) {
     m_downloaded = nullptr;
     const std::string item = *actualItem;
     addItem(typeOf(item), item, data);
-    Monitoring::log(Criticality::verbose, quoted(item) + " finished loading.", "loading");
+    Monitoring::log(Criticality::verbose, formatText("{} finished loading.", inQuotes(item)), "loading");
     itemFinished.dispatch(item, true);
 }
 
@@ -165,7 +164,8 @@ void AssetsLoader::reinitStorageLoader() {
     m_storageLoader->error.removeAll();
     m_storageLoader->loadCompleted.removeAll();
     m_storageLoader->storeCompleted.removeAll();
-    m_retiredStorageLoader = std::move(m_storageLoader);
+    // It may be the one raising the signal that brought us here.
+    platform::MainLoop::instance().releaseLater(std::move(m_storageLoader));
 }
 
 void AssetsLoader::reinitLoader() {
@@ -176,7 +176,8 @@ void AssetsLoader::reinitLoader() {
     m_loader->error.removeAll();
     m_loader->progress.removeAll();
     m_loader->completed.removeAll();
-    m_retiredLoader = std::move(m_loader);
+    // It may be the one raising the signal that brought us here.
+    platform::MainLoop::instance().releaseLater(std::move(m_loader));
 }
 
 } // namespace quorvent::standard::loading::components

@@ -77,10 +77,6 @@ private:
 
     // The download being stored, handed on when the store fails.
     assets::AssetValue m_downloaded;
-    // The last ones dropped, kept until the next drop: a drop may happen inside one of their own signals.
-    // Only one of each kind is dropped before the work started after it ends, from a later callback.
-    std::shared_ptr<assets::loader::ILoader> m_retiredLoader;
-    std::shared_ptr<assets::storage::loader::IStorageLoader> m_retiredStorageLoader;
 };
 
 } // namespace quorvent::standard::loading::components

@@ -1,5 +1,6 @@
 #include "quorvent/standard/loading/components/AssetsStorer.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/loader/ILoader.h"
 #include "quorvent/assets/storage/IStorageProtocol.h"
 #include "quorvent/assets/storage/loader/IStorageLoader.h"
@@ -13,20 +14,23 @@ namespace quorvent::standard::loading::components {
 using assets::AssetValue;
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 
 AssetsStorer::AssetsStorer(std::vector<std::string> items, std::optional<std::string> baseUrl, bool useCache,
                            std::optional<assets::AssetsType> assetType)
     : AssetsLoader(std::move(items), nullptr, std::move(baseUrl), useCache, assetType) {}
 
 void AssetsStorer::load(const std::string& item) {
-    const std::string quoted = "\"" + item + "\"";
     std::string refusal;
     if (!m_storageProtocol) {
-        onError("StorageProtocol not setted, AssetsStorer won't work, skipping loading of " + quoted + ".");
+        onError(
+            formatText("StorageProtocol not setted, AssetsStorer won't work, skipping loading of {}.", inQuotes(item)));
     } else if (!m_storageProtocol->accepts(item, refusal)) {
-        onError("The storage refuses " + quoted + ": " + refusal);
+        onError(formatText("The storage refuses {}: {}", inQuotes(item), refusal));
     } else if (m_storageProtocol->isStored(item)) {
-        Monitoring::log(Criticality::info, "asset " + quoted + " is already stored, skipping.", "storage");
+        Monitoring::log(Criticality::info, formatText("asset {} is already stored, skipping.", inQuotes(item)),
+                        "storage");
         onCompleted(nullptr);
     } else {
         reinitLoader();
@@ -49,7 +53,7 @@ void AssetsStorer::storeData(const AssetValue& data) {
 
 void AssetsStorer::onError(const std::string& reason) {
     const std::string item = *actualItem;
-    Monitoring::log(Criticality::error, "loading for " + item + " failed, reason : " + reason, "storage");
+    Monitoring::log(Criticality::error, formatText("loading for {} failed, reason : {}", item, reason), "storage");
     itemFinished.dispatch(item, false);
 }
 

@@ -83,6 +83,44 @@ TEST_F(SlopedLine, RemovingAPointDropsItsWorldPoint) {
     EXPECT_DOUBLE_EQ(line.getWorldDepthPoints().front()->y, 80);
 }
 
+// Local (0, 0) and (100, 50) mirrored at x 500: scene points (500, 0) and (400, 50), y 25 at x 450.
+class MirroredLine : public testing::Test, public testing::WithParamInterface<BehindCase> {
+protected:
+    MirroredLine() { line.init(points({{0, 0}, {100, 50}}), 500, 0, -1, 1); }
+    LineBreakDepth line;
+};
+
+TEST_P(MirroredLine, IsWalkedInAscendingSceneX) {
+    const BehindCase& c = GetParam();
+    EXPECT_EQ(line.isBehind(Point(c.x, c.depth), 500), c.behind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feet, MirroredLine,
+                         testing::Values(BehindCase{450, 10, true},   // the line is at 25 there
+                                         BehindCase{450, 30, false},  //
+                                         BehindCase{420, 39, true},   // and at 40 here
+                                         BehindCase{380, 49, true},   // left of the line: (400, 50)
+                                         BehindCase{520, 1, false})); // right of the line: (500, 0)
+
+TEST(LineBreakDepth, ReleaseLeavesALineAsNew) {
+    LineBreakDepth line;
+    line.dynamicLine = false;
+    line.init(points({{10, 5}, {30, 9}}), 200, 40, -2, 3);
+    line.release();
+    const LineBreakDepth fresh;
+    EXPECT_TRUE(line.getDepthPoints().empty());
+    EXPECT_TRUE(line.getWorldDepthPoints().empty());
+    EXPECT_EQ(line.dynamicLine, fresh.dynamicLine);
+    EXPECT_EQ(line.getXOffset(), fresh.getXOffset());
+    EXPECT_EQ(line.getXCoord(), fresh.getXCoord());
+    EXPECT_TRUE(std::isnan(line.getWorldMinDepth()));
+    EXPECT_TRUE(std::isnan(line.getWorldMaxDepth()));
+    EXPECT_EQ(line.getWidth(), fresh.getWidth());
+    EXPECT_EQ(line.getScaleX(), fresh.getScaleX());
+    EXPECT_EQ(line.getScaleY(), fresh.getScaleY());
+    EXPECT_EQ(line.getDepth(), fresh.getDepth());
+}
+
 TEST(LineBreakDepth, PointsAreKeptInXOrder) {
     LineBreakDepth line;
     line.init(points({{10, 1}, {0, 2}, {5, 3}}), 0, 0, 1, 1);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 namespace quorvent::iso::motion::components {
 namespace {
@@ -140,6 +142,123 @@ TEST_F(PathTest, APooledPathIsReadiedByInitAndKeepsItsListeners) {
     EXPECT_EQ(raised, 2);
     Pool::clear();
 }
+
+using Route = std::vector<tools::math::Point3D>;
+
+void expectAt(const Path& path, double x, double y, double z) {
+    const auto at = path.getPosition();
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, x, 1e-9);
+    EXPECT_NEAR(at->y, y, 1e-9);
+    EXPECT_NEAR(at->z, z, 1e-9);
+}
+
+TEST(PathMove, FollowsTheRouteAcrossSegments) {
+    // 75 units a frame: speed 150 and frames of 0.5 s.
+    Path path(150);
+    path.setPath({{0, 0, 0}, {100, 0, 0}, {100, 50, 0}});
+    path.moveOnTime(0.5);
+    expectAt(path, 75, 0, 0);
+    EXPECT_FALSE(path.isFinished());
+    path.moveOnTime(0.5);
+    // 25 units finish segment 0, 50 all of segment 1, nothing is left: the walker stands on the end of
+    // segment 1 without stepping past it.
+    expectAt(path, 100, 50, 0);
+    EXPECT_FALSE(path.isFinished());
+    EXPECT_DOUBLE_EQ(path.getDegreeAngle(), 180);
+    path.moveOnTime(0.5);
+    EXPECT_TRUE(path.isFinished());
+    expectAt(path, 100, 50, 0);
+    EXPECT_TRUE(std::isnan(path.getDegreeAngle()));
+}
+
+TEST(PathMove, ARemainderUnderATenthIsDropped) {
+    Path path(150);
+    path.setPath({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}});
+    path.move(100.05);
+    expectAt(path, 100, 0, 0);
+    EXPECT_DOUBLE_EQ(path.getDegreeAngle(), 270) << "still on segment 0";
+    path.move(0.05);
+    expectAt(path, 100, 0, 0);
+    path.move(0.1);
+    expectAt(path, 100.1, 0, 0);
+}
+
+TEST(PathMove, OneCallCanCrossTheWholeRoute) {
+    Path path;
+    path.setPath({{0, 0, 0}, {0, 0, 0}, {30, 40, 0}, {30, 40, 10}});
+    path.move(1000);
+    EXPECT_TRUE(path.isFinished());
+    expectAt(path, 30, 40, 10);
+}
+
+TEST(PathMove, WhatCannotMoveTheWalkerLeavesItWhereItIs) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double distance : {0.0, -20.0, nan}) {
+        Path path;
+        path.setPath({{0, 0, 0}, {100, 0, 0}});
+        path.move(distance);
+        expectAt(path, 0, 0, 0);
+        EXPECT_FALSE(path.isFinished());
+    }
+}
+
+TEST(PathMove, ASegmentWithoutAFiniteLengthIsCrossedAtOnce) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    Path path;
+    path.setPath({{0, 0, 0}, {infinity, 0, 0}, {0, 10, 0}});
+    path.move(5);
+    path.move(5);
+    path.move(5);
+    EXPECT_TRUE(path.isFinished()) << "no segment holds the walker for ever";
+}
+
+TEST(PathMove, RoutesOfAtMostOnePointAreFinished) {
+    Path path;
+    EXPECT_TRUE(path.isFinished());
+    EXPECT_FALSE(path.getPosition().has_value());
+    path.setPath({{7, 8, 9}});
+    EXPECT_TRUE(path.isFinished());
+    expectAt(path, 7, 8, 9);
+    EXPECT_TRUE(std::isnan(path.getRadianAngle()));
+}
+
+TEST(PathMove, SetPathStartsTheRouteAgainAndTakesTheTargetAsAnswered) {
+    Path path(150);
+    path.setNewTarget(5, 5, false);
+    path.setPath({{0, 0, 0}, {100, 0, 0}});
+    path.move(50);
+    EXPECT_FALSE(path.targetChanged);
+    path.setPath({{0, 0, 0}, {0, 100, 0}});
+    expectAt(path, 0, 0, 0);
+    EXPECT_EQ(path.getPath().size(), 2u);
+}
+
+struct AngleCase {
+    tools::math::Point3D from;
+    tools::math::Point3D to;
+    double radians;
+    double degrees;
+};
+
+class PathAngle : public testing::TestWithParam<AngleCase> {};
+
+TEST_P(PathAngle, IsTheDirectionOfTheCurrentSegment) {
+    const AngleCase& c = GetParam();
+    Path path;
+    path.setPath({c.from, c.to});
+    EXPECT_NEAR(path.getRadianAngle(), c.radians, 1e-12);
+    EXPECT_NEAR(path.getDegreeAngle(), c.degrees, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, PathAngle,
+                         testing::Values(AngleCase{{0, 0, 0}, {0, 10, 0}, std::numbers::pi / 2, 180},
+                                         AngleCase{{0, 10, 0}, {0, 0, 0}, 3 * std::numbers::pi / 2, 0},
+                                         AngleCase{{0, 0, 0}, {10, 0, 0}, 0, 270},
+                                         AngleCase{{0, 0, 0}, {-10, 0, 0}, std::numbers::pi, 90},
+                                         AngleCase{{0, 0, 0}, {10, 10, 5}, std::numbers::pi / 4, 225},
+                                         AngleCase{{0, 0, 0}, {10, -10, 0}, -std::numbers::pi / 4, 315},
+                                         AngleCase{{3, 3, 0}, {3, 3, 9}, 3 * std::numbers::pi / 2, 0}));
 
 } // namespace
 } // namespace quorvent::iso::motion::components

@@ -143,3 +143,12 @@ TEST(KeyPollLifeTest, EitherSideMayGoFirst) {
     poll.setListener(nullptr);
     EXPECT_FALSE(poll.hasListener());
 }
+
+TEST(KeyPollLifeTest, HasNoListenerOnceItsDisplayObjectIsGone) {
+    KeyPoll poll;
+    auto sprite = std::make_unique<platform::display::Sprite>();
+    poll.setListener(sprite.get());
+    EXPECT_TRUE(poll.hasListener());
+    sprite.reset();
+    EXPECT_FALSE(poll.hasListener());
+}

@@ -46,14 +46,14 @@ protected:
 
 TEST_F(DisplayLayerTest, MakesANamedSpriteWhenGivenNoContainerAndNeitherResizesNorPlaces) {
     auto resizer = std::make_shared<RecordingResizer>();
-    DisplayLayer layer("hud", 12, nullptr, std::nullopt, std::nullopt, Anchor::center(), nullptr, true, resizer);
+    DisplayLayer layer("hud", 12, {.anchor = Anchor::center(), .resizer = resizer});
     ASSERT_NE(std::dynamic_pointer_cast<Sprite>(layer.layer), nullptr);
     EXPECT_EQ(layer.layer->name(), "sdk-layer-hud");
     EXPECT_EQ(layer.layer->x(), 0);
     EXPECT_TRUE(resizer->sizes.empty());
 
     auto given = std::make_shared<Sprite>();
-    DisplayLayer wrapping("scene", 0, given);
+    DisplayLayer wrapping("scene", 0, {.container = given});
     EXPECT_EQ(wrapping.layer, given);
     EXPECT_EQ(given->name(), "sdk-layer-scene");
 }
@@ -68,7 +68,7 @@ TEST_F(DisplayLayerTest, WithoutAnchorAndPivotTheLayerSitsAtTheOrigin) {
 }
 
 TEST_F(DisplayLayerTest, CentredAnchorAndPivotPutTheUtilityWindowInTheMiddleOfTheStage) {
-    DisplayLayer layer("l", 0, nullptr, std::nullopt, std::nullopt, Anchor::center());
+    DisplayLayer layer("l", 0, {.anchor = Anchor::center()});
     layer.refreshLocation();
     EXPECT_EQ(layer.layer->x(), 800);
     EXPECT_EQ(layer.layer->y(), 450);
@@ -82,7 +82,7 @@ TEST_F(DisplayLayerTest, CentredAnchorAndPivotPutTheUtilityWindowInTheMiddleOfTh
 }
 
 TEST_F(DisplayLayerTest, WithoutUtilitySizeThePivotUsesTheContainersMeasuredSize) {
-    DisplayLayer layer("l", 0, nullptr, std::nullopt, std::nullopt, Anchor::topLeft(), Anchor::botRight());
+    DisplayLayer layer("l", 0, {.anchor = Anchor::topLeft(), .pivot = Anchor::botRight()});
     auto content = std::make_shared<Sprite>();
     content->graphics().beginFill(0xFF0000);
     content->graphics().drawRect(0, 0, 100, 50);
@@ -137,7 +137,12 @@ TEST_F(DisplayLayerTest, SetMouseOptionsSetsTheContainersFlags) {
 
 TEST_F(DisplayLayerTest, DeleteEmptiesAndDropsTheContainerAndLaterCallsDoNothing) {
     auto resizer = std::make_shared<RecordingResizer>();
-    DisplayLayer layer("l", 0, nullptr, 800, 600, Anchor::center(), Anchor::center(), true, resizer);
+    DisplayLayer layer("l", 0,
+                       {.utilityWidth = 800,
+                        .utilityHeight = 600,
+                        .anchor = Anchor::center(),
+                        .pivot = Anchor::center(),
+                        .resizer = resizer});
     auto container = layer.layer;
     container->addChild(std::make_shared<Sprite>());
     container->addChild(std::make_shared<platform::display::Shape>());
@@ -201,7 +206,7 @@ TEST_F(DisplayLayerTest, AMaskScaledToZeroKeepsItsBarsWithAWarning) {
 
 TEST_F(DisplayLayerTest, ASceneLayerTellsItsTextureSizeRoundedOrMinusOneWhenRescaled) {
     std::vector<std::pair<std::int32_t, std::int32_t>> calls;
-    SceneLayer scene("scene", 0, nullptr, std::nullopt, std::nullopt, Anchor::center(), Anchor::center(), false);
+    SceneLayer scene("scene", 0, {.anchor = Anchor::center(), .pivot = Anchor::center(), .autoRescale = false});
     scene.setUtilitySize(10, 10);
     scene.setTextureResizeFunction([&](std::int32_t w, std::int32_t h) { calls.emplace_back(w, h); });
     scene.setUtilitySize(800.5, 600.4);

@@ -1,6 +1,6 @@
 #include "quorvent/iso/composition/utils/layer/ZLayer.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/composition/utils/layer/ByteCursor.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -13,7 +13,7 @@ namespace quorvent::iso::composition::utils::layer {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
-using platform::ecma::numberToString;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -28,8 +28,7 @@ struct RecordHeader {
 
 void warnDropped(std::size_t offset, const std::string& why) {
     Monitoring::log(Criticality::warning,
-                    "Layer-zone record at byte " + numberToString(static_cast<double>(offset)) + " " + why +
-                        "; it and what follows are dropped.",
+                    formatText("Layer-zone record at byte {} {}; it and what follows are dropped.", offset, why),
                     "composition", "zlayer");
 }
 
@@ -142,10 +141,11 @@ bool ZLayer::CreateFromOptimiser(std::vector<std::uint8_t>& out, std::int32_t po
         bytes = bytes && value >= 0 && value <= 255;
     }
     if (!fits) {
-        Monitoring::log(Criticality::error,
-                        "Layer-zone record of position " + numberToString(position) +
-                            " has a value that does not fit in 16 bits; nothing is written.",
-                        "composition", "zlayer");
+        Monitoring::log(
+            Criticality::error,
+            formatText("Layer-zone record of position {} has a value that does not fit in 16 bits; nothing is written.",
+                       position),
+            "composition", "zlayer");
         return false;
     }
     writeInt16(out, position);

@@ -1,6 +1,7 @@
 #include "quorvent/iso/composition/utils/zmap/ZMap.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -13,6 +14,7 @@ namespace quorvent::iso::composition::utils::zmap {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using platform::ecma::numberToString;
 
 namespace {
@@ -53,10 +55,11 @@ void ZMap::initHelpingVar(std::uint32_t elemsNb, bool isRelativeHeight) {
         return;
     }
     if (elemsNb > maxElemsNb) {
-        Monitoring::log(Criticality::error,
-                        "Relative depth map for " + numberToString(elemsNb) + " elements: at most " +
-                            numberToString(maxElemsNb) + " fit in its values, every depth reads 0.",
-                        "composition", "zmap");
+        Monitoring::log(
+            Criticality::error,
+            formatText("Relative depth map for {} elements: at most {} fit in its values, every depth reads 0.",
+                       elemsNb, maxElemsNb),
+            "composition", "zmap");
         elemsNb = 0;
     }
     m_ElemsNb = elemsNb;
@@ -70,8 +73,8 @@ bool ZMap::initFromBinary(std::shared_ptr<const Bytes> bytes, std::uint32_t elem
     const bool complete = SetDatas(std::move(bytes));
     if (isRelativeHeight && elemsNb == 0) {
         Monitoring::log(Criticality::warning,
-                        "Relative depth map of " + sizeText(m_WidthUnsigned, m_HeightUnsigned) +
-                            " for 0 elements: every depth reads 0.",
+                        formatText("Relative depth map of {} for 0 elements: every depth reads 0.",
+                                   sizeText(m_WidthUnsigned, m_HeightUnsigned)),
                         "composition", "zmap");
         return false;
     }
@@ -109,12 +112,12 @@ bool ZMap::SetDatas(std::shared_ptr<const Bytes> bytes) {
     if (holdsAnnouncedValues()) {
         return true;
     }
-    Monitoring::log(Criticality::warning,
-                    std::string(m_IsRelativeHeight ? "Relative" : "Absolute") + " depth map of " +
-                        sizeText(m_WidthUnsigned, m_HeightUnsigned) + " needs more than the " +
-                        numberToString(static_cast<double>(m_bytes.size())) +
-                        " bytes of its buffer: the missing depths read 0.",
-                    "composition", "zmap");
+    Monitoring::log(
+        Criticality::warning,
+        formatText("{} depth map of {} needs more than the {} bytes of its buffer: the missing depths read 0.",
+                   m_IsRelativeHeight ? "Relative" : "Absolute", sizeText(m_WidthUnsigned, m_HeightUnsigned),
+                   m_bytes.size()),
+        "composition", "zmap");
     return false;
 }
 
@@ -151,8 +154,8 @@ void ZMap::ReadFromOptimiser(const std::vector<std::uint32_t>& values) {
     }
     if (cut) {
         Monitoring::log(Criticality::warning,
-                        "A rank does not fit in the " + numberToString(m_BitsPerElem) +
-                            " bits of a relative depth map; it was cut to them.",
+                        formatText("A rank does not fit in the {} bits of a relative depth map; it was cut to them.",
+                                   m_BitsPerElem),
                         "composition", "zmap");
     }
     keep(std::move(bytes));

@@ -1,5 +1,6 @@
 #include "quorvent/iso/model/descriptor/resource/OldResourceNameReader.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/model/descriptor/resource/NameParts.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -11,6 +12,7 @@ namespace quorvent::iso::model::descriptor::resource {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 using storer::StoringInfo;
 using storer::StoringType;
 
@@ -49,14 +51,13 @@ bool OldResourceNameReader::fillInfo(std::string_view name, const StoringType& t
     if (type == StoringType::other) {
         Monitoring::log(
             Criticality::critical,
-            "Can't fill StoringInfo of type \"" + type.toString() + "\" with resource \"" + std::string(name) + "\".",
-            "model");
+            formatText("Can't fill StoringInfo of type \"{}\" with resource \"{}\".", type.toString(), name), "model");
         return false;
     }
     const std::string file = getOnlyFileName(name);
     if (file.find('.') == std::string::npos) {
         Monitoring::log(Criticality::error,
-                        "Can't fill StoringInfo from resource \"" + std::string(name) + "\" without a file extension.",
+                        formatText("Can't fill StoringInfo from resource \"{}\" without a file extension.", name),
                         "model");
         return false;
     }

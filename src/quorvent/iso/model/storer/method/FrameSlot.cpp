@@ -1,6 +1,6 @@
 #include "quorvent/iso/model/storer/method/FrameSlot.h"
 
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -11,24 +11,22 @@ namespace quorvent::iso::model::storer::method {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
-std::string quoted(std::int32_t value) {
-    return "\"" + platform::ecma::numberToString(value) + "\"";
-}
-
 void refuse(const StoringInfo& info, const std::string& what) {
-    Monitoring::log(Criticality::error,
-                    what + " of animation \"" + info.animation + "\" (element \"" + info.element + "\"), refusing it.",
-                    "assets", "", "");
+    Monitoring::log(
+        Criticality::error,
+        formatText("{} of animation \"{}\" (element \"{}\"), refusing it.", what, info.animation, info.element),
+        "assets", "", "");
 }
 
 // The direction the reading faces when it lies inside the animation's directions.
 std::optional<std::int32_t> direction(const animation::utils::AnimationInfo& anim, const StoringInfo& info) {
     const std::int32_t found = anim.degreesToIndex(info.angleDegree);
     if (found < 0 || found >= anim.angles) {
-        refuse(info, "Direction " + quoted(found) + " is outside the " + quoted(anim.angles) + " directions");
+        refuse(info, formatText("Direction \"{}\" is outside the \"{}\" directions", found, anim.angles));
         return std::nullopt;
     }
     return found;
@@ -46,7 +44,7 @@ std::optional<std::int32_t> FrameSlot::ofFrame(const animation::utils::Animation
         return std::nullopt;
     }
     if (info.frame < 0 || info.frame >= anim->length) {
-        refuse(info, "Frame " + quoted(info.frame) + " is outside the " + quoted(anim->length) + " frames");
+        refuse(info, formatText("Frame \"{}\" is outside the \"{}\" frames", info.frame, anim->length));
         return std::nullopt;
     }
     const auto dir = direction(*anim, info);
@@ -55,8 +53,7 @@ std::optional<std::int32_t> FrameSlot::ofFrame(const animation::utils::Animation
     }
     const std::int64_t slot = std::int64_t{anim->index} + info.frame + std::int64_t{*dir} * anim->length;
     if (!inside(slot, frameCount)) {
-        refuse(info, "Frame slot " + platform::ecma::numberToString(static_cast<double>(slot)) +
-                         " is outside the model's frames");
+        refuse(info, formatText("Frame slot {} is outside the model's frames", slot));
         return std::nullopt;
     }
     return static_cast<std::int32_t>(slot);
@@ -73,7 +70,7 @@ std::optional<std::int32_t> FrameSlot::ofDirection(const animation::utils::Anima
     }
     const std::int64_t first = std::int64_t{anim->index} + std::int64_t{*dir} * anim->length;
     if (!inside(first, frameCount + 1) || !inside(first + anim->length, frameCount + 1)) {
-        refuse(info, "Direction " + quoted(*dir) + " lies outside the model's frames");
+        refuse(info, formatText("Direction \"{}\" lies outside the model's frames", *dir));
         return std::nullopt;
     }
     return static_cast<std::int32_t>(first);

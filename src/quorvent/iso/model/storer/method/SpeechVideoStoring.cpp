@@ -2,6 +2,7 @@
 
 #include "platform/display/ClipPackage.h"
 #include "platform/display/MovieClip.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageBitmap.h"
 #include "quorvent/display/img/ImageVideoSWF.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -17,6 +18,7 @@ namespace quorvent::iso::model::storer::method {
 
 using display::img::ImageInterface;
 using platform::display::ClipPackage;
+using platform::ecma::formatText;
 
 SpeechVideoStoring::SpeechVideoStoring(bool cacheAsBitmap, std::shared_ptr<Composed> model)
     : m_model(std::move(model)), m_cacheAsBitmap(cacheAsBitmap) {}
@@ -27,9 +29,9 @@ bool SpeechVideoStoring::store(const StoringInfo& info, const std::any& data) {
     }
     const auto* package = std::any_cast<std::shared_ptr<ClipPackage>>(&data);
     if (package == nullptr || *package == nullptr) {
-        monitoring::Monitoring::log(monitoring::Criticality::error,
-                                    "Can't store speech \"" + info.animation + "\": the data is not a clip package.",
-                                    "assets", "", "");
+        monitoring::Monitoring::log(
+            monitoring::Criticality::error,
+            formatText("Can't store speech \"{}\": the data is not a clip package.", info.animation), "assets", "", "");
         return false;
     }
     if (m_model == nullptr) {

@@ -1,12 +1,15 @@
 #include "quorvent/iso/model/storer/method/SpriteSheetStoring.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/display/img/ImageSpriteSheet.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheet.h"
 
 #include <utility>
 
 namespace quorvent::iso::model::storer::method {
+
+using platform::ecma::formatText;
 
 SpriteSheetStoring::SpriteSheetStoring(std::shared_ptr<Manager> manager, std::shared_ptr<Model> model,
                                        Managers compManager, std::shared_ptr<Composed> compModel)
@@ -38,7 +41,7 @@ bool SpriteSheetStoring::storeComposed(const StoringInfo& info, const Resource& 
 bool SpriteSheetStoring::storeSpriteSheet(Manager* manager, Model* model, const StoringInfo& info,
                                           const Resource& bitmap) {
     if (*info.type != StoringType::spritesheet) {
-        log("Can't store StoringType." + info.type->toString() + ", returning false.");
+        log(formatText("Can't store StoringType.{}, returning false.", info.type->toString()));
         return false;
     }
     if (manager == nullptr || model == nullptr) {
@@ -48,7 +51,7 @@ bool SpriteSheetStoring::storeSpriteSheet(Manager* manager, Model* model, const 
     manager->setBitmap(file, bitmap);
     const auto sheet = manager->getSpriteSheetByResourceName(file);
     if (sheet == nullptr) {
-        log("No spritesheet from resource \"" + file + "\" found in manager, returning false.");
+        log(formatText("No spritesheet from resource \"{}\" found in manager, returning false.", file));
         return false;
     }
     for (const std::int32_t imageNumber : sheet->getDependencies()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/model/storer/StoringInfo.h"
 #include "quorvent/iso/model/storer/StoringType.h"
 #include "quorvent/iso/model/storer/method/IStoringMethod.h"
@@ -25,14 +26,15 @@ public:
 
     bool store(const StoringInfo& info, const std::any& data) override {
         if (*info.type != m_storingType) {
-            log("Can't store with a StoringInfo of type \"" + info.type->toString() + "\"., this method requires \"" +
-                m_storingType.toString() + "\".");
+            log(platform::ecma::formatText(
+                "Can't store with a StoringInfo of type \"{}\"., this method requires \"{}\".", info.type->toString(),
+                m_storingType.toString()));
             return false;
         }
         const auto* resource = std::any_cast<Resource>(&data);
         if (resource == nullptr || *resource == nullptr) {
-            log("Can't store data of type \"" + typeName(data) + "\", this method only support \"" + m_dataType.name() +
-                "\".");
+            log(platform::ecma::formatText("Can't store data of type \"{}\", this method only support \"{}\".",
+                                           typeName(data), m_dataType.name()));
             return false;
         }
         return m_impl(info, *resource);

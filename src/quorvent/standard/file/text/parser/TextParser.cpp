@@ -1,6 +1,7 @@
 #include "quorvent/standard/file/text/parser/TextParser.h"
 
 #include "platform/Clock.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -13,6 +14,7 @@ namespace quorvent::standard::file::text::parser {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 TextParser::Budget::Budget(double seconds) : m_start(platform::Clock::current().getTimer()), m_seconds(seconds) {}
 
@@ -24,7 +26,7 @@ TextParser::TextParser(std::string filepath, std::string fileId, assets::Assets*
     : m_lib(lib), m_filepath(std::move(filepath)), m_fileId(std::move(fileId)), m_assets(assets) {}
 
 std::string TextParser::describe() const {
-    return "text file \"" + m_filepath + "\" (id : \"" + m_fileId + "\")";
+    return formatText("text file \"{}\" (id : \"{}\")", m_filepath, m_fileId);
 }
 
 bool TextParser::init() {
@@ -35,7 +37,7 @@ bool TextParser::init() {
     if (text == nullptr) {
         Monitoring::log(
             Criticality::error,
-            "Text file \"" + m_filepath + "\" (id : \"" + m_fileId + "\") not found in assets. Creation stopped.",
+            formatText("Text file \"{}\" (id : \"{}\") not found in assets. Creation stopped.", m_filepath, m_fileId),
             "assets", "text");
         return false;
     }
@@ -58,8 +60,9 @@ void TextParser::parse(double seconds) {
     if (!m_read) {
         const Reading reading = parseContent(m_text, budget);
         if (reading == Reading::failed) {
-            Monitoring::log(Criticality::error, "Parsing method failed for " + describe() + ". Creation stopped.",
-                            "assets", "text");
+            Monitoring::log(Criticality::error,
+                            formatText("Parsing method failed for {}. Creation stopped.", describe()), "assets",
+                            "text");
             setFinished();
             return;
         }
@@ -73,7 +76,7 @@ void TextParser::parse(double seconds) {
     }
     std::shared_ptr<TextFile> table = createText();
     if (table == nullptr) {
-        Monitoring::log(Criticality::error, "Creation method failed for " + describe() + ". Creation stopped.",
+        Monitoring::log(Criticality::error, formatText("Creation method failed for {}. Creation stopped.", describe()),
                         "assets", "text");
     }
     setFinished(std::move(table));

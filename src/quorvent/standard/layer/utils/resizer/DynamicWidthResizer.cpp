@@ -1,7 +1,7 @@
 #include "quorvent/standard/layer/utils/resizer/DynamicWidthResizer.h"
 
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
@@ -12,7 +12,7 @@ namespace quorvent::standard::layer::utils::resizer {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
-using platform::ecma::numberToString;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -35,9 +35,9 @@ DynamicWidthResizer::DynamicWidthResizer(const std::shared_ptr<components::Displ
                         "resizer");
     } else if (!usable()) {
         Monitoring::log(Criticality::error,
-                        "DynamicWidthResizer of layer \"" + refLayer->name + "\" refuses height \"" +
-                            numberToString(initHeight) + "\" and widths \"" + numberToString(minInitWidth) +
-                            "\" to \"" + numberToString(maxInitWidth) + "\": it will never resize",
+                        formatText("DynamicWidthResizer of layer \"{}\" refuses height \"{}\" and "
+                                   "widths \"{}\" to \"{}\": it will never resize",
+                                   refLayer->name, initHeight, minInitWidth, maxInitWidth),
                         "layer", "resizer");
     }
 }

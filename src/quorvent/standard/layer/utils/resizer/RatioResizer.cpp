@@ -1,6 +1,7 @@
 #include "quorvent/standard/layer/utils/resizer/RatioResizer.h"
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
@@ -11,6 +12,7 @@ namespace quorvent::standard::layer::utils::resizer {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 namespace {
 
@@ -28,10 +30,11 @@ RatioResizer::RatioResizer(const std::shared_ptr<components::DisplayLayer>& refL
         Monitoring::log(Criticality::error, "RatioResizer made without a layer: it will never resize", "layer",
                         "resizer");
     } else if (!positive(m_initUtilityWidth) || !positive(m_initUtilityHeight)) {
-        Monitoring::log(Criticality::error,
-                        "RatioResizer of layer \"" + refLayer->name +
-                            "\" made before the layer had a utility size: it will never resize",
-                        "layer", "resizer");
+        Monitoring::log(
+            Criticality::error,
+            formatText("RatioResizer of layer \"{}\" made before the layer had a utility size: it will never resize",
+                       refLayer->name),
+            "layer", "resizer");
     }
 }
 

@@ -18,6 +18,7 @@ namespace quorvent::standard::layer::utils::resizer {
 namespace {
 
 using components::DisplayLayer;
+using components::LayerOptions;
 using components::MaskLayer;
 using platform::geom::Rectangle;
 
@@ -33,8 +34,12 @@ class ResizerTest : public ::testing::Test {
 protected:
     // A centred layer of utility size 800 × 600.
     std::shared_ptr<DisplayLayer> centredLayer(bool autoRescale = true) {
-        return std::make_shared<DisplayLayer>("layer", 0, nullptr, 800, 600, Anchor::center(), Anchor::center(),
-                                              autoRescale);
+        return std::make_shared<DisplayLayer>("layer", 0,
+                                              LayerOptions{.utilityWidth = 800,
+                                                           .utilityHeight = 600,
+                                                           .anchor = Anchor::center(),
+                                                           .pivot = Anchor::center(),
+                                                           .autoRescale = autoRescale});
     }
 
     void stageSize(int width, int height) { stage->setSize(width, height); }

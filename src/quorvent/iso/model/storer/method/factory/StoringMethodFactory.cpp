@@ -1,5 +1,6 @@
 #include "quorvent/iso/model/storer/method/factory/StoringMethodFactory.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/composition/utils/CompositionManager.h"
 #include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
@@ -18,6 +19,7 @@ namespace quorvent::iso::model::storer::method::factory {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::ecma::formatText;
 
 StoringMethodFactory::StoringMethodFactory() {
     m_creationFunc["bitmap-single"] = &StoringMethodFactory::singleBitmap;
@@ -35,8 +37,8 @@ std::shared_ptr<IStoringMethod> StoringMethodFactory::create(std::string_view na
     const auto maker = m_creationFunc.find(name);
     if (maker == m_creationFunc.end()) {
         Monitoring::log(Criticality::critical,
-                        "Can't create IStoringMethod from type \"" + std::string(name) + "\", returning \"null\".",
-                        "assets", "", "");
+                        formatText("Can't create IStoringMethod from type \"{}\", returning \"null\".", name), "assets",
+                        "", "");
         return nullptr;
     }
     return maker->second(lib, data);

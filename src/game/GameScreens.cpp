@@ -1,10 +1,8 @@
-#include "skerrowin/GameScreens.h"
+#include "game/GameScreens.h"
 
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/layer/DefaultLayer.h"
-
-namespace skerrowin {
 
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
@@ -29,5 +27,3 @@ void GameScreens::showLoadingScreen() {
     m_loadingScreen->addToContainer(*layer->layer);
     m_loadingScreen->show(true);
 }
-
-} // namespace skerrowin

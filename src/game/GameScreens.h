@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace skerrowin {
-
-// The engine, ticked every frame, with its screen layers on the application's stage and the loading
-// screen shown on the loading layer. Make it once the stage has its size.
+// The start of the game's application object: the engine, ticked every frame, with its screen layers on
+// the application's stage and the loading screen shown on the loading layer. Make it once the stage has
+// its size.
 class GameScreens {
 public:
     static constexpr std::int32_t layerSystemPriority = 20;
@@ -19,6 +18,9 @@ public:
     GameScreens();
     GameScreens(const GameScreens&) = delete;
     GameScreens& operator=(const GameScreens&) = delete;
+
+    [[nodiscard]] quorvent::core::Engine& engine() { return m_engine; }
+    [[nodiscard]] const quorvent::standard::layer::DisplayLayerSystem& layers() const { return m_layers; }
 
 private:
     void showLoadingScreen();
@@ -29,5 +31,3 @@ private:
     quorvent::standard::layer::DisplayLayerSystem m_layers;
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
 };
-
-} // namespace skerrowin

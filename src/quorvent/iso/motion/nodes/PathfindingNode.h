@@ -1,0 +1,33 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/iso/animation/components/Animated.h"
+#include "quorvent/iso/depth/components/IsoDepth.h"
+#include "quorvent/iso/depth/components/LineBreakDepth.h"
+#include "quorvent/iso/motion/components/Path.h"
+#include "quorvent/standard/components/Position2d.h"
+
+#include <memory>
+
+namespace quorvent::iso::motion::nodes {
+
+// A walker: its position and path, and, when it has them, the depth and animation that the walk updates.
+struct PathfindingNode : core::node::Node<PathfindingNode> {
+    std::shared_ptr<standard::components::Position2d> position;
+    std::shared_ptr<components::Path> path;
+    std::shared_ptr<depth::components::LineBreakDepth> lineBreakDepth;
+    std::shared_ptr<depth::components::IsoDepth> isoDepth;
+    std::shared_ptr<animation::components::Animated> animated;
+
+    static Description describe() {
+        return Description()
+            .component(&PathfindingNode::position, "position")
+            .component(&PathfindingNode::path, "path")
+            .optional(&PathfindingNode::lineBreakDepth, "lineBreakDepth")
+            .optional(&PathfindingNode::isoDepth, "isoDepth")
+            .optional(&PathfindingNode::animated, "animated");
+    }
+};
+
+} // namespace quorvent::iso::motion::nodes

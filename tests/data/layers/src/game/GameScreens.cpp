@@ -1,0 +1,3 @@
+#include "game/GameScreens.h"
+
+#include "quorvent/scripts/ScriptValue.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace layers {
+
+// A folder below src/ and its layer: a file may reach files of its own layer and of lower ones.
+struct LayerFolder {
+    std::string_view folder;
+    std::int32_t level;
+};
+
+// An upward reach the engine's packages need: from files whose path below src/ starts with `from` to
+// files or packages whose path starts with `to`.
+struct Allowance {
+    std::string_view name;
+    std::string_view from;
+    std::string_view to;
+};
+
+// Which layer every folder of src/ belongs to, and the few upward reaches allowed.
+class LayerMap {
+public:
+    LayerMap(std::vector<LayerFolder> folders, std::vector<Allowance> allowances);
+
+    // The map of this project's src/.
+    static const LayerMap& project();
+
+    // The folder of the map holding the path (below src/): the longest one that is a prefix of it; none
+    // for a path outside the map.
+    [[nodiscard]] const LayerFolder* folderOf(std::string_view path) const;
+    // The allowance of the reach from one path to another, or null.
+    [[nodiscard]] const Allowance* allowanceFor(std::string_view from, std::string_view to) const;
+    [[nodiscard]] const std::vector<Allowance>& allowances() const { return m_allowances; }
+
+private:
+    std::vector<LayerFolder> m_folders;
+    std::vector<Allowance> m_allowances;
+};
+
+} // namespace layers
