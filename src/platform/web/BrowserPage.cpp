@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsStringLiteral.h"
 #include "platform/web/ScreenPlacement.h"
 #include "platform/web/UrlScheme.h"
 
@@ -40,6 +41,19 @@ constexpr std::string_view navigationScript = R"js((() => {
     report(event.destination.url);
   });
 })();)js";
+
+// Gives the page's address once it is `expected` and has loaded, and its load event is over: a task after it,
+// as the browser reports the load event within the task that dispatches it. Another page's address comes
+// after a while, unless the page is replaced before (the promise is lost with it).
+std::string loadedAddress(std::string_view expected) {
+    return formatText(R"js(new Promise((resolve) => {{
+  const settled = () => setTimeout(() => resolve(location.href), 0);
+  if (location.href !== {}) setTimeout(settled, 100);
+  else if (document.readyState === 'complete') settled();
+  else addEventListener('load', settled);
+}}))js",
+                      ecma::jsStringLiteral(expected));
+}
 
 std::string textOf(const nlohmann::json& object, std::string_view key) {
     return DevToolsMessage::textOf(object, key);
@@ -164,7 +178,10 @@ void BrowserPage::prepare() {
     const auto counted = [this](const DevToolsMessage& answer) {
         if (answer.error) {
             lose(formatText("the web browser did not prepare the page: {}", *answer.error));
-        } else if (--m_preparing == 0) {
+        } else if (--m_preparing == 0 && m_window) {
+            m_windowWaitStarted = std::chrono::steady_clock::now();
+            awaitWindowPage();
+        } else if (m_preparing == 0) {
             opened();
         }
     };
@@ -174,6 +191,25 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_sessionId, this,
                     counted);
+}
+
+// A window's browser loads its own first page, perhaps still when the view's page is asked for: its events
+// would be taken for the view's page. The view's page opens once that one has loaded.
+void BrowserPage::awaitWindowPage() {
+    m_browser->send(
+        "Runtime.evaluate",
+        {{"expression", loadedAddress(BrowserProcess::windowPage)}, {"awaitPromise", true}, {"returnByValue", true}},
+        m_sessionId, this, [this](const DevToolsMessage& answer) {
+            // Before the first page is in, the address is another one, or the promise is lost with
+            // the document it was made in.
+            if (textOf(memberOf(answer.result, "result"), "value") == BrowserProcess::windowPage) {
+                opened();
+            } else if (std::chrono::steady_clock::now() - m_windowWaitStarted > Browser::startLimit) {
+                lose("the web browser did not open a page");
+            } else {
+                awaitWindowPage();
+            }
+        });
 }
 
 void BrowserPage::opened() {
@@ -285,6 +321,17 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     if (event.sessionId != m_sessionId) {
         return;
     }
+    if (event.method == "Runtime.executionContextCreated") {
+        onContextCreated(memberOf(event.params, "context"));
+    } else if (event.method == "Inspector.targetCrashed") {
+        m_client.failed("the page crashed", WebViewClient::pageLost);
+    } else if (m_state == State::open) {
+        onPageEvent(event);
+    }
+}
+
+// The documents before the page opened are none of the view's.
+void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     if (event.method == "Page.loadEventFired") {
         if (!m_errorPage) {
             m_client.pageLoaded();
@@ -296,16 +343,12 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
             m_location = textOf(event.params, "url");
             m_client.locationChanged(m_location);
         }
-    } else if (event.method == "Runtime.executionContextCreated") {
-        onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Runtime.bindingCalled") {
         // Only the top document's own world speaks for the page: frames inside it may not move it.
         if (textOf(event.params, "name") == navigationBinding && m_topContext &&
             DevToolsMessage::integerOf(event.params, "executionContextId") == m_topContext) {
             m_client.locationChanging(textOf(event.params, "payload"));
         }
-    } else if (event.method == "Inspector.targetCrashed") {
-        m_client.failed("the page crashed", WebViewClient::pageLost);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/WebViewBackend.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ private:
     void open();
     void attach(const std::string& targetId);
     void prepare();
+    void awaitWindowPage();
     void opened();
     void perform(const Step& step);
     void navigate(const std::string& url);
@@ -56,6 +58,7 @@ private:
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onBrowserLevelEvent(const DevToolsMessage& event);
+    void onPageEvent(const DevToolsMessage& event);
     void onFrameNavigated(const nlohmann::json& frame);
     void onContextCreated(const nlohmann::json& context);
     void lose(const std::string& text);
@@ -71,6 +74,7 @@ private:
     std::string m_targetId;
     std::string m_sessionId;
     int m_preparing = 0;
+    std::chrono::steady_clock::time_point m_windowWaitStarted;
     std::vector<Step> m_waiting;
     std::string m_location;
     // The document shown is the browser's error page for an address that could not be loaded.

@@ -84,7 +84,7 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
         return args;
     }
     const auto whole = [](double value) { return static_cast<long>(std::lround(value)); };
-    args.emplace_back("--app=data:text/html,");
+    args.push_back(fmt::format("--app={}", BrowserProcess::windowPage));
     args.push_back(fmt::format("--window-position={},{}", whole(options.window.x), whole(options.window.y)));
     args.push_back(fmt::format("--window-size={},{}", whole(options.window.width), whole(options.window.height)));
     return args;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::web {
 
@@ -22,6 +23,9 @@ public:
         bool headless = true;
         geom::Rectangle window;
     };
+
+    // The page a window opens with, before a web view's page is loaded into it.
+    static constexpr std::string_view windowPage = "data:text/html,";
 
     // The browser program: a path, or a name looked up in PATH; "chromium" at first.
     static void setCommand(std::string command);

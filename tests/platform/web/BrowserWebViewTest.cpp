@@ -384,6 +384,9 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
     probe.view->setStage(&*stage);
     probe.view->setViewPort(geom::Rectangle(10, 20, 400, 300));
     open(probe, server.url("/page.html"));
+    // The page the window opened with is none of the view's.
+    EXPECT_EQ(probe.completes, 1);
+    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
     // Where the page lies on the screen (the window less its frame), once the window has been placed.
     const std::string place =
         "(screenX + (outerWidth - innerWidth) / 2) + ',' + (screenY + outerHeight - innerHeight - (outerWidth - "
