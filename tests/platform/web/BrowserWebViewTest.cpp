@@ -21,8 +21,11 @@
 
 #include <signal.h>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,21 +114,41 @@ bool processGroupGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH && ::kill(-pid, 0) != 0 && errno == ESRCH;
 }
 
-// Most tests share one headless browser on one loop, so that it starts once.
+// The browsers' profile folders in `folder`.
+std::size_t profilesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        count += entry.path().filename().string().starts_with("quorvent-browser-") ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
+    return testsupport::runUntil(loop, done, std::chrono::seconds(60));
+}
+
+// Most tests share one headless browser on one loop, so that it starts once. They need the browser
+// installed (CI installs it).
 class BrowserWebViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_loop = std::make_unique<MainLoop>();
-        s_browser = Browser::headless(*s_loop);
+        if (BrowserProcess::findProgram()) {
+            s_browser = Browser::headless(*s_loop);
+        }
     }
     static void TearDownTestSuite() {
         s_browser.reset();
         s_loop.reset();
     }
 
-    static bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
-        return testsupport::runUntil(loop, done, std::chrono::seconds(60));
+    void SetUp() override {
+        if (!BrowserProcess::findProgram()) {
+            GTEST_SKIP() << "the browser program " << BrowserProcess::command() << " is not installed";
+        }
     }
+
+    static bool waitFor(MainLoop& loop, const std::function<bool()>& done) { return web::waitFor(loop, done); }
     static bool waitFor(const std::function<bool()>& done) { return waitFor(*s_loop, done); }
 
     // Loads the page and waits until it has loaded.
@@ -277,6 +300,9 @@ TEST_F(BrowserWebViewTest, FilePagesLoad) {
 // A view alone on its loop has a browser of its own.
 TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheNextOne) {
     testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome folder;
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", folder.home().string());
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
     ownServer.route("/page.html", page(""));
@@ -284,12 +310,14 @@ TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     open(probe, ownServer.url("/page.html"), loop);
     const pid_t killed = probe.browser()->pid();
     ASSERT_NE(killed, s_browser->pid());
+    EXPECT_EQ(profilesIn(folder.home()), 1u);
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
     EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
     EXPECT_EQ(probe.errors.front().text(), "the web browser ended");
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(killed); }));
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
     EXPECT_TRUE(StageWebView::isSupported());
 
     // The view is made again by its next address, in a new browser that ends with it.
@@ -298,6 +326,7 @@ TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     const pid_t next = probe.browser()->pid();
     EXPECT_NE(next, killed);
     probe.view->dispose();
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
 }
 
@@ -331,6 +360,7 @@ TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
     pid_t pid = startedBrowser();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
     EXPECT_EXIT(startThenEnd(true), testing::KilledBySignal(SIGABRT), "");
     pid = startedBrowser();
     ASSERT_GT(pid, 0);
@@ -339,7 +369,7 @@ TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
     EXPECT_EQ(::kill(s_browser->pid(), 0), 0);
 }
 
-TEST_F(BrowserWebViewTest, WithoutTheBrowserProgramThereIsNoWebView) {
+TEST(WebViewWithoutBrowserTest, WithoutTheBrowserProgramThereIsNoWebView) {
     testsupport::RecordingDiagnostics diagnostics;
     ScopedBrowserCommand missing("/nonexistent/chromium");
     EXPECT_FALSE(StageWebView::isSupported());
@@ -355,7 +385,7 @@ TEST_F(BrowserWebViewTest, WithoutTheBrowserProgramThereIsNoWebView) {
     EXPECT_EQ(diagnostics.lines.size(), 1u);
 }
 
-TEST_F(BrowserWebViewTest, ABrowserThatDoesNotStartLeavesNoWebView) {
+TEST(WebViewWithoutBrowserTest, ABrowserThatDoesNotStartLeavesNoWebView) {
     testsupport::RecordingDiagnostics diagnostics;
     ScopedBrowserCommand failing("/bin/false");
     ASSERT_TRUE(StageWebView::isSupported());
