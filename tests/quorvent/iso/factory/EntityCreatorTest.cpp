@@ -2,14 +2,11 @@
 
 #include "quorvent/assets/Assets.h"
 #include "quorvent/core/Engine.h"
-#include "quorvent/iso/composition/utils/ComposerProvider.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
 #include "quorvent/iso/depth/components/LineBreakDepth.h"
 #include "quorvent/iso/factory/SpecialDisplayCreator.h"
 #include "quorvent/iso/label/components/Label.h"
 #include "quorvent/iso/misc/components/Follow.h"
-#include "quorvent/iso/model/ModelComponentFactory.h"
-#include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/motion/components/Path.h"
 #include "quorvent/iso/render/components/Render.h"
@@ -28,8 +25,8 @@
 #include "quorvent/standard/loading/components/AssetsStorer.h"
 #include "quorvent/standard/loading/components/Progress.h"
 #include "quorvent/tools/container/Pool.h"
-#include "support/FrameModels.h"
 #include "support/RecordingLog.h"
+#include "support/SceneTools.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +55,15 @@ class EntityCreatorTest : public testing::Test {
 protected:
     EntityCreatorTest() {
         Pool::clear();
-        library->setModelData("lamp", std::make_shared<model::ModelData>("lamp", model::ModelType::fix));
-        library->setFixModel("lamp", std::make_shared<model::ModelLibrary::FixModel>(
-                                         testsupport::frames::solidImage(4, 4, 0xFFFF0000u), -2, -4));
+        tools.addFixModel("lamp", 4, 4, -2, -4);
     }
     ~EntityCreatorTest() override { Pool::clear(); }
 
     testsupport::RecordingLog log;
     core::Engine engine;
     assets::Assets assets;
-    std::shared_ptr<model::ModelLibrary> library = std::make_shared<model::ModelLibrary>();
-    std::shared_ptr<model::ModelComponentFactory> models = std::make_shared<model::ModelComponentFactory>(
-        library, std::make_shared<composition::utils::ComposerProvider>());
-    EntityCreator creator{&engine, models, &assets};
+    testsupport::scenes::SceneTools tools{engine, assets};
+    EntityCreator& creator = *tools.creator;
     std::shared_ptr<standard::graph::core::Graph> graph =
         std::make_shared<standard::graph::waypointGraph::WaypointGraph>("graph");
 };

@@ -1,14 +1,11 @@
 // The sample scene of the design notes, loaded through the scene system over served model archives.
 #include "platform/MainLoop.h"
 #include "quorvent/assets/Assets.h"
-#include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/iso/animation/AnimationSystem.h"
-#include "quorvent/iso/composition/utils/ComposerProvider.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
 #include "quorvent/iso/depth/components/LineBreakDepth.h"
 #include "quorvent/iso/factory/EntityCreator.h"
-#include "quorvent/iso/model/ModelComponentFactory.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
 #include "quorvent/iso/model/descriptor/DescriptorReaderFactory.h"
@@ -30,6 +27,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingLog.h"
 #include "support/RunUntil.h"
+#include "support/SceneTools.h"
 #include "support/TempHome.h"
 #include "support/XmlText.h"
 
@@ -135,14 +133,9 @@ protected:
     testsupport::LoopbackHttpServer server{loop};
     assets::Assets assets;
     core::Engine engine;
-    std::shared_ptr<model::ModelLibrary> library = std::make_shared<model::ModelLibrary>();
-    std::shared_ptr<factory::EntityCreator> creator =
-        std::make_shared<factory::EntityCreator>(&engine,
-                                                 std::make_shared<model::ModelComponentFactory>(
-                                                     library, std::make_shared<composition::utils::ComposerProvider>()),
-                                                 &assets);
-    std::shared_ptr<model::ModelLoaderFactory> modelLoaders = std::make_shared<model::ModelLoaderFactory>(
-        std::make_shared<assets::factory::LoaderFactory>(&assets, &engine, server.url("/res/")), library);
+    testsupport::scenes::SceneTools tools{engine, assets, server.url("/res/")};
+    std::shared_ptr<factory::EntityCreator> creator = tools.creator;
+    std::shared_ptr<model::ModelLoaderFactory> modelLoaders = tools.modelLoaders;
     standard::loading::LoadingSystem loading;
     standard::loading::ParsingSystem parsing;
     standard::loading::ProgressSystem progress;

@@ -1,18 +1,14 @@
 #include "quorvent/iso/scene/SceneSystem.h"
 
 #include "quorvent/assets/Assets.h"
-#include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/core/Engine.h"
-#include "quorvent/iso/composition/utils/ComposerProvider.h"
 #include "quorvent/iso/factory/EntityCreator.h"
-#include "quorvent/iso/model/ModelComponentFactory.h"
-#include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
 #include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/container/Pool.h"
-#include "support/FrameModels.h"
 #include "support/RecordingLog.h"
+#include "support/SceneTools.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +33,7 @@ class SceneSystemTest : public testing::Test {
 protected:
     SceneSystemTest() {
         Pool::clear();
-        library->setModelData("lamp", std::make_shared<model::ModelData>("lamp", model::ModelType::fix));
-        library->setFixModel("lamp", std::make_shared<model::ModelLibrary::FixModel>(
-                                         testsupport::frames::solidImage(4, 4, 0xFFFF0000u), -2, -4));
+        tools.addFixModel("lamp", 4, 4, -2, -4);
         engine.addSystem(progress, 12);
         engine.addSystem(scenes, 20);
         scenes.sceneReady.add([this](const std::string& name) { trace.push_back("ready " + name); });
@@ -75,14 +69,9 @@ protected:
     testsupport::RecordingLog log;
     core::Engine engine;
     assets::Assets assets;
-    std::shared_ptr<model::ModelLibrary> library = std::make_shared<model::ModelLibrary>();
-    std::shared_ptr<factory::EntityCreator> creator =
-        std::make_shared<factory::EntityCreator>(&engine,
-                                                 std::make_shared<model::ModelComponentFactory>(
-                                                     library, std::make_shared<composition::utils::ComposerProvider>()),
-                                                 &assets);
-    std::shared_ptr<model::ModelLoaderFactory> modelLoaders = std::make_shared<model::ModelLoaderFactory>(
-        std::make_shared<assets::factory::LoaderFactory>(&assets, &engine, "http://127.0.0.1:9/"), library);
+    testsupport::scenes::SceneTools tools{engine, assets};
+    std::shared_ptr<factory::EntityCreator> creator = tools.creator;
+    std::shared_ptr<model::ModelLoaderFactory> modelLoaders = tools.modelLoaders;
     standard::loading::ProgressSystem progress;
     SceneSystem scenes{creator, modelLoaders};
     std::vector<std::string> trace;

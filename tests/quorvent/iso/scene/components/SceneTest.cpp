@@ -1,13 +1,10 @@
 #include "quorvent/iso/scene/components/Scene.h"
 
 #include "quorvent/assets/Assets.h"
-#include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/core/Engine.h"
-#include "quorvent/iso/composition/utils/ComposerProvider.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
 #include "quorvent/iso/depth/components/LineBreakDepth.h"
 #include "quorvent/iso/factory/EntityCreator.h"
-#include "quorvent/iso/model/ModelComponentFactory.h"
 #include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
@@ -17,8 +14,8 @@
 #include "quorvent/standard/graph/core/GraphManager.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
 #include "quorvent/tools/container/Pool.h"
-#include "support/FrameModels.h"
 #include "support/RecordingLog.h"
+#include "support/SceneTools.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +49,7 @@ class SceneTest : public testing::Test {
 protected:
     SceneTest() {
         Pool::clear();
-        library->setModelData("panel", std::make_shared<model::ModelData>("panel", model::ModelType::fix));
-        library->setFixModel("panel", std::make_shared<model::ModelLibrary::FixModel>(
-                                          testsupport::frames::solidImage(40, 60, 0xFF00FF00u), -20, -40));
+        tools.addFixModel("panel", 40, 60, -20, -40);
     }
     ~SceneTest() override { Pool::clear(); }
 
@@ -67,11 +62,9 @@ protected:
     testsupport::RecordingLog log;
     core::Engine engine;
     assets::Assets assets;
-    std::shared_ptr<model::ModelLibrary> library = std::make_shared<model::ModelLibrary>();
-    factory::EntityCreator creator{&engine,
-                                   std::make_shared<model::ModelComponentFactory>(
-                                       library, std::make_shared<composition::utils::ComposerProvider>()),
-                                   &assets};
+    testsupport::scenes::SceneTools tools{engine, assets};
+    std::shared_ptr<model::ModelLibrary> library = tools.library;
+    factory::EntityCreator& creator = *tools.creator;
     Scene scene{"hall",
                 document("<item genre=\"Graph\"><item genre=\"Graph\" name=\"graph\" freeRoaming=\"0\">"
                          "<item genre=\"Node\" id=\"1\"><x>0</x><y>0</y><z>0</z></item></item></item>"
@@ -172,8 +165,7 @@ TEST_F(SceneTest, UsedModelsLoadArchivesFirst) {
             loading.push_back(added->name());
         }
     });
-    auto loaders = std::make_shared<assets::factory::LoaderFactory>(&assets, &engine, "http://127.0.0.1:9/");
-    model::ModelLoaderFactory factory(loaders, library);
+    model::ModelLoaderFactory& factory = *tools.modelLoaders;
     EXPECT_TRUE(models.loadUsedModels(factory));
     EXPECT_EQ(loading, (std::vector<std::string>{"a_loading", "c_loading", "d_loading", "b_loading"}));
 
