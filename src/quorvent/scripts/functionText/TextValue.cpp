@@ -56,8 +56,9 @@ void TextValue::lookUp() {
         return;
     }
     auto record = std::make_shared<ScriptValue::Record>();
-    for (const auto& [column, cell] : *row) {
-        record->emplace(column, cell);
+    const auto& columns = row->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        record->emplace(columns[i], row->texts()[i]);
     }
     m_value = std::move(record);
 }
