@@ -20,6 +20,15 @@ bool finite(const Obstacle::Point3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// The cell of an offset from the grid's edge, clamped to the grid; not a number counts as the first cell.
+std::size_t cellOf(double offset, double cellSize, std::size_t count) {
+    const double at = std::floor(offset / cellSize);
+    if (!(at > 0)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(at, static_cast<double>(count - 1)));
+}
+
 } // namespace
 
 ObstacleGrid::ObstacleGrid(const ObstacleManager& manager) {
@@ -41,6 +50,11 @@ ObstacleGrid::ObstacleGrid(const ObstacleManager& manager) {
         m_bottom = std::min(m_bottom, low.y - reach);
         m_right = std::max(m_right, high.x + reach);
         m_top = std::max(m_top, high.y + reach);
+    }
+    // Sides too long to measure cannot be cut into cells: every obstacle is then tested on every walk.
+    if (!std::isfinite(m_right - m_left) || !std::isfinite(m_top - m_bottom)) {
+        m_everywhere.insert(m_everywhere.end(), m_obstacles.begin(), m_obstacles.end());
+        m_obstacles.clear();
     }
     m_testedBy.assign(m_obstacles.size(), 0);
     if (!m_obstacles.empty()) {
@@ -78,19 +92,11 @@ void ObstacleGrid::fileObstacles() {
 }
 
 ObstacleGrid::Span ObstacleGrid::columns(double low, double high) const {
-    const auto cell = [this](double x) {
-        const double at = std::floor((x - m_left) / m_cellWidth);
-        return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(m_columns - 1)));
-    };
-    return {cell(low), cell(high)};
+    return {cellOf(low - m_left, m_cellWidth, m_columns), cellOf(high - m_left, m_cellWidth, m_columns)};
 }
 
 ObstacleGrid::Span ObstacleGrid::rows(double low, double high) const {
-    const auto cell = [this](double y) {
-        const double at = std::floor((y - m_bottom) / m_cellHeight);
-        return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(m_rows - 1)));
-    };
-    return {cell(low), cell(high)};
+    return {cellOf(low - m_bottom, m_cellHeight, m_rows), cellOf(high - m_bottom, m_cellHeight, m_rows)};
 }
 
 bool ObstacleGrid::crossObstacle(const Waypoint& a, const Waypoint& b) {

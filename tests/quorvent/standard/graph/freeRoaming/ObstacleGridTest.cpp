@@ -94,5 +94,16 @@ TEST_F(ObstacleGridTest, OneObstacleAndNone) {
     EXPECT_FALSE(none.crossObstacle(*point(0, 0), *point(100, 100)));
 }
 
+TEST_F(ObstacleGridTest, SidesTooLongToMeasureStillAnswerAsTheManager) {
+    // Their distance overflows to infinity, so no cell size can be worked out.
+    addQuad(-1e308, 0, 1e307, 50);
+    addQuad(1e308, 0, -1e307, 50);
+    addQuad(10, 10, 50, 50);
+    expectSameAnswers(2000);
+    ObstacleGrid grid(manager);
+    EXPECT_EQ(grid.crossObstacle(*point(0, 30), *point(100, 30)),
+              manager.crossObstacle(*point(0, 30), *point(100, 30)));
+}
+
 } // namespace
 } // namespace quorvent::standard::graph::freeRoaming
