@@ -11,6 +11,10 @@ if(QUORVENT_SANITIZE)
 endif()
 
 if(QUORVENT_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(NOT QUORVENT_SANITIZE)
+    message(FATAL_ERROR "QUORVENT_FUZZ needs QUORVENT_SANITIZE")
+  endif()
+  # Everything is instrumented for coverage; only the fuzz targets carry the fuzzer's runtime, the
+  # sanitizer runtime answers the coverage hooks in the other programs.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, replays each saved corpus, then fuzzes each target afresh for a
-# few seconds (FUZZ_SECONDS, default 20). New findings are written to build-fuzz/findings/.
+# Builds the fuzz targets (in the sanitized build), replays each saved corpus, then fuzzes each target afresh
+# for a few seconds (FUZZ_SECONDS, default 20), several targets at a time. New findings are written to
+# build-asan/findings/, each target's output to build-asan/fuzz-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Lets checkouts in different folders share compiler cache entries.
-export CCACHE_BASEDIR="$PWD"
-seconds="${FUZZ_SECONDS:-20}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVENT_FUZZ=ON -DQUORVENT_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz
-mkdir -p build-fuzz/findings
-shopt -s nullglob
-for target in build-fuzz/fuzz/fuzz_*; do
-  name="${target##*/fuzz_}"
-  corpus="fuzz/corpus/$name"
+scripts/build.sh --sanitize
+out=build-asan
+mkdir -p "$out/findings" "$out/fuzz-logs"
+
+# One target: replay its saved inputs, then fuzz. Its output goes to its log, shown when it fails.
+fuzz_one() {
+  local target="$1" name="${1##*/fuzz_}"
+  local corpus="fuzz/corpus/$name" work="$out/corpus/$name" log="$out/fuzz-logs/$name.log"
   mkdir -p "$corpus"
-  work="build-fuzz/corpus/$name"
   rm -rf "$work" && mkdir -p "$work"
-  echo "== $name: replaying $(ls "$corpus" | wc -l) saved inputs"
-  "$target" -runs=0 "$corpus"
-  echo "== $name: fuzzing for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="build-fuzz/findings/$name-" "$work" "$corpus"
-done
+  if "$target" -runs=0 "$corpus" >"$log" 2>&1 &&
+    "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$out/findings/$name-" "$work" "$corpus" >>"$log" 2>&1; then
+    echo "== $name: $(ls "$corpus" | wc -l) saved inputs replayed; $(grep -o 'Done [0-9]* runs' "$log" | tail -1)"
+  else
+    cat "$log"
+    echo "== $name: FAILED (log: $log)"
+    return 1
+  fi
+}
+export -f fuzz_one
+export out FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
+ls "$out"/fuzz/fuzz_* | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$1"' _ {}
