@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -23,10 +24,13 @@ public:
     bool flush() const;
 
     const std::filesystem::path& file() const;
+    // Why the stored file was read as empty; empty when it was read or never written.
+    const std::string& readError() const;
 
     explicit SharedObject(std::filesystem::path file);
 
 private:
+    std::string m_readError;
     std::filesystem::path m_file;
 };
 

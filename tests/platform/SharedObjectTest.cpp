@@ -51,6 +51,21 @@ TEST(SharedObject, AFileThatIsNotAnObjectReadsAsEmpty) {
     EXPECT_TRUE(SharedObject::getLocal("quorvent")->data.is_object());
 }
 
+TEST(SharedObject, AFileNestedTooDeepReadsAsEmptyAndSaysWhy) {
+    testsupport::TempHome home;
+    auto object = SharedObject::getLocal("quorvent");
+    std::filesystem::create_directories(object->file().parent_path());
+    const std::size_t depth = 200000;
+    std::ofstream(object->file()) << R"({"userid":)" << std::string(depth, '[') << std::string(depth, ']') << "}";
+
+    auto reread = SharedObject::getLocal("quorvent");
+    EXPECT_TRUE(reread->data.empty());
+    EXPECT_NE(reread->readError().find("nests deeper than 512 levels"), std::string::npos);
+    reread->data["userid"] = 3;
+    EXPECT_TRUE(reread->flush());
+    EXPECT_EQ(SharedObject::getLocal("quorvent")->data["userid"], 3);
+}
+
 TEST(SharedObject, FlushReportsAStorageFolderThatCannotBeWritten) {
     testsupport::TempHome home;
     std::ofstream(home.storage()) << "a file where the folder should be";
