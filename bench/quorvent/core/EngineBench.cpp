@@ -5,9 +5,12 @@
 #include "quorvent/tools/container/Pool.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +101,31 @@ void createAndDestroyEntities(benchmark::State& state) {
     Pool::clear();
 }
 BENCHMARK(createAndDestroyEntities)->Arg(1000)->Arg(10000);
+
+// N entities all given the same name, each renamed to the next free number, next to N entities given
+// names that are all free: x_distinct stays flat as N grows when naming does not try every number again.
+void addSameNamedEntities(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::chrono::steady_clock::duration same{};
+    std::chrono::steady_clock::duration distinct{};
+    for (auto _ : state) {
+        for (const bool shared : {true, false}) {
+            Engine engine;
+            std::vector<std::shared_ptr<Entity>> entities;
+            for (std::size_t at = 0; at < count; ++at) {
+                entities.push_back(std::make_shared<Entity>(shared ? std::string("tree") : fmt::format("tree{}", at)));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            for (auto& entity : entities) {
+                engine.addEntity(entity);
+            }
+            (shared ? same : distinct) += std::chrono::steady_clock::now() - start;
+        }
+    }
+    state.counters["x_distinct"] =
+        std::chrono::duration<double>(same).count() / std::chrono::duration<double>(distinct).count();
+}
+BENCHMARK(addSameNamedEntities)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // One frame of a list-iterating system over every mover.
 void iterateNodeList(benchmark::State& state) {
