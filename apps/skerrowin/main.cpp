@@ -19,6 +19,8 @@
 #include "quorvent/monitoring/process/LogFile.h"
 #include "quorvent/monitoring/process/LogTracer.h"
 #include "quorvent/monitoring/process/MultiProcessing.h"
+#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
 #include "quorvent/version/Version.h"
 
 #include <cstdio>
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
 
     platform::Folders::setApplicationName("skerrowin");
     auto logFile = installLogging();
+    quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {

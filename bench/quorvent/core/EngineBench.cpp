@@ -3,11 +3,12 @@
 #include "quorvent/core/node/Node.h"
 #include "quorvent/core/system/ListIteratingSystem.h"
 #include "quorvent/tools/container/Pool.h"
+#include "support/AllocationCount.h"
+#include "support/Turns.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,15 @@ struct DepthNode : Node<DepthNode> {
     }
 };
 
+// Entities that have a depth, for the churn of a third component.
+struct SortNode : Node<SortNode> {
+    std::shared_ptr<Position> position;
+    std::shared_ptr<Depth> depth;
+    static Description describe() {
+        return Description().component(&SortNode::position, "position").component(&SortNode::depth, "depth");
+    }
+};
+
 class MoveSystem : public ListIteratingSystem<MoveNode> {
 public:
     MoveSystem() : ListIteratingSystem(&MoveSystem::updateNode) {}
@@ -67,6 +77,10 @@ benchmark::Counter perEntity(std::int64_t entities) {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+double perEach(std::uint64_t allocations, double count) {
+    return static_cast<double>(allocations) / count;
+}
+
 std::shared_ptr<Entity> pooledMover() {
     // A generated name: the engine renames a taken one by trying numbers in turn.
     auto entity = Pool::get<Entity>();
@@ -75,7 +89,40 @@ std::shared_ptr<Entity> pooledMover() {
     return entity;
 }
 
-// Entities taken from the pool, filled, added (node lists follow), removed and given back.
+// `count` pooled movers into the engine, kept in `entities` too.
+void addMovers(Engine& engine, std::vector<std::shared_ptr<Entity>>& entities, std::int64_t count) {
+    for (std::int64_t at = 0; at < count; ++at) {
+        entities.push_back(pooledMover());
+        engine.addEntity(entities.back());
+    }
+}
+
+void releaseMover(const std::shared_ptr<Entity>& entity) {
+    Pool::release(nullptr, entity->remove<Position>());
+    Pool::release(nullptr, entity->remove<Velocity>());
+    Pool::release(entity);
+}
+
+// The floor of every benchmark here: the same component structs side by side in one vector.
+struct Mover {
+    Position position;
+    Velocity velocity;
+    Depth depth;
+    bool hasDepth = false;
+};
+
+void moveAll(std::vector<Mover>& movers, double time) {
+    for (Mover& mover : movers) {
+        mover.position.x += mover.velocity.dx * time;
+        mover.position.y += mover.velocity.dy * time;
+    }
+    benchmark::DoNotOptimize(movers.data());
+    benchmark::ClobberMemory();
+}
+
+// Entities taken from the pool, filled, added (node lists follow), then removed and given back, each
+// half timed on its own. `allocations_per_created` and `allocations_per_destroyed` count the heap
+// blocks; `x_floor` is the whole over filling and emptying a reserved vector of the same structs.
 void createAndDestroyEntities(benchmark::State& state) {
     const auto count = state.range(0);
     Pool::clear();
@@ -84,66 +131,161 @@ void createAndDestroyEntities(benchmark::State& state) {
     engine.getNodeList<DepthNode>();
     std::vector<std::shared_ptr<Entity>> entities;
     entities.reserve(static_cast<std::size_t>(count));
-    for (auto _ : state) {
+    std::vector<Mover> movers;
+    movers.reserve(static_cast<std::size_t>(count));
+    double createSeconds = 0;
+    double destroySeconds = 0;
+    std::uint64_t createAllocations = 0;
+    std::uint64_t destroyAllocations = 0;
+    benchsupport::Turns turns;
+    const auto churn = [&] {
+        std::uint64_t before = benchsupport::allocationCount();
+        createSeconds += benchsupport::Turns::time([&] { addMovers(engine, entities, count); });
+        createAllocations += benchsupport::allocationCount() - before;
+        before = benchsupport::allocationCount();
+        destroySeconds += benchsupport::Turns::time([&] {
+            for (auto& entity : entities) {
+                engine.removeEntity(entity);
+                releaseMover(entity);
+            }
+            entities.clear();
+        });
+        destroyAllocations += benchsupport::allocationCount() - before;
+    };
+    const auto floor = [&] {
         for (std::int64_t at = 0; at < count; ++at) {
-            entities.push_back(pooledMover());
-            engine.addEntity(entities.back());
+            movers.emplace_back();
         }
-        for (auto& entity : entities) {
-            engine.removeEntity(entity);
-            Pool::release(nullptr, entity->remove<Position>());
-            Pool::release(nullptr, entity->remove<Velocity>());
-            Pool::release(entity);
-        }
-        entities.clear();
+        benchmark::DoNotOptimize(movers.data());
+        movers.clear();
+        benchmark::ClobberMemory();
+    };
+    // The first round fills the pools.
+    churn();
+    createSeconds = destroySeconds = 0;
+    createAllocations = destroyAllocations = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(turns.run(churn, floor));
     }
-    state.counters["per_entity"] = perEntity(count);
+    const double created = static_cast<double>(state.iterations() * count);
+    state.counters["create_ns"] = createSeconds * 1e9 / created;
+    state.counters["destroy_ns"] = destroySeconds * 1e9 / created;
+    state.counters["allocations_per_created"] = perEach(createAllocations, created);
+    state.counters["allocations_per_destroyed"] = perEach(destroyAllocations, created);
+    state.counters["x_floor"] = turns.ratio();
     Pool::clear();
 }
-BENCHMARK(createAndDestroyEntities)->Arg(1000)->Arg(10000);
+BENCHMARK(createAndDestroyEntities)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// N entities all given the same name, each renamed to the next free number, next to N entities given
+// N entities all given the same name, each renamed to the next free number, against N entities given
 // names that are all free: x_distinct stays flat as N grows when naming does not try every number again.
 void addSameNamedEntities(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    std::chrono::steady_clock::duration same{};
-    std::chrono::steady_clock::duration distinct{};
-    for (auto _ : state) {
-        for (const bool shared : {true, false}) {
-            Engine engine;
-            std::vector<std::shared_ptr<Entity>> entities;
-            for (std::size_t at = 0; at < count; ++at) {
-                entities.push_back(std::make_shared<Entity>(shared ? std::string("tree") : fmt::format("tree{}", at)));
-            }
-            const auto start = std::chrono::steady_clock::now();
-            for (auto& entity : entities) {
-                engine.addEntity(entity);
-            }
-            (shared ? same : distinct) += std::chrono::steady_clock::now() - start;
+    const auto addAll = [count](bool shared) {
+        Engine engine;
+        for (std::size_t at = 0; at < count; ++at) {
+            engine.addEntity(std::make_shared<Entity>(shared ? std::string("tree") : fmt::format("tree{}", at)));
         }
+    };
+    benchsupport::Turns turns;
+    for (auto _ : state) {
+        state.SetIterationTime(turns.run([&] { addAll(true); }, [&] { addAll(false); }));
     }
-    state.counters["x_distinct"] =
-        std::chrono::duration<double>(same).count() / std::chrono::duration<double>(distinct).count();
+    state.counters["x_distinct"] = turns.ratio();
 }
-BENCHMARK(addSameNamedEntities)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(addSameNamedEntities)->Arg(1000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One frame of a list-iterating system over every mover.
+// One frame of a list-iterating system over every mover, the entities and components taken from the
+// pools; `x_floor` is the frame over the same update of a vector of the same structs, run in turns.
 void iterateNodeList(benchmark::State& state) {
     const auto count = state.range(0);
+    Pool::clear();
     Engine engine;
     MoveSystem system;
     engine.addSystem(system, 1);
-    for (std::int64_t at = 0; at < count; ++at) {
-        auto entity = std::make_shared<Entity>();
-        entity->add(std::make_shared<Position>()).add(std::make_shared<Velocity>());
-        engine.addEntity(entity);
-    }
+    std::vector<std::shared_ptr<Entity>> entities;
+    addMovers(engine, entities, count);
+    std::vector<Mover> movers(static_cast<std::size_t>(count));
+    benchsupport::Turns turns;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
-        engine.update(0.016);
+        const std::uint64_t before = benchsupport::allocationCount();
+        state.SetIterationTime(turns.run([&] { engine.update(0.016); }, [&] { moveAll(movers, 0.016); }));
+        allocations += benchsupport::allocationCount() - before;
     }
     state.counters["per_entity"] = perEntity(count);
+    state.counters["allocations_per_frame"] = perEach(allocations, static_cast<double>(state.iterations()));
+    state.counters["x_floor"] = turns.ratio();
+    engine.removeAllEntities();
+    Pool::clear();
 }
-BENCHMARK(iterateNodeList)->Arg(10000)->Arg(100000);
+BENCHMARK(iterateNodeList)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Each frame a tenth of the movers, in turn, gain a pooled depth or give theirs back to the pool, while
+// the movers move: nodes of two lists come and go. The floor sets and clears the same flags and values
+// in the vector of structs and moves it.
+class DepthToggleSystem : public System {
+public:
+    explicit DepthToggleSystem(std::vector<std::shared_ptr<Entity>>& entities) : m_entities(entities) {}
+    void update(double) override {
+        const std::size_t share = m_entities.size() / 10;
+        for (std::size_t step = 0; step < share; ++step) {
+            Entity& entity = *m_entities[m_next];
+            m_next = (m_next + 1) % m_entities.size();
+            if (entity.has<Depth>()) {
+                Pool::release(nullptr, entity.remove<Depth>());
+            } else {
+                entity.add(Pool::get<Depth>());
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<Entity>>& m_entities;
+    std::size_t m_next = 0;
+};
+
+void toggleThirdComponent(benchmark::State& state) {
+    const auto count = state.range(0);
+    Pool::clear();
+    Engine engine;
+    MoveSystem mover;
+    engine.addSystem(mover, 1);
+    engine.getNodeList<DepthNode>();
+    engine.getNodeList<SortNode>();
+    std::vector<std::shared_ptr<Entity>> entities;
+    addMovers(engine, entities, count);
+    DepthToggleSystem toggle(entities);
+    engine.addSystem(toggle, 2);
+    std::vector<Mover> movers(static_cast<std::size_t>(count));
+    std::size_t next = 0;
+    const auto floor = [&] {
+        moveAll(movers, 0.016);
+        for (std::size_t step = 0; step < movers.size() / 10; ++step) {
+            Mover& toggled = movers[next];
+            next = (next + 1) % movers.size();
+            toggled.depth = Depth{toggled.hasDepth ? 0.0 : 1.0};
+            toggled.hasDepth = !toggled.hasDepth;
+        }
+        benchmark::DoNotOptimize(movers.data());
+    };
+    // Two rounds over every entity: the pools and the node pools reach their size.
+    for (int frame = 0; frame < 20; ++frame) {
+        engine.update(0.016);
+    }
+    benchsupport::Turns turns;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = benchsupport::allocationCount();
+        state.SetIterationTime(turns.run([&] { engine.update(0.016); }, floor));
+        allocations += benchsupport::allocationCount() - before;
+    }
+    state.counters["allocations_per_frame"] = perEach(allocations, static_cast<double>(state.iterations()));
+    state.counters["x_floor"] = turns.ratio();
+    engine.removeAllEntities();
+    Pool::clear();
+}
+BENCHMARK(toggleThirdComponent)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A system that takes a component off every mover and puts it back, inside a frame: the nodes leave
 // and come back, the removed ones cached until the frame completes.
@@ -175,10 +317,15 @@ void removeAndAddComponentWhileRunning(benchmark::State& state) {
     }
     ToggleSystem toggle(entities);
     engine.addSystem(toggle, 2);
+    engine.update(0.016);
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = benchsupport::allocationCount();
         engine.update(0.016);
+        allocations += benchsupport::allocationCount() - before;
     }
     state.counters["per_entity"] = perEntity(count);
+    state.counters["allocations_per_frame"] = perEach(allocations, static_cast<double>(state.iterations()));
 }
 BENCHMARK(removeAndAddComponentWhileRunning)->Arg(1000)->Arg(10000);
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
+#include "platform/web/ScreenPlacement.h"
 
 #include <algorithm>
 
@@ -14,6 +15,12 @@ StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
 StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
     Result result;
     m_stopped = false;
+    // Browser windows of web views lie over the stage's picture while the window shows it.
+    if (m_window != nullptr) {
+        web::ScreenPlacement::set([window = m_window](const geom::Rectangle& area) {
+            return std::optional<geom::Rectangle>(window->stageToScreen(area));
+        });
+    }
     double next = Clock::current().getTimer();
     while (!frames || result.frames < *frames) {
         if (!feedInput(result.frames)) {
@@ -34,6 +41,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         next = std::max(next + 1000.0 / m_stage.frameRate(), static_cast<double>(Clock::current().getTimer()));
         Clock::current().waitUntil(next);
     }
+    web::ScreenPlacement::set({});
     result.undelivered = m_script.pending();
     if (!screenshot.empty()) {
         m_canvas.writePng(m_stage, screenshot, result.error);

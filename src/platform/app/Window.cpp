@@ -122,6 +122,21 @@ InputEvent Window::pointerAt(InputEvent::Kind kind, int x, int y) const {
     return event;
 }
 
+geom::Rectangle Window::stageToScreen(const geom::Rectangle& stageArea) const {
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(m_window, &left, &top);
+    geom::Rectangle screen = stageArea;
+    if (m_shownAt.width > 0 && m_shownAt.height > 0 && m_textureWidth > 0 && m_textureHeight > 0) {
+        const double scaleX = m_shownAt.width / m_textureWidth;
+        const double scaleY = m_shownAt.height / m_textureHeight;
+        screen = geom::Rectangle(m_shownAt.x + stageArea.x * scaleX, m_shownAt.y + stageArea.y * scaleY,
+                                 stageArea.width * scaleX, stageArea.height * scaleY);
+    }
+    screen.offset(left, top);
+    return screen;
+}
+
 void Window::setCursor(PointerInput::Cursor cursor) {
     if (cursor == m_cursor) {
         return;

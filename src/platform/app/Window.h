@@ -38,6 +38,8 @@ public:
     void present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align);
     // Shown while the pointer is over the window.
     void setCursor(PointerInput::Cursor cursor);
+    // Where an area of the stage lies on the screen, through the place where the picture was last shown.
+    [[nodiscard]] geom::Rectangle stageToScreen(const geom::Rectangle& stageArea) const;
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace platform::display {
 
@@ -152,16 +153,14 @@ std::vector<std::uint8_t> PngCodec::encode(const BitmapData& bitmap) {
     image.width = static_cast<png_uint_32>(bitmap.width());
     image.height = static_cast<png_uint_32>(bitmap.height());
     image.format = nativeFormat;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, straight.data(), 0, nullptr) == 0) {
+    // Asking libpng for the size first would compress the image twice: write once into room for the
+    // largest file this image can make, then keep what was written.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (png_image_write_to_memory(&image, room.get(), &size, 0, straight.data(), 0, nullptr) == 0) {
         return {};
     }
-    std::vector<std::uint8_t> file(size);
-    if (png_image_write_to_memory(&image, file.data(), &size, 0, straight.data(), 0, nullptr) == 0) {
-        return {};
-    }
-    file.resize(size);
-    return file;
+    return {room.get(), room.get() + size};
 }
 
 } // namespace platform::display

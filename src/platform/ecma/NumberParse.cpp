@@ -48,9 +48,12 @@ struct DecimalLiteral {
     std::string_view fractionDigits;
     bool exponentNegative = false;
     std::string_view exponentDigits;
+    // How much of the text the literal takes.
+    std::size_t length = 0;
 };
 
 std::optional<DecimalLiteral> readDecimalLiteral(std::string_view text) {
+    const std::size_t size = text.size();
     DecimalLiteral literal;
     literal.integerDigits = leading(text, isDecimalDigit);
     text.remove_prefix(literal.integerDigits.size());
@@ -68,8 +71,10 @@ std::optional<DecimalLiteral> readDecimalLiteral(std::string_view text) {
         if (!digits.empty()) {
             literal.exponentNegative = negative;
             literal.exponentDigits = digits;
+            text = exponentText.substr(digits.size());
         }
     }
+    literal.length = size - text.size();
     return literal;
 }
 
@@ -138,6 +143,27 @@ double parseFloat(std::string_view text) {
     if (text.starts_with("Infinity")) {
         value = infinity;
     } else if (const auto literal = readDecimalLiteral(text)) {
+        value = valueOf(*literal);
+    }
+    return negative ? -value : value;
+}
+
+double stringToNumber(std::string_view text) {
+    text = trimWhiteSpace(text);
+    if (text.empty()) {
+        return 0;
+    }
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::string_view digits = text.substr(2);
+        return leading(digits, isHexDigit).size() == digits.size() ? digitsValue(digits, std::chars_format::hex)
+                                                                   : notANumber;
+    }
+    std::string_view magnitude = text;
+    const bool negative = takeSign(magnitude);
+    double value = notANumber;
+    if (magnitude == "Infinity") {
+        value = infinity;
+    } else if (const auto literal = readDecimalLiteral(magnitude); literal && literal->length == magnitude.size()) {
         value = valueOf(*literal);
     }
     return negative ? -value : value;

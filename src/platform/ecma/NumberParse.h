@@ -13,4 +13,9 @@ double parseInt(std::string_view text);
 // number (optional sign, digits, fraction, exponent) or a signed "Infinity". NaN when there is none.
 double parseFloat(std::string_view text);
 
+// The runtime's reading of a whole text as a Number: white space around it is ignored; the empty text gives
+// 0; otherwise the text must be one decimal number (optional sign, digits, fraction, exponent), a signed
+// "Infinity" or "0x"/"0X" with hexadecimal digits (no sign), and anything else gives NaN.
+double stringToNumber(std::string_view text);
+
 } // namespace platform::ecma

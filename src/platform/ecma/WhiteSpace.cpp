@@ -42,4 +42,20 @@ std::string_view skipWhiteSpace(std::string_view text) {
     return text.substr(pos);
 }
 
+std::string_view trimWhiteSpace(std::string_view text) {
+    text = skipWhiteSpace(text);
+    std::size_t end = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto codePoint = readCodePoint(text, pos);
+        if (!codePoint) {
+            // A broken sequence is no white space: keep its byte.
+            end = ++pos;
+        } else if (!isWhiteSpace(*codePoint)) {
+            end = pos;
+        }
+    }
+    return text.substr(0, end);
+}
+
 } // namespace platform::ecma

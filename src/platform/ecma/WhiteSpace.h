@@ -9,4 +9,7 @@ namespace platform::ecma {
 // the other Unicode space separators, line and paragraph separators (UTF-8 encoded).
 std::string_view skipWhiteSpace(std::string_view text);
 
+// The text without its leading and trailing white space and line terminators (the same set).
+std::string_view trimWhiteSpace(std::string_view text);
+
 } // namespace platform::ecma

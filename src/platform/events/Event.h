@@ -23,13 +23,18 @@ public:
     static constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr std::string_view RESIZE = "resize";
 
-    explicit Event(std::string_view type, bool bubbles = false);
+    explicit Event(std::string_view type, bool bubbles = false, bool cancelable = false);
     virtual ~Event() = default;
     Event(const Event&) = default;
     Event& operator=(const Event&) = default;
 
     [[nodiscard]] const std::string& type() const { return m_type; }
     [[nodiscard]] bool bubbles() const { return m_bubbles; }
+    // Whether a listener may stop what the event announces, with preventDefault().
+    [[nodiscard]] bool cancelable() const { return m_cancelable; }
+    // Does nothing for an event that is not cancelable.
+    void preventDefault() { m_defaultPrevented = m_cancelable; }
+    [[nodiscard]] bool isDefaultPrevented() const { return m_defaultPrevented; }
     // The object the event was sent to; null before it was dispatched.
     [[nodiscard]] EventDispatcher* target() const { return m_target; }
     // The object whose listeners are being called.
@@ -49,6 +54,8 @@ private:
 
     std::string m_type;
     bool m_bubbles;
+    bool m_cancelable;
+    bool m_defaultPrevented = false;
     EventDispatcher* m_target = nullptr;
     EventDispatcher* m_currentTarget = nullptr;
     EventPhase m_phase = EventPhase::none;

@@ -17,9 +17,11 @@ public:
     // byte, and a path naming the base folder itself.
     static std::optional<std::filesystem::path> resolve(const std::filesystem::path& base, std::string_view relative,
                                                         std::string& error);
+    // Why the text alone already refuses a relative path (the rules of resolve, before any folder is
+    // looked at), or null when it does not.
+    static const char* lexicalRefusal(std::string_view relative);
 
 private:
-    static const char* lexicalRefusal(std::string_view relative);
     static bool strictlyInside(const std::filesystem::path& path, const std::filesystem::path& base);
 };
 

@@ -11,6 +11,7 @@
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
 #include "quorvent/tools/container/PrioritizedList.h"
+#include "quorvent/tools/container/SlabAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,8 @@ public:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    using NameMap = std::unordered_map<std::string, EntityPtr, NameHash, std::equal_to<>>;
+    using NameMap = std::unordered_map<std::string, EntityPtr, NameHash, std::equal_to<>,
+                                       tools::container::SlabAllocator<std::pair<const std::string, EntityPtr>>>;
 
     Engine();
     Engine(const Engine&) = delete;

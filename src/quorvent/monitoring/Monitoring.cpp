@@ -1,5 +1,6 @@
 #include "quorvent/monitoring/Monitoring.h"
 
+#include "platform/Diagnostics.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
 
@@ -9,6 +10,13 @@ namespace {
 std::shared_ptr<impl::BaseMonitoring>& installed() {
     static std::shared_ptr<impl::BaseMonitoring> implementation;
     return implementation;
+}
+
+// The platform's own lines join the log, with the platform's call site as their position.
+void takePlatformLines() {
+    platform::Diagnostics::setSink(
+        [](std::string_view level, std::string_view text, std::string_view area, const char* file, int line,
+           const char* function) { Monitoring::log(level, text, area, "", "", PosInfos(file, line, function)); });
 }
 } // namespace
 
@@ -22,6 +30,7 @@ void Monitoring::init(double startTime, std::string_view version, std::string_vi
     current = impl ? std::move(impl) : createDefaultImpl();
     current->init(startTime, version, name);
     current->log(Criticality::info, "initialize log connection.", "log", "boot", std::nullopt, PosInfos());
+    takePlatformLines();
 }
 
 void Monitoring::setVersion(std::string_view version) {
@@ -53,6 +62,7 @@ std::shared_ptr<impl::BaseMonitoring> Monitoring::createDefaultImpl() {
 
 void Monitoring::reset() {
     installed().reset();
+    platform::Diagnostics::setSink({});
 }
 
 } // namespace quorvent::monitoring

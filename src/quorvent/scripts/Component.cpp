@@ -111,12 +111,19 @@ void Component::addNodeData(NodeData& data) const {
 }
 
 void Component::putField(NodeData& data, const std::string& field, const ScriptValue& value) const {
-    if (value.isNull()) {
+    if (value.isNull() || value.isFunction()) {
         return;
     }
     // A plain action is listed by its name; anything else (value functions too) by its text form.
     const actions::Action* action = value.asAction().get();
     data[field] = action != nullptr && typeid(*action) == typeid(actions::Action) ? action->name : value.toText();
+}
+
+void Component::missingInput(std::string_view name) const {
+    Monitoring::log(Criticality::error,
+                    formatText("Script value {} has no input {}, so it gives its neutral value",
+                               platform::ecma::inQuotes(getLogName()), name),
+                    "script", "", "");
 }
 
 void Component::warnLogFailure(const std::string& reason) const {

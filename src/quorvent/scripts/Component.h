@@ -5,8 +5,10 @@
 #include "quorvent/scripts/log/SeNodeLogData.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvent::standard::scripts::components {
 class ModuleScript;
@@ -57,6 +59,16 @@ protected:
     // calling its base. Null fields are left out (putField does that).
     virtual void addNodeData(NodeData& data) const;
     void putField(NodeData& data, const std::string& field, const ScriptValue& value) const;
+    // The input's value; none, after one error line naming this object and the input, when it was never set.
+    template <class Input>
+    std::optional<ScriptValue> readInput(const std::shared_ptr<Input>& input, std::string_view name) const {
+        if (!input) {
+            missingInput(name);
+            return std::nullopt;
+        }
+        return input->getValue();
+    }
+    void missingInput(std::string_view name) const;
 
     std::optional<std::string> m_nodeId;
     log::LogCallBack m_logCallBack;

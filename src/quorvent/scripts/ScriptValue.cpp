@@ -1,13 +1,47 @@
 #include "quorvent/scripts/ScriptValue.h"
 
+#include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
 #include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/actions/Action.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace quorvent::scripts {
+
+ScriptValue::ScriptValue(std::optional<std::string> value) {
+    if (value) {
+        m_value = std::move(*value);
+    }
+}
+
+ScriptValue::ScriptValue(std::shared_ptr<tools::math::Point> point) {
+    if (point) {
+        m_value = std::move(point);
+    }
+}
+
+ScriptValue::ScriptValue(Record record) : m_value(std::make_shared<const Record>(std::move(record))) {}
+
+ScriptValue::ScriptValue(std::shared_ptr<const Record> record) {
+    if (record) {
+        m_value = std::move(record);
+    }
+}
+
+ScriptValue::ScriptValue(Function function) {
+    if (function) {
+        m_value = std::make_shared<const Function>(std::move(function));
+    }
+}
 
 bool ScriptValue::isNull() const {
     return std::holds_alternative<std::monostate>(m_value);
+}
+
+bool ScriptValue::isFunction() const {
+    return std::holds_alternative<std::shared_ptr<const Function>>(m_value);
 }
 
 std::shared_ptr<actions::Action> ScriptValue::asAction() const {
@@ -18,6 +52,26 @@ std::shared_ptr<actions::Action> ScriptValue::asAction() const {
 std::shared_ptr<Component> ScriptValue::asComponent() const {
     const auto* function = std::get_if<std::shared_ptr<Component>>(&m_value);
     return function != nullptr ? *function : nullptr;
+}
+
+std::shared_ptr<tools::math::Point> ScriptValue::asPoint() const {
+    const auto* point = std::get_if<std::shared_ptr<tools::math::Point>>(&m_value);
+    return point != nullptr ? *point : nullptr;
+}
+
+std::shared_ptr<const ScriptValue::Record> ScriptValue::asRecord() const {
+    const auto* record = std::get_if<std::shared_ptr<const Record>>(&m_value);
+    return record != nullptr ? *record : nullptr;
+}
+
+const ScriptValue::Array* ScriptValue::elements() const {
+    if (isNull()) {
+        return nullptr;
+    }
+    if (const Array* array = asArray()) {
+        return array;
+    }
+    throw std::invalid_argument("TypeError: " + toText() + " is no array");
 }
 
 std::string ScriptValue::toText() const {
@@ -35,8 +89,57 @@ std::string ScriptValue::toText() const {
             }
             return text + "]";
         }
+        std::string operator()(const std::shared_ptr<tools::math::Point>& point) const { return point->toString(); }
+        std::string operator()(const enums::EnumMember& member) const { return member.tag(); }
+        std::string operator()(const std::shared_ptr<const Record>& record) const {
+            if (record->empty()) {
+                return "{}";
+            }
+            std::string text = "{";
+            for (const auto& [name, value] : *record) {
+                text += (text.size() > 1 ? ", " : " ") + name + " : " + value.toText();
+            }
+            return text + " }";
+        }
+        std::string operator()(const std::shared_ptr<const Function>&) const { return "<function>"; }
     };
     return std::visit(Text{}, m_value);
+}
+
+std::optional<std::string> ScriptValue::toNullableText() const {
+    return isNull() ? std::nullopt : std::optional<std::string>(toText());
+}
+
+double ScriptValue::toNumber() const {
+    if (isNull()) {
+        return 0;
+    }
+    if (const double* number = asNumber()) {
+        return *number;
+    }
+    if (const bool* truth = asBool()) {
+        return *truth ? 1 : 0;
+    }
+    if (const std::string* text = asText()) {
+        return platform::ecma::stringToNumber(*text);
+    }
+    return platform::ecma::stringToNumber(toText());
+}
+
+bool ScriptValue::toTruth() const {
+    if (isNull()) {
+        return false;
+    }
+    if (const bool* truth = asBool()) {
+        return *truth;
+    }
+    if (const double* number = asNumber()) {
+        return *number != 0 && !std::isnan(*number);
+    }
+    if (const std::string* text = asText()) {
+        return !text->empty();
+    }
+    return true;
 }
 
 } // namespace quorvent::scripts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/signals/SlotList.h"
+#include "quorvent/tools/container/SlabAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,7 +74,9 @@ private:
         if (!registrationPossible(listener)) {
             return m_slots->find(listener);
         }
-        auto slot = std::make_shared<Slot<Args...>>(this, std::move(listener), once, priority);
+        // Registrations come and go with entities and nodes: kept in slabs, not one heap block each.
+        auto slot = std::allocate_shared<Slot<Args...>>(tools::container::SlabAllocator<Slot<Args...>>(), this,
+                                                        std::move(listener), once, priority);
         if (!m_priorityBased && priority != 0) {
             m_priorityBased = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/signals/Slot.h"
+#include "quorvent/tools/container/SlabAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ public:
         if (!head) {
             return NIL();
         }
-        return Ptr(new SlotList(std::move(head), tail ? std::move(tail) : NIL()));
+        return fresh(std::move(head), tail ? std::move(tail) : NIL());
     }
 
     const SlotType& head() const { return m_head; }
@@ -68,14 +69,27 @@ public:
         if (!list->m_nonEmpty || !listener) {
             return list;
         }
-        std::vector<const SlotList*> copied;
-        for (const SlotList* cell = list.get(); cell->m_nonEmpty; cell = cell->m_tail.get()) {
-            if (cell->m_head->listener().key() == listener.key()) {
-                return rebuild(copied, cell->m_tail);
-            }
-            copied.push_back(cell);
+        const SlotList* found = list.get();
+        while (found->m_nonEmpty && found->m_head->listener().key() != listener.key()) {
+            found = found->m_tail.get();
         }
-        return list;
+        if (!found->m_nonEmpty) {
+            return list;
+        }
+        // The cells before the one left out are copied front to back, each new cell's tail set once the
+        // next one is made; nothing else is allocated, so removals stay cheap.
+        Ptr head = found->m_tail;
+        SlotList* last = nullptr;
+        for (const SlotList* cell = list.get(); cell != found; cell = cell->m_tail.get()) {
+            std::shared_ptr<SlotList> copy = fresh(cell->m_head, found->m_tail);
+            if (last == nullptr) {
+                head = copy;
+            } else {
+                last->m_tail = copy;
+            }
+            last = copy.get();
+        }
+        return head;
     }
 
     SlotType find(const Listener<Args...>& listener) const {
@@ -90,8 +104,19 @@ public:
     bool contains(const Listener<Args...>& listener) const { return find(listener) != nullptr; }
 
 private:
+    struct Key {};
+
+public:
+    // For the factories only (the key is private).
+    SlotList(Key, SlotType head, Ptr tail) : m_head(std::move(head)), m_tail(std::move(tail)), m_nonEmpty(true) {}
+
+private:
     SlotList() = default;
-    SlotList(SlotType head, Ptr tail) : m_head(std::move(head)), m_tail(std::move(tail)), m_nonEmpty(true) {}
+
+    static std::shared_ptr<SlotList> fresh(SlotType head, Ptr tail) {
+        return std::allocate_shared<SlotList>(tools::container::SlabAllocator<SlotList>(), Key{}, std::move(head),
+                                              std::move(tail));
+    }
 
     static std::vector<const SlotList*> cellsOf(const Ptr& list) {
         std::vector<const SlotList*> cells;

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes walker.zip with the zip command: a simple model of one animation, "walk", in 2 directions of
 3 frames. Frame f (from 1) of the direction at angle a (degrees) is a 4 x 5 PNG of colour
-0xFF000000 | a << 16 | f << 8 | 0x40, named color/all/walk/<a * 10>/<f as 4 digits>.png."""
+0xFF000000 | a << 16 | f << 8 | 0x40, named color/all/walk/<a * 10>/<f as 4 digits>.png.
+Given names, writes <name>.zip of the same model for each instead, and the descriptor beside them as
+descriptor.xml (the sample scene's hall and guard, which name it as a file of its own)."""
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 import zlib
 
@@ -30,7 +33,15 @@ def png(width, height, argb):
 
 
 def main():
-    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "walker.zip")
+    folder = os.path.dirname(os.path.abspath(__file__))
+    for name in sys.argv[1:] or ["walker"]:
+        write(os.path.join(folder, name + ".zip"))
+    if sys.argv[1:]:
+        with open(os.path.join(folder, "descriptor.xml"), "w") as out:
+            out.write(DESCRIPTOR)
+
+
+def write(target):
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "descriptor.xml"), "w") as out:
             out.write(DESCRIPTOR)

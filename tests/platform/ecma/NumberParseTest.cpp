@@ -91,5 +91,24 @@ INSTANTIATE_TEST_SUITE_P(NoNumber, ParseFloatTable,
                                          Reading{"e5", nan}, Reading{"infinity", nan}, Reading{"inf", nan},
                                          Reading{"nan", nan}, Reading{"+", nan}));
 
+class StringToNumberTable : public testing::TestWithParam<Reading> {};
+
+TEST_P(StringToNumberTable, ReadsTheWholeText) {
+    expectSameNumber(stringToNumber(GetParam().text), GetParam().value, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, StringToNumberTable,
+                         testing::Values(Reading{"42", 42}, Reading{"  -2.5 \n", -2.5}, Reading{"+.5", 0.5},
+                                         Reading{"5.", 5}, Reading{"1e3", 1000}, Reading{"007", 7}, Reading{"0x1F", 31},
+                                         Reading{"0XfF", 255}, Reading{"-Infinity", -inf}, Reading{"", 0},
+                                         Reading{" \t ", 0}, Reading{"-0", -0.0},
+                                         Reading{"\xE3\x80\x80 4\xE2\x80\xA9", 4}));
+
+INSTANTIATE_TEST_SUITE_P(NoNumber, StringToNumberTable,
+                         testing::Values(Reading{"12px", nan}, Reading{"1e", nan}, Reading{"1.2.3", nan},
+                                         Reading{"-0x1F", nan}, Reading{"0x", nan}, Reading{"0x1g", nan},
+                                         Reading{".", nan}, Reading{"infinity", nan}, Reading{"1 2", nan},
+                                         Reading{"\xC2", nan}));
+
 } // namespace
 } // namespace platform::ecma

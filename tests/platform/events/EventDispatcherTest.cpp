@@ -323,3 +323,14 @@ TEST(EventDispatcherTest, BroadcastReachesEveryListeningObjectInTheOrderTheyStar
     EventDispatcher::broadcast(tick);
     EXPECT_EQ(order, (Journal{"plain:target", "sprite:target"}));
 }
+
+TEST(EventTest, OnlyACancelableEventCanHaveItsDefaultPrevented) {
+    Event plain("plain");
+    plain.preventDefault();
+    EXPECT_FALSE(plain.cancelable());
+    EXPECT_FALSE(plain.isDefaultPrevented());
+    Event cancelable("cancelable", false, true);
+    EXPECT_FALSE(cancelable.isDefaultPrevented());
+    cancelable.preventDefault();
+    EXPECT_TRUE(cancelable.isDefaultPrevented());
+}

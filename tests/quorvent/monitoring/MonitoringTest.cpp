@@ -1,5 +1,6 @@
 #include "quorvent/monitoring/Monitoring.h"
 
+#include "platform/Diagnostics.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Error.h"
 #include "quorvent/monitoring/Info.h"
@@ -87,6 +88,18 @@ TEST_F(MonitoringTest, MissingTagsArriveAsEmptyTags) {
     Monitoring::log(Criticality::info, "null views", {}, {}, {});
     EXPECT_EQ(processing->calls.at(2), "info|plain| , ,");
     EXPECT_EQ(processing->calls.at(3), "info|null views| , ,");
+}
+
+TEST_F(MonitoringTest, ThePlatformsLinesJoinTheLogWithTheirOwnPosition) {
+    install(processing);
+    platform::Diagnostics::write("warning", "no web view", "webview", "src/platform/web/Browser.cpp", 42, "start");
+    ASSERT_EQ(processing->calls.size(), 3u);
+    EXPECT_EQ(processing->calls[2], "warning|no web view|webview , ,");
+    EXPECT_EQ(processing->records.back()->posInfos.className(), "platform.web.Browser");
+    EXPECT_EQ(processing->records.back()->posInfos.lineNumber(), 42);
+    Monitoring::reset();
+    platform::Diagnostics::write("warning", "after the log went: to the error stream", "webview");
+    EXPECT_EQ(processing->calls.size(), 3u);
 }
 
 TEST_F(MonitoringTest, EveryEntryReusesOneRecordAndCountsTimeFromInit) {

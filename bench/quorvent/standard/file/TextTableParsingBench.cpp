@@ -6,14 +6,16 @@
 #include "quorvent/standard/loading/ParsingSystem.h"
 #include "quorvent/standard/loading/components/Parser.h"
 #include "quorvent/standard/loading/components/Progress.h"
+#include "support/Turns.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,13 +39,31 @@ std::string largeCsv(int rows) {
     return text;
 }
 
+// The floor: one pass over the text that finds every cell and row end, quotes included, and keeps nothing.
+std::size_t plainScan(std::string_view text) {
+    std::size_t cells = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            // A doubled quote inside a quoted cell turns twice.
+            quoted = !quoted;
+        } else if (!quoted && (c == ';' || c == '\n')) {
+            ++cells;
+        }
+    }
+    return cells;
+}
+
 // Frames of the parsing system until a large table is in the library: how many, and the longest one, which
-// must stay within the allowance (50 ms) and one row's work.
+// must stay within the allowance (50 ms) and one row's work. `x_scan` is the time to ready over a plain scan
+// of the same text; the bytes per second are the text's.
 void BM_LargeCsvTableOverFrames(benchmark::State& state) {
+    const std::string text = largeCsv(static_cast<int>(state.range(0)));
     quorvent::assets::Assets assets;
-    assets.addRawText("res/big.csv", largeCsv(static_cast<int>(state.range(0))));
+    assets.addRawText("res/big.csv", text);
     double longestMs = 0;
     double frames = 0;
+    benchsupport::Turns turns;
     for (auto _ : state) {
         TextLibrary lib;
         Engine engine;
@@ -55,20 +75,28 @@ void BM_LargeCsvTableOverFrames(benchmark::State& state) {
         entity->add(std::make_shared<Progress>());
         engine.addEntity(entity);
         frames = 0;
-        while (entity->has<Parser>()) {
-            const auto start = std::chrono::steady_clock::now();
-            engine.update(0.016);
-            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-            longestMs = std::max(longestMs, spent.count());
-            ++frames;
-        }
+        const auto untilReady = [&] {
+            while (entity->has<Parser>()) {
+                const double spent = benchsupport::Turns::time([&] { engine.update(0.016); });
+                longestMs = std::max(longestMs, spent * 1000);
+                ++frames;
+            }
+        };
+        state.SetIterationTime(turns.run(untilReady, [&] { benchmark::DoNotOptimize(plainScan(text)); }));
         benchmark::DoNotOptimize(lib.exists("big.csv"));
         engine.removeSystem(parsing);
     }
     state.counters["frames_to_ready"] = frames;
     state.counters["longest_frame_ms"] = longestMs;
     state.counters["allowance_ms"] = ParsingSystem::defaultAllowedParseTime * 1000;
+    state.counters["x_scan"] = turns.ratio();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_LargeCsvTableOverFrames)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeCsvTableOverFrames)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -171,7 +171,7 @@ void freeRoamingQuery(benchmark::State& state) {
         benchmark::DoNotOptimize(route.data());
     }
 }
-BENCHMARK(freeRoamingQuery)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freeRoamingQuery)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Our A* alone on the linked visibility graph of each query, for comparison with Boost's.
 void freeRoamingAStar(benchmark::State& state) {
@@ -188,7 +188,7 @@ void freeRoamingAStar(benchmark::State& state) {
         benchmark::DoNotOptimize(a.linked[next++ % a.linked.size()]->ourLength());
     }
 }
-BENCHMARK(freeRoamingAStar)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freeRoamingAStar)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void freeRoamingBoostAStar(benchmark::State& state) {
     Area& a = area(state.range(0));
@@ -197,7 +197,7 @@ void freeRoamingBoostAStar(benchmark::State& state) {
         benchmark::DoNotOptimize(a.linked[next++ % a.linked.size()]->boostLength());
     }
 }
-BENCHMARK(freeRoamingBoostAStar)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freeRoamingBoostAStar)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void freeRoamingBoostAStarKeptMaps(benchmark::State& state) {
     Area& a = area(state.range(0));
@@ -206,6 +206,6 @@ void freeRoamingBoostAStarKeptMaps(benchmark::State& state) {
         benchmark::DoNotOptimize(a.linked[next++ % a.linked.size()]->boostLengthKeepingMaps());
     }
 }
-BENCHMARK(freeRoamingBoostAStarKeptMaps)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freeRoamingBoostAStarKeptMaps)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

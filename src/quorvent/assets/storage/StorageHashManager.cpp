@@ -98,8 +98,8 @@ StorageHashManager::Map StorageHashManager::createFilesHashMap(const standard::f
     Map map;
     for (const std::string& id : table.getIds()) {
         const auto* row = table.getRow(id);
-        const auto value = row->find(valueColumn);
-        map.insert_or_assign(id, value != row->end() ? value->second : std::string());
+        const std::string* value = row->find(valueColumn);
+        map.insert_or_assign(id, value != nullptr ? *value : std::string());
     }
     return map;
 }

@@ -78,8 +78,13 @@ void Entity::release() {
     componentAdded.removeAll();
     componentRemoved.removeAll();
     nameChanged.removeAll();
-    // Dropped after the map is empty, so a component's destructor meets a consistent entity.
+    // Dropped after the map is empty, so a component's destructor meets a consistent entity; the map's
+    // room is kept for the entity's next life out of the pool.
     auto dropped = std::exchange(m_components, {});
+    dropped.clear();
+    if (m_components.size() == 0) {
+        m_components = std::move(dropped);
+    }
 }
 
 void Entity::refuseNullComponent() const {

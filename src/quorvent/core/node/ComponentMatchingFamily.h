@@ -6,6 +6,9 @@
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/node/NodePool.h"
 #include "quorvent/signals/Signal.h"
+#include "quorvent/tools/container/SlabAllocator.h"
+
+#include <functional>
 
 #include <unordered_map>
 
@@ -120,7 +123,11 @@ private:
     const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
     NodeList<NodeT> m_nodeList;
     NodePool<NodeT> m_nodePool{m_description};
-    std::unordered_map<const entity::Entity*, NodeT*> m_entities;
+    // Membership: entries in slabs, so that joining and leaving reach no heap once running.
+    std::unordered_map<const entity::Entity*, NodeT*, std::hash<const entity::Entity*>,
+                       std::equal_to<const entity::Entity*>,
+                       tools::container::SlabAllocator<std::pair<const entity::Entity* const, NodeT*>>>
+        m_entities;
     const bool& m_updating;
     signals::Signal0& m_updateComplete;
     signals::Listener<> m_releaseNodePoolCache{[this] { releaseNodePoolCache(); }};

@@ -25,13 +25,13 @@ template <class NodeT>
 class ListIteratingSystem : public System {
 public:
     void update(double time) override {
-        if (!m_nodeUpdateFunction) {
+        if (m_nodeUpdate == nullptr) {
             return;
         }
         // The next link is read after the call, so a node that leaves the list in its own call does not
         // end the walk.
         for (NodeT* node = m_nodeList == nullptr ? nullptr : m_nodeList->head(); node != nullptr; node = node->next) {
-            m_nodeUpdateFunction(*node, time);
+            (this->*m_nodeUpdate)(*node, time);
         }
     }
 
@@ -70,11 +70,8 @@ protected:
     explicit ListIteratingSystem(void (Self::*nodeUpdate)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
                                  void (Self::*nodeRemoved)(NodeT&) = nullptr) {
         static_assert(std::is_base_of_v<ListIteratingSystem, Self>, "node functions are members of the system");
-        if (nodeUpdate != nullptr) {
-            m_nodeUpdateFunction = [this, nodeUpdate](NodeT& node, double time) {
-                (static_cast<Self*>(this)->*nodeUpdate)(node, time);
-            };
-        }
+        // Kept as a member of this base (Self derives from it): one direct call per node, the hot loop.
+        m_nodeUpdate = static_cast<NodeUpdate>(nodeUpdate);
         m_nodeAddedFunction = bind<Self>(nodeAdded);
         m_nodeRemovedFunction = bind<Self>(nodeRemoved);
     }
@@ -96,7 +93,9 @@ private:
         return [this, function](NodeT& node) { (static_cast<Self*>(this)->*function)(node); };
     }
 
-    std::function<void(NodeT&, double)> m_nodeUpdateFunction;
+    using NodeUpdate = void (ListIteratingSystem::*)(NodeT&, double);
+
+    NodeUpdate m_nodeUpdate = nullptr;
     std::function<void(NodeT&)> m_nodeAddedFunction;
     std::function<void(NodeT&)> m_nodeRemovedFunction;
     signals::Listener<NodeT*> m_onNodeAdded{[this](NodeT* node) { m_nodeAddedFunction(*node); }};

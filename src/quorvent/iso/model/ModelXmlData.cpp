@@ -1,28 +1,20 @@
 #include "quorvent/iso/model/ModelXmlData.h"
 
 #include "quorvent/tools/file/PathTools.h"
+#include "quorvent/tools/file/XmlContent.h"
 
-#include <sstream>
 #include <utility>
 
 namespace quorvent::iso::model {
 
 using tools::file::PathTools;
+using tools::file::XmlContent;
 
 namespace {
 
-// The child's first node as XML text; a plain text node gives its text.
 std::string childText(const pugi::xml_node& item, const char* tag) {
     const pugi::xml_node first = item.child(tag).first_child();
-    if (!first) {
-        return {};
-    }
-    if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
-        return first.value();
-    }
-    std::ostringstream out;
-    first.print(out, "", pugi::format_raw);
-    return out.str();
+    return first ? XmlContent::text(first) : std::string();
 }
 
 } // namespace

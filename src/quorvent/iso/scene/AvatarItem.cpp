@@ -1,6 +1,7 @@
 #include "quorvent/iso/scene/AvatarItem.h"
 
 #include "quorvent/iso/scene/SceneItemFields.h"
+#include "quorvent/iso/scene/SceneXmlWriting.h"
 
 namespace quorvent::iso::scene {
 
@@ -16,6 +17,16 @@ std::optional<AvatarItem> AvatarItem::fromXml(const pugi::xml_node& item) {
         return std::nullopt;
     }
     return avatar;
+}
+
+pugi::xml_node AvatarItem::toXml(pugi::xml_node parent) const {
+    pugi::xml_node item = SceneXmlWriting::item(parent, genre);
+    SceneXmlWriting::number(item, "x", x);
+    SceneXmlWriting::number(item, "y", y);
+    SceneXmlWriting::number(item, "z", depth);
+    SceneXmlWriting::number(item, "defaultAngle", angle);
+    SceneXmlWriting::scales(item, scaleX, scaleY);
+    return item;
 }
 
 } // namespace quorvent::iso::scene

@@ -6,13 +6,14 @@
 
 namespace quorvent::iso::scene {
 
-// A scene-file item "Avatar": where the player's avatar stands when the scene starts. Read only.
+// A scene-file item "Avatar": where the player's avatar stands when the scene starts.
 class AvatarItem {
 public:
     static constexpr const char* genre = "Avatar";
 
     // None, logged, when a field has no content.
     static std::optional<AvatarItem> fromXml(const pugi::xml_node& item);
+    pugi::xml_node toXml(pugi::xml_node parent) const;
 
     double x = 0;
     double y = 0;

@@ -1,12 +1,14 @@
 #include "quorvent/iso/scene/SceneFile.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/filesystem/ConfinedPath.h"
 #include "quorvent/iso/scene/SceneItemFields.h"
 #include "quorvent/iso/scene/SceneXmlWriting.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/GraphManager.h"
 #include "quorvent/standard/graph/freeRoaming/FreeRoamingGraph.h"
+#include "quorvent/tools/file/XmlContent.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,6 +20,7 @@ namespace quorvent::iso::scene {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
+using tools::file::XmlContent;
 using tools::math::Point;
 
 namespace {
@@ -43,7 +46,7 @@ std::optional<double> firstChildNumber(const pugi::xml_node& item) {
                         logFlag);
         return std::nullopt;
     }
-    return SceneItemFields::readNumber(SceneItemFields::contentText(child.first_child()), child.name(), child);
+    return SceneItemFields::readNumber(XmlContent::text(child.first_child()), child.name(), child);
 }
 
 // The item's x and y as a new point; none when either is absent or the item is broken.
@@ -55,6 +58,18 @@ std::shared_ptr<Point> originOf(const pugi::xml_node& item) {
         return nullptr;
     }
     return std::make_shared<Point>(*x, *y);
+}
+
+// Why a path a scene file names may not be joined to the content folder or base address; none when it
+// may. An empty path joins nothing: the loader refuses its kind itself.
+std::optional<std::string> refusalOf(std::string_view path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    if (const char* refusal = platform::filesystem::ConfinedPath::lexicalRefusal(path)) {
+        return formatText("{} in {}", refusal, platform::ecma::inQuotes(path));
+    }
+    return std::nullopt;
 }
 
 void logDropped(const pugi::xml_node& item) {
@@ -78,7 +93,7 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
         if (genre == "Graph") {
             graphs.loadGraphs(item);
         } else if (genre == "Model") {
-            models.insert(models.begin(), model::ModelXmlData::fromXml(item));
+            declareModel(item, sceneName);
         } else {
             readProjection(item, parameters);
             readEntity(item);
@@ -87,7 +102,7 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
     for (const pugi::xml_node item : xml.children("item")) {
         const pugi::xml_node content = item.child("modelID").first_child();
         if (content) {
-            markUsed(SceneItemFields::contentText(content));
+            markUsed(XmlContent::text(content));
         }
     }
     return true;
@@ -98,6 +113,13 @@ bool SceneFile::readTopView(const pugi::xml_node& document, std::string_view sce
         const pugi::xml_attribute path = model.attribute("TopSwfPath");
         if (!path) {
             continue;
+        }
+        if (const std::optional<std::string> refusal = refusalOf(path.value())) {
+            Monitoring::log(Criticality::error,
+                            formatText("Scene file of \"{}\": top view resource refused, {}{}", sceneName, *refusal,
+                                       SceneItemFields::where(model)),
+                            logFlag);
+            return false;
         }
         topViewPath = path.value();
         const std::string name = topViewPath.substr(topViewPath.find_last_of('/') + 1);
@@ -114,6 +136,22 @@ const model::ModelXmlData* SceneFile::findModel(std::string_view id) const {
     const auto found =
         std::find_if(models.begin(), models.end(), [id](const model::ModelXmlData& model) { return model.id == id; });
     return found == models.end() ? nullptr : &*found;
+}
+
+void SceneFile::declareModel(const pugi::xml_node& item, std::string_view sceneName) {
+    model::ModelXmlData declared = model::ModelXmlData::fromXml(item);
+    std::optional<std::string> refusal = refusalOf(declared.fullPath);
+    if (!refusal) {
+        refusal = refusalOf(declared.xml);
+    }
+    if (refusal) {
+        Monitoring::log(Criticality::error,
+                        formatText("Scene file of \"{}\": model \"{}\" left out, {}{}", sceneName, declared.id,
+                                   *refusal, SceneItemFields::where(item)),
+                        logFlag);
+        return;
+    }
+    models.insert(models.begin(), std::move(declared));
 }
 
 void SceneFile::readProjection(const pugi::xml_node& item, SceneParameters& parameters) const {
@@ -180,6 +218,11 @@ void SceneFile::markUsed(std::string_view id) {
 
 pugi::xml_node SceneFile::write(pugi::xml_node parent, const SceneParameters& parameters, GraphManager& graphs,
                                 std::string_view graphName) const {
+    return write(parent, parameters, graphs, entities, graphName);
+}
+
+pugi::xml_node SceneFile::write(pugi::xml_node parent, const SceneParameters& parameters, GraphManager& graphs,
+                                const std::vector<EntityItem>& items, std::string_view graphName) const {
     pugi::xml_node xml = parent.append_child("xml");
     writeProjection(xml, parameters);
     // Oldest first, so that reading the file back finds the same model for an id.
@@ -188,14 +231,8 @@ pugi::xml_node SceneFile::write(pugi::xml_node parent, const SceneParameters& pa
             model->toXml(xml);
         }
     }
-    for (const EntityItem& entity : entities) {
-        if (const auto* scenery = std::get_if<SceneryItem>(&entity)) {
-            scenery->toXml(xml);
-        } else if (const auto* point = std::get_if<RefPointItem>(&entity)) {
-            point->toXml(xml);
-        } else if (const auto* sprite = std::get_if<SpriteItem>(&entity)) {
-            sprite->toXml(xml);
-        }
+    for (const EntityItem& entity : items) {
+        std::visit([xml](const auto& item) { item.toXml(xml); }, entity);
     }
     writeGraph(xml, graphs, graphName);
     return xml;

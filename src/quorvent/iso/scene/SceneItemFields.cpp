@@ -4,10 +4,10 @@
 #include "platform/ecma/NumberParse.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/tools/file/XmlContent.h"
 
 #include <cmath>
 #include <cstddef>
-#include <sstream>
 
 namespace quorvent::iso::scene {
 
@@ -27,7 +27,7 @@ std::optional<std::string> SceneItemFields::text(const char* name) {
         fail(name, "has no content");
         return std::string();
     }
-    return contentText(content);
+    return tools::file::XmlContent::text(content);
 }
 
 std::string SceneItemFields::text(const char* name, std::string_view fallback) {
@@ -107,12 +107,6 @@ double SceneItemFields::readNumber(std::string_view text, std::string_view what,
             formatText("Scene file: \"{}\" holds \"{}\", not a number; read as NaN{}", what, text, where(at)), "scene");
     }
     return value;
-}
-
-std::string SceneItemFields::contentText(const pugi::xml_node& content) {
-    std::ostringstream printed;
-    content.print(printed, "", pugi::format_raw);
-    return printed.str();
 }
 
 void SceneItemFields::fail(const char* name, std::string_view problem) {

@@ -16,7 +16,7 @@ class SceneItemFields {
 public:
     explicit SceneItemFields(const pugi::xml_node& item);
 
-    // The child element's content as the XML writer prints it; none when the child is absent.
+    // The child element's content, unescaped (see XmlContent); none when the child is absent.
     std::optional<std::string> text(const char* name);
     std::string text(const char* name, std::string_view fallback);
     // Empty, and the item broken, when the child is absent.
@@ -39,7 +39,6 @@ public:
     static std::string where(const pugi::xml_node& node);
     // The number read from the start of text; NaN, with a warning naming what and where, when none.
     static double readNumber(std::string_view text, std::string_view what, const pugi::xml_node& at);
-    static std::string contentText(const pugi::xml_node& content);
 
 private:
     void fail(const char* name, std::string_view problem);

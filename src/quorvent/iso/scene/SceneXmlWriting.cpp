@@ -27,4 +27,13 @@ void SceneXmlWriting::flag(pugi::xml_node parent, const char* name, bool value) 
     text(parent, name, value ? "true" : "false");
 }
 
+void SceneXmlWriting::scales(pugi::xml_node parent, double scaleX, double scaleY) {
+    if (scaleX == scaleY) {
+        number(parent, "scale", scaleX);
+        return;
+    }
+    number(parent, "scaleX", scaleX);
+    number(parent, "scaleY", scaleY);
+}
+
 } // namespace quorvent::iso::scene

@@ -18,6 +18,8 @@ public:
     // Nothing for an empty text: a child without content would make the item unreadable.
     static void text(pugi::xml_node parent, const char* name, std::string_view value);
     static void flag(pugi::xml_node parent, const char* name, bool value);
+    // One `scale` when both axes agree, else `scaleX` and `scaleY`, as the readers take them.
+    static void scales(pugi::xml_node parent, double scaleX, double scaleY);
 };
 
 } // namespace quorvent::iso::scene

@@ -49,6 +49,7 @@ pugi::xml_node SceneryItem::toXml(pugi::xml_node parent) const {
     }
     SceneXmlWriting::flag(item, "interactive", interactive);
     SceneXmlWriting::flag(item, "clickable", clickable);
+    SceneXmlWriting::scales(item, scaleX, scaleY);
     return item;
 }
 

@@ -19,7 +19,7 @@ public:
     // None, logged, when a required field is missing or a field has no content. Points that are not
     // local are made relative to the item's x and the first point's y, which becomes the depth.
     static std::optional<SceneryItem> fromXml(const pugi::xml_node& item);
-    // Appends the item to parent with its points as local ones.
+    // Appends the item to parent with its points as local ones and its scales.
     pugi::xml_node toXml(pugi::xml_node parent) const;
 
     std::string name;

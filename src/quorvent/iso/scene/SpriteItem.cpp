@@ -34,7 +34,7 @@ pugi::xml_node SpriteItem::toXml(pugi::xml_node parent) const {
     SceneXmlWriting::number(item, "x", x);
     SceneXmlWriting::number(item, "y", y);
     SceneXmlWriting::number(item, "z", depth);
-    SceneXmlWriting::number(item, "scale", scaleX);
+    SceneXmlWriting::scales(item, scaleX, scaleY);
     SceneXmlWriting::flag(item, "interactive", interactive);
     SceneXmlWriting::flag(item, "clickable", clickable);
     SceneXmlWriting::flag(item, "visible", visible);

@@ -16,7 +16,7 @@ public:
 
     // None, logged, when `type` is missing or a field has no content.
     static std::optional<SpriteItem> fromXml(const pugi::xml_node& item);
-    // Appends the item to parent; `scale` carries the x scale for both axes.
+    // Appends the item to parent.
     pugi::xml_node toXml(pugi::xml_node parent) const;
     // "Item" and "NPC" make an entity; any other type makes none.
     bool makesEntity() const;

@@ -124,9 +124,20 @@ void Action::addNodeData(NodeData& data) const {
 }
 
 void Action::putField(NodeData& data, const std::string& field, const ScriptValue& value) const {
-    if (!value.isNull()) {
+    if (!value.isNull() && !value.isFunction()) {
         data[field] = serialize(value);
     }
+}
+
+void Action::missingInput(std::string_view name) const {
+    Monitoring::log(Criticality::error,
+                    formatText("Script action {} has no input {}, so it completes without effect",
+                               platform::ecma::inQuotes(getLogName()), name),
+                    "script", "", "");
+}
+
+void Action::completeWithNext(Action& other) {
+    other.completed.addOnce(this, &Action::dispatchCompleted);
 }
 
 void Action::warnLogFailure(const std::string& reason) const {

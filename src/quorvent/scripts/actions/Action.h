@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvent::standard::scripts::components {
 class ModuleScript;
@@ -62,6 +63,18 @@ protected:
     // calling its base. Null fields are left out (putField does that).
     virtual void addNodeData(NodeData& data) const;
     void putField(NodeData& data, const std::string& field, const ScriptValue& value) const;
+    // False, after one error line naming this action and the input, when the input was never set.
+    template <class Input>
+    bool hasInput(const Input& input, std::string_view name) const {
+        if (input) {
+            return true;
+        }
+        missingInput(name);
+        return false;
+    }
+    void missingInput(std::string_view name) const;
+    // Makes this action complete when `other` next completes.
+    void completeWithNext(Action& other);
 
     bool m_stopping = false;
     std::optional<std::string> m_nodeId;
@@ -70,6 +83,7 @@ protected:
 
 private:
     void warnLogFailure(const std::string& reason) const;
+    void dispatchCompleted() { completed.dispatch(); }
 };
 
 } // namespace quorvent::scripts::actions

@@ -6,13 +6,13 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/camera/Camera.h"
+#include "quorvent/tools/file/XmlContent.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -40,9 +40,7 @@ std::optional<double> readValue(const pugi::xml_node& item, std::string_view tag
     if (!content) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    std::ostringstream text;
-    content.print(text, "", pugi::format_raw);
-    return platform::ecma::parseFloat(text.str());
+    return platform::ecma::parseFloat(tools::file::XmlContent::text(content));
 }
 
 // The group's values when every member is present and a number; none otherwise, with a warning for a

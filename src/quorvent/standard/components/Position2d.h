@@ -17,6 +17,8 @@ public:
     tools::math::Point lookAtVector;
 
     Position2d(double x, double y, double angle);
+    // For the pool: at (0, 0) facing 0 until init.
+    Position2d() : Position2d(0, 0, 0) {}
 
     // Brings the angle into [0, 360) and turns lookAtVector with it. A value that is not finite is
     // refused with a warning.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "quorvent/tools/container/ClassKey.h"
+#include "quorvent/tools/container/SlabAllocator.h"
 #include "quorvent/tools/container/ValueText.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,11 +14,13 @@
 namespace quorvent::tools::container {
 
 // A map keyed by class: one slot per class. Lookups hash the key's interned identity, never its name.
-// References to stored values stay valid until their entry is removed.
+// References to stored values stay valid until their entry is removed. Entries live in slabs, so that
+// maps filled and emptied all the time (an entity's components) do not reach the heap for each one.
 template <class V>
 class ClassMap {
 public:
-    using Entries = std::unordered_map<ClassKey, V>;
+    using Entries = std::unordered_map<ClassKey, V, std::hash<ClassKey>, std::equal_to<ClassKey>,
+                                       SlabAllocator<std::pair<const ClassKey, V>>>;
 
     V* get(ClassKey type) {
         auto found = m_map.find(type);
@@ -36,6 +40,9 @@ public:
     bool remove(ClassKey type) { return m_map.erase(type) > 0; }
 
     std::size_t size() const { return m_map.size(); }
+
+    // Removes every entry and keeps the room for as many.
+    void clear() { m_map.clear(); }
 
     std::vector<ClassKey> keys() const {
         std::vector<ClassKey> result;

@@ -2,6 +2,7 @@
 
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
+#include "quorvent/tools/container/SlabAllocator.h"
 
 #include <concepts>
 #include <cstddef>
@@ -19,7 +20,8 @@ concept Releasable = requires(T& object) {
 
 // Process-wide stocks of reusable objects, one per class. Objects are kept under their runtime
 // (most-derived) class, so an object given back through a base pointer is taken again as its own
-// class. Taking and giving back are a pop and a push.
+// class. Taking and giving back are a pop and a push. New objects come from slabs, so that the objects
+// of a class lie close together in memory.
 class Pool {
 public:
     // The objects of one class, last released at the back; stored at their most-derived address.
@@ -32,7 +34,7 @@ public:
     static std::shared_ptr<T> get() {
         Stock& stock = getPool(classKey<T>());
         if (stock.empty()) {
-            return std::make_shared<T>();
+            return std::allocate_shared<T>(SlabAllocator<T>());
         }
         auto object = std::static_pointer_cast<T>(std::move(stock.back()));
         stock.pop_back();

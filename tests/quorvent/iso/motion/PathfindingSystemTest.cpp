@@ -1,5 +1,6 @@
 #include "quorvent/iso/motion/PathfindingSystem.h"
 
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Sprite.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"

@@ -104,6 +104,62 @@ TEST_F(SceneFileTest, LaterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
     EXPECT_EQ(file.usedModels()[1].name, "second");
 }
 
+TEST_F(SceneFileTest, EscapedTextsReadAsTheyWereWritten) {
+    ASSERT_TRUE(
+        read("<item genre=\"Model\"><id>m&amp;1</id><name>a&lt;b</name><resourceFile>res/m.zip</resourceFile></item>"
+             "<item genre=\"SpriteSetInstance\"><type>NPC</type><instanceName>&quot;guard&quot;</instanceName>"
+             "<modelID>m&amp;1</modelID></item>"));
+    ASSERT_EQ(file.usedModels().size(), 1u);
+    EXPECT_EQ(file.usedModels()[0].name, "a<b");
+    const auto& guard = std::get<SpriteItem>(file.entities[0]);
+    EXPECT_EQ(guard.modelId, "m&1");
+    EXPECT_EQ(guard.name, "\"guard\"");
+}
+
+struct RefusedPathCase {
+    const char* resource;
+    const char* descriptor;
+    const char* reason;
+};
+
+class SceneFileRefusedPaths : public SceneFileTest, public testing::WithParamInterface<RefusedPathCase> {};
+
+TEST_P(SceneFileRefusedPaths, LeaveTheModelOutAndReadTheRest) {
+    testsupport::RecordingLog log;
+    const RefusedPathCase& paths = GetParam();
+    ASSERT_TRUE(read(std::string("<item genre=\"Model\"><id>bad</id><xmlFile>") + paths.descriptor +
+                     "</xmlFile><resourceFile>" + paths.resource +
+                     "</resourceFile></item>"
+                     "<item genre=\"Model\"><id>good</id><resourceFile>models/guard.zip</resourceFile></item>"
+                     "<item genre=\"SceneryInstance\"><className>wall</className><modelID>bad</modelID></item>"
+                     "<item genre=\"SpriteSetInstance\"><type>NPC</type><modelID>good</modelID></item>"));
+    ASSERT_EQ(file.models.size(), 1u);
+    EXPECT_EQ(file.models[0].id, "good");
+    ASSERT_EQ(file.usedModels().size(), 1u);
+    EXPECT_EQ(file.entities.size(), 2u);
+    EXPECT_TRUE(log.mentions("error", std::string("Scene file of \"test\": model \"bad\" left out, ") + paths.reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SceneFileRefusedPaths,
+                         testing::Values(RefusedPathCase{"/etc/hall.zip", "", "absolute path in \"/etc/hall.zip\""},
+                                         RefusedPathCase{"../hall.zip", "", "parent folder in path in \"../hall.zip\""},
+                                         RefusedPathCase{"models/../../hall.zip", "", "parent folder in path"},
+                                         RefusedPathCase{"http://elsewhere/hall.zip", "", "scheme or drive in path"},
+                                         RefusedPathCase{"file:///etc/hall.zip", "", "scheme or drive in path"},
+                                         RefusedPathCase{"file:models/hall.zip", "", "scheme or drive in path"},
+                                         RefusedPathCase{"C:\\hall.zip", "", "backslash in path"},
+                                         RefusedPathCase{"models/hall.zip", "../descriptor.xml",
+                                                         "parent folder in path in \"../descriptor.xml\""}));
+
+TEST_F(SceneFileTest, TopViewPathIsCheckedLikeAModel) {
+    testsupport::RecordingLog log;
+    document.load_string("<model TopSwfPath=\"../top/cellar.swf\"/><xml/>");
+    EXPECT_FALSE(file.readTopView(document, "cellar"));
+    EXPECT_TRUE(file.models.empty());
+    EXPECT_TRUE(file.topViewPath.empty());
+    EXPECT_TRUE(log.mentions("error", "Scene file of \"cellar\": top view resource refused, parent folder in path"));
+}
+
 TEST_F(SceneFileTest, TopViewModelIsDeclaredUsedAndNotWrittenBack) {
     document.load_string("<model/><model TopSwfPath=\"res/top/cellar.swf\"/><xml/>");
     ASSERT_TRUE(file.readTopView(document, "cellar"));
@@ -136,6 +192,7 @@ TEST_F(SceneFileTest, WritesItemsInTheirOrder) {
               "<item genre=\"OrthoViewOrigin\"><x>0</x><y>0</y></item>"
               "<item genre=\"TopViewOrigin\"><x>0</x><y>0</y></item>" +
                   xmlText(file.models[0].toXml(modelOnly)) +
+                  "<item genre=\"Avatar\"><x>0</x><y>0</y><z>0</z><defaultAngle>0</defaultAngle><scale>1</scale></item>"
                   "<item genre=\"refPoint\" id=\"p\" x=\"1.5\" y=\"-2\"/></xml>");
 }
 
@@ -153,7 +210,15 @@ TEST_F(SceneFileTest, RoundTrip) {
     scenery.depth = 40;
     scenery.points = {Point(10, 0), Point(70, 15)};
     scenery.interactive = true;
+    scenery.scaleX = 0.5;
+    scenery.scaleY = 0.5;
     file.entities.emplace_back(scenery);
+    AvatarItem avatar;
+    avatar.x = 200;
+    avatar.depth = 200;
+    avatar.angle = 270;
+    avatar.scaleY = 3;
+    file.entities.emplace_back(avatar);
     SpriteItem sprite;
     sprite.name = "key";
     sprite.modelId = "b";
@@ -161,7 +226,7 @@ TEST_F(SceneFileTest, RoundTrip) {
     sprite.x = 1e-7;
     sprite.depth = -3;
     sprite.angle = 270;
-    sprite.scaleX = 2;
+    sprite.scaleX = -1;
     sprite.scaleY = 2;
     sprite.clickable = true;
     sprite.visible = false;
@@ -187,8 +252,16 @@ TEST_F(SceneFileTest, RoundTrip) {
     // Declared models keep their order, so the same one of an id wins after a round trip.
     EXPECT_EQ(again.models[0].id, "a");
     EXPECT_EQ(again.models[1].xml, "");
-    ASSERT_EQ(again.entities.size(), 3u);
+    ASSERT_EQ(again.entities.size(), 4u);
     const auto& wall = std::get<SceneryItem>(again.entities[0]);
+    EXPECT_EQ(wall.scaleX, 0.5);
+    EXPECT_EQ(wall.scaleY, 0.5);
+    const auto& start = std::get<AvatarItem>(again.entities[1]);
+    EXPECT_EQ(start.x, 200);
+    EXPECT_EQ(start.depth, 200);
+    EXPECT_EQ(start.angle, 270);
+    EXPECT_EQ(start.scaleX, 1);
+    EXPECT_EQ(start.scaleY, 3);
     EXPECT_EQ(wall.name, "wall");
     EXPECT_EQ(wall.x, 90);
     EXPECT_EQ(wall.depth, 40);
@@ -196,16 +269,17 @@ TEST_F(SceneFileTest, RoundTrip) {
     EXPECT_TRUE(wall.points[1].equals(Point(70, 15)));
     EXPECT_TRUE(wall.interactive);
     EXPECT_FALSE(wall.clickable);
-    const auto& key = std::get<SpriteItem>(again.entities[1]);
+    const auto& key = std::get<SpriteItem>(again.entities[2]);
     EXPECT_EQ(key.name, "key");
     EXPECT_EQ(key.x, 1e-7);
     EXPECT_EQ(key.depth, -3);
     EXPECT_EQ(key.angle, 270);
+    EXPECT_EQ(key.scaleX, -1);
     EXPECT_EQ(key.scaleY, 2);
     EXPECT_FALSE(key.interactive);
     EXPECT_TRUE(key.clickable);
     EXPECT_FALSE(key.visible);
-    EXPECT_EQ(std::get<RefPointItem>(again.entities[2]).y, 20);
+    EXPECT_EQ(std::get<RefPointItem>(again.entities[3]).y, 20);
     ASSERT_TRUE(readGraphs.getGraph("graph"));
     EXPECT_EQ(readGraphs.getGraph("graph")->getNb(), 1);
     EXPECT_EQ(again.usedModels().size(), 2u);

@@ -74,7 +74,7 @@ TEST(SpriteItem, DefaultsAndFields) {
         "<defaultAngle>45</defaultAngle><visible>false</visible>");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->name, "door");
-    EXPECT_EQ(full->modelId, "m&amp;1");
+    EXPECT_EQ(full->modelId, "m&1");
     EXPECT_EQ(full->x, 1);
     EXPECT_EQ(full->y, 2);
     EXPECT_EQ(full->depth, 3);

@@ -81,6 +81,25 @@ TEST(ClassRegistryTest, RegisteringANameAgainReplacesItsClass) {
     EXPECT_FALSE(registry.has("other.Name"));
 }
 
+TEST(ClassRegistryTest, AClassRegisteredWithItsFamiliesIsCreatedOnlyAsThem) {
+    ClassRegistry registry;
+    registry.add<fixtures::values::Counter, Value>("typed.Counter");
+    registry.add<fixtures::actions::Wait, Action>();
+    const int before = fixtures::actions::Wait::constructed;
+
+    auto value = registry.create<Value>("typed.Counter");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(dynamic_cast<fixtures::values::Counter*>(value.get())->count, 3);
+    EXPECT_NE(registry.create<const Value>("typed.Counter"), nullptr);
+    // Counter is an Action too, but was not registered as one.
+    EXPECT_EQ(registry.create<Action>("typed.Counter"), nullptr);
+
+    EXPECT_EQ(registry.create<Value>("fixtures.actions.Wait"), nullptr);
+    EXPECT_EQ(fixtures::actions::Wait::constructed, before);
+    EXPECT_EQ(registry.create<Action>("fixtures.actions.Wait")->kind(), "wait");
+    EXPECT_EQ(fixtures::actions::Wait::constructed, before + 1);
+}
+
 TEST(ClassRegistryTest, GlobalIsOneRegistry) {
     EXPECT_EQ(&ClassRegistry::global(), &ClassRegistry::global());
 }

@@ -47,13 +47,21 @@ std::optional<DataCsv::Row> CsvReader::nextRow() {
         } else if (rest.starts_with(m_rowSeparator)) {
             m_at += m_rowSeparator.size();
             m_column = 0;
-            return std::exchange(m_row, {});
+            return takeRow();
         } else {
             readPlain();
         }
     }
     m_finished = true;
-    return std::exchange(m_row, {});
+    return takeRow();
+}
+
+DataCsv::Row CsvReader::takeRow() {
+    DataCsv::Row row = std::move(m_row);
+    // Rows of a table are mostly as wide as the last one.
+    m_row = {};
+    m_row.reserve(row.size());
+    return row;
 }
 
 void CsvReader::readQuoted() {

@@ -24,6 +24,7 @@ public:
     std::size_t position() const { return m_at; }
 
 private:
+    DataCsv::Row takeRow();
     void readQuoted();
     void readPlain();
     void set(std::string cell);

@@ -4,7 +4,9 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
-#include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 
 namespace quorvent::standard::file::text {
 
@@ -35,7 +37,21 @@ void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     for (const auto& cell : cells) {
         header.push_back(cell.value_or(""));
     }
-    m_hasIdColumn = std::find(header.begin(), header.end(), m_columnIdName) != header.end();
+    // The last cell of a name wins, as it would by writing the cells in turn under their names.
+    std::map<std::string_view, std::size_t> cellOf;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        cellOf.insert_or_assign(header[c], c);
+    }
+    auto columns = std::make_shared<TextRow::Columns>();
+    for (const auto& [name, cell] : cellOf) {
+        if (name == m_columnIdName) {
+            m_idAt = columns->size();
+        }
+        columns->emplace_back(name);
+        m_cellOf.push_back(cell);
+    }
+    m_rowColumns = std::move(columns);
+    m_hasIdColumn = cellOf.contains(m_columnIdName);
     m_columnsName = std::move(header);
     if (!m_hasIdColumn) {
         monitoring::Monitoring::log(
@@ -45,19 +61,18 @@ void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     }
 }
 
-void CsvText::addRow(const csv::DataCsv::Row& cells) {
+void CsvText::addRow(csv::DataCsv::Row cells) {
     if (!m_hasIdColumn) {
         return;
     }
-    const std::vector<std::string>& header = *m_columnsName;
-    Row row;
-    for (std::size_t c = 0; c < header.size(); ++c) {
-        const bool present = c < cells.size() && cells[c];
-        row.insert_or_assign(header[c], present ? *cells[c] : std::string());
+    std::vector<std::string> texts;
+    texts.reserve(m_cellOf.size());
+    for (const std::size_t c : m_cellOf) {
+        texts.push_back(c < cells.size() && cells[c] ? std::move(*cells[c]) : std::string());
     }
-    std::string id = row.at(m_columnIdName);
+    std::string id = texts[m_idAt];
     if (!id.empty()) {
-        m_datas.insert_or_assign(std::move(id), std::move(row));
+        m_datas.insert_or_assign(std::move(id), Row(m_rowColumns, std::move(texts)));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "quorvent/standard/file/json/JsonValueText.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace quorvent::standard::file::text {
@@ -61,12 +63,12 @@ void JsonText::addRow(std::string id, const Json& fields) {
                         formatText("TextFile - The JSON row \"{}\" is not an object; skipped.", id), "texfile");
         return;
     }
-    Row row;
-    forEachMember(fields, [&row](std::string column, const Json& value) {
-        row.insert_or_assign(std::move(column), json::JsonValueText::plain(value).value_or(""));
+    std::map<std::string, std::string, std::less<>> cells;
+    forEachMember(fields, [&cells](std::string column, const Json& value) {
+        cells.insert_or_assign(std::move(column), json::JsonValueText::plain(value).value_or(""));
     });
-    row.try_emplace(m_columnIdName, id);
-    m_datas.insert_or_assign(std::move(id), std::move(row));
+    cells.try_emplace(m_columnIdName, id);
+    m_datas.insert_or_assign(std::move(id), Row(cells));
 }
 
 } // namespace quorvent::standard::file::text

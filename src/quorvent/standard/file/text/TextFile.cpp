@@ -41,9 +41,9 @@ const std::vector<std::string>& TextFile::getColumnsName() const {
     if (!m_columnsName) {
         std::vector<std::string> names{m_columnIdName};
         for (const auto& row : m_datas) {
-            for (const auto& cell : row.second) {
-                if (std::find(names.begin(), names.end(), cell.first) == names.end()) {
-                    names.push_back(cell.first);
+            for (const std::string& column : row.second.columns()) {
+                if (std::find(names.begin(), names.end(), column) == names.end()) {
+                    names.push_back(column);
                 }
             }
         }
@@ -62,8 +62,8 @@ std::optional<std::map<std::string, std::string>> TextFile::getColumn(std::strin
     }
     std::map<std::string, std::string> cells;
     for (const auto& [id, row] : m_datas) {
-        const auto found = row.find(column);
-        cells.emplace(id, found == row.end() ? std::string() : found->second);
+        const std::string* text = row.find(column);
+        cells.emplace(id, text == nullptr ? std::string() : *text);
     }
     return cells;
 }
@@ -74,12 +74,12 @@ std::optional<std::string> TextFile::getCell(std::string_view id, std::string_vi
         Monitoring::log(Criticality::error, formatText("TextFile - Can't get line : {}", id), "texfile");
         return std::nullopt;
     }
-    const auto found = row->find(column);
-    if (found == row->end()) {
+    const std::string* text = row->find(column);
+    if (text == nullptr) {
         Monitoring::log(Criticality::error, formatText("TextFile - Can't get column : {}", column), "texfile");
         return std::nullopt;
     }
-    return found->second;
+    return *text;
 }
 
 std::vector<const TextFile::Row*> TextFile::filter(std::string_view column, std::string_view text) const {
@@ -90,8 +90,8 @@ std::vector<const TextFile::Row*> TextFile::filter(std::string_view column, std:
         return rows;
     }
     for (const auto& entry : m_datas) {
-        const auto found = entry.second.find(column);
-        if (found != entry.second.end() && found->second == text) {
+        const std::string* cell = entry.second.find(column);
+        if (cell != nullptr && *cell == text) {
             rows.push_back(&entry.second);
         }
     }

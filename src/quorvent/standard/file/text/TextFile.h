@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/standard/file/text/TextRow.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -8,11 +10,11 @@
 
 namespace quorvent::standard::file::text {
 
-// A keyed table of texts: rows found by the text of their id column ("Id" by default), each row mapping
-// column names to texts. Read-only once built.
+// A keyed table of texts: rows found by the text of their id column ("Id" by default), each row giving
+// texts by column name. Read-only once built.
 class TextFile {
 public:
-    using Row = std::map<std::string, std::string, std::less<>>;
+    using Row = TextRow;
 
     static constexpr std::string_view m_defaultColumnId = "Id";
 

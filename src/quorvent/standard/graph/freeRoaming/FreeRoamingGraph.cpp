@@ -7,6 +7,7 @@
 #include "quorvent/standard/graph/core/GraphDrawing.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
 #include "quorvent/standard/graph/core/method/AStarMethod.h"
+#include "quorvent/standard/graph/freeRoaming/ObstacleGrid.h"
 
 #include <string>
 #include <utility>
@@ -197,11 +198,12 @@ FreeRoamingGraph::WaypointPtr FreeRoamingGraph::held(const Waypoint& wp) const {
 
 void FreeRoamingGraph::linkObstacleWp() {
     const std::vector<std::unique_ptr<Obstacle>>& obstacles = obsManager.obstacles;
+    ObstacleGrid grid(obsManager);
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         for (std::size_t j = i + 1; j < obstacles.size(); ++j) {
             for (const WaypointPtr& p : obstacles[i]->obsWaypoints) {
                 for (const WaypointPtr& q : obstacles[j]->obsWaypoints) {
-                    addEdgeIfNoObstacle(p, q, false);
+                    addEdgeIfNoObstacle(p, q, false, grid);
                 }
             }
         }
@@ -209,8 +211,9 @@ void FreeRoamingGraph::linkObstacleWp() {
 }
 
 void FreeRoamingGraph::linkNode(const WaypointPtr& wp) {
+    ObstacleGrid grid(obsManager);
     for (const auto& [id, other] : getWaypoints()) {
-        addEdgeIfNoObstacle(wp, other, true);
+        addEdgeIfNoObstacle(wp, other, true, grid);
     }
 }
 
@@ -240,12 +243,23 @@ bool FreeRoamingGraph::directLinkWaypoint(Waypoint& a, Waypoint& b) {
 }
 
 void FreeRoamingGraph::addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointPtr& b, bool remember) {
-    if (m_maxWpSqDistance > 0 && a->distanceToSquared(*b) > m_maxWpSqDistance) {
-        return;
+    if (mayLink(*a, *b) && !obsManager.crossObstacle(*a, *b)) {
+        link(a, b, remember);
     }
-    if (a == b || obsManager.crossObstacle(*a, *b)) {
-        return;
+}
+
+void FreeRoamingGraph::addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointPtr& b, bool remember,
+                                           ObstacleGrid& grid) {
+    if (mayLink(*a, *b) && !grid.crossObstacle(*a, *b)) {
+        link(a, b, remember);
     }
+}
+
+bool FreeRoamingGraph::mayLink(const Waypoint& a, const Waypoint& b) const {
+    return &a != &b && (m_maxWpSqDistance <= 0 || a.distanceToSquared(b) <= m_maxWpSqDistance);
+}
+
+void FreeRoamingGraph::link(const WaypointPtr& a, const WaypointPtr& b, bool remember) {
     if (remember) {
         m_savedAddEdge.push_back(a);
         m_savedAddEdge.push_back(b);

@@ -17,6 +17,8 @@ class AStarMethod;
 
 namespace quorvent::standard::graph::freeRoaming {
 
+class ObstacleGrid;
+
 // The graph of an open area: characters walk in straight lines anywhere but through enabled obstacles.
 // Its links join waypoints that see each other; a query links its start and goal to every waypoint they
 // see, searches, and breaks those links again.
@@ -75,6 +77,10 @@ protected:
 
 private:
     static void drawObstacle(core::GraphDrawing& drawing, const Obstacle& obstacle);
+    // addEdgeIfNoObstacle with the obstacles filed in a grid, for a batch of links.
+    void addEdgeIfNoObstacle(const WaypointPtr& a, const WaypointPtr& b, bool remember, ObstacleGrid& grid);
+    bool mayLink(const Waypoint& a, const Waypoint& b) const;
+    void link(const WaypointPtr& a, const WaypointPtr& b, bool remember);
     std::vector<Point3D> searchFromStart(core::method::AStarMethod& method);
     bool loadObstacle(const pugi::xml_node& item);
     // The polygon of the closed chain through first, or empty when the chain does not close.

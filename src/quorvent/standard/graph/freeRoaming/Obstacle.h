@@ -51,6 +51,9 @@ public:
     // To call once the corners are set; until then the box is empty and the obstacle blocks nothing.
     void computeBoundingBox();
 
+    // The bounding box as last computed; empty (min above max) before the first computing.
+    const Point3D& getMinAABB() const { return m_MinAABB; }
+    const Point3D& getMaxAABB() const { return m_MaxAABB; }
     // Strictly inside the bounding box.
     bool isPointInsideAABB(const Point3D& wp) const;
     // Some corner lies within 0.001 of wp in x and in y.

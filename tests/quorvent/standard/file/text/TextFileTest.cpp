@@ -76,6 +76,14 @@ TEST(CsvText, OnlyAHeader) {
     EXPECT_FALSE(table.isColumnExist("en"));
 }
 
+TEST(CsvText, AColumnNamedTwiceReadsItsLastCell) {
+    const CsvText table = csvTable("Id;en;en\na;x;y\nb;z\n");
+    EXPECT_EQ(*table.getRow("a"), (Row{{"Id", "a"}, {"en", "y"}}));
+    EXPECT_EQ(*table.getRow("b"), (Row{{"Id", "b"}, {"en", ""}}));
+    EXPECT_EQ(table.getColumnsName(), (Names{"Id", "en", "en"}));
+    EXPECT_EQ(table.getRow("a")->find("fr"), nullptr);
+}
+
 TEST(CsvText, AHeaderWithoutTheIdColumnIsLogged) {
     testsupport::RecordingLog log;
     const CsvText table = csvTable("key;en\nk;A\n");

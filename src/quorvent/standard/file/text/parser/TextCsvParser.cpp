@@ -26,7 +26,7 @@ TextParser::Reading TextCsvParser::parseContent(std::string_view text, const Bud
         if (m_table == nullptr) {
             m_table = std::make_shared<CsvText>(*row);
         } else {
-            m_table->addRow(*row);
+            m_table->addRow(std::move(*row));
         }
         if (!m_reader->finished() && budget.usedUp()) {
             reportProgress(text, m_reader->position());

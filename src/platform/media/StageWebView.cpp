@@ -1,0 +1,115 @@
+#include "platform/media/StageWebView.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/display/Stage.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/events/ErrorEvent.h"
+#include "platform/events/LocationChangeEvent.h"
+#include "platform/web/UrlScheme.h"
+#include "platform/web/WebViewProvider.h"
+
+#include <cmath>
+
+namespace platform::media {
+
+using ecma::formatText;
+using events::ErrorEvent;
+using events::LocationChangeEvent;
+
+StageWebView::StageWebView(MainLoop& loop)
+    : m_poster(loop), m_backend(web::WebViewProvider::current().create(*this, loop)) {}
+
+StageWebView::~StageWebView() {
+    dispose();
+}
+
+bool StageWebView::isSupported() {
+    return web::WebViewProvider::current().isSupported();
+}
+
+display::Stage* StageWebView::stage() const {
+    return m_stagePresence.expired() ? nullptr : m_stage;
+}
+
+void StageWebView::setStage(display::Stage* stage) {
+    m_stage = stage;
+    m_stagePresence = stage != nullptr ? stage->presence() : std::weak_ptr<const void>();
+    placePage();
+}
+
+void StageWebView::setViewPort(const geom::Rectangle& viewPort) {
+    const auto valid = [](double side) { return std::isfinite(side) && side >= 0; };
+    if (!std::isfinite(viewPort.x) || !std::isfinite(viewPort.y) || !valid(viewPort.width) || !valid(viewPort.height)) {
+        return;
+    }
+    m_viewPort = viewPort;
+    placePage();
+}
+
+void StageWebView::loadURL(std::string_view url) {
+    if (!m_backend) {
+        return;
+    }
+    const std::string scheme = web::urlScheme(url);
+    if (scheme == "javascript") {
+        m_backend->evaluate(std::string(url.substr(scheme.size() + 1)));
+    } else if (scheme == "http" || scheme == "https" || scheme == "file" || url == "about:blank") {
+        m_backend->load(std::string(url));
+    } else {
+        // Only the scheme: addresses may carry secrets.
+        Diagnostics::write("warning",
+                           formatText("a web view does not open addresses of the scheme {}", ecma::inQuotes(scheme)),
+                           "webview");
+        failed("the address is not opened", WebViewClient::addressRefused);
+    }
+}
+
+void StageWebView::dispose() {
+    m_poster.cancel();
+    m_backend.reset();
+    m_stage = nullptr;
+    m_stagePresence.reset();
+}
+
+void StageWebView::pageLoaded() {
+    m_poster.post([this] {
+        events::Event event(events::Event::COMPLETE);
+        dispatchEvent(event);
+    });
+}
+
+void StageWebView::locationChanged(const std::string& location) {
+    m_poster.post([this, location] {
+        m_location = location;
+        LocationChangeEvent event(LocationChangeEvent::LOCATION_CHANGE, location);
+        dispatchEvent(event);
+    });
+}
+
+void StageWebView::locationChanging(const std::string& location) {
+    m_poster.post([this, location] {
+        LocationChangeEvent event(LocationChangeEvent::LOCATION_CHANGING, location);
+        const auto present = presence();
+        dispatchEvent(event);
+        // A listener may have disposed of the view, or destroyed it.
+        if (!present.expired() && m_backend && !event.isDefaultPrevented()) {
+            m_backend->proceed(location);
+        }
+    });
+}
+
+void StageWebView::failed(const std::string& text, int32_t errorID) {
+    m_poster.post([this, text, errorID] {
+        ErrorEvent event(ErrorEvent::ERROR, text, errorID);
+        dispatchEvent(event);
+    });
+}
+
+void StageWebView::placePage() {
+    if (m_backend) {
+        const bool shown = stage() != nullptr && !m_viewPort.isEmpty();
+        m_backend->place(shown ? std::optional<geom::Rectangle>(m_viewPort) : std::nullopt);
+    }
+}
+
+} // namespace platform::media

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/GuardedPoster.h"
+#include "platform/MainLoop.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/web/WebViewBackend.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::display {
+class Stage;
+}
+
+namespace platform::media {
+
+// The runtime's web view: a web page in a real browser, hidden, or shown over the game at its view port
+// while it is on a stage in a windowed run (the page's kind is settled by its first address). Its events
+// come in the gap between frames: `complete` once a page has loaded, LocationChangeEvent::LOCATION_CHANGING
+// when the page itself is about to go to another address (preventDefault() keeps it where it is),
+// LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
+// errorID is one of WebViewClient's values). A view whose browser ended loads its next address in a new one.
+class StageWebView : public events::EventDispatcher, private web::WebViewClient {
+public:
+    explicit StageWebView(MainLoop& loop = MainLoop::instance());
+    ~StageWebView() override;
+
+    // Whether this platform has web views: false when no browser can be started.
+    static bool isSupported();
+
+    // Null when the view is on no stage (or its stage is gone).
+    [[nodiscard]] display::Stage* stage() const;
+    void setStage(display::Stage* stage);
+    [[nodiscard]] const geom::Rectangle& viewPort() const { return m_viewPort; }
+    // A rectangle with a side that is negative or not finite is refused.
+    void setViewPort(const geom::Rectangle& viewPort);
+    // The page's address once it has one; empty before.
+    [[nodiscard]] const std::string& location() const { return m_location; }
+
+    // "javascript:" followed by code runs the code in the page as it stands (nothing is percent-decoded);
+    // an http, https, file or about:blank address loads that page. Any other address is refused with an
+    // error event.
+    void loadURL(std::string_view url);
+    // Ends the page; nothing more comes from the view, and it does nothing more.
+    void dispose();
+
+    // The page behind the view, for tests that look at the browser; null once disposed.
+    [[nodiscard]] web::WebViewBackend* backend() const { return m_backend.get(); }
+
+private:
+    void pageLoaded() override;
+    void locationChanged(const std::string& location) override;
+    void locationChanging(const std::string& location) override;
+    void failed(const std::string& text, int32_t errorID) override;
+    void placePage();
+
+    GuardedPoster m_poster;
+    std::unique_ptr<web::WebViewBackend> m_backend;
+    display::Stage* m_stage = nullptr;
+    std::weak_ptr<const void> m_stagePresence;
+    geom::Rectangle m_viewPort;
+    std::string m_location;
+};
+
+} // namespace platform::media

@@ -1,0 +1,186 @@
+#include "platform/web/Browser.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/ecma/FormatText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::web {
+
+using ecma::formatText;
+
+namespace {
+constexpr std::string_view area = "webview";
+
+// The command whose browser failed to start; browsers of it are not started again.
+std::optional<std::string>& failedCommand() {
+    static std::optional<std::string> command;
+    return command;
+}
+
+std::map<const MainLoop*, std::weak_ptr<Browser>>& sharedBrowsers() {
+    static std::map<const MainLoop*, std::weak_ptr<Browser>> browsers;
+    return browsers;
+}
+} // namespace
+
+bool Browser::available() {
+    if (failedCommand() == BrowserProcess::command()) {
+        return false;
+    }
+    if (!BrowserProcess::findProgram()) {
+        markFailed(formatText("the browser program {} was not found", ecma::inQuotes(BrowserProcess::command())));
+        return false;
+    }
+    return true;
+}
+
+void Browser::markFailed(const std::string& reason) {
+    failedCommand() = BrowserProcess::command();
+    Diagnostics::write("error", formatText("no web view: {}", reason), area);
+}
+
+std::shared_ptr<Browser> Browser::headless(MainLoop& loop) {
+    std::erase_if(sharedBrowsers(), [](const auto& entry) { return entry.second.expired(); });
+    auto& shared = sharedBrowsers()[&loop];
+    if (auto running = shared.lock(); running && !running->ended()) {
+        return running;
+    }
+    auto browser = start(loop, BrowserProcess::Options{});
+    shared = browser;
+    return browser;
+}
+
+std::shared_ptr<Browser> Browser::withWindow(MainLoop& loop, const geom::Rectangle& window) {
+    return start(loop, BrowserProcess::Options{false, window});
+}
+
+std::shared_ptr<Browser> Browser::start(MainLoop& loop, const BrowserProcess::Options& options) {
+    if (!available()) {
+        return nullptr;
+    }
+    std::string reason;
+    auto process = BrowserProcess::start(options, reason);
+    if (!process) {
+        markFailed(reason);
+        return nullptr;
+    }
+    return std::shared_ptr<Browser>(new Browser(loop, std::move(process)));
+}
+
+Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
+    : m_loop(loop),
+      m_process(std::move(process)),
+      m_pipe(m_process->takePipe()),
+      m_frameListener(loop.addEnterFrame([this] { serve(); })),
+      m_startedAt(std::chrono::steady_clock::now()) {
+    // Its answer tells that the browser is up.
+    send("Browser.getVersion");
+}
+
+Browser::~Browser() {
+    if (!m_ended) {
+        m_loop.removeEnterFrame(m_frameListener);
+    }
+}
+
+void Browser::send(std::string_view method, nlohmann::json params, const std::string& sessionId, const void* owner,
+                   Answer answer) {
+    if (m_ended) {
+        return;
+    }
+    const std::int64_t id = m_nextId++;
+    nlohmann::json command{{"id", id}, {"method", method}, {"params", std::move(params)}};
+    if (!sessionId.empty()) {
+        command["sessionId"] = sessionId;
+    }
+    // Texts from pages and callers may hold bytes that are not UTF-8; they travel as U+FFFD.
+    if (!m_pipe.send(command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+        Diagnostics::write("warning", formatText("the web browser is not taking commands; {} was dropped", method),
+                           area);
+        return;
+    }
+    if (answer) {
+        m_pending.emplace(id, Pending{owner, std::move(answer)});
+    }
+}
+
+void Browser::forget(const void* owner) {
+    std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
+}
+
+void Browser::addListener(Listener* listener) {
+    if (!m_ended && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
+        m_listeners.push_back(listener);
+    }
+}
+
+void Browser::removeListener(Listener* listener) {
+    std::erase(m_listeners, listener);
+}
+
+void Browser::serve() {
+    // A listener may drop the last owner of this browser.
+    const auto self = shared_from_this();
+    const bool open = m_pipe.serve(
+        {[this](std::string_view text) { receive(text); },
+         [] { Diagnostics::write("warning", "a message of the web browser was too long and was skipped", area); }});
+    if (m_ended) {
+        return;
+    }
+    std::string how;
+    if (m_process->exited(how)) {
+        finish(how);
+    } else if (!open) {
+        finish("it closed its pipe");
+    } else if (!m_answered && std::chrono::steady_clock::now() - m_startedAt > startLimit) {
+        finish(formatText("it did not answer within {} s", static_cast<double>(startLimit.count())));
+    }
+}
+
+void Browser::receive(std::string_view text) {
+    std::string reason;
+    const auto message = DevToolsMessage::read(text, reason);
+    if (!message) {
+        Diagnostics::write("warning", formatText("a message of the web browser could not be read: {}", reason), area);
+        return;
+    }
+    m_answered = true;
+    if (message->id) {
+        const auto found = m_pending.find(*message->id);
+        if (found != m_pending.end()) {
+            const Answer answer = std::move(found->second.answer);
+            m_pending.erase(found);
+            answer(*message);
+        }
+        return;
+    }
+    const auto listeners = m_listeners;
+    for (Listener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) {
+            listener->onBrowserEvent(*message);
+        }
+    }
+}
+
+void Browser::finish(const std::string& how) {
+    m_ended = true;
+    m_loop.removeEnterFrame(m_frameListener);
+    m_pending.clear();
+    m_pipe.close();
+    m_process->end();
+    const bool started = m_answered;
+    if (started) {
+        Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
+    } else {
+        markFailed(
+            formatText("the browser program {} did not start ({})", ecma::inQuotes(BrowserProcess::command()), how));
+    }
+    auto listeners = std::exchange(m_listeners, {});
+    for (Listener* listener : listeners) {
+        listener->onBrowserEnded(started);
+    }
+}
+
+} // namespace platform::web

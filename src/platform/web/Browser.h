@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/web/BrowserProcess.h"
+#include "platform/web/DevToolsMessage.h"
+#include "platform/web/DevToolsPipe.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sys/types.h>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::web {
+
+// A running web browser and its DevTools connection, served once a frame by a loop: commands go out with an
+// id each, the answer to one goes to the handler given with it, and events go to every listener. Answers and
+// events are handed over during the loop's enter-frame dispatch. When the browser ends (it crashed, was
+// killed, or never answered), everything it started is killed, its profile folder removed, and the
+// listeners are told.
+class Browser : public std::enable_shared_from_this<Browser> {
+public:
+    using Answer = std::function<void(const DevToolsMessage&)>;
+
+    class Listener {
+    public:
+        virtual void onBrowserEvent(const DevToolsMessage& event) = 0;
+        // `started` is false when the browser never answered: it failed to start.
+        virtual void onBrowserEnded(bool started) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    // A browser that has not answered after this long of real time failed to start.
+    static constexpr std::chrono::seconds startLimit{30};
+
+    // Whether browsers can be started: the program is there and none of it failed to start. The first time it
+    // finds that they cannot, it says why in one diagnostic line.
+    static bool available();
+    // The loop's shared headless browser, started when none is running; null when it could not be started
+    // (said in a diagnostic line).
+    static std::shared_ptr<Browser> headless(MainLoop& loop);
+    // A browser of its own, with a window without browser controls at `window` (screen pixels).
+    static std::shared_ptr<Browser> withWindow(MainLoop& loop, const geom::Rectangle& window);
+
+    ~Browser();
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    // A command to the browser, or to the page session `sessionId`. The answer is handed to `answer`, unless
+    // the browser ended first or `owner` called forget() before.
+    void send(std::string_view method, nlohmann::json params = nlohmann::json::object(),
+              const std::string& sessionId = {}, const void* owner = nullptr, Answer answer = {});
+    void forget(const void* owner);
+    // A listener stays registered until removed or the browser ended.
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    [[nodiscard]] bool ended() const { return m_ended; }
+    [[nodiscard]] pid_t pid() const { return m_process->pid(); }
+
+private:
+    struct Pending {
+        const void* owner;
+        Answer answer;
+    };
+
+    static std::shared_ptr<Browser> start(MainLoop& loop, const BrowserProcess::Options& options);
+    static void markFailed(const std::string& reason);
+    Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process);
+
+    void serve();
+    void receive(std::string_view text);
+    void finish(const std::string& how);
+
+    MainLoop& m_loop;
+    std::unique_ptr<BrowserProcess> m_process;
+    DevToolsPipe m_pipe;
+    MainLoop::ListenerId m_frameListener;
+    std::chrono::steady_clock::time_point m_startedAt;
+    bool m_answered = false;
+    bool m_ended = false;
+    std::int64_t m_nextId = 1;
+    std::map<std::int64_t, Pending> m_pending;
+    std::vector<Listener*> m_listeners;
+};
+
+} // namespace platform::web

@@ -1,0 +1,418 @@
+#include "platform/web/BrowserPage.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsStringLiteral.h"
+#include "platform/web/ScreenPlacement.h"
+#include "platform/web/UrlScheme.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform::web {
+
+using ecma::formatText;
+
+namespace {
+constexpr std::string_view area = "webview";
+constexpr int preparingSteps = 4;
+
+// Runs at the start of every document of the page. In the top document it holds back the navigations the
+// page starts itself and reports where they lead. Same-document changes (fragments, the history API),
+// going back or forward, downloads and forms sent with POST (which could not be sent again) pass.
+constexpr std::string_view navigationScript = R"js((() => {
+  const report = globalThis.__quorventNavigate;
+  if (window !== window.top || !window.navigation || typeof report !== 'function') return;
+  let historyCalls = 0;
+  for (const name of ['pushState', 'replaceState']) {
+    const original = history[name];
+    history[name] = function (...args) {
+      historyCalls++;
+      try { return original.apply(this, args); } finally { historyCalls--; }
+    };
+  }
+  navigation.addEventListener('navigate', (event) => {
+    if (!event.cancelable || event.hashChange || historyCalls > 0 || event.navigationType === 'traverse' ||
+        event.downloadRequest !== null || event.formData !== null) {
+      return;
+    }
+    event.preventDefault();
+    report(event.destination.url);
+  });
+})();)js";
+
+// Gives the page's address once it is `expected` and has loaded, and its load event is over: a task after it,
+// as the browser reports the load event within the task that dispatches it. Another page's address comes
+// after a while, unless the page is replaced before (the promise is lost with it).
+std::string loadedAddress(std::string_view expected) {
+    return formatText(R"js(new Promise((resolve) => {{
+  const settled = () => setTimeout(() => resolve(location.href), 0);
+  if (location.href !== {}) setTimeout(settled, 100);
+  else if (document.readyState === 'complete') settled();
+  else addEventListener('load', settled);
+}}))js",
+                      ecma::jsStringLiteral(expected));
+}
+
+std::string textOf(const nlohmann::json& object, std::string_view key) {
+    return DevToolsMessage::textOf(object, key);
+}
+
+const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view key) {
+    return DevToolsMessage::memberOf(object, key);
+}
+
+long whole(double value) {
+    return static_cast<long>(std::lround(value));
+}
+
+nlohmann::json windowBounds(const geom::Rectangle& screen) {
+    return {{"left", whole(screen.x)},
+            {"top", whole(screen.y)},
+            {"width", whole(screen.width)},
+            {"height", whole(screen.height)}};
+}
+} // namespace
+
+BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop) : m_client(client), m_loop(loop) {}
+
+BrowserPage::~BrowserPage() {
+    if (m_browser && !m_window && !m_targetId.empty()) {
+        m_browser->send("Target.closeTarget", {{"targetId", m_targetId}});
+    }
+    close();
+}
+
+void BrowserPage::load(const std::string& url) {
+    if (m_state == State::open) {
+        navigate(url);
+        return;
+    }
+    m_waiting.push_back({true, url});
+    if (m_state == State::closed) {
+        open();
+    }
+}
+
+void BrowserPage::evaluate(const std::string& code) {
+    // Without a page there is nothing to run it in.
+    if (m_state == State::open) {
+        perform({false, code});
+    } else if (m_state == State::opening) {
+        m_waiting.push_back({false, code});
+    }
+}
+
+void BrowserPage::proceed(const std::string& url) {
+    if (m_state != State::open) {
+        return;
+    }
+    if (!mayFollow(url)) {
+        // Only the scheme: addresses may carry secrets.
+        Diagnostics::write("warning",
+                           formatText("a page asked to open an address of the scheme {}, which a web view does not "
+                                      "open",
+                                      ecma::inQuotes(urlScheme(url))),
+                           area);
+        m_client.failed("the address is not opened", WebViewClient::addressRefused);
+        return;
+    }
+    navigate(url);
+}
+
+void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
+    m_area = stageArea;
+    placeWindow();
+}
+
+void BrowserPage::open() {
+    const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
+    m_window = screen.has_value();
+    m_browser = m_window ? Browser::withWindow(m_loop, *screen) : Browser::headless(m_loop);
+    if (!m_browser) {
+        m_waiting.clear();
+        m_client.failed("no web browser could be started", WebViewClient::pageLost);
+        return;
+    }
+    m_state = State::opening;
+    m_browser->addListener(this);
+    if (m_window) {
+        // The window's page is announced among the browser's targets.
+        m_browser->send("Target.setDiscoverTargets", {{"discover", true}});
+        return;
+    }
+    // Answered even after this page closed, so that a page the browser made too late is closed again.
+    m_browser->send("Target.createTarget", {{"url", "about:blank"}}, {}, nullptr,
+                    [this, opening = std::weak_ptr<const bool>(m_opening),
+                     browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {
+                        const std::string targetId = textOf(answer.result, "targetId");
+                        if (opening.expired()) {
+                            if (auto running = browser.lock(); running && !targetId.empty()) {
+                                running->send("Target.closeTarget", {{"targetId", targetId}});
+                            }
+                        } else if (targetId.empty()) {
+                            lose("the web browser did not open a page");
+                        } else {
+                            attach(targetId);
+                        }
+                    });
+}
+
+void BrowserPage::attach(const std::string& targetId) {
+    m_targetId = targetId;
+    m_browser->send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {}, this,
+                    [this](const DevToolsMessage& answer) {
+                        m_sessionId = textOf(answer.result, "sessionId");
+                        if (m_sessionId.empty()) {
+                            lose("the web browser did not open a page");
+                        } else {
+                            prepare();
+                        }
+                    });
+}
+
+// Everything is in place before the first address is sent, or the browser may load it first.
+void BrowserPage::prepare() {
+    m_preparing = preparingSteps;
+    const auto counted = [this](const DevToolsMessage& answer) {
+        if (answer.error) {
+            lose(formatText("the web browser did not prepare the page: {}", *answer.error));
+        } else if (--m_preparing == 0 && m_window) {
+            m_windowWaitStarted = std::chrono::steady_clock::now();
+            awaitWindowPage();
+        } else if (m_preparing == 0) {
+            opened();
+        }
+    };
+    m_browser->send("Page.enable", nlohmann::json::object(), m_sessionId, this, counted);
+    // Bindings work only with the runtime domain on.
+    m_browser->send("Runtime.enable", nlohmann::json::object(), m_sessionId, this, counted);
+    m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_sessionId, this, counted);
+    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_sessionId, this,
+                    counted);
+}
+
+// A window's browser loads its own first page, perhaps still when the view's page is asked for: its events
+// would be taken for the view's page. The view's page opens once that one has loaded.
+void BrowserPage::awaitWindowPage() {
+    m_browser->send(
+        "Runtime.evaluate",
+        {{"expression", loadedAddress(BrowserProcess::windowPage)}, {"awaitPromise", true}, {"returnByValue", true}},
+        m_sessionId, this, [this](const DevToolsMessage& answer) {
+            // Before the first page is in, the address is another one, or the promise is lost with
+            // the document it was made in.
+            if (textOf(memberOf(answer.result, "result"), "value") == BrowserProcess::windowPage) {
+                opened();
+            } else if (std::chrono::steady_clock::now() - m_windowWaitStarted > Browser::startLimit) {
+                lose("the web browser did not open a page");
+            } else {
+                awaitWindowPage();
+            }
+        });
+}
+
+void BrowserPage::opened() {
+    m_state = State::open;
+    if (m_window) {
+        m_browser->send("Target.setDiscoverTargets", {{"discover", false}});
+        m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
+                        [this](const DevToolsMessage& answer) {
+                            m_windowId = DevToolsMessage::integerOf(answer.result, "windowId");
+                            placeWindow();
+                        });
+        // The window follows the stage's place on the screen.
+        m_frameListener = m_loop.addEnterFrame([this] { placeWindow(); });
+    }
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const Step& step : waiting) {
+        perform(step);
+    }
+}
+
+void BrowserPage::perform(const Step& step) {
+    if (step.navigate) {
+        navigate(step.text);
+        return;
+    }
+    m_browser->send(
+        "Runtime.evaluate", {{"expression", step.text}}, m_sessionId, this, [](const DevToolsMessage& answer) {
+            const auto& details = memberOf(answer.result, "exceptionDetails");
+            if (!details.is_object()) {
+                return;
+            }
+            // Only the kind: the message may quote the call's arguments, which can be secrets.
+            const std::string kind = textOf(memberOf(details, "exception"), "className");
+            Diagnostics::write("warning", formatText("a page call failed with {}", kind.empty() ? "an error" : kind),
+                               area);
+        });
+}
+
+void BrowserPage::navigate(const std::string& url) {
+    m_browser->send("Page.navigate", {{"url", url}}, m_sessionId, this, [this](const DevToolsMessage& answer) {
+        const std::string failure = answer.error ? *answer.error : textOf(answer.result, "errorText");
+        // An aborted load was replaced by another one.
+        if (!failure.empty() && failure != "net::ERR_ABORTED") {
+            m_client.failed(formatText("the page could not be loaded: {}", failure), WebViewClient::loadFailed);
+        }
+    });
+}
+
+// Sent by us rather than by the page, a navigation escapes the page's own limits, so it keeps to the web:
+// a file address only from a file page.
+bool BrowserPage::mayFollow(const std::string& url) const {
+    const std::string scheme = urlScheme(url);
+    return scheme == "http" || scheme == "https" || (scheme == "file" && urlScheme(m_location) == "file");
+}
+
+void BrowserPage::placeWindow() {
+    if (!m_windowId || m_state != State::open) {
+        return;
+    }
+    const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
+    if (m_shownAt == screen) {
+        return;
+    }
+    m_shownAt = screen;
+    if (!screen) {
+        m_browser->send("Browser.setWindowBounds",
+                        {{"windowId", *m_windowId}, {"bounds", {{"windowState", "minimized"}}}});
+        return;
+    }
+    m_browser->send("Browser.setWindowBounds", {{"windowId", *m_windowId}, {"bounds", {{"windowState", "normal"}}}});
+    // The page, not the window with its frame, covers the area: the window is sized around the page, then
+    // moved up and left by its frame.
+    m_browser->send("Browser.setContentsSize",
+                    {{"windowId", *m_windowId}, {"width", whole(screen->width)}, {"height", whole(screen->height)}}, {},
+                    this, [this, screen = *screen](const DevToolsMessage& answer) {
+                        if (answer.error) {
+                            m_browser->send("Browser.setWindowBounds",
+                                            {{"windowId", *m_windowId}, {"bounds", windowBounds(screen)}});
+                        } else {
+                            moveWindow(screen);
+                        }
+                    });
+}
+
+void BrowserPage::moveWindow(const geom::Rectangle& screen) {
+    m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
+                    [this, screen](const DevToolsMessage& answer) {
+                        const auto& bounds = memberOf(answer.result, "bounds");
+                        const auto width = DevToolsMessage::integerOf(bounds, "width");
+                        const auto height = DevToolsMessage::integerOf(bounds, "height");
+                        if (!width || !height) {
+                            return;
+                        }
+                        // Borders alike on the sides and at the bottom; the rest of the frame is the title bar on top.
+                        const long border = std::max(0L, static_cast<long>(*width) - whole(screen.width)) / 2;
+                        const long titleBar = std::max(0L, static_cast<long>(*height) - whole(screen.height) - border);
+                        m_browser->send(
+                            "Browser.setWindowBounds",
+                            {{"windowId", *m_windowId},
+                             {"bounds", {{"left", whole(screen.x) - border}, {"top", whole(screen.y) - titleBar}}}});
+                    });
+}
+
+void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
+    if (event.sessionId.empty()) {
+        onBrowserLevelEvent(event);
+        return;
+    }
+    if (event.sessionId != m_sessionId) {
+        return;
+    }
+    if (event.method == "Runtime.executionContextCreated") {
+        onContextCreated(memberOf(event.params, "context"));
+    } else if (event.method == "Inspector.targetCrashed") {
+        m_client.failed("the page crashed", WebViewClient::pageLost);
+    } else if (m_state == State::open) {
+        onPageEvent(event);
+    }
+}
+
+// The documents before the page opened are none of the view's.
+void BrowserPage::onPageEvent(const DevToolsMessage& event) {
+    if (event.method == "Page.loadEventFired") {
+        if (!m_errorPage) {
+            m_client.pageLoaded();
+        }
+    } else if (event.method == "Page.frameNavigated") {
+        onFrameNavigated(memberOf(event.params, "frame"));
+    } else if (event.method == "Page.navigatedWithinDocument") {
+        if (textOf(event.params, "frameId") == m_targetId) {
+            m_location = textOf(event.params, "url");
+            m_client.locationChanged(m_location);
+        }
+    } else if (event.method == "Runtime.bindingCalled") {
+        // Only the top document's own world speaks for the page: frames inside it may not move it.
+        if (textOf(event.params, "name") == navigationBinding && m_topContext &&
+            DevToolsMessage::integerOf(event.params, "executionContextId") == m_topContext) {
+            m_client.locationChanging(textOf(event.params, "payload"));
+        }
+    }
+}
+
+void BrowserPage::onBrowserLevelEvent(const DevToolsMessage& event) {
+    if (event.method == "Target.targetCreated") {
+        const auto& info = memberOf(event.params, "targetInfo");
+        if (m_window && m_state == State::opening && m_targetId.empty() && textOf(info, "type") == "page") {
+            attach(textOf(info, "targetId"));
+        }
+    } else if (event.method == "Target.detachedFromTarget") {
+        if (!m_sessionId.empty() && textOf(event.params, "sessionId") == m_sessionId) {
+            lose("the page was closed");
+        }
+    }
+}
+
+void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
+    if (!frame.is_object() || frame.contains("parentId")) {
+        return;
+    }
+    m_errorPage = !memberOf(frame, "unreachableUrl").is_null();
+    if (!m_errorPage) {
+        m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
+        m_client.locationChanged(m_location);
+    }
+}
+
+void BrowserPage::onContextCreated(const nlohmann::json& context) {
+    const auto& details = memberOf(context, "auxData");
+    if (textOf(details, "frameId") == m_targetId && memberOf(details, "isDefault") == true) {
+        m_topContext = DevToolsMessage::integerOf(context, "id");
+    }
+}
+
+void BrowserPage::onBrowserEnded(bool started) {
+    lose(started ? "the web browser ended" : "the web browser did not start");
+}
+
+void BrowserPage::lose(const std::string& text) {
+    close();
+    m_client.failed(text, WebViewClient::pageLost);
+}
+
+void BrowserPage::close() {
+    if (m_frameListener) {
+        m_loop.removeEnterFrame(*m_frameListener);
+        m_frameListener.reset();
+    }
+    if (m_browser) {
+        m_browser->removeListener(this);
+        m_browser->forget(this);
+        m_browser.reset();
+    }
+    m_opening = std::make_shared<const bool>(true);
+    m_state = State::closed;
+    m_window = false;
+    m_targetId.clear();
+    m_sessionId.clear();
+    m_preparing = 0;
+    m_waiting.clear();
+    m_errorPage = false;
+    m_topContext.reset();
+    m_windowId.reset();
+    m_shownAt.reset();
+}
+
+} // namespace platform::web

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/web/Browser.h"
+#include "platform/web/WebViewBackend.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::web {
+
+// A web view's page in the real browser. It opens with the first address: as a page of the loop's shared
+// headless browser, or, when the view is shown over the game in a windowed run, as a browser of its own
+// whose window follows the view's place on the screen. Before its first document it installs a script that
+// holds back every navigation the page starts itself (links, forms sent with GET, location changes) and
+// reports it through a binding, so that the view can let it go ahead or not. A page lost with its browser is
+// opened again by the next address.
+class BrowserPage : public WebViewBackend, private Browser::Listener {
+public:
+    // The binding through which the page's script reports the navigations it holds back.
+    static constexpr std::string_view navigationBinding = "__quorventNavigate";
+
+    BrowserPage(WebViewClient& client, MainLoop& loop);
+    ~BrowserPage() override;
+    BrowserPage(const BrowserPage&) = delete;
+    BrowserPage& operator=(const BrowserPage&) = delete;
+
+    void load(const std::string& url) override;
+    void evaluate(const std::string& code) override;
+    void proceed(const std::string& url) override;
+    void place(const std::optional<geom::Rectangle>& stageArea) override;
+
+    // The browser the page is in; null before the first address and once the page was lost.
+    [[nodiscard]] const std::shared_ptr<Browser>& browser() const { return m_browser; }
+
+private:
+    enum class State { closed, opening, open };
+    struct Step {
+        bool navigate; // otherwise code to run
+        std::string text;
+    };
+
+    void open();
+    void attach(const std::string& targetId);
+    void prepare();
+    void awaitWindowPage();
+    void opened();
+    void perform(const Step& step);
+    void navigate(const std::string& url);
+    bool mayFollow(const std::string& url) const;
+    void placeWindow();
+    void moveWindow(const geom::Rectangle& screen);
+    void onBrowserEvent(const DevToolsMessage& event) override;
+    void onBrowserEnded(bool started) override;
+    void onBrowserLevelEvent(const DevToolsMessage& event);
+    void onPageEvent(const DevToolsMessage& event);
+    void onFrameNavigated(const nlohmann::json& frame);
+    void onContextCreated(const nlohmann::json& context);
+    void lose(const std::string& text);
+    void close();
+
+    WebViewClient& m_client;
+    MainLoop& m_loop;
+    std::shared_ptr<Browser> m_browser;
+    // Replaced whenever the page closes: answers to an earlier opening find it expired.
+    std::shared_ptr<const bool> m_opening = std::make_shared<const bool>(true);
+    State m_state = State::closed;
+    bool m_window = false;
+    std::string m_targetId;
+    std::string m_sessionId;
+    int m_preparing = 0;
+    std::chrono::steady_clock::time_point m_windowWaitStarted;
+    std::vector<Step> m_waiting;
+    std::string m_location;
+    // The document shown is the browser's error page for an address that could not be loaded.
+    bool m_errorPage = false;
+    // The script world of the top document, the one whose reports count.
+    std::optional<std::int64_t> m_topContext;
+    std::optional<geom::Rectangle> m_area;
+    std::optional<std::int64_t> m_windowId;
+    std::optional<std::optional<geom::Rectangle>> m_shownAt;
+    std::optional<MainLoop::ListenerId> m_frameListener;
+};
+
+} // namespace platform::web

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/geom/Rectangle.h"
+
+#include <sys/types.h>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::web {
+
+// One run of the web browser program, driven over its DevTools pipe: started with a fresh profile folder of
+// its own and the flags that keep it from reaching out by itself (no sync, no component updates, no
+// background networking). It runs in a process group of its own, which end() kills whole before it removes
+// the profile folder; it is killed as well when our program dies, and ended at a normal exit.
+class BrowserProcess {
+public:
+    struct Options {
+        // Without a window; otherwise a window without browser controls at `window` (screen pixels).
+        bool headless = true;
+        geom::Rectangle window;
+    };
+
+    // The page a window opens with, before a web view's page is loaded into it.
+    static constexpr std::string_view windowPage = "data:text/html,";
+
+    // The browser program: a path, or a name looked up in PATH; "chromium" at first.
+    static void setCommand(std::string command);
+    static const std::string& command();
+    // The program the command names, when it exists and may be run.
+    static std::optional<std::filesystem::path> findProgram();
+
+    // Null, with the reason, when the program could not be run.
+    static std::unique_ptr<BrowserProcess> start(const Options& options, std::string& reason);
+    ~BrowserProcess();
+    BrowserProcess(const BrowserProcess&) = delete;
+    BrowserProcess& operator=(const BrowserProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // Our end of the DevTools pipe, handed over once.
+    FileDescriptor takePipe() { return std::move(m_pipe); }
+    // Whether the browser has ended, with how in `how`; it is left for end() to collect.
+    bool exited(std::string& how) const;
+    // Kills the browser and everything it started, waits for it and removes the profile folder. Done once.
+    void end();
+
+    // Ends every browser still running; our program does it at exit.
+    static void endAll();
+
+private:
+    BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile);
+
+    pid_t m_pid;
+    pid_t m_starter;
+    FileDescriptor m_pipe;
+    std::filesystem::path m_profile;
+    bool m_ended = false;
+};
+
+} // namespace platform::web

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/web/WebViewProvider.h"
+
+namespace platform::web {
+
+// Web views in the real browser: pages of the shared headless browser, or, in a windowed run, a browser
+// window over the game.
+class BrowserWebViews : public WebViewProvider {
+public:
+    bool isSupported() override;
+    std::unique_ptr<WebViewBackend> create(WebViewClient& client, MainLoop& loop) override;
+};
+
+} // namespace platform::web

@@ -1,0 +1,144 @@
+#include "platform/web/DevToolsMessage.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::web {
+
+namespace {
+// The deepest nesting of arrays and objects outside strings; stops counting once past the limit.
+int nestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > DevToolsMessage::maxDepth) {
+                return deepest;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Reads an optional member of the expected kind into `out`; false when it is there with another kind.
+bool readText(const nlohmann::json& message, const char* key, std::string& out) {
+    const auto found = message.find(key);
+    if (found == message.end()) {
+        return true;
+    }
+    if (!found->is_string()) {
+        return false;
+    }
+    out = found->get<std::string>();
+    return true;
+}
+
+bool readObject(const nlohmann::json& message, const char* key, nlohmann::json& out) {
+    const auto found = message.find(key);
+    if (found == message.end()) {
+        return true;
+    }
+    if (!found->is_object()) {
+        return false;
+    }
+    out = *found;
+    return true;
+}
+
+bool readId(const nlohmann::json& message, std::optional<std::int64_t>& out) {
+    const auto found = message.find("id");
+    if (found == message.end()) {
+        return true;
+    }
+    if (found->is_number_unsigned()) {
+        const auto value = found->get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(INT64_MAX)) {
+            return false;
+        }
+        out = static_cast<std::int64_t>(value);
+        return true;
+    }
+    if (found->is_number_integer()) {
+        out = found->get<std::int64_t>();
+        return true;
+    }
+    return false;
+}
+
+bool readError(const nlohmann::json& message, std::optional<std::string>& out) {
+    const auto found = message.find("error");
+    if (found == message.end()) {
+        return true;
+    }
+    if (!found->is_object()) {
+        return false;
+    }
+    const auto text = found->find("message");
+    out = text != found->end() && text->is_string() ? text->get<std::string>() : std::string("unknown error");
+    return true;
+}
+} // namespace
+
+std::optional<DevToolsMessage> DevToolsMessage::read(std::string_view text, std::string& reason) {
+    if (text.size() > maxBytes) {
+        reason = "message too long";
+        return std::nullopt;
+    }
+    if (nestingDepth(text) > maxDepth) {
+        reason = "message nested too deeply";
+        return std::nullopt;
+    }
+    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    DevToolsMessage message;
+    if (!readId(parsed, message.id) || !readText(parsed, "method", message.method) ||
+        !readText(parsed, "sessionId", message.sessionId) || !readObject(parsed, "params", message.params) ||
+        !readObject(parsed, "result", message.result) || !readError(parsed, message.error)) {
+        reason = "a member of the wrong kind";
+        return std::nullopt;
+    }
+    if (!message.id && message.method.empty()) {
+        reason = "neither an answer nor an event";
+        return std::nullopt;
+    }
+    return message;
+}
+
+const nlohmann::json& DevToolsMessage::memberOf(const nlohmann::json& object, std::string_view key) {
+    static const nlohmann::json none;
+    if (!object.is_object()) {
+        return none;
+    }
+    const auto found = object.find(key);
+    return found != object.end() ? *found : none;
+}
+
+std::string DevToolsMessage::textOf(const nlohmann::json& object, std::string_view key) {
+    const auto& member = memberOf(object, key);
+    return member.is_string() ? member.get<std::string>() : std::string();
+}
+
+std::optional<std::int64_t> DevToolsMessage::integerOf(const nlohmann::json& object, std::string_view key) {
+    const auto& member = memberOf(object, key);
+    return member.is_number_integer() ? std::optional<std::int64_t>(member.get<std::int64_t>()) : std::nullopt;
+}
+
+} // namespace platform::web

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/web/DevToolsMessage.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::web {
+
+// Our end of a browser's DevTools pipe: a stream socket that carries texts both ways, each followed by a zero
+// byte. Non-blocking; its owner serves it once a frame.
+class DevToolsPipe {
+public:
+    struct Handlers {
+        // One complete text, without its zero byte; valid during the call.
+        std::function<void(std::string_view)> text;
+        // A text longer than maxTextBytes was skipped.
+        std::function<void()> skipped;
+    };
+
+    // Longer incoming texts are skipped; unsent output beyond it refuses further texts.
+    static constexpr std::size_t maxTextBytes = DevToolsMessage::maxBytes;
+    // Bytes read in one call of serve() at most, so that a flood cannot hold up a frame.
+    static constexpr std::size_t maxReadPerServe = std::size_t{4} << 20;
+
+    explicit DevToolsPipe(FileDescriptor socket);
+
+    // Queues the text and its zero byte; false when the pipe is closed, the text holds a zero byte or too
+    // much output is waiting.
+    bool send(std::string_view text);
+    // Writes what the socket takes, then reads what has come, handing over each complete text. False once the
+    // other side has gone (closed or broken); the pipe is closed then.
+    bool serve(const Handlers& handlers);
+    bool open() const { return m_socket.valid(); }
+    void close();
+
+private:
+    bool flush();
+    bool receive(const Handlers& handlers);
+    void take(std::string_view bytes, const Handlers& handlers);
+
+    FileDescriptor m_socket;
+    std::string m_output;
+    std::string m_input;
+    // Dropping the rest of a text that was too long, up to its zero byte.
+    bool m_skipping = false;
+};
+
+} // namespace platform::web

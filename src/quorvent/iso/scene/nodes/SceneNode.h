@@ -1,0 +1,18 @@
+#pragma once
+
+#include "quorvent/core/node/Node.h"
+#include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/iso/scene/components/Scene.h"
+
+#include <memory>
+
+namespace quorvent::iso::scene::nodes {
+
+// A level entity: the scene it holds.
+struct SceneNode : core::node::Node<SceneNode> {
+    std::shared_ptr<components::Scene> scene;
+
+    static Description describe() { return Description().component(&SceneNode::scene, "scene"); }
+};
+
+} // namespace quorvent::iso::scene::nodes

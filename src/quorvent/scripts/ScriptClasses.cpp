@@ -1,0 +1,135 @@
+#include "quorvent/scripts/ScriptClasses.h"
+
+#include "quorvent/scripts/Component.h"
+#include "quorvent/scripts/actions/Action.h"
+#include "quorvent/scripts/actions/container/ActionReference.h"
+#include "quorvent/scripts/actions/container/DoAllNow.h"
+#include "quorvent/scripts/actions/container/DoAllSequentially.h"
+#include "quorvent/scripts/actions/container/DoLoop.h"
+#include "quorvent/scripts/actions/container/DoRandomly.h"
+#include "quorvent/scripts/actions/container/DoWhile.h"
+#include "quorvent/scripts/actions/container/IfThenElse.h"
+#include "quorvent/scripts/actions/standard/Abort.h"
+#include "quorvent/scripts/actions/standard/ChangeBoolValue.h"
+#include "quorvent/scripts/actions/standard/ChangeFloatValue.h"
+#include "quorvent/scripts/actions/standard/ChangeIntValue.h"
+#include "quorvent/scripts/actions/standard/ChangePointValue.h"
+#include "quorvent/scripts/actions/standard/ChangeStringValue.h"
+#include "quorvent/scripts/actions/standard/Empty.h"
+#include "quorvent/scripts/actions/standard/Trace.h"
+#include "quorvent/scripts/actions/standard/Wait.h"
+#include "quorvent/scripts/functionBool/BoolFunction.h"
+#include "quorvent/scripts/functionBool/BoolValue.h"
+#include "quorvent/scripts/functionBool/functions/GetBoolGameParameter.h"
+#include "quorvent/scripts/functionBool/functions/ValueToBool.h"
+#include "quorvent/scripts/functionBool/operators/And.h"
+#include "quorvent/scripts/functionBool/operators/BoolEquals.h"
+#include "quorvent/scripts/functionBool/operators/BoolExpression.h"
+#include "quorvent/scripts/functionBool/operators/FloatEquals.h"
+#include "quorvent/scripts/functionBool/operators/FloatInferior.h"
+#include "quorvent/scripts/functionBool/operators/FloatSuperior.h"
+#include "quorvent/scripts/functionBool/operators/IntEquals.h"
+#include "quorvent/scripts/functionBool/operators/IntInferior.h"
+#include "quorvent/scripts/functionBool/operators/IntSuperior.h"
+#include "quorvent/scripts/functionBool/operators/Not.h"
+#include "quorvent/scripts/functionBool/operators/Or.h"
+#include "quorvent/scripts/functionBool/operators/StringEquals.h"
+#include "quorvent/scripts/functionFloat/FloatFunction.h"
+#include "quorvent/scripts/functionFloat/FloatValue.h"
+#include "quorvent/scripts/functionFloat/functions/GetFloatGameParameter.h"
+#include "quorvent/scripts/functionFloat/functions/Randomize.h"
+#include "quorvent/scripts/functionFloat/functions/ValueToFloat.h"
+#include "quorvent/scripts/functionFloat/operators/FloatAdd.h"
+#include "quorvent/scripts/functionFloat/operators/FloatDivide.h"
+#include "quorvent/scripts/functionFloat/operators/FloatMultiply.h"
+#include "quorvent/scripts/functionFloat/operators/FloatSubstract.h"
+#include "quorvent/scripts/functionInt/IntFunction.h"
+#include "quorvent/scripts/functionInt/IntValue.h"
+#include "quorvent/scripts/functionInt/functions/GetIntGameParameter.h"
+#include "quorvent/scripts/functionInt/functions/ValueToInt.h"
+#include "quorvent/scripts/functionInt/operators/IntAdd.h"
+#include "quorvent/scripts/functionInt/operators/IntDivide.h"
+#include "quorvent/scripts/functionInt/operators/IntModulo.h"
+#include "quorvent/scripts/functionInt/operators/IntMultiply.h"
+#include "quorvent/scripts/functionInt/operators/IntSubstract.h"
+#include "quorvent/scripts/functionPoint/PointFunction.h"
+#include "quorvent/scripts/functionPoint/PointValue.h"
+#include "quorvent/scripts/functionPoint/functions/GetPointGameParameter.h"
+#include "quorvent/scripts/functionPoint/functions/PointTranslate.h"
+#include "quorvent/scripts/functionString/StringFunction.h"
+#include "quorvent/scripts/functionString/StringValue.h"
+#include "quorvent/scripts/functionString/functions/GetColumnFromText.h"
+#include "quorvent/scripts/functionString/functions/GetStringGameParameter.h"
+#include "quorvent/scripts/functionString/functions/StringConcat.h"
+#include "quorvent/scripts/functionString/functions/StringSearchAndReplace.h"
+#include "quorvent/scripts/functionString/functions/ValueToString.h"
+#include "quorvent/scripts/functionText/TextValue.h"
+
+namespace quorvent::scripts {
+
+void ScriptClasses::registerAll(tools::factory::ClassRegistry& registry) {
+    registry.add<functionBool::BoolFunction, Component>();
+    registry.add<functionBool::BoolValue, Component>();
+    registry.add<functionBool::functions::GetBoolGameParameter, Component>();
+    registry.add<functionBool::functions::ValueToBool, Component>();
+    registry.add<functionBool::operators::And, Component>();
+    registry.add<functionBool::operators::Or, Component>();
+    registry.add<functionBool::operators::Not, Component>();
+    registry.add<functionBool::operators::BoolEquals, Component>();
+    registry.add<functionBool::operators::BoolExpression, Component>();
+    registry.add<functionBool::operators::FloatEquals, Component>();
+    registry.add<functionBool::operators::FloatInferior, Component>();
+    registry.add<functionBool::operators::FloatSuperior, Component>();
+    registry.add<functionBool::operators::IntEquals, Component>();
+    registry.add<functionBool::operators::IntInferior, Component>();
+    registry.add<functionBool::operators::IntSuperior, Component>();
+    registry.add<functionBool::operators::StringEquals, Component>();
+    registry.add<functionFloat::FloatFunction, Component>();
+    registry.add<functionFloat::FloatValue, Component>();
+    registry.add<functionFloat::functions::GetFloatGameParameter, Component>();
+    registry.add<functionFloat::functions::Randomize, Component>();
+    registry.add<functionFloat::functions::ValueToFloat, Component>();
+    registry.add<functionFloat::operators::FloatAdd, Component>();
+    registry.add<functionFloat::operators::FloatSubstract, Component>();
+    registry.add<functionFloat::operators::FloatMultiply, Component>();
+    registry.add<functionFloat::operators::FloatDivide, Component>();
+    registry.add<functionInt::IntFunction, Component>();
+    registry.add<functionInt::IntValue, Component>();
+    registry.add<functionInt::functions::GetIntGameParameter, Component>();
+    registry.add<functionInt::functions::ValueToInt, Component>();
+    registry.add<functionInt::operators::IntAdd, Component>();
+    registry.add<functionInt::operators::IntSubstract, Component>();
+    registry.add<functionInt::operators::IntMultiply, Component>();
+    registry.add<functionInt::operators::IntDivide, Component>();
+    registry.add<functionInt::operators::IntModulo, Component>();
+    registry.add<functionPoint::PointFunction, Component>();
+    registry.add<functionPoint::PointValue, Component>();
+    registry.add<functionPoint::functions::GetPointGameParameter, Component>();
+    registry.add<functionPoint::functions::PointTranslate, Component>();
+    registry.add<functionString::StringFunction, Component>();
+    registry.add<functionString::StringValue, Component>();
+    registry.add<functionString::functions::GetColumnFromText, Component>();
+    registry.add<functionString::functions::GetStringGameParameter, Component>();
+    registry.add<functionString::functions::StringConcat, Component>();
+    registry.add<functionString::functions::StringSearchAndReplace, Component>();
+    registry.add<functionString::functions::ValueToString, Component>();
+    registry.add<functionText::TextValue, Component>();
+    registry.add<actions::container::ActionReference, actions::Action>();
+    registry.add<actions::container::DoAllNow, actions::Action>();
+    registry.add<actions::container::DoAllSequentially, actions::Action>();
+    registry.add<actions::container::DoLoop, actions::Action>();
+    registry.add<actions::container::DoRandomly, actions::Action>();
+    registry.add<actions::container::DoWhile, actions::Action>();
+    registry.add<actions::container::IfThenElse, actions::Action>();
+    registry.add<actions::standard::Abort, actions::Action>();
+    registry.add<actions::standard::ChangeBoolValue, actions::Action>();
+    registry.add<actions::standard::ChangeFloatValue, actions::Action>();
+    registry.add<actions::standard::ChangeIntValue, actions::Action>();
+    registry.add<actions::standard::ChangePointValue, actions::Action>();
+    registry.add<actions::standard::ChangeStringValue, actions::Action>();
+    registry.add<actions::standard::Empty, actions::Action>();
+    registry.add<actions::standard::Trace, actions::Action>();
+    registry.add<actions::standard::Wait, actions::Action>();
+}
+
+} // namespace quorvent::scripts

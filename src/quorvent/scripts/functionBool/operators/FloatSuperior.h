@@ -1,0 +1,15 @@
+#pragma once
+
+#include "quorvent/scripts/BinaryOperator.h"
+#include "quorvent/scripts/functionBool/BoolFunction.h"
+#include "quorvent/scripts/functionFloat/FloatFunction.h"
+
+namespace quorvent::scripts::functionBool::operators {
+
+// Number 1 is greater than number 2 (false with NaN).
+class FloatSuperior : public BinaryOperator<BoolFunction, functionFloat::FloatFunction, bool> {
+protected:
+    bool compute(const Operand& a, const Operand& b) const override;
+};
+
+} // namespace quorvent::scripts::functionBool::operators

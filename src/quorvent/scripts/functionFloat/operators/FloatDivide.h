@@ -1,0 +1,14 @@
+#pragma once
+
+#include "quorvent/scripts/BinaryOperator.h"
+#include "quorvent/scripts/functionFloat/FloatFunction.h"
+
+namespace quorvent::scripts::functionFloat::operators {
+
+// Number 1 ÷ number 2: a division by 0 gives an infinity of the sign of the quotient, 0 ÷ 0 NaN.
+class FloatDivide : public BinaryOperator<FloatFunction, FloatFunction, double> {
+protected:
+    double compute(const double& a, const double& b) const override;
+};
+
+} // namespace quorvent::scripts::functionFloat::operators

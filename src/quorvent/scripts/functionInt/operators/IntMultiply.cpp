@@ -1,0 +1,9 @@
+#include "quorvent/scripts/functionInt/operators/IntMultiply.h"
+
+namespace quorvent::scripts::functionInt::operators {
+
+std::int32_t IntMultiply::compute(const std::int32_t& a, const std::int32_t& b) const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int64_t{a} * b));
+}
+
+} // namespace quorvent::scripts::functionInt::operators

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "quorvent/scripts/BinaryOperator.h"
+#include "quorvent/scripts/functionInt/IntFunction.h"
+
+#include <cstdint>
+
+namespace quorvent::scripts::functionInt::operators {
+
+// Integer 1 × integer 2, keeping the low 32 bits of the product.
+class IntMultiply : public BinaryOperator<IntFunction, IntFunction, std::int32_t> {
+protected:
+    std::int32_t compute(const std::int32_t& a, const std::int32_t& b) const override;
+};
+
+} // namespace quorvent::scripts::functionInt::operators

@@ -1,0 +1,436 @@
+// Web views in the real browser, against pages of our own served on the loopback interface.
+#include "platform/ecma/JsStringLiteral.h"
+#include "platform/ecma/UriComponent.h"
+#include "platform/events/ErrorEvent.h"
+#include "platform/events/LocationChangeEvent.h"
+#include "platform/media/StageWebView.h"
+#include "platform/web/Browser.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserProcess.h"
+#include "platform/web/ScreenPlacement.h"
+#include "support/Escaped.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackListener.h"
+#include "support/RecordingDiagnostics.h"
+#include "support/RunUntil.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedStage.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::web {
+namespace {
+
+using events::ErrorEvent;
+using events::Event;
+using events::LocationChangeEvent;
+using media::StageWebView;
+using testsupport::HttpResponse;
+using testsupport::LoopbackHttpServer;
+
+// Every page defines Echo(text): it reports the text by going to its own address with
+// "?EchoCallback&data=" and the text URI-encoded, as the platform's pages answer the game.
+const std::string echoScript =
+    "<script>function Echo(text) { location.href = '?EchoCallback&data=' + encodeURIComponent(text); }</script>";
+
+HttpResponse page(const std::string& body) {
+    return HttpResponse(200, "<!DOCTYPE html><html><head>" + echoScript + "</head><body>" + body + "</body></html>",
+                        {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+std::string dataOf(const std::string& location) {
+    const auto start = location.find("&data=");
+    return start == std::string::npos ? std::string()
+                                      : ecma::decodeURIComponent(location.substr(start + 6)).value_or("(malformed)");
+}
+
+// A view and what it told: navigations of the page to a keyword address ("...Callback") are held back and
+// kept; others go ahead.
+class ViewProbe {
+public:
+    explicit ViewProbe(MainLoop& loop) : view(std::make_unique<StageWebView>(loop)) {
+        view->addEventListener(Event::COMPLETE, [this](Event&) { ++completes; });
+        view->addEventListener(LocationChangeEvent::LOCATION_CHANGE, [this](Event& event) {
+            arrivals.push_back(static_cast<LocationChangeEvent&>(event).location());
+        });
+        view->addEventListener(LocationChangeEvent::LOCATION_CHANGING, [this](Event& event) {
+            auto& change = static_cast<LocationChangeEvent&>(event);
+            if (change.location().find("Callback") != std::string::npos) {
+                change.preventDefault();
+                answers.push_back(change.location());
+            } else {
+                departures.push_back(change.location());
+            }
+        });
+        view->addEventListener(ErrorEvent::ERROR,
+                               [this](Event& event) { errors.push_back(static_cast<ErrorEvent&>(event)); });
+    }
+
+    const std::shared_ptr<Browser>& browser() const { return dynamic_cast<BrowserPage&>(*view->backend()).browser(); }
+
+    std::unique_ptr<StageWebView> view;
+    int completes = 0;
+    std::vector<std::string> arrivals;
+    std::vector<std::string> departures;
+    std::vector<std::string> answers;
+    std::vector<ErrorEvent> errors;
+};
+
+// Puts the browser command back at the end.
+class ScopedBrowserCommand {
+public:
+    explicit ScopedBrowserCommand(std::string command) : m_saved(BrowserProcess::command()) {
+        BrowserProcess::setCommand(std::move(command));
+    }
+    ~ScopedBrowserCommand() { BrowserProcess::setCommand(m_saved); }
+
+private:
+    std::string m_saved;
+};
+
+// A windowed run's screen for the life of the object.
+class ScopedScreen {
+public:
+    explicit ScopedScreen(ScreenPlacement::Mapping mapping) { ScreenPlacement::set(std::move(mapping)); }
+    ~ScopedScreen() { ScreenPlacement::set({}); }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+};
+
+// The browser's processes, collected once they are killed (its helpers by the system, a moment later).
+bool processGroupGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH && ::kill(-pid, 0) != 0 && errno == ESRCH;
+}
+
+// The browsers' profile folders in `folder`.
+std::size_t profilesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        count += entry.path().filename().string().starts_with("quorvent-browser-") ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
+    return testsupport::runUntil(loop, done, std::chrono::seconds(60));
+}
+
+// Most tests share one headless browser on one loop, so that it starts once. They need the browser
+// installed (CI installs it).
+class BrowserWebViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_loop = std::make_unique<MainLoop>();
+        if (BrowserProcess::findProgram()) {
+            s_browser = Browser::headless(*s_loop);
+        }
+    }
+    static void TearDownTestSuite() {
+        s_browser.reset();
+        s_loop.reset();
+    }
+
+    void SetUp() override {
+        if (!BrowserProcess::findProgram()) {
+            GTEST_SKIP() << "the browser program " << BrowserProcess::command() << " is not installed";
+        }
+    }
+
+    static bool waitFor(MainLoop& loop, const std::function<bool()>& done) { return web::waitFor(loop, done); }
+    static bool waitFor(const std::function<bool()>& done) { return waitFor(*s_loop, done); }
+
+    // Loads the page and waits until it has loaded.
+    static void open(ViewProbe& probe, const std::string& url, MainLoop& loop = *s_loop) {
+        const int before = probe.completes;
+        probe.view->loadURL(url);
+        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > before || !probe.errors.empty(); }));
+        ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
+    }
+
+    // Has the page echo `literal` (JavaScript source) and gives what it reported.
+    static std::string echo(ViewProbe& probe, const std::string& literal, MainLoop& loop = *s_loop) {
+        const std::size_t before = probe.answers.size();
+        probe.view->loadURL("javascript:Echo(" + literal + ")");
+        EXPECT_TRUE(waitFor(loop, [&] { return probe.answers.size() > before; }));
+        return probe.answers.size() > before ? dataOf(probe.answers.back()) : std::string("(no answer)");
+    }
+
+    static inline std::unique_ptr<MainLoop> s_loop;
+    static inline std::shared_ptr<Browser> s_browser;
+    LoopbackHttpServer server{*s_loop};
+};
+
+TEST_F(BrowserWebViewTest, APageLoadsAndCompletes) {
+    ASSERT_TRUE(StageWebView::isSupported());
+    server.route("/page.html", page("a page"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    EXPECT_EQ(probe.completes, 1);
+    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
+    EXPECT_EQ(probe.view->location(), server.url("/page.html"));
+    EXPECT_TRUE(probe.departures.empty());
+}
+
+TEST_F(BrowserWebViewTest, AJavascriptCallRunsInThePageWhichReportsItsResult) {
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    // The code is run as it stands: an escape meant for addresses stays what it is.
+    EXPECT_EQ(echo(probe, "'100%25 ' + (6 * 7)"), "100%25 42");
+    EXPECT_EQ(probe.completes, 1);
+}
+
+TEST_F(BrowserWebViewTest, HostileTextsStayInsideTheirLiteral) {
+    const std::vector<std::string> texts = {
+        "plain",
+        "\"); Echo(\"escaped",
+        "\\\"); Echo(\"escaped",
+        "it's' + Echo('escaped') + '",
+        "line\nbreak\r\nand\ttab",
+        "\xE2\x80\xA8 and \xE2\x80\xA9",
+        "</script><script>Echo('escaped')</script>",
+        "<!-- <script>",
+        "`${Echo('escaped')}`",
+        "\\u0022 \\x22 \\",
+        std::string("nul\0after", 9),
+        "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80",
+    };
+    // Placed into page calls.
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    for (const auto& text : texts) {
+        EXPECT_EQ(echo(probe, ecma::jsStringLiteral(text)), text) << support::escaped(text);
+    }
+    // Placed into script blocks of a page: each block reports its text, and nothing else runs.
+    std::string blocks;
+    for (const auto& text : texts) {
+        blocks += "<script>Echo(" + ecma::jsStringLiteral(text) + ")</script>\n";
+    }
+    server.route("/blocks.html", page(blocks + "<script>Echo('end')</script>"));
+    probe.answers.clear();
+    probe.view->loadURL(server.url("/blocks.html"));
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() && dataOf(probe.answers.back()) == "end"; }));
+    ASSERT_EQ(probe.answers.size(), texts.size() + 1);
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        EXPECT_EQ(dataOf(probe.answers[index]), texts[index]) << support::escaped(texts[index]);
+    }
+}
+
+TEST_F(BrowserWebViewTest, AKeywordNavigationIsCancelledWithItsAddressDelivered) {
+    server.route("/keyword.html", page("<script>setTimeout(() => { location.href = "
+                                       "'?SomeKeywordCallback&success=true&data=%7B%7D'; }, 0);</script>"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/keyword.html"));
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(probe.answers.front(), server.url("/keyword.html?SomeKeywordCallback&success=true&data=%7B%7D"));
+    // The page stayed where it was.
+    EXPECT_EQ(echo(probe, "location.href"), server.url("/keyword.html"));
+    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/keyword.html")});
+    for (const auto& request : server.requests()) {
+        EXPECT_EQ(request.target.find("Callback"), std::string::npos) << request.target;
+    }
+}
+
+TEST_F(BrowserWebViewTest, ANavigationAllowedGoesAhead) {
+    server.route("/go.html", page("<script>setTimeout(() => { location.href = 'next.html'; }, 0);</script>"));
+    server.route("/next.html", page("next"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/go.html"));
+    ASSERT_TRUE(waitFor([&] { return probe.completes == 2 || !probe.errors.empty(); }));
+    EXPECT_TRUE(probe.errors.empty());
+    EXPECT_EQ(probe.departures, std::vector<std::string>{server.url("/next.html")});
+    EXPECT_EQ(probe.arrivals, (std::vector<std::string>{server.url("/go.html"), server.url("/next.html")}));
+    EXPECT_EQ(probe.view->location(), server.url("/next.html"));
+}
+
+TEST_F(BrowserWebViewTest, TwoViewsAtOnceEachHearTheirOwnPage) {
+    server.route("/one.html", page("one"));
+    server.route("/two.html", page("two"));
+    ViewProbe first(*s_loop);
+    ViewProbe second(*s_loop);
+    first.view->loadURL(server.url("/one.html"));
+    second.view->loadURL(server.url("/two.html"));
+    ASSERT_TRUE(waitFor([&] { return first.completes == 1 && second.completes == 1; }));
+    first.view->loadURL("javascript:Echo('first ' + location.pathname)");
+    second.view->loadURL("javascript:Echo('second ' + location.pathname)");
+    ASSERT_TRUE(waitFor([&] { return first.answers.size() == 1 && second.answers.size() == 1; }));
+    EXPECT_EQ(dataOf(first.answers[0]), "first /one.html");
+    EXPECT_EQ(dataOf(second.answers[0]), "second /two.html");
+    EXPECT_EQ(first.browser(), second.browser());
+}
+
+TEST_F(BrowserWebViewTest, APageThatCannotBeLoadedIsAnError) {
+    testsupport::LoopbackListener closed;
+    closed.close();
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    probe.view->loadURL(fmt::format("http://127.0.0.1:{}/", closed.port()));
+    ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::loadFailed);
+    EXPECT_EQ(probe.errors.front().text(), "the page could not be loaded: net::ERR_CONNECTION_REFUSED");
+    probe.errors.clear();
+    open(probe, server.url("/page.html"));
+    // The browser's error page neither arrived nor completed.
+    EXPECT_EQ(probe.completes, 1);
+    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
+}
+
+TEST_F(BrowserWebViewTest, FilePagesLoad) {
+    testsupport::TempHome folder;
+    const auto file = folder.home() / "page.html";
+    std::ofstream(file) << "<html><body>a file</body></html>";
+    ViewProbe probe(*s_loop);
+    open(probe, "file://" + file.string());
+    EXPECT_EQ(probe.view->location(), "file://" + file.string());
+}
+
+// A view alone on its loop has a browser of its own.
+TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheNextOne) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome folder;
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", folder.home().string());
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page(""));
+    ViewProbe probe(loop);
+    open(probe, ownServer.url("/page.html"), loop);
+    const pid_t killed = probe.browser()->pid();
+    ASSERT_NE(killed, s_browser->pid());
+    EXPECT_EQ(profilesIn(folder.home()), 1u);
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
+    EXPECT_EQ(probe.errors.front().text(), "the web browser ended");
+    EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly"), 1u);
+    EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(killed); }));
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
+    EXPECT_TRUE(StageWebView::isSupported());
+
+    // The view is made again by its next address, in a new browser that ends with it.
+    probe.errors.clear();
+    open(probe, ownServer.url("/page.html"), loop);
+    const pid_t next = probe.browser()->pid();
+    EXPECT_NE(next, killed);
+    probe.view->dispose();
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
+    EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
+}
+
+BrowserProcess* keptToTheEnd = nullptr;
+
+// The browsers of our program end with it: at a normal exit it ends them, and when it dies the system kills
+// them (their helpers follow).
+TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
+    testsupport::TempHome folder;
+    // Profile folders left by the killed program stay in the test's folder.
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", folder.home().string());
+    const auto pidFile = folder.home() / "browser.pid";
+    const auto startThenEnd = [&](bool crash) {
+        std::string reason;
+        auto process = BrowserProcess::start({}, reason);
+        std::ofstream(pidFile) << (process ? process->pid() : 0) << std::endl;
+        // Still running when the program goes, as a browser kept for the whole run.
+        keptToTheEnd = process.release();
+        if (crash) {
+            std::abort();
+        }
+        std::exit(0);
+    };
+    const auto startedBrowser = [&] {
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        return pid;
+    };
+    EXPECT_EXIT(startThenEnd(false), testing::ExitedWithCode(0), "");
+    pid_t pid = startedBrowser();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
+    EXPECT_EXIT(startThenEnd(true), testing::KilledBySignal(SIGABRT), "");
+    pid = startedBrowser();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    // The shared browser of the other tests was left alone.
+    EXPECT_EQ(::kill(s_browser->pid(), 0), 0);
+}
+
+TEST(WebViewWithoutBrowserTest, WithoutTheBrowserProgramThereIsNoWebView) {
+    testsupport::RecordingDiagnostics diagnostics;
+    ScopedBrowserCommand missing("/nonexistent/chromium");
+    EXPECT_FALSE(StageWebView::isSupported());
+    EXPECT_FALSE(StageWebView::isSupported());
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_EQ(diagnostics.lines[0].level, "error");
+    EXPECT_EQ(diagnostics.lines[0].text, "no web view: the browser program \"/nonexistent/chromium\" was not found");
+    MainLoop loop;
+    ViewProbe probe(loop);
+    probe.view->loadURL("http://127.0.0.1:9/");
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
+    EXPECT_EQ(diagnostics.lines.size(), 1u);
+}
+
+TEST(WebViewWithoutBrowserTest, ABrowserThatDoesNotStartLeavesNoWebView) {
+    testsupport::RecordingDiagnostics diagnostics;
+    ScopedBrowserCommand failing("/bin/false");
+    ASSERT_TRUE(StageWebView::isSupported());
+    MainLoop loop;
+    ViewProbe probe(loop);
+    probe.view->loadURL("http://127.0.0.1:9/");
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().text(), "the web browser did not start");
+    EXPECT_FALSE(StageWebView::isSupported());
+    EXPECT_EQ(diagnostics.count("error", "no web view: the browser program \"/bin/false\" did not start"), 1u);
+    EXPECT_EQ(diagnostics.lines.size(), 1u);
+}
+
+// A windowed run places a browser window of its own over the game; needs an X display.
+TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no X display";
+    }
+    // The stage's picture at (50, 40) on the screen.
+    ScopedScreen screen([](const geom::Rectangle& area) {
+        return std::optional<geom::Rectangle>(geom::Rectangle(area.x + 50, area.y + 40, area.width, area.height));
+    });
+    testsupport::ScopedStage stage(800, 600);
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&*stage);
+    probe.view->setViewPort(geom::Rectangle(10, 20, 400, 300));
+    open(probe, server.url("/page.html"));
+    // The page the window opened with is none of the view's.
+    EXPECT_EQ(probe.completes, 1);
+    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
+    // Where the page lies on the screen (the window less its frame), once the window has been placed.
+    const std::string place =
+        "(screenX + (outerWidth - innerWidth) / 2) + ',' + (screenY + outerHeight - innerHeight - (outerWidth - "
+        "innerWidth) / 2) + ' ' + innerWidth + 'x' + innerHeight";
+    std::string placed;
+    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "60,60 400x300"; })) << placed;
+    // It follows the view port.
+    probe.view->setViewPort(geom::Rectangle(100, 50, 300, 200));
+    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "150,90 300x200"; })) << placed;
+    const pid_t pid = probe.browser()->pid();
+    EXPECT_NE(pid, s_browser->pid());
+    probe.view->dispose();
+    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+}
+
+} // namespace
+} // namespace platform::web

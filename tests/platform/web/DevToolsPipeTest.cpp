@@ -1,0 +1,89 @@
+#include "platform/web/DevToolsPipe.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::web {
+namespace {
+
+// Our pipe on one end of a socket pair; the test plays the browser on the other.
+class DevToolsPipeTest : public ::testing::Test {
+protected:
+    DevToolsPipeTest() {
+        int sockets[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+        pipe.emplace(FileDescriptor(sockets[0]));
+        browser = FileDescriptor(sockets[1]);
+        handlers.text = [this](std::string_view text) { texts.emplace_back(text); };
+        handlers.skipped = [this] { ++skipped; };
+    }
+
+    // Our side is served whenever the socket is full, as the loop would.
+    void browserWrites(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t count = ::send(browser.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(count));
+            } else {
+                ASSERT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+                ASSERT_TRUE(pipe->serve(handlers));
+            }
+        }
+    }
+
+    std::string browserReads() {
+        std::string bytes(64, '\0');
+        const ssize_t count = ::recv(browser.get(), bytes.data(), bytes.size(), MSG_DONTWAIT);
+        bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        return bytes;
+    }
+
+    std::optional<DevToolsPipe> pipe;
+    FileDescriptor browser;
+    DevToolsPipe::Handlers handlers;
+    std::vector<std::string> texts;
+    int skipped = 0;
+};
+
+TEST_F(DevToolsPipeTest, SendsEachTextFollowedByAZeroByte) {
+    EXPECT_TRUE(pipe->send(R"({"id":1})"));
+    EXPECT_TRUE(pipe->send(""));
+    EXPECT_FALSE(pipe->send(std::string("a\0b", 3)));
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_EQ(browserReads(), std::string("{\"id\":1}\0\0", 10));
+}
+
+TEST_F(DevToolsPipeTest, HandsOverTextsHoweverTheyArriveSplit) {
+    browserWrites(std::string("first\0sec", 9));
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_EQ(texts, std::vector<std::string>{"first"});
+    browserWrites(std::string("ond\0\0third\0", 11));
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", "", "third"}));
+}
+
+TEST_F(DevToolsPipeTest, SkipsATextTooLongAndGoesOnWithTheNext) {
+    browserWrites(std::string(DevToolsPipe::maxTextBytes + 1, 'x'));
+    browserWrites(std::string("tail of the long one\0next\0", 26));
+    while (texts.empty() && pipe->serve(handlers)) {
+    }
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(texts, std::vector<std::string>{"next"});
+}
+
+TEST_F(DevToolsPipeTest, ReportsTheBrowserGone) {
+    browserWrites(std::string("last\0", 5));
+    browser.close();
+    EXPECT_FALSE(pipe->serve(handlers));
+    EXPECT_EQ(texts, std::vector<std::string>{"last"});
+    EXPECT_FALSE(pipe->open());
+    EXPECT_FALSE(pipe->send("more"));
+}
+
+} // namespace
+} // namespace platform::web

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/web/WebViewBackend.h"
+#include "platform/web/WebViewProvider.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Web views without a browser, for tests of code that uses StageWebView: installed for its lifetime, it
+// makes every view's page a FakeWebViews::Page that records what the view asks of it, and the test plays the
+// page through it (loaded, going elsewhere, failing). What the page tells the view reaches the view's
+// listeners in the next gap between frames, as with a real page.
+//     FakeWebViews webViews;
+//     platform::media::StageWebView view(loop);
+//     view.loadURL("https://example.test/page.html");
+//     webViews.page().complete();
+//     loop.runFrame(); // complete is dispatched
+class FakeWebViews : public platform::web::WebViewProvider {
+public:
+    class Page : public platform::web::WebViewBackend {
+    public:
+        Page(FakeWebViews& owner, platform::web::WebViewClient& client) : m_owner(&owner), m_client(client) {}
+        ~Page() override {
+            if (m_owner != nullptr) {
+                std::erase(m_owner->m_pages, this);
+            }
+        }
+
+        void load(const std::string& url) override {
+            loaded.push_back(url);
+            if (m_owner != nullptr && m_owner->onLoad) {
+                m_owner->onLoad(*this, url);
+            }
+        }
+        void evaluate(const std::string& code) override {
+            evaluated.push_back(code);
+            if (m_owner != nullptr && m_owner->onEvaluate) {
+                m_owner->onEvaluate(*this, code);
+            }
+        }
+        void proceed(const std::string& url) override { proceeded.push_back(url); }
+        void place(const std::optional<platform::geom::Rectangle>& stageArea) override { area = stageArea; }
+
+        // The page's side.
+        void complete() { m_client.pageLoaded(); }
+        void arrive(const std::string& url) { m_client.locationChanged(url); }
+        void navigateItself(const std::string& url) { m_client.locationChanging(url); }
+        void fail(const std::string& text, int32_t errorID = platform::web::WebViewClient::loadFailed) {
+            m_client.failed(text, errorID);
+        }
+
+        std::vector<std::string> loaded;
+        std::vector<std::string> evaluated;
+        std::vector<std::string> proceeded;
+        std::optional<platform::geom::Rectangle> area;
+
+    private:
+        friend class FakeWebViews;
+        FakeWebViews* m_owner;
+        platform::web::WebViewClient& m_client;
+    };
+
+    FakeWebViews() { install(this); }
+    ~FakeWebViews() override {
+        install(nullptr);
+        for (Page* page : m_pages) {
+            page->m_owner = nullptr;
+        }
+    }
+    FakeWebViews(const FakeWebViews&) = delete;
+    FakeWebViews& operator=(const FakeWebViews&) = delete;
+
+    bool isSupported() override { return supported; }
+    std::unique_ptr<platform::web::WebViewBackend> create(platform::web::WebViewClient& client,
+                                                          platform::MainLoop&) override {
+        auto page = std::make_unique<Page>(*this, client);
+        m_pages.push_back(page.get());
+        return page;
+    }
+
+    // The pages of the views that still have one, oldest first.
+    const std::vector<Page*>& pages() const { return m_pages; }
+    // The newest page; there must be one.
+    Page& page() const { return *m_pages.back(); }
+
+    bool supported = true;
+    // Called on every page's loads and page calls, for a page that answers by itself.
+    std::function<void(Page&, const std::string& url)> onLoad;
+    std::function<void(Page&, const std::string& code)> onEvaluate;
+
+private:
+    std::vector<Page*> m_pages;
+};
+
+} // namespace testsupport
