@@ -17,9 +17,12 @@ for target in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   work="build-fuzz/corpus/$name"
   rm -rf "$work" && mkdir -p "$work"
+  # fuzz/<name>.options: libFuzzer flags of the target, one a line (a larger -max_len, say).
+  options=()
+  if [[ -f "fuzz/$name.options" ]]; then mapfile -t options < "fuzz/$name.options"; fi
   echo "== $name: replaying $(ls "$corpus" | wc -l) saved inputs"
-  "$target" -runs=0 "$corpus"
+  "$target" -runs=0 "${options[@]}" "$corpus"
   echo "== $name: fuzzing for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
     -artifact_prefix="build-fuzz/findings/$name-" "$work" "$corpus"
 done
