@@ -10,6 +10,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVENT_FUZZ=ON -DQUOR
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz
 mkdir -p build-fuzz/findings
+# A runtime error UBSan reports ends the run as a finding instead of scrolling past.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 shopt -s nullglob
 for target in build-fuzz/fuzz/fuzz_*; do
   name="${target##*/fuzz_}"
