@@ -1,6 +1,8 @@
 #include "platform/SharedObject.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/utils/ShallowJson.h"
 
 #include <algorithm>
@@ -24,6 +26,12 @@ nlohmann::json readObject(const std::filesystem::path& file, std::string& error)
     if (!in) {
         return nlohmann::json::object();
     }
+    std::error_code failure;
+    if (std::filesystem::file_size(file, failure) > SharedObject::maxFileBytes && !failure) {
+        error =
+            ecma::formatText("it is larger than the cap of {} bytes", static_cast<double>(SharedObject::maxFileBytes));
+        return nlohmann::json::object();
+    }
     std::optional<nlohmann::json> value = utils::ShallowJson::parse<nlohmann::json>(in, error);
     if (value && !value->is_object()) {
         error = "it is not an object";
@@ -34,6 +42,12 @@ nlohmann::json readObject(const std::filesystem::path& file, std::string& error)
 
 SharedObject::SharedObject(std::filesystem::path file) : m_file(std::move(file)) {
     data = readObject(m_file, m_readError);
+    if (!m_readError.empty()) {
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("The shared object {} is read as empty: {}", ecma::inQuotes(m_file.string()), m_readError),
+            "storage");
+    }
 }
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name) {

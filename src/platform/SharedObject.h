@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     // acceptable or there is no storage folder.
     static std::shared_ptr<SharedObject> getLocal(std::string_view name);
 
+    // Far above any values a game keeps; a larger file reads as empty.
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{16} << 20;
+
     // The stored values; always a JSON object.
     nlohmann::json data = nlohmann::json::object();
 
@@ -24,7 +28,8 @@ public:
     bool flush() const;
 
     const std::filesystem::path& file() const;
-    // Why the stored file was read as empty; empty when it was read or never written.
+    // Why the stored file was read as empty (also written to the diagnostics); empty when it was read or never
+    // written.
     const std::string& readError() const;
 
     explicit SharedObject(std::filesystem::path file);

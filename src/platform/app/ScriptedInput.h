@@ -27,6 +27,8 @@ public:
     static constexpr std::size_t maxEchoedLength = 40;
     // Bad lines past this many are only counted, in one last line.
     static constexpr std::size_t maxReportedLines = 50;
+    // Far above any recorded session; a larger file is not read.
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{16} << 20;
 
     // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors. A byte order mark
     // at the start is skipped.

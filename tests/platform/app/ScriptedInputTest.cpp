@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -179,4 +180,12 @@ TEST(ScriptedInputTest, LoadReadsAFileAndNamesOneItCannotRead) {
         EXPECT_FALSE(ScriptedInput::load(unreadable, errors).has_value());
         EXPECT_EQ(errors, std::vector<std::string>{unreadable + ": cannot be read"});
     }
+
+    // A file over the cap is not read at all; its size is all it takes.
+    const auto huge = home.home() / "huge.txt";
+    std::ofstream(huge) << "1f activate\n";
+    std::filesystem::resize_file(huge, ScriptedInput::maxFileBytes + 1);
+    errors.clear();
+    EXPECT_FALSE(ScriptedInput::load(huge.string(), errors).has_value());
+    EXPECT_EQ(errors, std::vector<std::string>{huge.string() + ": larger than the cap of 16777216 bytes"});
 }
