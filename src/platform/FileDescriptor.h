@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // Owns one open file or socket descriptor and closes it when it goes.
@@ -19,6 +26,13 @@ public:
     bool valid() const;
     // Closes the descriptor held, if any; false when closing reported an error (data may be lost).
     bool close();
+
+    // The rest of an open regular file; none, with the reason, for anything else or one over `maxBytes`.
+    std::optional<std::vector<std::uint8_t>> readFile(std::uintmax_t maxBytes, std::string& error) const;
+    // Writes all of `bytes`; false, with the reason, when the system refuses.
+    bool writeAll(std::span<const std::uint8_t> bytes, std::string& error) const;
+    // The system's text for the last error (errno).
+    static std::string lastError();
 
 private:
     int m_descriptor = -1;

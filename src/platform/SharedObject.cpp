@@ -1,9 +1,13 @@
 #include "platform/SharedObject.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/utils/ShallowJson.h"
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -17,17 +21,34 @@ bool acceptableName(std::string_view name) {
     return !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), allowed);
 }
 
-nlohmann::json readObject(const std::filesystem::path& file) {
+nlohmann::json readObject(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return nlohmann::json::object();
     }
-    auto value = nlohmann::json::parse(in, nullptr, false);
-    return value.is_object() ? value : nlohmann::json::object();
+    std::error_code failure;
+    if (std::filesystem::file_size(file, failure) > SharedObject::maxFileBytes && !failure) {
+        error =
+            ecma::formatText("it is larger than the cap of {} bytes", static_cast<double>(SharedObject::maxFileBytes));
+        return nlohmann::json::object();
+    }
+    std::optional<nlohmann::json> value = utils::ShallowJson::parse<nlohmann::json>(in, error);
+    if (value && !value->is_object()) {
+        error = "it is not an object";
+    }
+    return value && value->is_object() ? std::move(*value) : nlohmann::json::object();
 }
 } // namespace
 
-SharedObject::SharedObject(std::filesystem::path file) : data(readObject(file)), m_file(std::move(file)) {}
+SharedObject::SharedObject(std::filesystem::path file) : m_file(std::move(file)) {
+    data = readObject(m_file, m_readError);
+    if (!m_readError.empty()) {
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("The shared object {} is read as empty: {}", ecma::inQuotes(m_file.string()), m_readError),
+            "storage");
+    }
+}
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name) {
     auto folder = Folders::storage();
@@ -69,6 +90,10 @@ bool SharedObject::flush() const {
 
 const std::filesystem::path& SharedObject::file() const {
     return m_file;
+}
+
+const std::string& SharedObject::readError() const {
+    return m_readError;
 }
 
 } // namespace platform

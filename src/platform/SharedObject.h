@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -16,6 +18,9 @@ public:
     // acceptable or there is no storage folder.
     static std::shared_ptr<SharedObject> getLocal(std::string_view name);
 
+    // Far above any values a game keeps; a larger file reads as empty.
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{16} << 20;
+
     // The stored values; always a JSON object.
     nlohmann::json data = nlohmann::json::object();
 
@@ -23,10 +28,14 @@ public:
     bool flush() const;
 
     const std::filesystem::path& file() const;
+    // Why the stored file was read as empty (also written to the diagnostics); empty when it was read or never
+    // written.
+    const std::string& readError() const;
 
     explicit SharedObject(std::filesystem::path file);
 
 private:
+    std::string m_readError;
     std::filesystem::path m_file;
 };
 

@@ -1,11 +1,13 @@
 #include "platform/SharedObject.h"
 
+#include "support/RecordingDiagnostics.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -49,6 +51,28 @@ TEST(SharedObject, AFileThatIsNotAnObjectReadsAsEmpty) {
     std::filesystem::create_directories(object->file().parent_path());
     std::ofstream(object->file()) << "[1, 2]";
     EXPECT_TRUE(SharedObject::getLocal("quorvent")->data.is_object());
+}
+
+TEST(SharedObject, AFileNestedTooDeepOrTooLargeReadsAsEmptyAndSaysWhy) {
+    testsupport::TempHome home;
+    const auto file = SharedObject::getLocal("quorvent")->file();
+    std::filesystem::create_directories(file.parent_path());
+    const std::size_t depth = 200000;
+    const std::string deep = R"({"userid":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    const std::string large = R"({"userid":")" + std::string(SharedObject::maxFileBytes, 'x') + "\"}";
+    for (const auto& [content, reason] : {std::pair{&deep, "it nests deeper than 512 levels"},
+                                          std::pair{&large, "it is larger than the cap of 16777216 bytes"}}) {
+        SCOPED_TRACE(reason);
+        std::ofstream(file, std::ios::trunc) << *content;
+        testsupport::RecordingDiagnostics diagnostics;
+        auto reread = SharedObject::getLocal("quorvent");
+        EXPECT_TRUE(reread->data.empty());
+        EXPECT_NE(reread->readError().find(reason), std::string::npos) << reread->readError();
+        EXPECT_EQ(diagnostics.count("warning", "is read as empty: " + std::string(reason)), 1u);
+        reread->data["userid"] = 3;
+        EXPECT_TRUE(reread->flush());
+        EXPECT_EQ(SharedObject::getLocal("quorvent")->data["userid"], 3);
+    }
 }
 
 TEST(SharedObject, FlushReportsAStorageFolderThatCannotBeWritten) {

@@ -7,9 +7,11 @@
 #include "support/Turns.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,6 +176,24 @@ void createAndDestroyEntities(benchmark::State& state) {
     Pool::clear();
 }
 BENCHMARK(createAndDestroyEntities)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// N entities all given the same name, each renamed to the next free number, against N entities given
+// names that are all free: x_distinct stays flat as N grows when naming does not try every number again.
+void addSameNamedEntities(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto addAll = [count](bool shared) {
+        Engine engine;
+        for (std::size_t at = 0; at < count; ++at) {
+            engine.addEntity(std::make_shared<Entity>(shared ? std::string("tree") : fmt::format("tree{}", at)));
+        }
+    };
+    benchsupport::Turns turns;
+    for (auto _ : state) {
+        state.SetIterationTime(turns.run([&] { addAll(true); }, [&] { addAll(false); }));
+    }
+    state.counters["x_distinct"] = turns.ratio();
+}
+BENCHMARK(addSameNamedEntities)->Arg(1000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One frame of a list-iterating system over every mover, the entities and components taken from the
 // pools; `x_floor` is the frame over the same update of a vector of the same structs, run in turns.

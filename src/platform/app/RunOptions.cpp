@@ -1,9 +1,11 @@
 #include "platform/app/RunOptions.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace platform::app {
 
@@ -19,20 +21,26 @@ std::optional<Number> wholeNumber(std::string_view text, Number least, Number mo
     return value;
 }
 
-// "WxH", each side from 1 to the largest bitmap side.
-bool readSize(std::string_view text, RunOptions& options) {
+// "WxH", each side from 1 to the largest bitmap side and the area within the largest bitmap; the reason when
+// the value is refused.
+std::optional<std::string> readSize(std::string_view text, RunOptions& options) {
     const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) {
-        return false;
-    }
-    const auto width = wholeNumber<int>(text.substr(0, x), 1, display::BitmapData::maxSide);
-    const auto height = wholeNumber<int>(text.substr(x + 1), 1, display::BitmapData::maxSide);
+    const auto width = x == std::string_view::npos
+                           ? std::nullopt
+                           : wholeNumber<int>(text.substr(0, x), 1, display::BitmapData::maxSide);
+    const auto height = x == std::string_view::npos
+                            ? std::nullopt
+                            : wholeNumber<int>(text.substr(x + 1), 1, display::BitmapData::maxSide);
     if (!width || !height) {
-        return false;
+        return ecma::formatText("bad value {} for --size (see --help)", ecma::inQuotes(text));
+    }
+    if (static_cast<std::int64_t>(*width) * *height > display::BitmapData::maxPixels) {
+        return ecma::formatText("bad value {} for --size: the stage can have at most {} pixels (width times height)",
+                                ecma::inQuotes(text), display::BitmapData::maxPixels);
     }
     options.width = *width;
     options.height = *height;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -71,7 +79,10 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             options.input = value;
             good = !value.empty();
         } else if (option == "--size") {
-            good = readSize(value, options);
+            if (auto refused = readSize(value, options)) {
+                error = std::move(*refused);
+                return std::nullopt;
+            }
         } else {
             good = value == "virtual" || value == "real";
             clock = value == "virtual";
@@ -93,7 +104,7 @@ std::string_view RunOptions::usage() {
            "                       \"... activate|deactivate\", \"... resize <w> <h>\",\n"
            "                       \"... pointer_down|pointer_move|pointer_up <x> <y>\", \"... wheel <lines>\",\n"
            "                       \"... pointer_leave\"; # starts a comment\n"
-           "  --size WxH           the stage's size (default 800x600)\n"
+           "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
            "  --help               this text\n";
 }

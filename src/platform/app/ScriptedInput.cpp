@@ -15,6 +15,18 @@ namespace platform::app {
 
 namespace {
 
+// A word of the file in quotes, cut short (never inside a character) so that one long line cannot flood the log.
+std::string echoed(std::string_view word) {
+    if (word.size() <= ScriptedInput::maxEchoedLength) {
+        return ecma::inQuotes(word);
+    }
+    std::size_t length = ScriptedInput::maxEchoedLength;
+    while (length > 0 && (static_cast<unsigned char>(word[length]) & 0xC0u) == 0x80u) {
+        --length;
+    }
+    return ecma::inQuotes(std::string(word.substr(0, length)) + "...");
+}
+
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
     std::size_t at = 0;
@@ -79,7 +91,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     const std::size_t unit = inFrames ? 1 : when.ends_with("ms") ? 2 : when.size();
     const auto number = wholeNumber<std::int64_t>(when.substr(0, when.size() - unit));
     if (unit == when.size() || !number) {
-        return ecma::formatText("the time {} is neither <n>f (a frame) nor <n>ms", ecma::inQuotes(when));
+        return ecma::formatText("the time {} is neither <n>f (a frame) nor <n>ms", echoed(when));
     }
     at = *number;
     if (line.size() < 2) {
@@ -89,7 +101,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     const std::size_t arguments = line.size() - 2;
     const auto expect = [&](std::size_t wanted, const char* what) -> std::optional<std::string> {
         if (arguments != wanted) {
-            return ecma::formatText("{} takes {}", ecma::inQuotes(name), what);
+            return ecma::formatText("{} takes {}", echoed(name), what);
         }
         return std::nullopt;
     };
@@ -102,7 +114,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
                               ? wholeNumber<std::uint32_t>(line[2])
                               : ui::Keyboard::codeOf(line[2]);
         if (!code) {
-            return ecma::formatText("unknown key {}", ecma::inQuotes(line[2]));
+            return ecma::formatText("unknown key {}", echoed(line[2]));
         }
         event.keyCode = *code;
         return std::nullopt;
@@ -123,6 +135,10 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         if (!fits(width) || !fits(height)) {
             return ecma::formatText("\"resize\" needs a width and a height from 1 to {}", display::BitmapData::maxSide);
         }
+        if (static_cast<std::int64_t>(*width) * *height > display::BitmapData::maxPixels) {
+            return ecma::formatText("\"resize\" needs at most {} pixels (width times height)",
+                                    display::BitmapData::maxPixels);
+        }
         event = InputEvent{InputEvent::Kind::resize, 0, *width, *height};
         return std::nullopt;
     }
@@ -133,7 +149,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         const auto x = decimal(line[2]);
         const auto y = decimal(line[3]);
         if (!x || !y) {
-            return ecma::formatText("{} needs x and y as finite numbers", ecma::inQuotes(name));
+            return ecma::formatText("{} needs x and y as finite numbers", echoed(name));
         }
         event = InputEvent{*kind};
         event.x = *x;
@@ -146,7 +162,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         }
         const auto delta = signedWhole(line[2]);
         if (!delta) {
-            return ecma::formatText("\"wheel\" needs a whole number of lines, not {}", ecma::inQuotes(line[2]));
+            return ecma::formatText("\"wheel\" needs a whole number of lines, not {}", echoed(line[2]));
         }
         event = InputEvent{InputEvent::Kind::wheel};
         event.delta = *delta;
@@ -156,7 +172,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.kind = InputEvent::Kind::pointerLeave;
         return expect(0, "no arguments");
     }
-    return ecma::formatText("unknown event {}", ecma::inQuotes(name));
+    return ecma::formatText("unknown event {}", echoed(name));
 }
 
 } // namespace
@@ -164,7 +180,9 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
 ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
     ScriptedInput input;
     int lineNumber = 0;
-    std::size_t start = 0;
+    std::size_t badLines = 0;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::size_t start = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::vector<std::string_view> line = words(text.substr(start, end - start));
@@ -175,10 +193,16 @@ ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view sourc
         }
         Entry entry{false, 0, InputEvent{InputEvent::Kind::close}};
         if (auto reason = read(line, entry.inFrames, entry.at, entry.event)) {
-            errors.push_back(ecma::formatText("{}:{}: {}", source, lineNumber, *reason));
+            if (++badLines <= maxReportedLines) {
+                errors.push_back(ecma::formatText("{}:{}: {}", source, lineNumber, *reason));
+            }
         } else {
             input.m_entries.push_back(entry);
         }
+    }
+    if (badLines > maxReportedLines) {
+        errors.push_back(ecma::formatText("{}: {} more bad lines not shown ({} in all)", source,
+                                          badLines - maxReportedLines, badLines));
     }
     return input;
 }
@@ -188,6 +212,11 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
     std::ifstream file(path, std::ios::binary);
     if (!std::filesystem::is_regular_file(path, error) || !file) {
         errors.push_back(ecma::formatText("{}: cannot be read", path));
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > maxFileBytes) {
+        errors.push_back(ecma::formatText("{}: larger than the cap of {} bytes", path, static_cast<double>(maxFileBytes)));
         return std::nullopt;
     }
     const std::string text{std::istreambuf_iterator<char>(file), {}};

@@ -23,7 +23,15 @@ namespace platform::app {
 // coordinates), "wheel <lines>" and "pointer_leave". Events due in the same gap come in the order of the file.
 class ScriptedInput {
 public:
-    // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors.
+    // Longer words of the file are cut short where a reason quotes them.
+    static constexpr std::size_t maxEchoedLength = 40;
+    // Bad lines past this many are only counted, in one last line.
+    static constexpr std::size_t maxReportedLines = 50;
+    // Far above any recorded session; a larger file is not read.
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{16} << 20;
+
+    // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors. A byte order mark
+    // at the start is skipped.
     static ScriptedInput parse(std::string_view text, std::string_view source, std::vector<std::string>& errors);
     // The file parsed as above; none, with the reason in errors, when it cannot be read.
     static std::optional<ScriptedInput> load(const std::string& path, std::vector<std::string>& errors);

@@ -5,6 +5,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/PngCodec.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/utils/ShallowJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -167,9 +168,15 @@ std::shared_ptr<ClipPackage> ClipPackage::read(const Entries& entries, std::stri
         return nullptr;
     }
     const std::vector<std::uint8_t>& bytes = manifestEntry->second;
-    const Json manifest = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object()) {
+    std::string refusal;
+    const Json manifest = utils::ShallowJson::parse<Json>(
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), refusal)
+                              .value_or(Json());
+    if (!manifest.is_object()) {
         error = fmt::format("{} is not a JSON object", manifestName);
+        if (!refusal.empty()) {
+            error += fmt::format(" ({})", refusal);
+        }
         return nullptr;
     }
     ManifestReader reader(entries);

@@ -62,6 +62,11 @@ bool File::isDirectory() const {
     return std::filesystem::is_directory(m_nativePath, ignored);
 }
 
+bool File::isSymbolicLink() const {
+    std::error_code ignored;
+    return std::filesystem::is_symlink(m_nativePath, ignored);
+}
+
 std::optional<std::uintmax_t> File::size() const {
     std::error_code failure;
     if (!std::filesystem::is_regular_file(m_nativePath, failure)) {

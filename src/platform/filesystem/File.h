@@ -31,6 +31,8 @@ public:
     std::string name() const;
     bool exists() const;
     bool isDirectory() const;
+    // Whether the entry itself is a symbolic link (isDirectory and size look through it).
+    bool isSymbolicLink() const;
     // Bytes of a file; none for a folder or a missing entry.
     std::optional<std::uintmax_t> size() const;
     // The entries of this folder, sorted by name; empty when it is no readable folder.

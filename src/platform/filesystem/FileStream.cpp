@@ -11,12 +11,6 @@
 
 namespace platform::filesystem {
 
-namespace {
-std::string lastSystemError() {
-    return std::error_code(errno, std::generic_category()).message();
-}
-} // namespace
-
 FileStream::~FileStream() {
     discard();
 }
@@ -32,38 +26,11 @@ bool FileStream::open(const File& file, FileMode mode, std::string& error) {
 
 bool FileStream::openForReading(const File& file, std::string& error) {
     FileDescriptor descriptor(::open(file.nativePath().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (!descriptor.valid() || ::fstat(descriptor.get(), &status) != 0) {
-        error = lastSystemError();
+    auto content = descriptor.readFile(maxReadBytes, error);
+    if (!content) {
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = "not a file";
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) > maxReadBytes) {
-        error = "file too large to read";
-        return false;
-    }
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        ssize_t count = ::read(descriptor.get(), content.data() + filled, content.size() - filled);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            error = lastSystemError();
-            return false;
-        }
-        if (count == 0) {
-            // The file shrank since fstat: what is there is the content.
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-    }
-    content.resize(filled);
-    m_content = std::move(content);
+    m_content = std::move(*content);
     m_position = 0;
     m_mode = FileMode::read;
     return true;
@@ -84,7 +51,7 @@ bool FileStream::openForWriting(const File& file, std::string& error) {
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     FileDescriptor descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!descriptor.valid()) {
-        error = lastSystemError();
+        error = FileDescriptor::lastError();
         return false;
     }
     m_temporary = std::move(descriptor);
@@ -147,17 +114,9 @@ bool FileStream::writeBytes(std::span<const std::uint8_t> bytes, std::string& er
     if (!writable(error)) {
         return false;
     }
-    while (!bytes.empty()) {
-        ssize_t written = ::write(m_temporary.get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            error = lastSystemError();
-            m_writeFailed = true;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    if (!m_temporary.writeAll(bytes, error)) {
+        m_writeFailed = true;
+        return false;
     }
     return true;
 }
@@ -180,7 +139,7 @@ bool FileStream::commit(std::string& error) {
     }
     // On disk before the rename, so that a crash leaves the old file or the whole new one.
     if (::fsync(m_temporary.get()) != 0 || !m_temporary.close()) {
-        error = lastSystemError();
+        error = FileDescriptor::lastError();
         discard();
         return false;
     }

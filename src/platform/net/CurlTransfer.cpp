@@ -22,14 +22,15 @@ bool CurlTransfer::refusedStatus(int32_t status) {
 }
 
 std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLRequest& request, const std::string& address,
-                                                  ProgressHandler onProgress, FinishHandler onFinish,
-                                                  std::string& error) {
+                                                  std::uint64_t maxBytes, ProgressHandler onProgress,
+                                                  FinishHandler onFinish, std::string& error) {
     static const bool globalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalReady) {
         error = "libcurl could not be initialised";
         return nullptr;
     }
-    std::unique_ptr<CurlTransfer> transfer(new CurlTransfer(loop, std::move(onProgress), std::move(onFinish)));
+    std::unique_ptr<CurlTransfer> transfer(
+        new CurlTransfer(loop, maxBytes, std::move(onProgress), std::move(onFinish)));
     if (!transfer->configure(request, address, error)) {
         return nullptr;
     }
@@ -37,8 +38,8 @@ std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLReque
     return transfer;
 }
 
-CurlTransfer::CurlTransfer(MainLoop& loop, ProgressHandler onProgress, FinishHandler onFinish)
-    : m_loop(loop), m_onProgress(std::move(onProgress)), m_onFinish(std::move(onFinish)) {}
+CurlTransfer::CurlTransfer(MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress, FinishHandler onFinish)
+    : m_loop(loop), m_onProgress(std::move(onProgress)), m_onFinish(std::move(onFinish)), m_maxBytes(maxBytes) {}
 
 CurlTransfer::~CurlTransfer() {
     if (m_frameListener) {
@@ -75,6 +76,8 @@ bool CurlTransfer::configure(const URLRequest& request, const std::string& addre
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, stallSeconds);
     set(CURLOPT_NOSIGNAL, 1L);
+    // Refuses an announced length at once; the write callback counts what comes without one.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
     set(CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     if (request.method == URLRequestMethod::post) {
@@ -113,7 +116,8 @@ void CurlTransfer::poll() {
             outcome = Outcome{code, responseStatus(),
                               code == CURLE_OK         ? std::string()
                               : m_errorText[0] != '\0' ? std::string(m_errorText)
-                                                       : std::string(curl_easy_strerror(code))};
+                                                       : std::string(curl_easy_strerror(code)),
+                              m_overCap || code == CURLE_FILESIZE_EXCEEDED};
         }
     }
     if (!outcome) {
@@ -150,6 +154,11 @@ std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t coun
     auto* transfer = static_cast<CurlTransfer*>(self);
     // The body of an error answer is not the asset: stop reading it.
     if (refusedStatus(transfer->responseStatus())) {
+        return 0;
+    }
+    if (size * count > transfer->m_maxBytes - transfer->m_body.size()) {
+        transfer->m_overCap = true;
+        transfer->m_body = {};
         return 0;
     }
     try {

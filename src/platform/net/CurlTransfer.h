@@ -24,6 +24,8 @@ public:
         int32_t status = 0;
         // What libcurl said went wrong; empty on success.
         std::string error;
+        // The body grew, or was announced to grow, beyond the transfer's cap.
+        bool overCap = false;
     };
     using ProgressHandler = std::function<void(double bytesLoaded, double bytesTotal)>;
     using FinishHandler = std::function<void(const Outcome&)>;
@@ -38,9 +40,11 @@ public:
     // An HTTP status that does not stand for success (2xx); 0 (no HTTP answer) is none.
     static bool refusedStatus(int32_t status);
 
-    // Nullptr, with the reason in `error`, when libcurl cannot set the transfer up.
+    // Nullptr, with the reason in `error`, when libcurl cannot set the transfer up. A body of more than
+    // `maxBytes` ends the transfer as soon as it is announced or received, and is dropped.
     static std::unique_ptr<CurlTransfer> start(MainLoop& loop, const URLRequest& request, const std::string& address,
-                                               ProgressHandler onProgress, FinishHandler onFinish, std::string& error);
+                                               std::uint64_t maxBytes, ProgressHandler onProgress,
+                                               FinishHandler onFinish, std::string& error);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -49,7 +53,7 @@ public:
     std::vector<std::uint8_t> takeBody();
 
 private:
-    CurlTransfer(MainLoop& loop, ProgressHandler onProgress, FinishHandler onFinish);
+    CurlTransfer(MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress, FinishHandler onFinish);
 
     bool configure(const URLRequest& request, const std::string& address, std::string& error);
     void poll();
@@ -64,6 +68,8 @@ private:
     CURL* m_easy = nullptr;
     curl_slist* m_headers = nullptr;
     std::optional<MainLoop::ListenerId> m_frameListener;
+    std::uint64_t m_maxBytes;
+    bool m_overCap = false;
     std::vector<std::uint8_t> m_body;
     std::size_t m_reported = 0;
     char m_errorText[CURL_ERROR_SIZE] = {};

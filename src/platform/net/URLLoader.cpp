@@ -1,6 +1,8 @@
 #include "platform/net/URLLoader.h"
 
 #include "platform/Folders.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
 
 #include <fmt/format.h>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::net {
 
@@ -59,6 +63,8 @@ void URLLoader::load(const URLRequest& request) {
     close();
     m_session = std::make_shared<const bool>(true);
     m_format = dataFormat;
+    m_url = request.url;
+    m_maxBytes = maxBytes;
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     auto address = transferAddress(request.url);
@@ -67,7 +73,7 @@ void URLLoader::load(const URLRequest& request) {
     }
     std::string error;
     m_transfer = CurlTransfer::start(
-        m_loop, request, *address, [this](double loaded, double total) { onProgress(loaded, total); },
+        m_loop, request, *address, m_maxBytes, [this](double loaded, double total) { onProgress(loaded, total); },
         [this](const CurlTransfer::Outcome& outcome) { onFinish(outcome); }, error);
     if (!m_transfer) {
         postIOError(events::IOErrorEvent::transferFailed, std::move(error), 0);
@@ -88,7 +94,37 @@ std::optional<std::string> URLLoader::transferAddress(std::string_view url) {
         postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", *scheme));
         return std::nullopt;
     }
+    if (*scheme == "file") {
+        return applicationFileAddress(url);
+    }
     return std::string(url);
+}
+
+std::optional<std::string> URLLoader::applicationFileAddress(std::string_view url) {
+    // "file:///path" or "file://localhost/path": any other host, or none, is no file of this machine.
+    constexpr std::string_view localHost = "localhost";
+    auto path = url.substr(url.find(':') + 1);
+    path = path.substr(0, path.find_first_of("?#"));
+    if (path.starts_with("//")) {
+        path.remove_prefix(2);
+        if (path.starts_with(localHost)) {
+            path.remove_prefix(localHost.size());
+        }
+    }
+    auto decoded = ecma::decodeURIComponent(path);
+    if (!decoded || !decoded->starts_with('/')) {
+        postSecurityError("address refused: not a file of this machine");
+        return std::nullopt;
+    }
+    // Confined like a relative address: only files of the application folder.
+    std::error_code failure;
+    const auto folder = std::filesystem::absolute(Folders::application(), failure).lexically_normal();
+    const auto relative = std::filesystem::path(*decoded).lexically_normal().lexically_relative(folder);
+    if (Folders::application().empty() || failure || relative.empty() || *relative.begin() == "..") {
+        postSecurityError("address refused: the file lies outside the application folder");
+        return std::nullopt;
+    }
+    return fileAddress(relative.generic_string());
 }
 
 std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
@@ -118,7 +154,12 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
     if (outcome.status != 0) {
         post([this, status = outcome.status] { notify(listeners.httpStatus, events::HTTPStatusEvent{status}); });
     }
-    if (outcome.code == CURLE_UNSUPPORTED_PROTOCOL) {
+    if (outcome.overCap) {
+        postIOError(events::IOErrorEvent::transferFailed,
+                    ecma::formatText("download of {} refused: larger than the cap of {} bytes", ecma::inQuotes(m_url),
+                                     static_cast<double>(m_maxBytes)),
+                    outcome.status);
+    } else if (outcome.code == CURLE_UNSUPPORTED_PROTOCOL) {
         // The address itself was checked, so this is a redirect elsewhere.
         postSecurityError(fmt::format("address refused: {}", outcome.error));
     } else if (CurlTransfer::refusedStatus(outcome.status)) {

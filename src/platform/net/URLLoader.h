@@ -19,11 +19,12 @@
 
 namespace platform::net {
 
-// Downloads one address at a time (http, https, file, or a relative path below the application folder) and
-// hands the data over as text or bytes. Every event is delivered in the gap between frames of the loop,
-// never inside load(): progress while data comes in, the HTTP status when a server answered, then exactly one
-// of complete, ioError (no connection, cut short, a status other than 2xx...) or securityError (an address
-// that is not allowed). A listener may destroy its loader.
+// Downloads one address at a time (http, https, or a file of the application folder, by a relative path or
+// a file address) and hands the data over as text or bytes. Every event is delivered in the gap between
+// frames of the loop, never inside load(): progress while data comes in, the HTTP status when a server
+// answered, then exactly one of complete, ioError (no connection, cut short, larger than `maxBytes`, a status
+// other than 2xx...) or securityError (an address that is not allowed, a file outside the application
+// folder). A listener may destroy its loader.
 class URLLoader {
 public:
     struct Listeners {
@@ -38,8 +39,13 @@ public:
     URLLoader(const URLLoader&) = delete;
     URLLoader& operator=(const URLLoader&) = delete;
 
+    // Far above any text or data file; loaders of larger kinds of content raise it.
+    static constexpr std::uint64_t defaultMaxBytes = std::uint64_t{64} << 20;
+
     // Read when a load starts.
     URLLoaderDataFormat dataFormat = URLLoaderDataFormat::text;
+    // A download over this many bytes fails (ioError naming the address and the cap) and keeps nothing.
+    std::uint64_t maxBytes = defaultMaxBytes;
     Listeners listeners;
 
     // Cancels the load under way, then starts this one.
@@ -57,6 +63,7 @@ public:
 private:
     std::optional<std::string> transferAddress(std::string_view url);
     std::optional<std::string> fileAddress(std::string_view relative);
+    std::optional<std::string> applicationFileAddress(std::string_view url);
     void onProgress(double bytesLoaded, double bytesTotal);
     void onFinish(const CurlTransfer::Outcome& outcome);
     void complete();
@@ -70,6 +77,8 @@ private:
     std::shared_ptr<const bool> m_session;
     std::unique_ptr<CurlTransfer> m_transfer;
     URLLoaderDataFormat m_format = URLLoaderDataFormat::text;
+    std::string m_url;
+    std::uint64_t m_maxBytes = defaultMaxBytes;
     std::string m_text;
     std::vector<std::uint8_t> m_bytes;
     double m_bytesLoaded = 0;

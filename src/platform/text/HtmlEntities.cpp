@@ -54,10 +54,12 @@ std::size_t HtmlEntities::decodeAt(std::string_view text, std::size_t at, std::s
     if (at >= text.size() || text[at] != '&') {
         return at;
     }
-    const std::size_t semicolon = text.find(';', at);
-    if (semicolon == std::string_view::npos || semicolon - at > longestReference) {
+    // Looks no further than the longest reference, so a long run of '&' stays linear.
+    const std::size_t found = text.substr(at, longestReference + 1).find(';');
+    if (found == std::string_view::npos) {
         return at;
     }
+    const std::size_t semicolon = at + found;
     const auto cp = codePoint(text.substr(at + 1, semicolon - at - 1));
     if (!cp) {
         return at;

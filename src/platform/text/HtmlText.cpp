@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,13 +88,13 @@ void applyFont(const HtmlTag& tag, TextFormat& format) {
 // Walks the markup once, keeping the formats of the open tags on a stack.
 class Reader {
 public:
-    Reader(std::string_view html, const TextFormat& base) : m_html(html), m_current(base) {}
+    Reader(std::string_view html, const TextFormat& base) : m_html(html), m_current(base), m_tagEnd(html.find('>')) {}
 
     StyledText read() {
         std::size_t i = 0;
         while (i < m_html.size()) {
             if (m_html[i] == '<' && startsTag(i)) {
-                const std::size_t close = m_html.find('>', i);
+                const std::size_t close = nextTagEnd(i);
                 flush();
                 handle(HtmlTag::read(m_html.substr(i + 1, close - i - 1)));
                 i = close + 1;
@@ -108,8 +109,16 @@ public:
     }
 
 private:
-    [[nodiscard]] bool startsTag(std::size_t i) const {
-        if (i + 1 >= m_html.size() || m_html.find('>', i) == std::string_view::npos) {
+    // The first '>' at or after i. Remembered, so that many '<' without one do not each search to the end.
+    std::size_t nextTagEnd(std::size_t i) {
+        if (m_tagEnd < i) {
+            m_tagEnd = m_html.find('>', i);
+        }
+        return m_tagEnd;
+    }
+
+    [[nodiscard]] bool startsTag(std::size_t i) {
+        if (i + 1 >= m_html.size() || nextTagEnd(i) == std::string_view::npos) {
             return false;
         }
         const char next = m_html[i + 1];
@@ -133,6 +142,7 @@ private:
     }
 
     void open(const HtmlTag& tag) {
+        m_openAt[tag.name].push_back(m_open.size());
         m_open.emplace_back(tag.name, m_current);
         if (tag.name == "p") {
             if (!m_out.text().empty() && m_out.text().back() != '\n') {
@@ -154,11 +164,15 @@ private:
 
     // Closing a tag also closes every tag opened inside it; a tag that is not open is ignored.
     void close(const std::string& name) {
-        const auto it =
-            std::find_if(m_open.rbegin(), m_open.rend(), [&name](const auto& open) { return open.first == name; });
-        if (it != m_open.rend()) {
-            m_current = it->second;
-            m_open.erase(std::prev(it.base()), m_open.end());
+        const auto found = m_openAt.find(name);
+        if (found == m_openAt.end() || found->second.empty()) {
+            return;
+        }
+        const std::size_t at = found->second.back();
+        m_current = m_open[at].second;
+        while (m_open.size() > at) {
+            m_openAt[m_open.back().first].pop_back();
+            m_open.pop_back();
         }
     }
 
@@ -167,6 +181,9 @@ private:
     std::string m_pending;
     StyledText m_out;
     std::vector<std::pair<std::string, TextFormat>> m_open;
+    // Where each name sits in m_open, innermost last, so a closing tag finds its match at once.
+    std::map<std::string, std::vector<std::size_t>, std::less<>> m_openAt;
+    std::size_t m_tagEnd;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "quorvent/core/Engine.h"
 
 #include "platform/ecma/FormatText.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -124,6 +123,7 @@ void Engine::removeEntity(EntityPtr entity) {
     auto named = m_entityNames.find(entity->name());
     if (named != m_entityNames.end() && named->second == entity) {
         m_entityNames.erase(named);
+        m_freeNumbers.release(entity->name());
     }
     m_entityList.remove(*entity);
     --m_entitiesNumber;
@@ -150,12 +150,8 @@ Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
 }
 
 std::string Engine::findNewName(std::string_view name) const {
-    for (double number = 1;; ++number) {
-        std::string candidate = std::string(name) + platform::ecma::numberToString(number);
-        if (!m_entityNames.contains(candidate)) {
-            return candidate;
-        }
-    }
+    return m_freeNumbers.newName(name,
+                                 [this](const std::string& candidate) { return m_entityNames.contains(candidate); });
 }
 
 void Engine::componentAdded(Entity& entity, ClassKey componentClass) {
@@ -189,6 +185,7 @@ void Engine::entityNameChanged(Entity& entity, const std::string& previousName) 
         entity.set_name(findNewName(entity.name()));
     }
     m_entityNames.erase(previousName);
+    m_freeNumbers.release(previousName);
     m_entityNames.emplace(entity.name(), std::move(kept));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/FreeNameNumbers.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/core/entity/EntityList.h"
 #include "quorvent/core/node/ComponentMatchingFamily.h"
@@ -117,6 +118,8 @@ private:
 
     entity::EntityList m_entityList;
     NameMap m_entityNames;
+    // Only speeds up findNewName, which stays a question about the names in use.
+    mutable FreeNameNumbers m_freeNumbers;
     std::int32_t m_entitiesNumber = 0;
     tools::container::PrioritizedList<system::System> m_systemList;
     tools::container::ClassMap<node::IFamily*> m_families;

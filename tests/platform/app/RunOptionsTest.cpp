@@ -54,6 +54,8 @@ TEST(RunOptionsTest, AnythingElseIsRefusedWithTheReason) {
         {{"--size", "800"}, "bad value \"800\" for --size (see --help)"},
         {{"--size", "0x600"}, "bad value \"0x600\" for --size (see --help)"},
         {{"--size", "9000x600"}, "bad value \"9000x600\" for --size (see --help)"},
+        {{"--size", "8192x8192"},
+         "bad value \"8192x8192\" for --size: the stage can have at most 16777216 pixels (width times height)"},
         {{"--clock", "fast"}, "bad value \"fast\" for --clock (see --help)"},
         {{"--screenshot", ""}, "bad value \"\" for --screenshot (see --help)"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\" (see --help)"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,7 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f resize 800", "\"resize\" takes a width and a height"},
         {"2f resize 0 600", "\"resize\" needs a width and a height from 1 to 8192"},
         {"2f resize 800 tall", "\"resize\" needs a width and a height from 1 to 8192"},
+        {"2f resize 8192 8192", "\"resize\" needs at most 16777216 pixels (width times height)"},
         {"2f pointer_down 10", "\"pointer_down\" takes an x and a y"},
         {"2f pointer_up 10 nan", "\"pointer_up\" needs x and y as finite numbers"},
         {"2f pointer_move 1e999 0", "\"pointer_move\" needs x and y as finite numbers"},
@@ -132,6 +134,37 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
     }
 }
 
+TEST(ScriptedInputTest, LongWordsAndManyBadLinesAreReportedShort) {
+    // "é" is two bytes, and the cut would fall between them.
+    const std::string name =
+        std::string(ScriptedInput::maxEchoedLength - 1, 'x') + "\xC3\xA9" + std::string(100000, 'y');
+    std::vector<std::string> errors;
+    ScriptedInput::parse("1f " + name + "\n", "play.txt", errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"play.txt:1: unknown event \"" +
+                                               std::string(ScriptedInput::maxEchoedLength - 1, 'x') + "...\""});
+
+    std::string manyBad;
+    for (int line = 0; line < 200000; ++line) {
+        manyBad += "bad\n";
+    }
+    errors.clear();
+    const ScriptedInput input = ScriptedInput::parse(manyBad + "5f activate\n", "play.txt", errors);
+    ASSERT_EQ(errors.size(), ScriptedInput::maxReportedLines + 1);
+    EXPECT_EQ(errors.front(), "play.txt:1: the time \"bad\" is neither <n>f (a frame) nor <n>ms");
+    EXPECT_EQ(errors.back(), "play.txt: 199950 more bad lines not shown (200000 in all)");
+    EXPECT_EQ(input.pending(), 1u);
+}
+
+TEST(ScriptedInputTest, AByteOrderMarkAtTheStartIsSkipped) {
+    std::vector<std::string> errors;
+    const ScriptedInput input = ScriptedInput::parse(
+        "\xEF\xBB\xBF"
+        "0f activate\n1f deactivate\n",
+        "play.txt", errors);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(input.pending(), 2u);
+}
+
 TEST(ScriptedInputTest, LoadReadsAFileAndNamesOneItCannotRead) {
     testsupport::TempHome home;
     const std::string path = (home.home() / "play.txt").string();
@@ -147,4 +180,12 @@ TEST(ScriptedInputTest, LoadReadsAFileAndNamesOneItCannotRead) {
         EXPECT_FALSE(ScriptedInput::load(unreadable, errors).has_value());
         EXPECT_EQ(errors, std::vector<std::string>{unreadable + ": cannot be read"});
     }
+
+    // A file over the cap is not read at all; its size is all it takes.
+    const auto huge = home.home() / "huge.txt";
+    std::ofstream(huge) << "1f activate\n";
+    std::filesystem::resize_file(huge, ScriptedInput::maxFileBytes + 1);
+    errors.clear();
+    EXPECT_FALSE(ScriptedInput::load(huge.string(), errors).has_value());
+    EXPECT_EQ(errors, std::vector<std::string>{huge.string() + ": larger than the cap of 16777216 bytes"});
 }

@@ -96,6 +96,8 @@ TEST(ClipPackageTest, BrokenPackagesAreRefusedWithAReason) {
     } cases[] = {
         {"no manifest", "", "no \"clip.json\""},
         {"not JSON", "{frames: [", "not a JSON object"},
+        {"nested too deep", R"({"frames": [{}], "x": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "nests deeper than 512 levels"},
         {"no frames", R"({"frames": []})", "\"frames\" must be"},
         {"frame not an object", R"({"frames": [3]})", "frame 1 is not an object"},
         {"children not a list", R"({"frames": [{"children": {}}]})", "\"children\" is not an array"},

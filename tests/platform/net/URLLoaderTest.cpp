@@ -269,7 +269,64 @@ TEST_F(URLLoaderTest, RedirectsAreFollowedOnlyToWebAddresses) {
     EXPECT_EQ(record.completions, 0);
 }
 
+TEST_F(URLLoaderTest, ABodyOverTheCapFailsNamingAddressAndCapAndKeepsNothing) {
+    const std::string body = allByteValues(300000);
+    HttpResponse announced(200, body);
+    HttpResponse unannounced(200, body);
+    unannounced.chunked = true;
+    server.route("/announced", announced);
+    server.route("/unannounced", unannounced);
+    server.bytesPerFrame = 32 * 1024;
+    loader.maxBytes = 100000;
+    for (const std::string target : {"/announced", "/unannounced"}) {
+        SCOPED_TRACE(target);
+        record = {};
+        loadToEnd(server.url(target), URLLoaderDataFormat::binary);
+
+        ASSERT_EQ(record.ioErrors.size(), 1u);
+        EXPECT_EQ(record.completions, 0);
+        EXPECT_EQ(record.ioErrors[0].text,
+                  fmt::format("download of \"{}\" refused: larger than the cap of 100000 bytes", server.url(target)));
+        EXPECT_TRUE(loader.bytes().empty());
+    }
+}
+
+TEST_F(URLLoaderTest, AFileOverTheCapFails) {
+    Folders::setApplication(temporaryFolder());
+    writeFile(temporaryFolder() / "big.bin", std::string(300000, 'x'));
+    loader.maxBytes = 100000;
+    const std::string url = "file://" + (temporaryFolder() / "big.bin").string();
+    loadToEnd(url, URLLoaderDataFormat::binary);
+
+    ASSERT_EQ(record.ioErrors.size(), 1u);
+    EXPECT_EQ(record.ioErrors[0].text,
+              fmt::format("download of \"{}\" refused: larger than the cap of 100000 bytes", url));
+    EXPECT_TRUE(loader.bytes().empty());
+}
+
+TEST_F(URLLoaderTest, FileAddressesOutsideTheApplicationFolderAreRefused) {
+    Folders::setApplication(temporaryFolder() / "app");
+    writeFile(temporaryFolder() / "app" / "inside.txt", "inside");
+    writeFile(temporaryFolder() / "outside.txt", "outside");
+    const std::string app = "file://" + (temporaryFolder() / "app").string();
+    for (const std::string& url :
+         {std::string("file:///dev/zero"), std::string("file:///etc/passwd"), app + "/../outside.txt",
+          app + "/%2E%2E/outside.txt", app, "file://elsewhere" + (temporaryFolder() / "app" / "inside.txt").string(),
+          std::string("file:relative.txt")}) {
+        SCOPED_TRACE(url);
+        record = {};
+        loadToEnd(url);
+        EXPECT_EQ(record.securityErrors.size(), 1u);
+        EXPECT_EQ(record.completions, 0);
+    }
+    record = {};
+    loadToEnd("file://localhost" + (temporaryFolder() / "app" / "inside.txt").string() + "?v=2");
+    EXPECT_EQ(record.completions, 1);
+    EXPECT_EQ(loader.text(), "inside");
+}
+
 TEST_F(URLLoaderTest, FileAddressesLoadTheFile) {
+    Folders::setApplication(temporaryFolder());
     const auto file = temporaryFolder() / "some folder" / "data.bin";
     const std::string content = allByteValues(70000);
     writeFile(file, content);
@@ -283,6 +340,7 @@ TEST_F(URLLoaderTest, FileAddressesLoadTheFile) {
 }
 
 TEST_F(URLLoaderTest, MissingFileIsAnIOError) {
+    Folders::setApplication(temporaryFolder());
     loadToEnd("file://" + (temporaryFolder() / "none.txt").string());
 
     ASSERT_EQ(record.ioErrors.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using platform::text::HtmlText;
 using platform::text::StyledText;
 using platform::text::TextFormat;
@@ -90,6 +92,31 @@ TEST(HtmlTextTest, StrayClosingTagsChangeNothingAndMissingOnesEndAtTheEnd) {
     EXPECT_EQ(text.text(), "abc");
     EXPECT_FALSE(*formatAt(text, 0).bold);
     EXPECT_TRUE(*formatAt(text, 2).bold);
+}
+
+TEST(HtmlTextTest, LongRunsOfUnmatchedMarkupReadAsTheShortOnes) {
+    const std::size_t count = 20000;
+    std::string opened;
+    for (std::size_t i = 0; i < count; ++i) {
+        opened += "<b>";
+    }
+    std::string strayClosings;
+    for (std::size_t i = 0; i < count; ++i) {
+        strayClosings += "</u>";
+    }
+    const StyledText deep = HtmlText::parse("<i>" + opened + "x" + strayClosings + "y</i>z", base());
+    EXPECT_EQ(deep.text(), "xyz");
+    EXPECT_TRUE(*formatAt(deep, 1).bold);
+    EXPECT_FALSE(*formatAt(deep, 2).bold);
+    EXPECT_FALSE(*formatAt(deep, 2).italic);
+
+    std::string unclosed;
+    std::string ampersands(count, '&');
+    for (std::size_t i = 0; i < count; ++i) {
+        unclosed += "<a";
+    }
+    EXPECT_EQ(HtmlText::parse(unclosed, base()).text(), unclosed);
+    EXPECT_EQ(HtmlText::parse(ampersands + "&amp;", base()).text(), ampersands + "&");
 }
 
 TEST(HtmlTextTest, WrittenMarkupReadsBackTheSame) {

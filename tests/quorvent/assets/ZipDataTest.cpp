@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond its declared size"},
         DamagedEntry{"deflated, declared too large", withSize(entry(text, true), 100),
                      "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "instead of 100"},
-        DamagedEntry{"deflated, declared beyond any ratio", withSize(entry(text, true), 0xFFFFFFF0u),
+        DamagedEntry{"deflated, declared beyond any ratio", withSize(entry(text, true), 200000000u),
                      "EXTRACT ABORT - Uncompression failed for entry \"data.bin\".", "beyond what"},
         DamagedEntry{"stored, sizes differ", withSize(entry(text, false), 3),
                      "EXTRACT ABORT - Damaged stored entry \"data.bin\".", "declared as 3"},

@@ -103,6 +103,32 @@ TEST_F(EngineEntityTest, FindNewNameTakesTheSmallestFreeNumber) {
     EXPECT_EQ(engine.findNewName("rock"), "rock1");
 }
 
+TEST_F(EngineEntityTest, NamesGivenUpAreGivenAgainSmallestFirst) {
+    std::vector<std::shared_ptr<Entity>> trees;
+    for (int i = 0; i < 5; ++i) {
+        trees.push_back(std::make_shared<Entity>("tree"));
+        engine.addEntity(trees.back());
+    }
+    EXPECT_EQ(trees[4]->name(), "tree4");
+    engine.removeEntity(trees[3]);
+    engine.removeEntity(trees[1]);
+    trees[2]->set_name("rock");
+    engine.addEntity(std::make_shared<Entity>("tree6"));
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {{"tree", "tree1"}, {"tree", "tree2"},   {"tree", "tree3"}, {"tree", "tree5"},
+                 {"tree", "tree7"}, {"tree1", "tree11"}, {"tree", "tree8"}};
+    for (const auto& c : cases) {
+        auto added = std::make_shared<Entity>(c.given);
+        engine.addEntity(added);
+        EXPECT_EQ(added->name(), c.expected) << c.given;
+    }
+    engine.removeEntity(engine.getEntity("tree11"));
+    EXPECT_EQ(engine.findNewName("tree1"), "tree11");
+    EXPECT_EQ(engine.findNewName("tree"), "tree9");
+}
+
 TEST_F(EngineEntityTest, ARenamedEntityIsFoundUnderItsNewName) {
     auto hero = std::make_shared<Entity>("hero");
     engine.addEntity(hero);

@@ -17,6 +17,7 @@ void BitmapLoader::load(const std::string& url, bool cache) {
     m_loader.reset();
     m_download = std::make_unique<platform::net::URLLoader>();
     m_download->dataFormat = platform::net::URLLoaderDataFormat::binary;
+    m_download->maxBytes = maxBytes;
     auto& listeners = m_download->listeners;
     listeners.progress = [this](const platform::events::ProgressEvent& event) {
         progress.dispatch(LoadRequest::fraction(event));

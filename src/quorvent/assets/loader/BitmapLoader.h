@@ -4,6 +4,7 @@
 #include "platform/net/URLLoader.h"
 #include "quorvent/assets/loader/ILoader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace quorvent::assets::loader {
 // that cannot be decoded included.
 class BitmapLoader : public ILoader {
 public:
+    // Far above any picture file of content.
+    static constexpr std::uint64_t maxBytes = std::uint64_t{64} << 20;
+
     bool canLoadFromBytes() const override { return true; }
     void loadFromBytes(std::shared_ptr<platform::utils::ByteArray> bytes) override;
     void load(const std::string& url, bool cache = true) override;

@@ -18,6 +18,7 @@ void SoundLoader::loadFromBytes(std::shared_ptr<ByteArray> bytes) {
 void SoundLoader::load(const std::string& url, bool cache) {
     m_loader = std::make_unique<platform::net::URLLoader>();
     m_loader->dataFormat = platform::net::URLLoaderDataFormat::binary;
+    m_loader->maxBytes = maxBytes;
     auto& listeners = m_loader->listeners;
     listeners.progress = [this](const platform::events::ProgressEvent& event) {
         progress.dispatch(LoadRequest::fraction(event));

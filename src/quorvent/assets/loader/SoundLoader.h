@@ -3,6 +3,7 @@
 #include "platform/net/URLLoader.h"
 #include "quorvent/assets/loader/ILoader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace quorvent::assets::loader {
 // raised as identifier + ":" + text, bytes that hold no sound included. loadFromBytes ends before it returns.
 class SoundLoader : public ILoader {
 public:
+    // Far above any sound of content: an hour of music.
+    static constexpr std::uint64_t maxBytes = std::uint64_t{256} << 20;
+
     bool canLoadFromBytes() const override { return true; }
     void loadFromBytes(std::shared_ptr<platform::utils::ByteArray> bytes) override;
     void load(const std::string& url, bool cache = true) override;

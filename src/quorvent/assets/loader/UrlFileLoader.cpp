@@ -12,7 +12,8 @@ using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::net::URLLoaderDataFormat;
 
-UrlFileLoader::UrlFileLoader(URLLoaderDataFormat dataFormat) : m_dataFormat(dataFormat) {}
+UrlFileLoader::UrlFileLoader(URLLoaderDataFormat dataFormat, std::uint64_t maxBytes)
+    : m_dataFormat(dataFormat), m_maxBytes(maxBytes) {}
 
 void UrlFileLoader::loadFromBytes(std::shared_ptr<platform::utils::ByteArray>) {
     Monitoring::log(Criticality::error, "Can't load bytes with URLLoader", "assets");
@@ -22,6 +23,7 @@ void UrlFileLoader::load(const std::string& url, bool cache) {
     // A new platform loader per transfer: the events of an earlier one can no longer arrive.
     m_loader = std::make_unique<platform::net::URLLoader>();
     m_loader->dataFormat = m_dataFormat;
+    m_loader->maxBytes = m_maxBytes;
     auto& listeners = m_loader->listeners;
     listeners.progress = [this](const platform::events::ProgressEvent& event) {
         progress.dispatch(LoadRequest::fraction(event));

@@ -4,6 +4,7 @@
 #include "platform/net/URLLoaderDataFormat.h"
 #include "quorvent/assets/loader/ILoader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace quorvent::assets::loader {
 // are raised as "IOError - " or "SecurityError - " + identifier + ":" + text.
 class UrlFileLoader : public ILoader {
 public:
-    explicit UrlFileLoader(platform::net::URLLoaderDataFormat dataFormat = platform::net::URLLoaderDataFormat::text);
+    explicit UrlFileLoader(platform::net::URLLoaderDataFormat dataFormat = platform::net::URLLoaderDataFormat::text,
+                           std::uint64_t maxBytes = platform::net::URLLoader::defaultMaxBytes);
 
     bool canLoadFromBytes() const override { return false; }
     // Not supported: logged, and nothing is raised.
@@ -27,6 +29,7 @@ protected:
 private:
     std::unique_ptr<platform::net::URLLoader> m_loader;
     platform::net::URLLoaderDataFormat m_dataFormat;
+    std::uint64_t m_maxBytes;
 };
 
 } // namespace quorvent::assets::loader

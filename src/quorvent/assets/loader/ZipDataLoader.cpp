@@ -5,7 +5,7 @@
 
 namespace quorvent::assets::loader {
 
-ZipDataLoader::ZipDataLoader() : UrlFileLoader(platform::net::URLLoaderDataFormat::binary) {}
+ZipDataLoader::ZipDataLoader() : UrlFileLoader(platform::net::URLLoaderDataFormat::binary, maxBytes) {}
 
 void ZipDataLoader::onCompletedEvent(const platform::net::URLLoader& loader) {
     auto zip = std::make_shared<ZipData>(std::make_shared<const platform::utils::ByteArray>(loader.bytes()));

@@ -27,6 +27,9 @@ public:
     virtual bool isStored(std::string_view path) const = 0;
     // The cached value; none (logged) when there is none or it cannot be read.
     virtual std::optional<platform::amf::Amf3Value> getStored(std::string_view path) = 0;
+    // The hash index file of that name, kept apart from the entries so that no entry can stand in for it;
+    // none when there is none (logged when it cannot be read).
+    virtual std::optional<platform::amf::Amf3Value> getStoredIndex(std::string_view name) = 0;
     // Null when the cache keeps no hash index.
     virtual StorageHashManager* getHashManager() = 0;
     // Excluded paths are not written by store.

@@ -48,11 +48,12 @@ void StorageHashManager::prepareFilesHashData() {
 void StorageHashManager::init() {
     m_filesHashDataCsv = createDataCsvFromMap({});
     m_filesHash.clear();
-    if (m_storageProtocol == nullptr || !m_storageProtocol->isStored(m_storageFileName)) {
+    const auto value =
+        m_storageProtocol != nullptr ? m_storageProtocol->getStoredIndex(m_storageFileName) : std::nullopt;
+    if (!value) {
         return;
     }
-    const auto value = m_storageProtocol->getStored(m_storageFileName);
-    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    const auto* text = std::get_if<std::string>(&*value);
     if (text == nullptr) {
         Monitoring::log(Criticality::error,
                         formatText("The hash index \"{}\" holds no text; it starts empty.", m_storageFileName),

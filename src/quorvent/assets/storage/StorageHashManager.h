@@ -21,7 +21,7 @@ namespace quorvent::assets::storage {
 class IStorageProtocol;
 
 // An index of the device cache: for each cached path, the MD5 of what was stored there (32 lower-case hex
-// digits, of the UTF-8 text or of the bytes). Kept in memory and, through the cache, in one file of it
+// digits, of the UTF-8 text or of the bytes). Kept in memory and, through the cache, in one file beside it
 // holding CSV text: a header "Id";"value", then one row per path. A record only: nothing compares it.
 class StorageHashManager {
 public:
@@ -41,7 +41,8 @@ public:
     void clear();
     // Rebuilds the table from the map.
     void prepareFilesHashData();
-    // Reads the index file through the cache; an absent or unreadable one leaves the index empty.
+    // Reads the index file through the cache (which keeps it apart from its entries); an absent or unreadable
+    // one leaves the index empty.
     void init();
     const std::string& getStorageFileName() const;
     static std::optional<std::string> getHashFromString(std::string_view text);

@@ -110,6 +110,15 @@ bool ZipReader::readRecord(std::size_t& at, const ZipEndRecord& directory, std::
     if (sizes.compressed > unknown32 || sizes.uncompressed > unknown32) {
         return fail(formatText("entry {} is larger than 4 GiB, which is not supported", inQuotes(name)));
     }
+    if (sizes.uncompressed > maxEntryBytes) {
+        return fail(formatText("entry {} extracts to {} bytes, more than the cap of {}", inQuotes(name),
+                               static_cast<double>(sizes.uncompressed), static_cast<double>(maxEntryBytes)));
+    }
+    m_extractedBytes += sizes.uncompressed;
+    if (m_extractedBytes > maxArchiveBytes) {
+        return fail(
+            formatText("the archive extracts to more than the cap of {} bytes", static_cast<double>(maxArchiveBytes)));
+    }
     // Local headers and data lie before the central directory.
     if (directory.directoryOffset < localHeaderSize ||
         sizes.localOffset > directory.directoryOffset - localHeaderSize ||

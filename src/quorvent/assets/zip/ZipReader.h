@@ -15,9 +15,14 @@ namespace quorvent::assets::zip {
 // authoritative: local headers may carry zero sizes), ZIP64 records and sizes included. Every offset and
 // size is checked against the archive: an archive that is truncated, lies about its sizes, lets entries
 // overlap, spans disks, holds an entry of 4 GiB or more, is encrypted or uses a method other than stored
-// and deflated is refused as a whole.
+// and deflated is refused as a whole; so is one whose entries declare more than the caps below once
+// extracted, before anything is allocated for them.
 class ZipReader {
 public:
+    // Far above any file of content, and any archive of it.
+    static constexpr std::uint64_t maxEntryBytes = std::uint64_t{256} << 20;
+    static constexpr std::uint64_t maxArchiveBytes = std::uint64_t{1} << 30;
+
     explicit ZipReader(std::span<const std::uint8_t> archive);
 
     // In central directory order; empty when the archive was refused.
@@ -46,6 +51,7 @@ private:
 
     std::span<const std::uint8_t> m_archive;
     std::vector<ZipEntry> m_entries;
+    std::uint64_t m_extractedBytes = 0;
     std::optional<std::string> m_failure;
 };
 

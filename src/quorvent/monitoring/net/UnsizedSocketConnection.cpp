@@ -3,6 +3,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/UriComponent.h"
 #include "platform/net/XMLSocket.h"
+#include "platform/utils/ShallowJson.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -103,7 +104,8 @@ void UnsizedSocketConnection::processMessage(std::string_view payload) {
         return;
     }
     const std::string text = m_data->protocol.decodeData(std::exchange(m_finalMessage, {}));
-    const Json message = Json::parse(text, nullptr, false);
+    std::string refusal;
+    const Json message = platform::utils::ShallowJson::parse<Json>(text, refusal).value_or(Json());
     if (!message.is_array() || message.empty() || !message[0].is_boolean()) {
         fail(formatText("Cannot read the message's flag (in {})",
                         platform::ecma::encodeURIComponent(text).value_or(text)));

@@ -2,6 +2,7 @@
 
 #include "support/ZipBuilder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -170,6 +171,37 @@ TEST(ZipReader, EveryTruncationOfAZip64ArchiveIsRefused) {
         const ZipReader reader(std::span(full.data(), size));
         EXPECT_TRUE(reader.failure()) << size;
     }
+}
+
+ZipBuilder::Entry declaring(std::string name, std::uint64_t size) {
+    ZipBuilder::Entry entry;
+    entry.name = std::move(name);
+    entry.content = "small";
+    entry.uncompressedSize = static_cast<std::uint32_t>(size);
+    return entry;
+}
+
+TEST(ZipReader, AnEntryOverTheCapIsRefusedBeforeAnythingIsExtracted) {
+    const auto archive = ZipBuilder().add(declaring("big.bin", ZipReader::maxEntryBytes + 1)).bytes();
+    const ZipReader reader(archive);
+    EXPECT_TRUE(reader.entries().empty());
+    EXPECT_EQ(reader.failure(), "entry \"big.bin\" extracts to 268435457 bytes, more than the cap of 268435456");
+}
+
+TEST(ZipReader, AnArchiveOverTheCapIsRefusedAsAWhole) {
+    ZipBuilder builder;
+    for (int index = 0; index < 5; ++index) {
+        builder.add(declaring(fmt::format("part{}.bin", index), ZipReader::maxEntryBytes - 1));
+    }
+    const auto fits = ZipBuilder()
+                          .add(declaring("a.bin", ZipReader::maxEntryBytes))
+                          .add(declaring("b.bin", ZipReader::maxEntryBytes))
+                          .bytes();
+    EXPECT_EQ(ZipReader(fits).entries().size(), 2u);
+    const auto archive = builder.bytes();
+    const ZipReader reader(archive);
+    EXPECT_TRUE(reader.entries().empty());
+    EXPECT_EQ(reader.failure(), "the archive extracts to more than the cap of 1073741824 bytes");
 }
 
 } // namespace

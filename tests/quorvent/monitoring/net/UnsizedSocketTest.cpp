@@ -94,6 +94,22 @@ TEST_F(UnsizedSocketTest, PiecesAreJoinedIntoOneMessage) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(UnsizedSocketTest, AMessageNestedTooDeepIsRefusedAndTheConnectionGoesOn) {
+    std::vector<std::string> results;
+    connection->resolve("a")->call(Json::array(), [&results](const Json& value) { results.push_back(value.dump()); });
+    const std::size_t depth = 200000;
+    const std::string message = R"([false,{"@exception":)" + std::string(depth, '[') + std::string(depth, ']') + "}]";
+    const auto piece = static_cast<std::size_t>(UnsizedSocketProtocol::MAXSTRINGSIZE);
+    for (std::size_t at = 0; at < message.size(); at += piece) {
+        connection->receiveFrame(frame(message.substr(at, piece) + (at + piece < message.size() ? "1" : "0")));
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Cannot read the message's flag"));
+
+    connection->receiveFrame(frame(R"([false,[[7]]]0)"));
+    EXPECT_EQ(results, std::vector<std::string>{"[[7]]"});
+}
+
 TEST_F(UnsizedSocketTest, AHeaderOffByOneIsRefused) {
     const std::string payload = R"([false,1]0)";
     for (int offset : {-1, 1}) {

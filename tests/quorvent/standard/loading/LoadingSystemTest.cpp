@@ -44,6 +44,7 @@ public:
     void startBatchStore() override { m_trace.push_back(m_name + " start"); }
     bool isStored(std::string_view) const override { return false; }
     std::optional<platform::amf::Amf3Value> getStored(std::string_view) override { return std::nullopt; }
+    std::optional<platform::amf::Amf3Value> getStoredIndex(std::string_view) override { return std::nullopt; }
     assets::storage::StorageHashManager* getHashManager() override { return nullptr; }
     void exclude(std::string_view, bool) override {}
     void deleteAll() override {}

@@ -1,8 +1,7 @@
 #include "quorvent/assets/storage/impl/MobileProtocol.h"
 
+#include "platform/amf/Amf3.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/filesystem/FileMode.h"
-#include "platform/filesystem/FileStream.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -12,24 +11,31 @@ namespace quorvent::assets::storage::impl {
 
 using monitoring::Criticality;
 using monitoring::Monitoring;
+using platform::amf::Amf3;
+using platform::amf::Amf3Value;
 using platform::ecma::formatText;
+using platform::filesystem::ConfinedFolder;
 using platform::filesystem::File;
-using platform::filesystem::FileMode;
-using platform::filesystem::FileStream;
 
 namespace {
-std::optional<File> cacheFolder() {
+std::optional<File> storageFolder(std::string_view name) {
     auto storage = File::applicationStorageDirectory();
     if (!storage) {
         return std::nullopt;
     }
-    return File(storage->nativePath() / MobileProtocol::folderName);
+    return File(storage->nativePath() / name);
+}
+
+std::optional<ConfinedFolder> confined(const std::optional<File>& folder) {
+    return folder ? std::optional(ConfinedFolder(folder->nativePath())) : std::nullopt;
 }
 } // namespace
 
 MobileProtocol::MobileProtocol(bool useHash)
     : m_filesHashManager(useHash ? std::make_unique<StorageHashManager>(this) : nullptr),
-      m_appStorageDir(cacheFolder()) {
+      m_appStorageDir(storageFolder(folderName)),
+      m_entries(confined(m_appStorageDir)),
+      m_index(confined(storageFolder(indexFolderName))) {
     if (m_filesHashManager) {
         m_filesHashManager->init();
     }
@@ -40,6 +46,11 @@ double MobileProtocol::traceDir(const File& folder, std::int32_t depth) const {
     Monitoring::log(Criticality::verbose, formatText("{} directory {}", indent, folder.name()), "mobile", "directory");
     double total = 0;
     for (const File& entry : folder.getDirectoryListing()) {
+        if (entry.isSymbolicLink()) {
+            Monitoring::log(Criticality::verbose, formatText("{}- link {}", indent, entry.name()), "mobile",
+                            "directory");
+            continue;
+        }
         if (entry.isDirectory()) {
             total += traceDir(entry, depth + 1);
             continue;
@@ -56,7 +67,7 @@ void MobileProtocol::storeHash() {
     m_filesHashManager->prepareFilesHashData();
     std::string error;
     const std::string& name = m_filesHashManager->getStorageFileName();
-    if (!write(name, m_filesHashManager->getFilesHashData(), error)) {
+    if (!m_index || !write(*m_index, name, m_filesHashManager->getFilesHashData(), error)) {
         Monitoring::log(Criticality::error, formatText("ERROR on writing hash file \"{}\".", name), "storage", "write",
                         "file");
     }
@@ -66,14 +77,14 @@ bool MobileProtocol::store(std::string_view path, const platform::amf::Amf3Value
     if (excluded(path)) {
         return true;
     }
-    std::string error;
-    if (!write(path, data, error)) {
+    std::string error = "no application storage folder";
+    if (!m_entries || !write(*m_entries, path, data, error)) {
         Monitoring::log(Criticality::error, formatText("ERROR on writing file : {} - {}", path, error), "storage",
                         "write", "file");
         return false;
     }
     Monitoring::log(Criticality::info, formatText("file \"{}\" stored !", path), "storage", "write", "file");
-    if (!skipHash && indexed(path)) {
+    if (!skipHash && m_filesHashManager) {
         m_filesHashManager->addHash(path, data);
         storeHash();
     }
@@ -87,26 +98,29 @@ void MobileProtocol::stopBatchStore() {
 void MobileProtocol::startBatchStore() {}
 
 bool MobileProtocol::isStored(std::string_view path) const {
-    std::string ignored;
-    auto file = resolve(path, ignored);
     // Only a file is a cached value; a folder of that name holds other entries.
-    return file && file->size().has_value();
+    return m_entries && m_entries->isFile(path);
 }
 
-std::optional<platform::amf::Amf3Value> MobileProtocol::getStored(std::string_view path) {
-    std::string error;
-    std::optional<platform::amf::Amf3Value> value;
-    FileStream stream;
-    if (auto file = resolve(path, error); file && stream.open(*file, FileMode::read, error)) {
-        value = stream.readObject(error);
-        if (value && stream.bytesAvailable() > 0) {
-            value.reset();
-            error = "data after the stored value";
-        }
-    }
+std::optional<Amf3Value> MobileProtocol::getStored(std::string_view path) {
+    std::string error = "no application storage folder";
+    auto value = m_entries ? read(*m_entries, path, error) : std::nullopt;
     if (!value) {
         Monitoring::log(Criticality::error, formatText("ERROR on reading file : {} - {}", path, error), "storage",
                         "read", "file");
+    }
+    return value;
+}
+
+std::optional<Amf3Value> MobileProtocol::getStoredIndex(std::string_view name) {
+    if (!m_index || !m_index->isFile(name)) {
+        return std::nullopt;
+    }
+    std::string error;
+    auto value = read(*m_index, name, error);
+    if (!value) {
+        Monitoring::log(Criticality::error, formatText("ERROR on reading hash file \"{}\" - {}", name, error),
+                        "storage", "read", "file");
     }
     return value;
 }
@@ -125,71 +139,66 @@ void MobileProtocol::exclude(std::string_view path, bool add) {
 }
 
 void MobileProtocol::deleteAll() {
-    if (m_appStorageDir) {
-        for (const File& entry : m_appStorageDir->getDirectoryListing()) {
-            deleteFile(entry);
-        }
+    std::string error;
+    if (m_entries && !m_entries->removeContents(error)) {
+        Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
     }
-    // The index file went with the rest: an index kept in memory would bring the old entries back.
+    // An index kept in memory or on disk would bring the old entries back.
     if (m_filesHashManager) {
         m_filesHashManager->clear();
+        if (m_index && !m_index->remove(m_filesHashManager->getStorageFileName(), error)) {
+            Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
+        }
     }
 }
 
 void MobileProtocol::deletePath(std::string_view path) {
     std::string error;
-    auto file = resolve(path, error);
-    if (!file) {
+    if (!accepts(path, error) || !m_entries->remove(path, error)) {
         Monitoring::log(Criticality::error, formatText("Error on deleting file : {} - {}", path, error),
                         "mobileprotocol");
         return;
     }
-    deleteFile(*file);
-    if (indexed(path)) {
+    if (m_filesHashManager) {
         m_filesHashManager->removeHash(path);
         storeHash();
     }
 }
 
 bool MobileProtocol::accepts(std::string_view path, std::string& error) const {
-    return resolve(path, error).has_value();
+    if (!m_entries) {
+        error = "no application storage folder";
+        return false;
+    }
+    return ConfinedFolder::accepts(path, error);
 }
 
 const std::optional<File>& MobileProtocol::folder() const {
     return m_appStorageDir;
 }
 
-std::optional<File> MobileProtocol::resolve(std::string_view path, std::string& error) const {
-    if (!m_appStorageDir) {
-        error = "no application storage folder";
+std::optional<Amf3Value> MobileProtocol::read(const ConfinedFolder& folder, std::string_view path, std::string& error) {
+    auto bytes = folder.read(path, error);
+    if (!bytes) {
         return std::nullopt;
     }
-    return m_appStorageDir->resolvePath(path, error);
+    std::size_t position = 0;
+    auto value = Amf3::decode(*bytes, position, error);
+    if (value && position != bytes->size()) {
+        error = "data after the stored value";
+        return std::nullopt;
+    }
+    return value;
 }
 
-bool MobileProtocol::write(std::string_view path, const platform::amf::Amf3Value& data, std::string& error) const {
-    // The stream writes beside the file and renames over it on close: a failed write leaves the old file.
-    FileStream stream;
-    auto file = resolve(path, error);
-    return file && stream.open(*file, FileMode::write, error) && stream.writeObject(data, error) && stream.close(error);
-}
-
-void MobileProtocol::deleteFile(const File& file) {
-    if (!file.exists()) {
-        return;
-    }
-    std::string error;
-    if (!(file.isDirectory() ? file.deleteDirectory(true, error) : file.deleteFile(error))) {
-        Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
-    }
+bool MobileProtocol::write(const ConfinedFolder& folder, std::string_view path, const Amf3Value& data,
+                           std::string& error) {
+    std::vector<std::uint8_t> encoded;
+    return Amf3::encode(data, encoded, error) && folder.write(path, encoded, error);
 }
 
 bool MobileProtocol::excluded(std::string_view path) const {
     return std::find(m_excludedResources.begin(), m_excludedResources.end(), path) != m_excludedResources.end();
-}
-
-bool MobileProtocol::indexed(std::string_view path) const {
-    return m_filesHashManager != nullptr && path != m_filesHashManager->getStorageFileName();
 }
 
 } // namespace quorvent::assets::storage::impl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/filesystem/ConfinedFolder.h"
 #include "platform/filesystem/File.h"
 #include "quorvent/assets/storage/IStorageProtocol.h"
 #include "quorvent/assets/storage/StorageHashManager.h"
@@ -15,14 +16,17 @@ namespace quorvent::assets::storage::impl {
 
 // The device cache in the folder "cache" of the application storage folder, one file per cached path, each
 // holding one AMF3 value. The folder is the cache's own: a cached name can never reach the application's
-// other files, and deleteAll never touches them. With the hash flag the cache keeps its hash index there.
+// other files, not even through a link, and deleteAll never touches them. With the hash flag the cache keeps
+// its hash index in the folder "cache-index" beside it, where no cached name reaches.
 class MobileProtocol : public IStorageProtocol {
 public:
     static constexpr std::string_view folderName = "cache";
+    static constexpr std::string_view indexFolderName = "cache-index";
 
     explicit MobileProtocol(bool useHash = false);
 
-    // Logs the folder's files, depth + 1 dashes before each line, and returns their total size in bytes.
+    // Logs the folder's files, depth + 1 dashes before each line, and returns their total size in bytes. Links
+    // are listed, not followed.
     double traceDir(const platform::filesystem::File& folder, std::int32_t depth = 0) const;
     // Writes the hash index.
     void storeHash();
@@ -32,6 +36,7 @@ public:
     void startBatchStore() override;
     bool isStored(std::string_view path) const override;
     std::optional<platform::amf::Amf3Value> getStored(std::string_view path) override;
+    std::optional<platform::amf::Amf3Value> getStoredIndex(std::string_view name) override;
     StorageHashManager* getHashManager() override;
     void exclude(std::string_view path, bool excluded = true) override;
     void deleteAll() override;
@@ -45,15 +50,18 @@ public:
     signals::Signal0 batchEnded;
 
 private:
-    std::optional<platform::filesystem::File> resolve(std::string_view path, std::string& error) const;
-    bool write(std::string_view path, const platform::amf::Amf3Value& data, std::string& error) const;
-    void deleteFile(const platform::filesystem::File& file);
+    static std::optional<platform::amf::Amf3Value> read(const platform::filesystem::ConfinedFolder& folder,
+                                                        std::string_view path, std::string& error);
+    static bool write(const platform::filesystem::ConfinedFolder& folder, std::string_view path,
+                      const platform::amf::Amf3Value& data, std::string& error);
     bool excluded(std::string_view path) const;
-    bool indexed(std::string_view path) const;
 
     std::unique_ptr<StorageHashManager> m_filesHashManager;
     std::vector<std::string> m_excludedResources;
     std::optional<platform::filesystem::File> m_appStorageDir;
+    // The cache folder and the index's folder, reached without following links.
+    std::optional<platform::filesystem::ConfinedFolder> m_entries;
+    std::optional<platform::filesystem::ConfinedFolder> m_index;
 };
 
 } // namespace quorvent::assets::storage::impl

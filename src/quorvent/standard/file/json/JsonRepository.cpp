@@ -1,12 +1,11 @@
 #include "quorvent/standard/file/json/JsonRepository.h"
 
 #include "platform/ecma/FormatText.h"
-#include "platform/ecma/NumberToString.h"
+#include "platform/utils/ShallowJson.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
 
 namespace quorvent::standard::file::json {
@@ -40,20 +39,14 @@ const JsonRepository::Json* child(const JsonRepository::Json& node, const std::s
 JsonRepository::JsonRepository(bool throws) : _throws(throws) {}
 
 bool JsonRepository::load(std::string_view text) {
-    try {
-        const auto shallowEnough = [](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxDepth) {
-                throw std::length_error("it nests deeper than " +
-                                        platform::ecma::numberToString(static_cast<double>(maxDepth)) + " levels");
-            }
-            return true;
-        };
-        _root = Json::parse(text, shallowEnough);
-        return true;
-    } catch (const std::exception& e) {
-        Monitoring::log(Criticality::error, formatText("JSON text can't be read : {}", e.what()), "json");
+    std::string error;
+    std::optional<Json> root = platform::utils::ShallowJson::parse<Json>(text, error);
+    if (!root) {
+        Monitoring::log(Criticality::error, formatText("JSON text can't be read : {}", error), "json");
+        return false;
     }
-    return false;
+    _root = std::move(root);
+    return true;
 }
 
 const JsonRepository::Json* JsonRepository::_get(const KeyPath& path) const {

@@ -14,9 +14,6 @@ class JsonRepository {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Documents nested deeper than this are refused rather than walked.
-    static constexpr int maxDepth = 512;
-
     // With throws, a missing key is reported as an error; otherwise it is silently no value.
     explicit JsonRepository(bool throws = false);
     virtual ~JsonRepository() = default;

@@ -27,6 +27,15 @@ protected:
     ~MobileProtocolTest() override { platform::StoragePermission::setStatus(platform::PermissionStatus::granted); }
 
     std::filesystem::path cache() const { return home.storage() / "cache"; }
+    std::filesystem::path index() const { return home.storage() / "cache-index" / "files-hash"; }
+
+    // A folder outside the cache holding one file, which no cache operation may reach.
+    std::filesystem::path outsideFolder() const {
+        const auto folder = home.home() / "elsewhere";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "a.txt") << "keep";
+        return folder;
+    }
 
     Bytes fileBytes(const std::string& relative) const {
         std::ifstream in(cache() / relative, std::ios::binary);
@@ -162,13 +171,38 @@ INSTANTIATE_TEST_SUITE_P(Paths, RefusedPath,
                                            "..\\outside.txt", "res\\..\\..\\outside.txt", "c:outside.txt", "", ".",
                                            "res/.."));
 
-TEST_F(MobileProtocolTest, ALinkLeadingOutOfTheCacheIsRefused) {
-    std::filesystem::create_directories(cache());
-    std::filesystem::create_directories(home.home() / "elsewhere");
-    std::filesystem::create_directory_symlink(home.home() / "elsewhere", cache() / "link");
+TEST_F(MobileProtocolTest, ALinkInThePathIsNeverFollowed) {
+    const auto outside = outsideFolder();
+    std::filesystem::create_directories(cache() / "res");
+    std::filesystem::create_directory_symlink(outside, cache() / "link");
+    std::filesystem::create_symlink(outside / "a.txt", cache() / "res" / "file.txt");
     MobileProtocol protocol;
     EXPECT_FALSE(protocol.store("link/a.txt", Amf3Value(std::string("x"))));
-    EXPECT_FALSE(std::filesystem::exists(home.home() / "elsewhere" / "a.txt"));
+    EXPECT_TRUE(log.mentions("error", "ERROR on writing file : link/a.txt - path refused: \"link\" is a link"));
+    EXPECT_FALSE(protocol.isStored("link/a.txt"));
+    EXPECT_FALSE(protocol.isStored("res/file.txt"));
+    EXPECT_EQ(protocol.getStored("link/a.txt"), std::nullopt);
+    EXPECT_EQ(protocol.getStored("res/file.txt"), std::nullopt);
+    protocol.deletePath("link/a.txt");
+    EXPECT_TRUE(std::filesystem::exists(outside / "a.txt"));
+
+    // Deleting a link removes the link, not what it leads to.
+    protocol.deletePath("link");
+    protocol.deletePath("res/file.txt");
+    EXPECT_FALSE(std::filesystem::is_symlink(cache() / "link"));
+    EXPECT_FALSE(std::filesystem::is_symlink(cache() / "res" / "file.txt"));
+    EXPECT_TRUE(std::filesystem::exists(outside / "a.txt"));
+}
+
+TEST_F(MobileProtocolTest, AFolderSwappedForALinkAfterUseTakesNoWriteOutside) {
+    const auto outside = outsideFolder();
+    MobileProtocol protocol;
+    ASSERT_TRUE(protocol.store("res/a.txt", Amf3Value(std::string("a"))));
+    std::filesystem::remove_all(cache() / "res");
+    std::filesystem::create_directory_symlink(outside, cache() / "res");
+    EXPECT_FALSE(protocol.store("res/a.txt", Amf3Value(std::string("x"))));
+    std::ifstream in(outside / "a.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
 }
 
 TEST_F(MobileProtocolTest, DeletePathRemovesAFileOrAFolderWithItsContent) {
@@ -199,6 +233,16 @@ TEST_F(MobileProtocolTest, DeleteAllEmptiesTheCacheAndNothingElse) {
     EXPECT_EQ(platform::SharedObject::getLocal("quorvent")->data["userid"], 42);
 }
 
+TEST_F(MobileProtocolTest, DeleteAllRemovesLinksButNotWhatTheyLeadTo) {
+    const auto outside = outsideFolder();
+    MobileProtocol protocol;
+    protocol.store("res/a.txt", Amf3Value(std::string("a")));
+    std::filesystem::create_directory_symlink(outside, cache() / "res" / "link");
+    protocol.deleteAll();
+    EXPECT_TRUE(std::filesystem::is_empty(cache()));
+    EXPECT_TRUE(std::filesystem::exists(outside / "a.txt"));
+}
+
 TEST_F(MobileProtocolTest, StopBatchStoreRaisesBatchEndedAlways) {
     MobileProtocol protocol;
     int ended = 0;
@@ -224,6 +268,15 @@ TEST_F(MobileProtocolTest, TraceDirListsFilesWithTheirDepthAndSumsTheirSizes) {
     EXPECT_EQ(log.entries().front().flag2, "directory");
 }
 
+TEST_F(MobileProtocolTest, TraceDirListsALinkLoopOnceWithoutWalkingIt) {
+    MobileProtocol protocol;
+    protocol.store("sub/a.txt", Amf3Value(std::string("abc")));
+    std::filesystem::create_directory_symlink(cache(), cache() / "sub" / "loop");
+    log.clear();
+    EXPECT_EQ(protocol.traceDir(*protocol.folder()), 5);
+    EXPECT_EQ(log.count("verbose", "-- link loop"), 1u);
+}
+
 TEST_F(MobileProtocolTest, WithoutAHomeNothingIsCached) {
     testsupport::ScopedEnvironment environment;
     environment.unset("QUORVENT_HOME");
@@ -241,7 +294,7 @@ class HashedProtocolTest : public MobileProtocolTest {
 protected:
     std::string indexText() const {
         MobileProtocol reader;
-        auto value = reader.getStored("files-hash");
+        auto value = reader.getStoredIndex("files-hash");
         return value ? std::get<std::string>(*value) : std::string("<none>");
     }
 
@@ -252,7 +305,7 @@ TEST_F(HashedProtocolTest, WithoutAnIndexFileItStartsEmptyAndWritesNothing) {
     MobileProtocol protocol(true);
     ASSERT_NE(protocol.getHashManager(), nullptr);
     EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
-    EXPECT_FALSE(std::filesystem::exists(cache() / "files-hash"));
+    EXPECT_FALSE(std::filesystem::exists(index()));
     EXPECT_EQ(MobileProtocol().getHashManager(), nullptr);
 }
 
@@ -270,11 +323,17 @@ TEST_F(HashedProtocolTest, EveryStoreRewritesTheIndexWithOneRowPerPath) {
     EXPECT_EQ(again.getHashManager()->getFilesHash().at("b;c.bin"), bytesDigest);
 }
 
-TEST_F(HashedProtocolTest, TheIndexNeverHoldsItselfNorSkippedStores) {
+TEST_F(HashedProtocolTest, AnEntryNamedLikeTheIndexIsAnOrdinaryEntry) {
     MobileProtocol protocol(true);
-    protocol.store("files-hash", Amf3Value(std::string("Id;value\r\n")));
+    protocol.store("a.txt", Amf3Value(std::string("a")));
     protocol.store("skipped.txt", Amf3Value(std::string("s")), true);
-    EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
+    const std::string forged = "Id;value\r\na.txt;" + md5("forged") + "\r\n";
+    protocol.store("files-hash", Amf3Value(forged));
+    EXPECT_EQ(protocol.getStored("files-hash"), Amf3Value(forged));
+    MobileProtocol again(true);
+    EXPECT_EQ(again.getHashManager()->getFilesHash().at("a.txt"), md5("a"));
+    EXPECT_EQ(again.getHashManager()->getFilesHash().at("files-hash"), md5(forged));
+    EXPECT_FALSE(again.getHashManager()->getFilesHash().contains("skipped.txt"));
 }
 
 TEST_F(HashedProtocolTest, DeletingRewritesTheIndexEvenForAPathNeverCached) {
@@ -283,7 +342,7 @@ TEST_F(HashedProtocolTest, DeletingRewritesTheIndexEvenForAPathNeverCached) {
     protocol.store("b.txt", Amf3Value(std::string("b")));
     protocol.deletePath("a.txt");
     EXPECT_EQ(indexText(), "Id;value\r\nb.txt;" + md5("b") + "\r\n");
-    std::filesystem::remove(cache() / "files-hash");
+    std::filesystem::remove(index());
     protocol.deletePath("never.txt");
     EXPECT_EQ(indexText(), "Id;value\r\nb.txt;" + md5("b") + "\r\n");
 }
@@ -298,7 +357,8 @@ TEST_F(HashedProtocolTest, DeleteAllForgetsTheIndexToo) {
 }
 
 TEST_F(HashedProtocolTest, AnIndexThatIsNoTextStartsEmpty) {
-    writeFile("files-hash", {0x0C, 0x03, 0x01});
+    std::filesystem::create_directories(index().parent_path());
+    std::ofstream(index(), std::ios::binary) << "\x0C\x03\x01";
     MobileProtocol protocol(true);
     EXPECT_TRUE(protocol.getHashManager()->getFilesHash().empty());
     EXPECT_TRUE(log.mentions("error", "\"files-hash\" holds no text"));
@@ -307,11 +367,11 @@ TEST_F(HashedProtocolTest, AnIndexThatIsNoTextStartsEmpty) {
 TEST_F(HashedProtocolTest, AFailedIndexWriteIsLoggedAndRetriedWithEveryEntry) {
     MobileProtocol protocol(true);
     protocol.store("a.txt", Amf3Value(std::string("a")));
-    std::filesystem::remove(cache() / "files-hash");
-    std::filesystem::create_directory(cache() / "files-hash");
+    std::filesystem::remove(index());
+    std::filesystem::create_directory(index());
     protocol.store("b.txt", Amf3Value(std::string("b")));
     EXPECT_TRUE(log.contains("error", "ERROR on writing hash file \"files-hash\"."));
-    std::filesystem::remove(cache() / "files-hash");
+    std::filesystem::remove(index());
     protocol.store("c.txt", Amf3Value(std::string("c")));
     EXPECT_EQ(MobileProtocol(true).getHashManager()->getFilesHash().size(), 3u);
 }
