@@ -1,6 +1,7 @@
 // Reads the input as the answer of a remote call; a decoded result must be the value of "result" in the
 // input, and a refused answer must say why.
 #include "platform/net/RemoteCallAnswer.h"
+#include "platform/utils/JsonNesting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result && error.empty()) {
         __builtin_trap();
     }
-    if (result && (size > 4096 || RemoteCallAnswer::nesting(text, 16) > 16)) {
+    if (result && (size > 4096 || platform::utils::jsonNesting(text, 16) > 16)) {
         __builtin_trap();
     }
     return 0;

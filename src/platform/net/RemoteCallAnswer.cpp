@@ -1,41 +1,9 @@
 #include "platform/net/RemoteCallAnswer.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/utils/JsonNesting.h"
 
 namespace platform::net {
-
-int RemoteCallAnswer::nesting(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            if (depth > deepest) {
-                deepest = depth;
-                if (deepest > limit) {
-                    return deepest;
-                }
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::optional<nlohmann::json> RemoteCallAnswer::decode(std::string_view text, std::string& error, std::size_t maxBytes,
                                                        int maxDepth) {
@@ -43,7 +11,7 @@ std::optional<nlohmann::json> RemoteCallAnswer::decode(std::string_view text, st
         error = ecma::formatText("the answer is longer than {} bytes", static_cast<double>(maxBytes));
         return std::nullopt;
     }
-    if (nesting(text, maxDepth) > maxDepth) {
+    if (utils::jsonNesting(text, maxDepth) > maxDepth) {
         error = ecma::formatText("the answer nests deeper than {} levels", maxDepth);
         return std::nullopt;
     }

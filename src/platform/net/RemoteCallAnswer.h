@@ -20,10 +20,6 @@ public:
     // nested too deep, not JSON, not an object with exactly one of "result" and "error").
     static std::optional<nlohmann::json> decode(std::string_view text, std::string& error,
                                                 std::size_t maxBytes = defaultMaxBytes, int maxDepth = defaultMaxDepth);
-
-    // How deep arrays and objects nest in a JSON text (0 for a scalar), counted without parsing; brackets
-    // inside strings do not count. Stops counting once the limit is passed.
-    static int nesting(std::string_view text, int limit);
 };
 
 } // namespace platform::net

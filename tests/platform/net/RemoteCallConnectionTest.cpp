@@ -117,9 +117,7 @@ TEST_F(RemoteCallConnectionTest, DroppingTheConnectionDropsItsCalls) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST(RemoteCallAnswerTest, NestingIgnoresBracketsInStrings) {
-    EXPECT_EQ(RemoteCallAnswer::nesting(R"({"a": "[[[{{{\"[", "b": [1, [2]]})", 10), 3);
-    EXPECT_EQ(RemoteCallAnswer::nesting("42", 10), 0);
+TEST(RemoteCallAnswerTest, ResultsMayBeNullButErrorsMustBeTexts) {
     std::string error;
     EXPECT_EQ(RemoteCallAnswer::decode(R"({"result": null})", error), nlohmann::json());
     EXPECT_FALSE(RemoteCallAnswer::decode(R"({"error": 3})", error).has_value());

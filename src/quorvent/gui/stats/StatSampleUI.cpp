@@ -4,6 +4,7 @@
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberToString.h"
 #include "platform/text/TextField.h"
+#include "quorvent/gui/stats/GraphDrawing.h"
 #include "quorvent/tools/math/StatSample.h"
 
 #include <cmath>
@@ -20,17 +21,6 @@ constexpr double rightMargin = 15;
 constexpr double axisGap = 5;
 constexpr double textLeft = 90;
 constexpr double textRight = 70;
-
-std::shared_ptr<platform::text::TextField> makeField(TextFieldAutoSize autoSize, const TextFormat& format, double x,
-                                                     double y) {
-    auto field = std::make_shared<platform::text::TextField>();
-    field->setAutoSize(autoSize);
-    field->setDefaultTextFormat(format);
-    field->setX(x);
-    field->setY(y);
-    field->setMouseEnabled(false);
-    return field;
-}
 
 // Two decimals, cut toward zero through a 32-bit integer.
 double cutToTwoDecimals(double value) {
@@ -86,9 +76,9 @@ void StatSampleUI::createTxtFields() {
     const TextFormat small("_sans", 9, 0xCCCCCC);
     const TextFormat current("_sans", 12, 0xCCCCCC);
     const TextFormat title("_sans", 12, 0xFFFFFF);
-    m_titleTxtField = makeField(TextFieldAutoSize::left, title, textLeft, 0);
-    m_minTxtField = makeField(TextFieldAutoSize::right, small, textRight, height - 10 - axisGap);
-    m_maxTxtField = makeField(TextFieldAutoSize::right, small, textRight, 2);
+    m_titleTxtField = GraphDrawing::label(TextFieldAutoSize::left, title, textLeft, 0);
+    m_minTxtField = GraphDrawing::label(TextFieldAutoSize::right, small, textRight, height - 10 - axisGap);
+    m_maxTxtField = GraphDrawing::label(TextFieldAutoSize::right, small, textRight, 2);
     m_currentTxtField->setAutoSize(TextFieldAutoSize::left);
     m_currentTxtField->setDefaultTextFormat(current);
     m_currentTxtField->setX(textLeft);
@@ -104,34 +94,22 @@ std::string StatSampleUI::withUnits(double value, bool truncate) const {
 }
 
 void StatSampleUI::render(double currentValue) {
-    auto& graphics = m_graph->graphics();
-    graphics.clear();
     const auto& samples = m_stats.getSamples();
     const double min = m_stats.getMin();
     const double max = m_stats.getMax();
     const double quantity = m_stats.getMaxQuantity();
     const double drawWidth = m_background->width() - m_borderWidth - rightMargin;
-    const double drawHeight = m_background->height() - rightMargin;
     const double range = max - min;
     // A sample that keeps one value (or none) has no step: its value sits at the right end.
     const double step = quantity > 1 ? drawWidth / (quantity - 1) : 0;
-    const auto count = static_cast<double>(samples.size());
-    double index = 0;
-    for (const double value : samples) {
-        const double ratio = std::abs(range) < 0.001 ? 0.5 : (value - min) / range;
-        const std::uint32_t colour = ratio < lowValueThreshold    ? lowLineColor
-                                     : ratio > highValueThreshold ? highLineColor
-                                                                  : normalLineColor;
-        graphics.lineStyle(1, colour, 0.7);
-        const double x = drawWidth - step * (count - 1 - index);
-        const double y = -drawHeight * ratio;
-        if (index == 0) {
-            graphics.moveTo(x, y);
-        } else {
-            graphics.lineTo(x, y);
-        }
-        ++index;
-    }
+    GraphDrawing::drawSeries(
+        m_graph->graphics(), samples, drawWidth, step, m_background->height() - rightMargin,
+        [&](double value) { return std::abs(range) < 0.001 ? 0.5 : (value - min) / range; },
+        [this](double ratio) {
+            return ratio < lowValueThreshold    ? lowLineColor
+                   : ratio > highValueThreshold ? highLineColor
+                                                : normalLineColor;
+        });
     m_minTxtField->setText("min : " + withUnits(min));
     m_maxTxtField->setText("max : " + withUnits(max));
     const double current = currentValue == 0 && !samples.empty() ? samples.back() : currentValue;

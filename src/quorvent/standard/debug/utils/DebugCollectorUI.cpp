@@ -47,16 +47,20 @@ DebugCollectorUI::DebugCollectorUI(platform::display::DisplayObjectContainer& co
 }
 
 DebugCollectorUI::~DebugCollectorUI() {
-    prepare(nullptr, nullptr);
+    stopListening();
+}
+
+void DebugCollectorUI::stopListening() {
+    if (m_collector != nullptr) {
+        m_collector->engine.componentFollowed.remove(this, &DebugCollectorUI::componentFollowed);
+        m_collector->engine.componentUnfollowed.remove(this, &DebugCollectorUI::componentUnfollowed);
+    }
 }
 
 void DebugCollectorUI::prepare(DebugCollector* collector, platform::display::InteractiveObject* rootLayer) {
     m_rootLayer = platform::events::WatchedPtr<platform::display::InteractiveObject>(rootLayer);
     cleanUi();
-    if (m_collector != nullptr) {
-        m_collector->engine.componentFollowed.remove(this, &DebugCollectorUI::componentFollowed);
-        m_collector->engine.componentUnfollowed.remove(this, &DebugCollectorUI::componentUnfollowed);
-    }
+    stopListening();
     m_collector = collector;
     if (m_collector == nullptr) {
         resetContextMenu();

@@ -81,6 +81,7 @@ private:
     void createComponentsUi();
     void createComponent(ClassKey componentClass, const tools::math::StatSample& stats);
     void cleanUi();
+    void stopListening();
     void resetContextMenu();
     [[nodiscard]] bool shown(const GraphPtr& graph) const;
     [[nodiscard]] GraphPtr makeGraph(const tools::math::StatSample& stats, std::string title,

@@ -7,6 +7,7 @@
 #include "platform/events/Event.h"
 #include "platform/text/TextField.h"
 #include "platform/utils/PropertyHolder.h"
+#include "quorvent/gui/stats/GraphDrawing.h"
 
 #include <cmath>
 #include <string>
@@ -26,17 +27,6 @@ constexpr double memAxisY = 90;
 constexpr double graphRise = 35;
 constexpr double rightMargin = 15;
 constexpr double inspectorY = 98;
-
-std::shared_ptr<platform::text::TextField> field(TextFieldAutoSize autoSize, const TextFormat& format, double x,
-                                                 double y) {
-    auto made = std::make_shared<platform::text::TextField>();
-    made->setAutoSize(autoSize);
-    made->setDefaultTextFormat(format);
-    made->setX(x);
-    made->setY(y);
-    made->setMouseEnabled(false);
-    return made;
-}
 
 double stageWidth(const platform::display::DisplayObject& object) {
     const auto* stage = dynamic_cast<const platform::display::Stage*>(object.stage());
@@ -72,20 +62,21 @@ ProfilerContent::ProfilerContent(std::shared_ptr<const platform::utils::Property
     m_mb->setX(axisX);
     m_mb->setY(memAxisY);
     const TextFormat label("_sans", 15, 0xCCCCCC);
-    m_minFpsTxtBx = field(TextFieldAutoSize::right, m_tf, 60, 37);
-    m_maxFpsTxtBx = field(TextFieldAutoSize::right, m_tf, 60, 5);
-    m_fpsLabel = field(TextFieldAutoSize::right, label, 150, 16);
-    m_minMemTxtBx = field(TextFieldAutoSize::right, m_tf, 60, 83);
-    m_maxMemTxtBx = field(TextFieldAutoSize::right, m_tf, 60, 50);
-    m_memLabel = field(TextFieldAutoSize::right, label, 155, 66);
+    m_minFpsTxtBx = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, m_tf, 60, 37);
+    m_maxFpsTxtBx = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, m_tf, 60, 5);
+    m_fpsLabel = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, label, 150, 16);
+    m_minMemTxtBx = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, m_tf, 60, 83);
+    m_maxMemTxtBx = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, m_tf, 60, 50);
+    m_memLabel = gui::stats::GraphDrawing::label(TextFieldAutoSize::right, label, 155, 66);
     for (const std::shared_ptr<platform::display::DisplayObject>& child :
          std::vector<std::shared_ptr<platform::display::DisplayObject>>{
              m_box, m_fpsLabel, m_minFpsTxtBx, m_maxFpsTxtBx, m_memLabel, m_minMemTxtBx, m_maxMemTxtBx, m_fps, m_mb}) {
         addChild(child);
     }
     if (m_hasMain) {
-        m_infoTxtBx = field(TextFieldAutoSize::left, TextFormat("_sans", 11, 0xCCCCCC), 290, inspectorY);
-        m_inspectLabel = field(TextFieldAutoSize::left, m_tf, 7, inspectorY);
+        m_infoTxtBx = gui::stats::GraphDrawing::label(TextFieldAutoSize::left, TextFormat("_sans", 11, 0xCCCCCC), 290,
+                                                      inspectorY);
+        m_inspectLabel = gui::stats::GraphDrawing::label(TextFieldAutoSize::left, m_tf, 7, inspectorY);
         m_inspectLabel->setText("Inspect Object :");
         m_inspectInputTxt = std::make_shared<platform::text::TextField>();
         m_inspectInputTxt->setType(platform::text::TextFieldType::input);
@@ -178,26 +169,12 @@ void ProfilerContent::update(double runningTime, std::int32_t minFps, std::int32
 template <class List, class Colour>
 void ProfilerContent::drawGraph(platform::display::Shape& graph, const List& values, double min, double max,
                                 std::int32_t history, Colour colourOf) {
-    auto& graphics = graph.graphics();
-    graphics.clear();
     const double drawWidth = stageWidth(*this) - 80;
-    const double step = history > 1 ? drawWidth / (history - 1) : 0;
     const double range = max - min;
-    const auto count = static_cast<double>(values.size());
-    double index = 0;
-    for (const auto value : values) {
-        // With no range (every sample equal) the line lies on the axis.
-        const double ratio = range == 0 ? 0 : (value - min) / range;
-        graphics.lineStyle(1, colourOf(ratio), 0.7);
-        const double x = drawWidth - step * (count - 1 - index);
-        const double y = -graphRise * ratio;
-        if (index == 0) {
-            graphics.moveTo(x, y);
-        } else {
-            graphics.lineTo(x, y);
-        }
-        ++index;
-    }
+    // With no range (every sample equal) the line lies on the axis.
+    gui::stats::GraphDrawing::drawSeries(
+        graph.graphics(), values, drawWidth, history > 1 ? drawWidth / (history - 1) : 0, graphRise,
+        [&](double value) { return range == 0 ? 0 : (value - min) / range; }, colourOf);
 }
 
 void ProfilerContent::updateInspector() {
