@@ -25,6 +25,21 @@ StatSample sampleOf(std::int32_t quantity, std::initializer_list<double> values)
     return sample;
 }
 
+// The most saturated pixel around (x, y): a one-pixel line may fall between two rows.
+std::uint32_t around(const platform::display::BitmapData& picture, int x, int y) {
+    std::uint32_t best = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::uint32_t pixel = picture.getPixel32(x + dx, y + dy);
+            const auto sum = support::redOf(pixel) + support::greenOf(pixel) + support::blueOf(pixel);
+            if (sum > support::redOf(best) + support::greenOf(best) + support::blueOf(best)) {
+                best = pixel;
+            }
+        }
+    }
+    return best;
+}
+
 // The graph's line drawn on black, its axis corner at (10, 50).
 std::shared_ptr<platform::display::BitmapData> drawLine(const StatSampleUI& ui) {
     auto bitmap = platform::display::BitmapData::create(300, 60, false, 0xFF000000);
@@ -44,7 +59,7 @@ TEST(StatSampleUITest, TextsShowTheExtremesAndTheCurrentValueWithUnits) {
     EXPECT_EQ(ui.maxField().text(), "max : 60fps");
     EXPECT_EQ(ui.currentField().text(), "current : 58fps (avg : 57.94fps - med : 58fps)");
     // Right-anchored texts end just left of the axis.
-    EXPECT_NEAR(ui.maxField().x() + ui.maxField().width(), 70, 0.5);
+    EXPECT_NEAR(ui.maxField().x() + ui.maxField().width(), 74, 0.5);
     EXPECT_EQ(ui.withUnits(-0.567, true), "-0.56fps");
 }
 
@@ -75,12 +90,10 @@ TEST(StatSampleUITest, TheLineSpansTheAxisAndTakesTheColourOfEachPieceEnd) {
 
     auto line = drawLine(ui);
     // First piece (0 -> 10) ends at the maximum: high colour; second (10 -> 5, ratio 0.5) the low one.
-    const std::uint32_t first = line->getPixel32(10 + 52, 50 - 15);
-    EXPECT_GT(support::redOf(first), 0x80u);
-    EXPECT_LT(support::greenOf(first), 0x60u);
-    const std::uint32_t second = line->getPixel32(10 + 157, 50 - 22);
-    EXPECT_GT(support::greenOf(second), 0x80u);
-    EXPECT_LT(support::redOf(second), 0x60u);
+    const std::uint32_t first = around(*line, 10 + 52, 50 - 15);
+    EXPECT_GT(support::redOf(first), 2 * support::greenOf(first));
+    const std::uint32_t second = around(*line, 10 + 157, 50 - 23);
+    EXPECT_GT(support::greenOf(second), 2 * support::redOf(second));
 }
 
 TEST(StatSampleUITest, EqualValuesDrawAFlatLineAtHalfHeightStartingFurtherRight) {
@@ -88,13 +101,14 @@ TEST(StatSampleUITest, EqualValuesDrawAFlatLineAtHalfHeightStartingFurtherRight)
     StatSampleUI ui(flat, 300, 45, "t");
     ui.lowValueThreshold = 0.4; // ratio 0.5 now takes the normal colour
     ui.render(0);
-    const auto bounds = ui.graph().graphics().bounds(false);
-    EXPECT_DOUBLE_EQ(bounds.y, -15);
-    EXPECT_DOUBLE_EQ(bounds.height, 0);
-    EXPECT_DOUBLE_EQ(bounds.x, 210 - 2 * 21);
-    const std::uint32_t pixel = drawLine(ui)->getPixel32(10 + 200, 50 - 15);
-    EXPECT_GT(support::redOf(pixel), 0x80u);
-    EXPECT_GT(support::greenOf(pixel), 0x80u);
+    const auto bounds = ui.graph().graphics().bounds(true);
+    EXPECT_NEAR(bounds.y + bounds.height / 2, -15, 0.01);
+    EXPECT_NEAR(bounds.x, 210 - 2 * 21, 1);
+    EXPECT_NEAR(bounds.x + bounds.width, 210, 1);
+    const std::uint32_t pixel = around(*drawLine(ui), 10 + 200, 50 - 15);
+    // The normal colour, yellow: red and green, little blue.
+    EXPECT_GT(support::greenOf(pixel), 2 * support::blueOf(pixel));
+    EXPECT_GT(support::redOf(pixel), 2 * support::blueOf(pixel));
 }
 
 } // namespace

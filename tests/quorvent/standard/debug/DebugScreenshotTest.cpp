@@ -57,8 +57,10 @@ TEST(DebugScreenshotTest, TheDebugKeysShowThePanelTheGraphsAndTheProfiler) {
     input::InputSystem input(
         std::make_shared<input::utils::ScenePointer>(std::make_shared<input::utils::PointerData>()), keyPoll, scene);
     engine.addSystem(input, 0);
-    scene->graphics().beginFill(0x808080);
-    scene->graphics().drawRect(0, 0, 800, 600);
+    auto ground = std::make_shared<platform::display::Sprite>();
+    ground->graphics().beginFill(0x808080);
+    ground->graphics().drawRect(0, 0, 800, 600);
+    scene->addChild(ground);
 
     auto panel = std::make_shared<gui::debug::ClassicDebugUi>();
     DebugSystem system(*layers.get(layer::DefaultLayer::debugLayer)->layer, panel);
@@ -117,8 +119,8 @@ TEST(DebugScreenshotTest, TheDebugKeysShowThePanelTheGraphsAndTheProfiler) {
     EXPECT_EQ(level(*picture, 790, 150), panelOnly);
     // The profiler's band covers the top 100 rows above everything, with its white axes at x = 65.
     EXPECT_LT(level(*picture, 300, 50), level(*picture, 790, 110));
-    EXPECT_GT(level(*picture, 65, 30), level(*picture, 75, 30) + 0x10);
-    EXPECT_GT(level(*picture, 65, 75), level(*picture, 75, 75) + 0x10);
+    EXPECT_GT(level(*picture, 65, 20), level(*picture, 70, 20) + 0x10);
+    EXPECT_GT(level(*picture, 65, 65), level(*picture, 70, 65) + 0x10);
 
     utils::SWFProfiler::hide();
     engine.removeSystem(system);

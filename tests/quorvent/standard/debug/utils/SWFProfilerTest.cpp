@@ -1,6 +1,7 @@
 #include "quorvent/standard/debug/utils/SWFProfiler.h"
 
 #include "platform/MainLoop.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/system/System.h"
 #include "platform/text/TextField.h"
