@@ -18,6 +18,7 @@ struct InputEvent {
         pointerUp,    // the main button released or a touch ended at x, y
         wheel,        // the wheel turned by delta lines
         pointerLeave, // the pointer left the window
+        pointerMenu,  // the secondary button pressed at x, y: the context menu
     };
 
     Kind kind;

@@ -66,7 +66,13 @@ void KeyInput::send(bool down, std::uint32_t keyCode) {
     event.ctrlKey = m_held.test(Keyboard::CONTROL);
     event.altKey = m_held.test(Keyboard::ALTERNATE);
     event.charCode = charCodeOf(keyCode, event.shiftKey);
-    m_stage.dispatchEvent(event);
+    // The object with the focus gets the key first; the event bubbles up to the stage.
+    display::InteractiveObject* focus = m_stage.focus();
+    if (focus != nullptr && focus->stage() == &m_stage) {
+        focus->dispatchEvent(event);
+    } else {
+        m_stage.dispatchEvent(event);
+    }
 }
 
 } // namespace platform::app

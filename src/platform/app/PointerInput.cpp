@@ -4,6 +4,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/Mouse.h"
 #include "platform/ui/MouseCursor.h"
 
@@ -50,6 +51,11 @@ void PointerInput::move(double x, double y) {
 }
 
 void PointerInput::press(double x, double y) {
+    if (m_menu.pressAt({x, y})) {
+        moveTo(x, y);
+        m_swallowRelease = true;
+        return;
+    }
     InteractiveObject* target = moveTo(x, y);
     m_down = true;
     m_pressed = Tracked(target);
@@ -59,6 +65,10 @@ void PointerInput::press(double x, double y) {
 }
 
 void PointerInput::release(double x, double y) {
+    if (std::exchange(m_swallowRelease, false)) {
+        moveTo(x, y);
+        return;
+    }
     InteractiveObject* target = moveTo(x, y);
     m_down = false;
     const Tracked pressed = std::exchange(m_pressed, {});
@@ -79,6 +89,20 @@ void PointerInput::wheel(int delta) {
     }
     if (InteractiveObject* target = moveTo(m_at.x, m_at.y)) {
         send(*target, events::MouseEvent::MOUSE_WHEEL, true, nullptr, delta);
+    }
+}
+
+void PointerInput::openMenu(double x, double y) {
+    m_menu.close();
+    InteractiveObject* target = moveTo(x, y);
+    for (InteractiveObject* at = target; at != nullptr; at = at->parent()) {
+        if (const auto& menu = at->contextMenu()) {
+            m_menu.open(m_stage, *menu, {x, y});
+            return;
+        }
+    }
+    if (const auto& menu = m_stage.contextMenu()) {
+        m_menu.open(m_stage, *menu, {x, y});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/ContextMenuView.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
 
@@ -31,6 +32,11 @@ public:
     void press(double x, double y);
     void release(double x, double y);
     void wheel(int delta);
+    // A right click: opens the context menu of the object under the pointer, or of its nearest ancestor
+    // (the stage included) that has one. While the menu is open the next press only closes it, choosing
+    // the entry under it.
+    void openMenu(double x, double y);
+    [[nodiscard]] const ContextMenuView& menu() const { return m_menu; }
     // The pointer left the window: out of what it was over, then mouseLeave to the stage.
     void leave();
     // Once a frame: what lies under a pointer that did not move may have changed (an object came or went).
@@ -55,6 +61,9 @@ private:
     bool m_down = false;
     Tracked m_over;
     Tracked m_pressed;
+    ContextMenuView m_menu;
+    // The release that ends a press spent on the menu goes nowhere.
+    bool m_swallowRelease = false;
 };
 
 } // namespace platform::app

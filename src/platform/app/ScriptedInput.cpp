@@ -80,6 +80,9 @@ std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
     if (name == "pointer_up") {
         return InputEvent::Kind::pointerUp;
     }
+    if (name == "pointer_menu") {
+        return InputEvent::Kind::pointerMenu;
+    }
     return std::nullopt;
 }
 

@@ -94,6 +94,7 @@ void StageRunner::apply(const InputEvent& event) {
         case InputEvent::Kind::pointerUp:
         case InputEvent::Kind::wheel:
         case InputEvent::Kind::pointerLeave:
+        case InputEvent::Kind::pointerMenu:
             applyPointer(event);
             break;
     }
@@ -115,6 +116,9 @@ void StageRunner::applyPointer(const InputEvent& event) {
             break;
         case InputEvent::Kind::pointerLeave:
             m_pointer.leave();
+            break;
+        case InputEvent::Kind::pointerMenu:
+            m_pointer.openMenu(event.x, event.y);
             break;
         default:
             break;

@@ -97,6 +97,8 @@ void Window::translatePointer(const SDL_Event& event, std::vector<InputEvent>& o
                 const auto kind =
                     event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::pointerDown : InputEvent::Kind::pointerUp;
                 out.push_back(pointerAt(kind, event.button.x, event.button.y));
+            } else if (event.button.button == SDL_BUTTON_RIGHT && event.type == SDL_MOUSEBUTTONDOWN) {
+                out.push_back(pointerAt(InputEvent::Kind::pointerMenu, event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEWHEEL:

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/filters/BitmapFilter.h"
+#include "platform/utils/PropertyTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,14 @@ double normaliseDegrees(double degrees) {
 
 geom::Matrix scrollShift(const std::optional<geom::Rectangle>& scroll) {
     return scroll ? geom::Matrix(1, 0, 0, 1, -scroll->x, -scroll->y) : geom::Matrix();
+}
+
+// A display object as a property value; null stays null.
+utils::PropertyValue holder(const DisplayObject* object) {
+    if (object == nullptr) {
+        return std::monostate{};
+    }
+    return static_cast<const utils::PropertyHolder*>(object);
 }
 
 } // namespace
@@ -377,6 +386,24 @@ void DisplayObject::drawContent(const RenderContext&) const {}
 
 bool DisplayObject::hitContent(const geom::Point&) const {
     return false;
+}
+
+std::optional<utils::PropertyValue> DisplayObject::getPublicProperty(std::string_view name) const {
+    using utils::PropertyValue;
+    static const auto table = utils::PropertyTable<DisplayObject>()
+                                  .add("name", [](const DisplayObject& o) { return PropertyValue(o.name()); })
+                                  .add("x", [](const DisplayObject& o) { return PropertyValue(o.x()); })
+                                  .add("y", [](const DisplayObject& o) { return PropertyValue(o.y()); })
+                                  .add("width", [](const DisplayObject& o) { return PropertyValue(o.width()); })
+                                  .add("height", [](const DisplayObject& o) { return PropertyValue(o.height()); })
+                                  .add("scaleX", [](const DisplayObject& o) { return PropertyValue(o.scaleX()); })
+                                  .add("scaleY", [](const DisplayObject& o) { return PropertyValue(o.scaleY()); })
+                                  .add("rotation", [](const DisplayObject& o) { return PropertyValue(o.rotation()); })
+                                  .add("alpha", [](const DisplayObject& o) { return PropertyValue(o.alpha()); })
+                                  .add("visible", [](const DisplayObject& o) { return PropertyValue(o.visible()); })
+                                  .add("parent", [](const DisplayObject& o) { return holder(o.parent()); })
+                                  .add("stage", [](const DisplayObject& o) { return holder(o.stage()); });
+    return table.read(*this, name);
 }
 
 } // namespace platform::display

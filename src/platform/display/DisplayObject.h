@@ -5,6 +5,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/utils/PropertyHolder.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ class RenderContext;
 // the same way while they are still on it.
 //
 // Setters ignore values that are not finite: the object keeps its former value.
-class DisplayObject : public events::EventDispatcher {
+class DisplayObject : public events::EventDispatcher, public utils::PropertyHolder {
 public:
     using FilterList = std::vector<std::shared_ptr<filters::BitmapFilter>>;
 
@@ -104,6 +105,9 @@ public:
     // drawn shapes (filled areas, strokes, bitmap and text rectangles) inside scroll rectangles and masks.
     // Invisible descendants are left out.
     [[nodiscard]] bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
+
+    // Readable by name: name, x, y, width, height, scaleX, scaleY, rotation, alpha, visible, parent, stage.
+    [[nodiscard]] std::optional<utils::PropertyValue> getPublicProperty(std::string_view name) const override;
 
 protected:
     DisplayObject() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/display/StageAlign.h"
 #include "platform/events/Event.h"
+#include "platform/utils/PropertyTable.h"
 
 namespace platform::display {
 
@@ -63,6 +64,19 @@ void Stage::setActive(bool active) {
     m_active = active;
     events::Event event(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
     broadcast(event);
+}
+
+std::optional<utils::PropertyValue> Stage::getPublicProperty(std::string_view name) const {
+    using utils::PropertyValue;
+    static const auto table =
+        utils::PropertyTable<Stage>()
+            .add("frameRate", [](const Stage& s) { return PropertyValue(s.frameRate()); })
+            .add("stageWidth", [](const Stage& s) { return PropertyValue(static_cast<double>(s.stageWidth())); })
+            .add("stageHeight", [](const Stage& s) { return PropertyValue(static_cast<double>(s.stageHeight())); });
+    if (auto own = table.read(*this, name)) {
+        return own;
+    }
+    return DisplayObjectContainer::getPublicProperty(name);
 }
 
 } // namespace platform::display

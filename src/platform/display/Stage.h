@@ -3,6 +3,7 @@
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/StageScaleMode.h"
+#include "platform/events/WatchedPtr.h"
 
 #include <cstdint>
 #include <string>
@@ -46,8 +47,16 @@ public:
     [[nodiscard]] bool active() const { return m_active; }
     void setActive(bool active);
 
+    // A display object's properties, and frameRate, stageWidth, stageHeight.
+    [[nodiscard]] std::optional<utils::PropertyValue> getPublicProperty(std::string_view name) const override;
+
+    // The object that gets key events first (they bubble to the stage); null for the stage itself.
+    [[nodiscard]] InteractiveObject* focus() const { return m_focus.get(); }
+    void setFocus(InteractiveObject* object) { m_focus = events::WatchedPtr<InteractiveObject>(object); }
+
 private:
     MainLoop& m_loop;
+    events::WatchedPtr<InteractiveObject> m_focus;
     MainLoop::ListenerId m_frameListener;
     int m_width = 0;
     int m_height = 0;

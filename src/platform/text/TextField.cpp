@@ -1,8 +1,12 @@
 #include "platform/text/TextField.h"
 
 #include "platform/display/RenderContext.h"
+#include "platform/display/Stage.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextLayout.h"
+#include "platform/ui/Keyboard.h"
 
 #include <cairo.h>
 #include <glib.h>
@@ -64,7 +68,11 @@ double alignFactor(TextFormatAlign align) {
 
 } // namespace
 
-TextField::TextField() = default;
+TextField::TextField() {
+    addEventListener(events::MouseEvent::MOUSE_DOWN, {this, &TextField::onPress});
+    addEventListener(events::MouseEvent::MOUSE_WHEEL, {this, &TextField::onWheel});
+    addEventListener(events::KeyboardEvent::KEY_DOWN, {this, &TextField::onKey});
+}
 
 TextField::~TextField() = default;
 
@@ -131,6 +139,70 @@ void TextField::setAutoSize(TextFieldAutoSize mode) {
 void TextField::setWordWrap(bool v) {
     m_wordWrap = v;
     changed();
+}
+
+int TextField::numLines() const {
+    return m_content.text().empty() ? 1 : layout().lineCount();
+}
+
+int TextField::maxScrollV() const {
+    const int lines = numLines();
+    if (m_content.text().empty()) {
+        return 1;
+    }
+    const TextLayout& text = layout();
+    // The first line from which the rest of the text fits in the box.
+    const double visible = m_boxHeight - 2.0 * gutter;
+    for (int first = 1; first < lines; ++first) {
+        if (text.height() - text.lineTop(first - 1) <= visible) {
+            return first;
+        }
+    }
+    return lines;
+}
+
+int TextField::scrollV() const {
+    return std::clamp(m_scrollV, 1, maxScrollV());
+}
+
+void TextField::setScrollV(int line) {
+    m_scrollV = std::clamp(line, 1, maxScrollV());
+}
+
+void TextField::onPress(events::MouseEvent&) {
+    if (m_type == TextFieldType::input) {
+        if (auto* stage = dynamic_cast<display::Stage*>(this->stage())) {
+            stage->setFocus(this);
+        }
+    }
+}
+
+void TextField::onWheel(events::MouseEvent& event) {
+    if (m_mouseWheelEnabled) {
+        setScrollV(scrollV() - event.delta);
+    }
+}
+
+void TextField::onKey(events::KeyboardEvent& event) {
+    if (m_type != TextFieldType::input || event.target() != this) {
+        return;
+    }
+    std::string edited = m_content.text();
+    if (event.keyCode == ui::Keyboard::BACKSPACE) {
+        if (edited.empty()) {
+            return;
+        }
+        const char* last = g_utf8_find_prev_char(edited.c_str(), edited.c_str() + edited.size());
+        edited.resize(static_cast<std::size_t>(last - edited.c_str()));
+    } else if (event.charCode >= 0x20 && event.charCode != 0x7F && g_unichar_validate(event.charCode)) {
+        char bytes[6];
+        edited.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(event.charCode, bytes)));
+    } else {
+        return;
+    }
+    setText(edited);
+    events::Event change(CHANGE, true);
+    dispatchEvent(change);
 }
 
 void TextField::changed() {
@@ -200,11 +272,12 @@ void TextField::drawContent(const display::RenderContext& context) const {
         cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
         cairo_clip(cr);
         const TextLayout& text = layout();
+        const double top = gutter - text.lineTop(scrollV() - 1);
         const double left =
             m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
         context.paintTransformed([&] {
             if (context.applyMatrix()) {
-                text.show(cr, left, gutter);
+                text.show(cr, left, top);
             }
         });
         cairo_restore(cr);

@@ -3,12 +3,18 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFieldAutoSize.h"
+#include "platform/text/TextFieldType.h"
 #include "platform/text/TextFormat.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace platform::events {
+class KeyboardEvent;
+class MouseEvent;
+} // namespace platform::events
 
 namespace platform::text {
 
@@ -21,6 +27,9 @@ class TextField : public display::InteractiveObject {
 public:
     TextField();
     ~TextField() override;
+
+    // Sent after the user changed the text of an input field.
+    static constexpr std::string_view CHANGE = "change";
 
     [[nodiscard]] const std::string& text() const { return m_content.text(); }
     // Replaces the text; it takes the default format.
@@ -62,6 +71,20 @@ public:
     [[nodiscard]] bool embedFonts() const { return m_embedFonts; }
     void setEmbedFonts(bool v) { m_embedFonts = v; }
 
+    // An input field takes the stage's focus on a press; while it has it, typed characters are appended
+    // and backspace removes the last one.
+    [[nodiscard]] TextFieldType type() const { return m_type; }
+    void setType(TextFieldType type) { m_type = type; }
+
+    // Vertical scrolling by whole lines, the first line being 1; kept within 1..maxScrollV.
+    [[nodiscard]] int scrollV() const;
+    void setScrollV(int line);
+    [[nodiscard]] int maxScrollV() const;
+    [[nodiscard]] int numLines() const;
+    // Whether the wheel over the field scrolls it.
+    [[nodiscard]] bool mouseWheelEnabled() const { return m_mouseWheelEnabled; }
+    void setMouseWheelEnabled(bool v) { m_mouseWheelEnabled = v; }
+
     // Size of the laid-out text, without the 2-pixel margins; 0 x 0 without text.
     [[nodiscard]] double textWidth() const;
     [[nodiscard]] double textHeight() const;
@@ -72,6 +95,9 @@ protected:
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:
+    void onPress(events::MouseEvent& event);
+    void onWheel(events::MouseEvent& event);
+    void onKey(events::KeyboardEvent& event);
     void replaceContent(StyledText content);
     // Lays the text out again on next use and refits the box.
     void changed();
@@ -91,6 +117,9 @@ private:
     std::uint32_t m_backgroundColor = 0xFFFFFF;
     bool m_selectable = true;
     bool m_embedFonts = false;
+    TextFieldType m_type = TextFieldType::dynamic;
+    bool m_mouseWheelEnabled = true;
+    int m_scrollV = 1;
     mutable std::unique_ptr<TextLayout> m_layout;
 };
 

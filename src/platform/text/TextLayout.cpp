@@ -100,4 +100,19 @@ void TextLayout::show(cairo_t* cr, double x, double y) const {
     pango_cairo_show_layout(cr, m_layout);
 }
 
+int TextLayout::lineCount() const {
+    return pango_layout_get_line_count(m_layout);
+}
+
+double TextLayout::lineTop(int index) const {
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    for (int line = 0; line < index && pango_layout_iter_next_line(iter);) {
+        ++line;
+    }
+    PangoRectangle extents;
+    pango_layout_iter_get_line_extents(iter, nullptr, &extents);
+    pango_layout_iter_free(iter);
+    return static_cast<double>(extents.y) / PANGO_SCALE;
+}
+
 } // namespace platform::text

@@ -24,6 +24,10 @@ public:
     // From the first run; it holds for every line.
     [[nodiscard]] TextFormatAlign alignment() const { return m_align; }
 
+    // Lines as laid out (1 for an empty text), and the top of a line (0-based), in pixels.
+    [[nodiscard]] int lineCount() const;
+    [[nodiscard]] double lineTop(int index) const;
+
     // Draws with the top-left of the layout at (x, y) of the context's user space.
     void show(cairo_t* cr, double x, double y) const;
 

@@ -1,40 +1,13 @@
 #include "platform/web/DevToolsMessage.h"
 
+#include "platform/utils/JsonNesting.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace platform::web {
 
 namespace {
-// The deepest nesting of arrays and objects outside strings; stops counting once past the limit.
-int nestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > DevToolsMessage::maxDepth) {
-                return deepest;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // Reads an optional member of the expected kind into `out`; false when it is there with another kind.
 bool readText(const nlohmann::json& message, const char* key, std::string& out) {
     const auto found = message.find(key);
@@ -99,7 +72,7 @@ std::optional<DevToolsMessage> DevToolsMessage::read(std::string_view text, std:
         reason = "message too long";
         return std::nullopt;
     }
-    if (nestingDepth(text) > maxDepth) {
+    if (utils::jsonNesting(text, DevToolsMessage::maxDepth) > maxDepth) {
         reason = "message nested too deeply";
         return std::nullopt;
     }

@@ -40,6 +40,8 @@ std::string describe(const InputEvent& event) {
             return "wheel " + std::to_string(event.delta);
         case Kind::pointerLeave:
             return "leave";
+        case Kind::pointerMenu:
+            return "menu " + std::to_string(event.x) + "," + std::to_string(event.y);
     }
     return "?";
 }
@@ -88,13 +90,15 @@ TEST(ScriptedInputTest, PointerLinesClickMoveAndTurnTheWheel) {
         "1f pointer_down 10 20.5\n"
         "1f pointer_up -4 1e2\n"
         "2f wheel -3\n"
-        "2f pointer_leave\n";
+        "2f pointer_leave\n"
+        "3f pointer_menu 7 8\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(take(input, 0, 0), (Names{"move 10.000000,20.500000"}));
     EXPECT_EQ(take(input, 1, 0), (Names{"press 10.000000,20.500000", "release -4.000000,100.000000"}));
     EXPECT_EQ(take(input, 2, 0), (Names{"wheel -3", "leave"}));
+    EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000"}));
 }
 
 TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {

@@ -108,6 +108,10 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
             case Kind::pointerLeave:
                 names.push_back("leave");
                 break;
+            case Kind::pointerMenu:
+                names.push_back("menu " + std::to_string(static_cast<int>(event.x)) + "," +
+                                std::to_string(static_cast<int>(event.y)));
+                break;
         }
     }
     return names;
@@ -144,8 +148,8 @@ TEST_F(WindowTest, MouseEventsOfTheMainButtonAndTheWheelBecomePointerEvents) {
     pushWheel(2, SDL_MOUSEWHEEL_FLIPPED);
     pushWheel(0);
     pushWindow(SDL_WINDOWEVENT_LEAVE);
-    EXPECT_EQ(describe(window->poll()),
-              (std::vector<std::string>{"move 12,34", "press 12,34", "release 15,30", "wheel 2", "wheel -2", "leave"}));
+    EXPECT_EQ(describe(window->poll()), (std::vector<std::string>{"move 12,34", "press 12,34", "menu 12,34",
+                                                                  "release 15,30", "wheel 2", "wheel -2", "leave"}));
 
     // A stage of 160 x 100 shown scaled up, centred, in the window of 320 x 200... then in a wider one.
     const auto picture = platform::display::BitmapData::create(160, 100, false, 0);
