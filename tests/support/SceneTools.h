@@ -13,23 +13,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 // What scenes are made with in the tests of scenes and their entities.
 namespace testsupport::scenes {
 
 // A model library, an entity creator over it for the engine and the asset store, and a model loader that
-// fetches from base (by default an address where nothing answers).
+// fetches from base (by default an address where nothing answers; none: paths in the application folder).
 struct SceneTools {
     SceneTools(quorvent::core::Engine& engine, quorvent::assets::Assets& assets,
-               const std::string& base = "http://127.0.0.1:9/")
+               std::optional<std::string> base = "http://127.0.0.1:9/")
         : creator(std::make_shared<quorvent::iso::factory::EntityCreator>(
               &engine,
               std::make_shared<quorvent::iso::model::ModelComponentFactory>(
                   library, std::make_shared<quorvent::iso::composition::utils::ComposerProvider>()),
               &assets)),
           modelLoaders(std::make_shared<quorvent::iso::model::ModelLoaderFactory>(
-              std::make_shared<quorvent::assets::factory::LoaderFactory>(&assets, &engine, base), library)) {}
+              std::make_shared<quorvent::assets::factory::LoaderFactory>(&assets, &engine, std::move(base)), library)) {
+    }
 
     // A model of that id in the library: one image of that size and colour drawn at the offset.
     void addFixModel(const std::string& id, int width, int height, double offsetX, double offsetY,

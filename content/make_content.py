@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames and,
+for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
+an application folder the game can load from.
+
+    make_content.py SOURCE_FOLDER OUTPUT_FOLDER
+    make_content.py --list      (the files it writes, for the build)
+
+Only the standard library is used; the same input always gives the same bytes."""
+import math
+import os
+import shutil
+import struct
+import sys
+import zipfile
+import zlib
+
+# Text files kept as they are, relative to the source and the output folder.
+TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "scenario/scenario.xml", "config/config.cfg"]
+
+# Colours a test can look for on the stage (0xRRGGBB, drawn opaque).
+AVATAR_BODY = 0xE03030
+AVATAR_LEGS = 0x902020
+AVATAR_HAT = 0x30B040
+GUARD_BODY = 0x3050D0
+GUARD_LEGS = 0x203080
+KEY_GOLD = 0xF0C020
+FACE = 0xF0D0B0
+WALL = 0x8A5A30
+WALL_JOINT = 0x5A3A20
+GATE_TILES = (0x808890, 0x9098A0)
+CELLAR_TILES = (0x403050, 0x4A3A5C)
+
+DIRECTIONS = 8
+FIGURE_WIDTH = 32
+FIGURE_HEIGHT = 64
+FPS = 12
+# Every entry carries the same date, so that the archives do not change from one build to the next.
+ENTRY_DATE = (1980, 1, 1, 0, 0, 0)
+
+
+class Canvas:
+    """RGBA pixels, transparent at first."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.pixels = bytearray(width * height * 4)
+
+    def fill(self, left, top, width, height, rgb):
+        colour = bytes([(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255, 255])
+        for y in range(max(top, 0), min(top + height, self.height)):
+            start = max(left, 0)
+            end = min(left + width, self.width)
+            if start < end:
+                self.pixels[(y * self.width + start) * 4:(y * self.width + end) * 4] = colour * (end - start)
+
+    def alpha(self, x, y):
+        return self.pixels[(y * self.width + x) * 4 + 3]
+
+    def png(self):
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        stride = self.width * 4
+        rows = b"".join(b"\x00" + bytes(self.pixels[y * stride:(y + 1) * stride]) for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+                chunk(b"IEND", b""))
+
+
+def relative_depth_map(canvas, rank, elements):
+    """A relative depth map of the canvas: rank where it has a pixel, 0 elsewhere; values packed column by
+    column, most significant bit first, after a big-endian 16-bit width and height."""
+    bits = elements.bit_length()
+    values = []
+    for x in range(canvas.width):
+        for y in range(canvas.height):
+            values.append(rank if canvas.alpha(x, y) else 0)
+    out = bytearray(struct.pack(">HH", canvas.width, canvas.height))
+    accumulator = 0
+    count = 0
+    for value in values:
+        accumulator = (accumulator << bits) | value
+        count += bits
+        while count >= 8:
+            count -= 8
+            out.append((accumulator >> count) & 255)
+    if count:
+        out.append((accumulator << (8 - count)) & 255)
+    return bytes(out)
+
+
+def facing(angle):
+    """The on-screen direction a figure at this angle looks to: 0 faces the viewer, 90 left, 270 right."""
+    radians = math.radians(angle)
+    return -math.sin(radians), math.cos(radians)
+
+
+def body_width(angle):
+    # Seen from the side a figure is narrower.
+    return 14 + round(6 * abs(facing(angle)[1]))
+
+
+def draw_body(canvas, angle, animation, frame, body, legs):
+    """A standing or walking figure whose feet are at the bottom centre: legs, torso, head and a face
+    turned to the direction; walking swings the legs, idling breathes."""
+    centre = FIGURE_WIDTH // 2
+    width = body_width(angle)
+    walking = animation == "Walk"
+    # Walking spreads the legs every other frame and lifts one of them, each in turn.
+    spread = 3 * (frame % 2) if walking else 0
+    left_lift = 3 if walking and frame == 1 else 0
+    right_lift = 3 if walking and frame == 3 else 0
+    lift = frame % 2 if animation == "Idle" else 0
+    canvas.fill(centre - 5 - spread, 44, 4, 20 - left_lift, legs)
+    canvas.fill(centre + 1 + spread, 44, 4, 20 - right_lift, legs)
+    canvas.fill(centre - width // 2, 22 - lift, width, 24 + lift, body)
+    canvas.fill(centre - 5, 8 - lift, 10, 14, body)
+    dx, dy = facing(angle)
+    if dy > -0.5:
+        canvas.fill(centre - 1 + round(4 * dx), 12 - lift + round(2 * dy), 3, 3, FACE)
+
+
+def draw_hat(canvas, animation, frame):
+    lift = frame % 2 if animation == "Idle" else 0
+    centre = FIGURE_WIDTH // 2
+    canvas.fill(centre - 8, 6 - lift, 16, 3, AVATAR_HAT)
+    canvas.fill(centre - 5, 1 - lift, 10, 6, AVATAR_HAT)
+
+
+def tiled_ground(width, height, tiles):
+    """Diamond tiles of 64 x 32 in two alternating colours; the pattern repeats every 32 rows."""
+    canvas = Canvas(width, height)
+    colours = [bytes([(c >> 16) & 255, (c >> 8) & 255, c & 255, 255]) for c in tiles]
+    rows = []
+    for y in range(32):
+        row = bytearray()
+        for x in range(width):
+            u = math.floor(x / 64 + y / 32)
+            v = math.floor(y / 32 - x / 64)
+            row += colours[(u + v) % 2]
+        rows.append(bytes(row))
+    for y in range(height):
+        canvas.pixels[y * width * 4:(y + 1) * width * 4] = rows[y % 32]
+    return canvas
+
+
+def wall():
+    canvas = Canvas(160, 70)
+    canvas.fill(0, 0, 160, 70, WALL)
+    for row in range(0, 70, 14):
+        canvas.fill(0, row, 160, 2, WALL_JOINT)
+        shift = 20 if (row // 14) % 2 else 0
+        for joint in range(shift, 160, 40):
+            canvas.fill(joint, row, 2, 14, WALL_JOINT)
+    return canvas
+
+
+def key():
+    canvas = Canvas(20, 12)
+    canvas.fill(0, 2, 8, 8, KEY_GOLD)
+    canvas.fill(8, 5, 12, 3, KEY_GOLD)
+    canvas.fill(14, 8, 2, 3, KEY_GOLD)
+    canvas.fill(18, 8, 2, 4, KEY_GOLD)
+    return canvas
+
+
+def angles():
+    return [direction * 360 // DIRECTIONS for direction in range(DIRECTIONS)]
+
+
+def animations_xml(animations):
+    return "".join('<animation name="%s" angles="%d" length="%d"/>' % (name, directions, length)
+                   for name, directions, length in animations)
+
+
+def resources_xml(element, animations, x, y):
+    """One resource per frame: every frame has its pivot at (x, y) from the top left corner."""
+    parts = ['<element name="%s">' % element]
+    for name, directions, length in animations:
+        parts.append('<animation name="%s">' % name)
+        for direction in range(directions):
+            for frame in range(1, length + 1):
+                parts.append('<resource a="%d" f="%d" png_x="%d" png_y="%d"/>' %
+                             (direction * 3600 // directions, frame, x, y))
+        parts.append("</animation>")
+    parts.append("</element>")
+    return "".join(parts)
+
+
+def simple_descriptor(animations, x, y):
+    return ('<model><header fps="%d"/><animations>%s</animations><resourceType display="bitmap-single"/>'
+            '<resources>%s</resources></model>\n' % (FPS, animations_xml(animations),
+                                                     resources_xml("all", animations, x, y)))
+
+
+def frame_name(mark, element, animation, angle, frame, extension):
+    return "%s/%s/%s/%d/%04d.%s" % (mark, element, animation, angle * 10, frame, extension)
+
+
+def still_model(canvas, x, y):
+    """A model of one frame: animation Stand, one direction."""
+    entries = {"descriptor.xml": simple_descriptor([("Stand", 1, 1)], x, y)}
+    entries[frame_name("color", "all", "Stand", 0, 1, "png")] = canvas.png()
+    return entries
+
+
+def guard():
+    animations = [("Stand", DIRECTIONS, 1), ("Walk", DIRECTIONS, 4)]
+    entries = {"descriptor.xml": simple_descriptor(animations, -FIGURE_WIDTH // 2, -FIGURE_HEIGHT)}
+    for name, _, length in animations:
+        for angle in angles():
+            for frame in range(length):
+                canvas = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
+                draw_body(canvas, angle, name, frame, GUARD_BODY, GUARD_LEGS)
+                entries[frame_name("color", "all", name, angle, frame + 1, "png")] = canvas.png()
+    return entries
+
+
+AVATAR_ANIMATIONS = [("Stand", DIRECTIONS, 1), ("Idle", DIRECTIONS, 2), ("Walk", DIRECTIONS, 4)]
+# The body is chosen by default; the hat is persistent, so both show, merged by their depth maps.
+AVATAR_ELEMENTS = ["Perso", "Hat"]
+
+
+def avatar_descriptor():
+    x, y = -FIGURE_WIDTH // 2, -FIGURE_HEIGHT
+    elements = "".join('<element name="%s"/>' % element for element in AVATAR_ELEMENTS)
+    resources = "".join(resources_xml(element, AVATAR_ANIMATIONS, x, y) for element in AVATAR_ELEMENTS)
+    return ('<model><header compType="map" fps="%d"/><animations>%s</animations><elements>%s</elements>'
+            '<Group type="persistent"><element name="Hat"/></Group>'
+            '<resourceType display="bitmap-single" depth="binary-depth-zmap"/><resources>%s</resources></model>\n' %
+            (FPS, animations_xml(AVATAR_ANIMATIONS), elements, resources))
+
+
+def avatar():
+    entries = {"descriptor.xml": avatar_descriptor()}
+    for name, _, length in AVATAR_ANIMATIONS:
+        for angle in angles():
+            for frame in range(length):
+                body = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
+                draw_body(body, angle, name, frame, AVATAR_BODY, AVATAR_LEGS)
+                hat = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
+                draw_hat(hat, name, frame)
+                # The hat is nearer the viewer (rank 1) than the body (rank 2) wherever both have pixels.
+                for element, canvas, rank in (("Perso", body, 2), ("Hat", hat, 1)):
+                    entries[frame_name("color", element, name, angle, frame + 1, "png")] = canvas.png()
+                    entries[frame_name("depth", element, name, angle, frame + 1, "zmap")] = relative_depth_map(
+                        canvas, rank, len(AVATAR_ELEMENTS))
+    return entries
+
+
+# Archive path (from the output folder) to the maker of its entries (name to bytes or text).
+MODELS = {
+    "models/gate-ground.zip": lambda: still_model(tiled_ground(800, 600, GATE_TILES), 0, 0),
+    "models/cellar-ground.zip": lambda: still_model(tiled_ground(800, 600, CELLAR_TILES), 0, 0),
+    "models/hall.zip": lambda: still_model(wall(), 0, -70),
+    "models/key.zip": lambda: still_model(key(), -10, -12),
+    "models/guard.zip": guard,
+    "assets/Avatar/Avatar.zip": avatar,
+}
+
+
+def write_zip(path, entries):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = path + ".part"
+    with zipfile.ZipFile(temporary, "w") as archive:
+        for name in sorted(entries):
+            data = entries[name]
+            info = zipfile.ZipInfo(name, ENTRY_DATE)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            archive.writestr(info, data.encode() if isinstance(data, str) else data)
+    os.replace(temporary, path)
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        # For the build: what is copied, then what is made.
+        print(";".join(["text=" + path for path in TEXT_FILES] + ["archive=" + path for path in MODELS]))
+        return
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    source, output = sys.argv[1], sys.argv[2]
+    for path, make in MODELS.items():
+        write_zip(os.path.join(output, path), make())
+    for path in TEXT_FILES:
+        target = os.path.join(output, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(source, path), target)
+
+
+if __name__ == "__main__":
+    main()

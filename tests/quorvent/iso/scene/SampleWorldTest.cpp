@@ -1,0 +1,158 @@
+// The sample world of content/, made by its generator into the build tree and loaded from there as the
+// game loads it: level files and model archives by their paths in the application folder, entities from
+// the entity creator, frames drawn by the renderer.
+#include "platform/display/BitmapData.h"
+#include "quorvent/iso/animation/components/Animated.h"
+#include "quorvent/iso/motion/components/Path.h"
+#include "quorvent/iso/scene/components/Scene.h"
+#include "quorvent/standard/components/Position2d.h"
+#include "quorvent/standard/graph/core/GraphManager.h"
+#include "quorvent/standard/interaction/components/Interactive.h"
+#include "quorvent/tools/math/Point.h"
+#include "support/RecordingLog.h"
+#include "support/SampleWorld.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvent::iso::scene {
+namespace {
+
+using standard::components::Position2d;
+using tools::math::Point;
+
+// The colours the generator draws with (content/make_content.py).
+constexpr std::uint32_t avatarBody = 0xE03030;
+constexpr std::uint32_t avatarHat = 0x30B040;
+constexpr std::uint32_t guardBody = 0x3050D0;
+constexpr std::uint32_t keyGold = 0xF0C020;
+constexpr std::uint32_t wall = 0x8A5A30;
+constexpr std::uint32_t gateTile = 0x808890;
+constexpr std::uint32_t cellarTile = 0x403050;
+
+// Where a colour is drawn opaque on a picture: how often, and the box around it.
+struct ColourSpot {
+    int count = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    [[nodiscard]] double centreX() const { return (left + right) / 2.0; }
+};
+
+ColourSpot spotOf(const platform::display::BitmapData& picture, std::uint32_t rgb) {
+    ColourSpot spot{0, picture.width(), picture.height(), 0, 0};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.getPixel32(x, y) != (0xFF000000u | rgb)) {
+                continue;
+            }
+            ++spot.count;
+            spot.left = std::min(spot.left, x);
+            spot.top = std::min(spot.top, y);
+            spot.right = std::max(spot.right, x + 1);
+            spot.bottom = std::max(spot.bottom, y + 1);
+        }
+    }
+    return spot;
+}
+
+class SampleWorldTest : public testing::Test {
+protected:
+    // Every line of level warning or above, one a line: what went wrong while loading.
+    std::string problems() const {
+        std::string lines;
+        for (const auto& entry : log.entries()) {
+            if (entry.criticality == "warning" || entry.criticality == "error" || entry.criticality == "critical") {
+                lines += entry.criticality + ": " + entry.message + "\n";
+            }
+        }
+        return lines;
+    }
+
+    const Point& avatarAt() const { return *world.avatar->get<Position2d>()->coords; }
+
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+    testsupport::SampleWorld world{QUORVENT_CONTENT};
+};
+
+TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
+    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    for (const char* name : {"ground", "wall", "guard", "key", "start_pos"}) {
+        EXPECT_NE(world.engine.getEntity(name), nullptr) << name;
+    }
+    EXPECT_TRUE(world.engine.getEntity("guard")->get<standard::interaction::components::Interactive>()->enable);
+    const auto graph = world.scenes.currentScene()->graphs->getGraph("graph");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->getWaypoints().size(), 6u);
+    EXPECT_EQ(world.avatar->get<motion::components::Path>()->graph.lock(), graph);
+    EXPECT_TRUE(avatarAt().equals(Point(150, 450)));
+
+    const auto picture = world.drawFrame();
+    // The avatar stands on its feet at its place, its hat on its head; the guard and the key at theirs.
+    const ColourSpot body = spotOf(*picture, avatarBody);
+    const ColourSpot hat = spotOf(*picture, avatarHat);
+    EXPECT_GT(body.count, 300);
+    EXPECT_GT(hat.count, 50);
+    EXPECT_NEAR(body.centreX(), 150, 4);
+    EXPECT_LE(body.bottom, 450);
+    EXPECT_GT(body.top, hat.top);
+    const ColourSpot guard = spotOf(*picture, guardBody);
+    EXPECT_GT(guard.count, 300);
+    EXPECT_NEAR(guard.centreX(), 650, 4);
+    EXPECT_GT(spotOf(*picture, keyGold).count, 50);
+    EXPECT_GT(spotOf(*picture, wall).count, 5000);
+    EXPECT_GT(spotOf(*picture, gateTile).count, 100000);
+    EXPECT_EQ(problems(), "");
+}
+
+TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
+    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    auto& path = *world.avatar->get<motion::components::Path>();
+    const auto& animated = *world.avatar->get<animation::components::Animated>();
+    // Node 5 of the graph, two segments away.
+    ASSERT_TRUE(path.setNewTarget(400, 300, false));
+    std::vector<std::string> animations;
+    auto arrived = std::make_shared<bool>(false);
+    path.finished.addOnce([arrived] { *arrived = true; });
+    ASSERT_TRUE(world.frameUntil([&] {
+        if (!*arrived && (animations.empty() || animations.back() != animated.animation->getAnimName())) {
+            animations.push_back(animated.animation->getAnimName());
+        }
+        return *arrived;
+    })) << problems();
+    EXPECT_NEAR(avatarAt().x, 400, 0.01);
+    EXPECT_NEAR(avatarAt().y, 300, 0.01);
+    // It sets off standing and walks to the end without a stop.
+    EXPECT_EQ(animations.back(), "Walk");
+    EXPECT_EQ(std::ranges::count(animations, "Walk"), 1);
+    EXPECT_EQ(animated.animation->getAnimName(), "Stand");
+
+    const ColourSpot body = spotOf(*world.drawFrame(), avatarBody);
+    EXPECT_NEAR(body.centreX(), 400, 4);
+    EXPECT_LE(body.bottom, 300);
+    EXPECT_EQ(problems(), "");
+}
+
+TEST_F(SampleWorldTest, TheCellarReplacesTheGate) {
+    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    ASSERT_TRUE(world.goTo("Cellar")) << problems();
+    EXPECT_EQ(world.engine.getEntity("guard"), nullptr);
+    EXPECT_TRUE(avatarAt().equals(Point(200, 400)));
+    const auto picture = world.drawFrame();
+    EXPECT_GT(spotOf(*picture, cellarTile).count, 100000);
+    EXPECT_EQ(spotOf(*picture, gateTile).count, 0);
+    EXPECT_NEAR(spotOf(*picture, avatarBody).centreX(), 200, 4);
+    EXPECT_EQ(problems(), "");
+}
+
+} // namespace
+} // namespace quorvent::iso::scene
