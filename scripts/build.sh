@@ -3,8 +3,8 @@
 # with the fuzz targets: the sanitized tests and the fuzzing share one build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Lets checkouts in different folders share compiler cache entries.
-export CCACHE_BASEDIR="$PWD"
+# Lets checkouts in different folders share compiler cache entries (debug info keeps the first one's paths).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=build
 flags=(-DQUORVENT_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
