@@ -17,7 +17,7 @@ ModuleContent::~ModuleContent() {
                 function->setParameter(index, ScriptValue());
             }
         } catch (const std::exception&) {
-            // An input that refuses to be emptied holds nothing that could keep a ring alive.
+            // An input that refuses null keeps what it holds; nothing more can be done here.
         }
     }
 }

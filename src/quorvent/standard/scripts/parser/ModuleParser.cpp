@@ -135,9 +135,7 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
     const std::string descriptor = object.attribute("descriptor").value();
     const auto& registry = tools::factory::ClassRegistry::global();
-    if (!registry.has(descriptor)) {
-        launchError(
-            formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+    if (!isRegistered(descriptor)) {
         return;
     }
     for (const pugi::xml_node& node : object.children("GraphicNode")) {
@@ -170,9 +168,7 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
 void ModuleParser::createValue(const pugi::xml_node& object) {
     const std::string descriptor = object.attribute("descriptor").value();
     const auto& registry = tools::factory::ClassRegistry::global();
-    if (!registry.has(descriptor)) {
-        launchError(
-            formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+    if (!isRegistered(descriptor)) {
         return;
     }
     const std::string_view scope = object.attribute("scope").value();
@@ -221,13 +217,7 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
 }
 
 void ModuleParser::keep(const std::string& id, ScriptValue value, pugi::xml_node xml) {
-    if (m_logControllerRef != nullptr) {
-        if (auto action = value.asAction()) {
-            m_logControllerRef->setLogCallbackTo(action);
-        } else {
-            m_logControllerRef->setLogCallbackTo(value.asComponent());
-        }
-    }
+    handToLogController(value);
     m_actions->adopt(value);
     m_tempObjects.insert_or_assign(id, ScriptParseObject{std::move(value), xml});
 }
@@ -542,13 +532,27 @@ void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, co
         return;
     }
     m_actions->bound(owner, index);
-    if (m_logControllerRef != nullptr) {
-        if (auto action = owner.asAction()) {
-            m_logControllerRef->setLogCallbackTo(action);
-        } else {
-            m_logControllerRef->setLogCallbackTo(owner.asComponent());
-        }
+    handToLogController(owner);
+}
+
+void ModuleParser::handToLogController(const ScriptValue& object) {
+    if (m_logControllerRef == nullptr) {
+        return;
     }
+    if (auto action = object.asAction()) {
+        m_logControllerRef->setLogCallbackTo(action);
+    } else {
+        m_logControllerRef->setLogCallbackTo(object.asComponent());
+    }
+}
+
+bool ModuleParser::isRegistered(const std::string& descriptor) {
+    if (tools::factory::ClassRegistry::global().has(descriptor)) {
+        return true;
+    }
+    launchError(
+        formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+    return false;
 }
 
 void ModuleParser::stepThree() {

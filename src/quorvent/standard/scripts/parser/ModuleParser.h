@@ -88,6 +88,9 @@ private:
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
     void keep(const std::string& id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
+    void handToLogController(const quorvent::scripts::ScriptValue& object);
+    // Logs a class name nobody registered.
+    bool isRegistered(const std::string& descriptor);
     void createGroups(const pugi::xml_node& groups);
     // `contexts` are the group uses in force; entering a use appends to them.
     Resolved getObjectFromID(const std::string& id, const std::string& parentId, std::vector<ScriptContext>& contexts,
