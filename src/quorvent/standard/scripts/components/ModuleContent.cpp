@@ -1,0 +1,35 @@
+#include "quorvent/standard/scripts/components/ModuleContent.h"
+
+#include "quorvent/scripts/Component.h"
+
+#include <exception>
+
+namespace quorvent::standard::scripts::components {
+
+using quorvent::scripts::ScriptValue;
+
+ModuleContent::~ModuleContent() {
+    for (auto& [owner, index] : m_bindings) {
+        try {
+            if (auto action = owner.asAction()) {
+                action->setParameter(index, ScriptValue());
+            } else if (auto function = owner.asComponent()) {
+                function->setParameter(index, ScriptValue());
+            }
+        } catch (const std::exception&) {
+            // An input that refuses null keeps what it holds; nothing more can be done here.
+        }
+    }
+}
+
+std::shared_ptr<quorvent::scripts::actions::Action> ModuleContent::find(std::string_view instance,
+                                                                        std::string_view trigger) const {
+    auto triggers = actions.find(instance);
+    if (triggers == actions.end()) {
+        return nullptr;
+    }
+    auto action = triggers->second.find(trigger);
+    return action == triggers->second.end() ? nullptr : action->second;
+}
+
+} // namespace quorvent::standard::scripts::components

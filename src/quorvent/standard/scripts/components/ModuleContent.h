@@ -1,0 +1,45 @@
+#pragma once
+
+#include "quorvent/scripts/ScriptValue.h"
+#include "quorvent/scripts/actions/Action.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvent::standard::scripts::components {
+
+// What one parse of a module makes: the trigger table (instance key, then trigger name, to the action)
+// and every script object, which it keeps alive. Script objects may refer to each other in a ring, so
+// going it takes back every object input it handed out.
+class ModuleContent {
+public:
+    using Triggers = std::map<std::string, std::shared_ptr<quorvent::scripts::actions::Action>, std::less<>>;
+    using TriggerTable = std::map<std::string, Triggers, std::less<>>;
+
+    ModuleContent() = default;
+    ModuleContent(const ModuleContent&) = delete;
+    ModuleContent& operator=(const ModuleContent&) = delete;
+    ~ModuleContent();
+
+    // The action of the two keys, or null.
+    std::shared_ptr<quorvent::scripts::actions::Action> find(std::string_view instance, std::string_view trigger) const;
+    void adopt(quorvent::scripts::ScriptValue object) { m_objects.push_back(std::move(object)); }
+    // The owner took an object (or an array of them) at the index.
+    void bound(quorvent::scripts::ScriptValue owner, std::int32_t index) {
+        m_bindings.emplace_back(std::move(owner), index);
+    }
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    TriggerTable actions;
+
+private:
+    std::vector<quorvent::scripts::ScriptValue> m_objects;
+    std::vector<std::pair<quorvent::scripts::ScriptValue, std::int32_t>> m_bindings;
+};
+
+} // namespace quorvent::standard::scripts::components

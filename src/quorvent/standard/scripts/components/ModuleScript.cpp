@@ -1,0 +1,156 @@
+#include "quorvent/standard/scripts/components/ModuleScript.h"
+
+#include "platform/ecma/FormatText.h"
+#include "quorvent/core/Engine.h"
+#include "quorvent/core/entity/Entity.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/scripts/ScriptLogController.h"
+#include "quorvent/scripts/actions/Action.h"
+#include "quorvent/standard/loading/ProgressSystem.h"
+#include "quorvent/standard/loading/components/Parser.h"
+#include "quorvent/standard/loading/components/Progress.h"
+#include "quorvent/standard/scripts/parser/ModuleParser.h"
+#include "quorvent/tools/container/Pool.h"
+
+#include <utility>
+
+namespace quorvent::standard::scripts::components {
+
+using monitoring::Criticality;
+using monitoring::Monitoring;
+using platform::ecma::formatText;
+using tools::container::Pool;
+
+ModuleScript::ModuleScript(pugi::xml_node xml, ProjectScript* project,
+                           quorvent::scripts::ScriptLogController* logController)
+    : projectRef(project), name(xml.attribute("name").value()), m_xml(xml), m_logControllerRef(logController) {}
+
+ModuleScript::~ModuleScript() {
+    stopParsing();
+}
+
+void ModuleScript::stop() {}
+
+void ModuleScript::start() {
+    Monitoring::log(Criticality::info, formatText("Starting module {}.", platform::ecma::inQuotes(name)), "scenario");
+    execute("Start", "Start");
+}
+
+void ModuleScript::parse(core::Engine& engine, const file::text::TextLibrary* textLib,
+                         const quorvent::scripts::ScriptsGlobalVars* globalVars,
+                         const quorvent::scripts::ScriptsGlobalVars* externVars,
+                         const quorvent::scripts::ScriptEnums* enums, ReadyFunction onReady, FailedFunction onFailed) {
+    // A parse starts from an empty table; what an earlier one made may still be running.
+    stopParsing();
+    if (!m_actions->actions.empty() || m_actions->objectCount() != 0) {
+        retireContent();
+    }
+    ready = false;
+    m_parseFailed = false;
+    m_ready = std::move(onReady);
+    m_failed = std::move(onFailed);
+    m_progressSystem = engine.getSystem<loading::ProgressSystem>();
+    ReadyFunction parserReady;
+    if (m_progressSystem == nullptr) {
+        parserReady = [this] { onParsedSuccess(); };
+    }
+    m_scriptParser = std::make_shared<parser::ModuleParser>(
+        m_xml, this, m_actions, globalVars, externVars, enums, textLib, std::move(parserReady),
+        [this](const std::string& reason) { onParsedFailed(reason); }, m_logControllerRef);
+    auto entity = Pool::get<core::entity::Entity>();
+    entity->init("module-" + name + "-parsing");
+    entity->add(std::make_shared<loading::components::Parser>(m_scriptParser, true));
+    if (m_progressSystem != nullptr) {
+        m_progressSystem->completed.addOnce(this, &ModuleScript::onParsedSuccess);
+        auto progress = Pool::get<loading::components::Progress>();
+        progress->init(1.0, true);
+        entity->add(progress);
+    }
+    engine.addEntity(std::move(entity));
+}
+
+void ModuleScript::onParsedSuccess() {
+    if (!m_parseFailed) {
+        ready = true;
+        if (m_ready) {
+            const ReadyFunction callback = std::move(m_ready);
+            m_ready = nullptr;
+            m_failed = nullptr;
+            callback();
+        }
+    }
+    m_ready = nullptr;
+    m_failed = nullptr;
+    m_scriptParser = nullptr;
+    m_progressSystem = nullptr;
+}
+
+void ModuleScript::onParsedFailed(const std::string& reason) {
+    m_parseFailed = true;
+    ready = false;
+    const FailedFunction callback = std::move(m_failed);
+    m_ready = nullptr;
+    m_failed = nullptr;
+    if (callback) {
+        callback(formatText("Module {} failed at parsing : {}", name, reason));
+    }
+}
+
+bool ModuleScript::hasTrigger(std::string_view instance, std::string_view trigger) const {
+    return m_actions->find(instance, trigger) != nullptr;
+}
+
+std::vector<std::string> ModuleScript::getInstanceWithTrigger() const {
+    std::vector<std::string> keys;
+    for (const auto& [instance, triggers] : m_actions->actions) {
+        keys.push_back(instance);
+    }
+    return keys;
+}
+
+bool ModuleScript::execute(const std::string& instance, const std::string& trigger, DoneFunction done) {
+    const std::shared_ptr<quorvent::scripts::actions::Action> action = m_actions->find(instance, trigger);
+    if (action == nullptr) {
+        return false;
+    }
+    if (done) {
+        action->completed.addOnce(
+            [done = std::move(done), weak = std::weak_ptr<quorvent::scripts::actions::Action>(action)] {
+                if (auto finished = weak.lock()) {
+                    done(finished);
+                }
+            });
+    }
+    if (m_logControllerRef != nullptr) {
+        m_logControllerRef->logTrigger(*this, instance, trigger);
+    }
+    action->execute(trigger);
+    return true;
+}
+
+void ModuleScript::deleteModule() {
+    stop();
+    stopParsing();
+    retireContent();
+    ready = false;
+}
+
+void ModuleScript::stopParsing() {
+    if (m_progressSystem != nullptr) {
+        m_progressSystem->completed.remove(this, &ModuleScript::onParsedSuccess);
+        m_progressSystem = nullptr;
+    }
+    if (m_scriptParser != nullptr) {
+        m_scriptParser->stop();
+        m_scriptParser = nullptr;
+    }
+    m_ready = nullptr;
+    m_failed = nullptr;
+}
+
+void ModuleScript::retireContent() {
+    m_retired.push_back(std::exchange(m_actions, std::make_shared<ModuleContent>()));
+}
+
+} // namespace quorvent::standard::scripts::components

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "quorvent/assets/parser/IParser.h"
+#include "quorvent/standard/scripts/components/ModuleContent.h"
+#include "quorvent/standard/scripts/parser/ScriptContext.h"
+#include "quorvent/standard/scripts/parser/ScriptGroup.h"
+#include "quorvent/standard/scripts/parser/ScriptParseObject.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quorvent::scripts {
+class ScriptEnums;
+class ScriptLogController;
+class ScriptsGlobalVars;
+} // namespace quorvent::scripts
+namespace quorvent::standard::file::text {
+class TextLibrary;
+}
+namespace quorvent::standard::scripts::components {
+class ModuleScript;
+}
+
+namespace quorvent::standard::scripts::parser {
+
+// Turns one `Module` element into live script objects over several parse calls: step one creates every
+// action, function and value by its class name, step two wires parameters breadth-first from each trigger
+// (at most maxCreateObjects bindings a call), step three fills the trigger table. Errors are logged one
+// by one and reported to the failure function; the parse goes on and still ends.
+class ModuleParser : public assets::parser::IParser, public std::enable_shared_from_this<ModuleParser> {
+public:
+    using ReadyFunction = std::function<void()>;
+    using FailedFunction = std::function<void(const std::string&)>;
+
+    static constexpr std::int32_t maxCreateObjects = 300;
+    static constexpr double m_progressStepEnd1 = 0.2;
+    static constexpr double m_progressStepEnd2 = 0.8;
+    // Group uses entered within one another before the wiring refuses to go deeper.
+    static constexpr std::size_t maxGroupDepth = 64;
+
+    // The tables, the library and the controller are kept by the caller and must outlive the parse; the
+    // document of `xml` too.
+    ModuleParser(pugi::xml_node xml, components::ModuleScript* module,
+                 std::shared_ptr<components::ModuleContent> actions,
+                 const quorvent::scripts::ScriptsGlobalVars* globalVars,
+                 const quorvent::scripts::ScriptsGlobalVars* externVars, const quorvent::scripts::ScriptEnums* enumVars,
+                 const file::text::TextLibrary* textLib, ReadyFunction ready, FailedFunction failed,
+                 quorvent::scripts::ScriptLogController* logController);
+
+    void parse(double seconds) override;
+    bool isFinished() const override { return m_finished; }
+    double getProgress() const override { return m_progress; }
+    // Ends the parse where it stands: no callback is called any more and the parser reports itself finished.
+    void stop();
+
+    virtual void doStep(std::int32_t step);
+    virtual void stepOne();
+    virtual void stepTwo();
+    virtual void stepThree();
+    virtual void setObjectsParameters(std::int32_t count);
+    virtual void launchError(const std::string& message);
+
+private:
+    // A resolved object with the group uses its wiring stands in.
+    struct Found {
+        ScriptParseObject object;
+        std::vector<ScriptContext> contexts;
+    };
+    using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
+    // An element whose parameters are to be wired, with the group uses it was reached through.
+    struct WorkItem {
+        pugi::xml_node node;
+        std::vector<ScriptContext> contexts;
+    };
+
+    void createObjects(const pugi::xml_node& section, bool values);
+    void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
+    void createValue(const pugi::xml_node& object);
+    void keep(const std::string& id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
+    void handToLogController(const quorvent::scripts::ScriptValue& object);
+    // Logs a class name nobody registered.
+    bool isRegistered(const std::string& descriptor);
+    void createGroups(const pugi::xml_node& groups);
+    // `contexts` are the group uses in force; entering a use appends to them.
+    Resolved getObjectFromID(const std::string& id, const std::string& parentId, std::vector<ScriptContext>& contexts,
+                             bool reportMissing = true);
+    Resolved resolveOutput(const std::string& id, std::vector<ScriptContext>& contexts);
+    void addXmlToSetObjectParamList(const Found& found);
+    void wireOne(const WorkItem& item, std::int32_t& count);
+    void wireParameter(const quorvent::scripts::ScriptValue& owner, const pugi::xml_node& parameter,
+                       const WorkItem& item, const std::string& ownerId);
+    void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
+                      const quorvent::scripts::ScriptValue& value, const std::string& ownerId);
+    void addTrigger(const pugi::xml_node& node, const std::string& word);
+    bool beginTriggers();
+    void processTrigger();
+    void finish();
+
+    pugi::xml_node m_xmlScript;
+    pugi::xml_node m_xml;
+    std::int32_t m_triggerNumber = 0;
+    const file::text::TextLibrary* m_textLib;
+    std::map<std::string, ScriptParseObject, std::less<>> m_tempObjects;
+    // Step two: the trigger objects in file order, the current one and its current node.
+    std::optional<std::vector<pugi::xml_node>> m_step2Objects;
+    std::size_t m_step2ObjectIndex = 0;
+    pugi::xml_node m_step2Graphic;
+    ReadyFunction m_ready;
+    double m_progress = 0;
+    std::map<std::string, bool, std::less<>> m_parametersSetted;
+    components::ModuleScript* m_moduleScriptRef;
+    std::string m_modulName;
+    quorvent::scripts::ScriptLogController* m_logControllerRef;
+    std::deque<WorkItem> m_listSetObjectsParams;
+    std::map<std::string, ScriptGroup, std::less<>> m_groups;
+    const quorvent::scripts::ScriptsGlobalVars* m_globalVars;
+    bool m_finished = false;
+    FailedFunction m_failed;
+    const quorvent::scripts::ScriptsGlobalVars* m_externVars;
+    const quorvent::scripts::ScriptEnums* m_enumVars;
+    std::int32_t m_currentStep = 1;
+    std::shared_ptr<components::ModuleContent> m_actions;
+    bool m_stopped = false;
+};
+
+} // namespace quorvent::standard::scripts::parser
