@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -32,7 +33,8 @@ nlohmann::json readObject(const std::filesystem::path& file, std::string& error)
             ecma::formatText("it is larger than the cap of {} bytes", static_cast<double>(SharedObject::maxFileBytes));
         return nlohmann::json::object();
     }
-    std::optional<nlohmann::json> value = utils::ShallowJson::parse<nlohmann::json>(in, error);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<nlohmann::json> value = utils::ShallowJson::parse<nlohmann::json>(text, error);
     if (value && !value->is_object()) {
         error = "it is not an object";
     }

@@ -4,6 +4,7 @@
 #include "quorvent/standard/file/json/JsonUtils.h"
 #include "support/RecordingLog.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,18 @@ TEST(JsonRepository, UnreadableTextKeepsThePreviousDocument) {
     EXPECT_FALSE(data.load("{\"a\": "));
     EXPECT_TRUE(log.mentions("error", "JSON text can't be read : "));
     EXPECT_EQ(data.getInt("a"), 1);
+}
+
+TEST(JsonRepository, ALongArrayOfObjectsReadsWhole) {
+    // Tens of thousands of small objects in one array: reading must not walk the array again per object.
+    std::string text = R"({"rows": [)";
+    for (int i = 0; i < 50000; ++i) {
+        text += fmt::format(R"({}{{"id": {}}})", i == 0 ? "" : ",", i);
+    }
+    text += "]}";
+    DataRepository data;
+    ASSERT_TRUE(data.load(text));
+    EXPECT_EQ(data.GetRoot()->at("rows").size(), 50000u);
 }
 
 TEST(JsonRepository, DeepNestingIsRefused) {
