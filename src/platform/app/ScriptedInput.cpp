@@ -219,7 +219,8 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
     }
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > maxFileBytes) {
-        errors.push_back(ecma::formatText("{}: larger than the cap of {} bytes", path, static_cast<double>(maxFileBytes)));
+        errors.push_back(
+            ecma::formatText("{}: larger than the cap of {} bytes", path, static_cast<double>(maxFileBytes)));
         return std::nullopt;
     }
     const std::string text{std::istreambuf_iterator<char>(file), {}};
