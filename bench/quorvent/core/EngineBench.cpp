@@ -62,7 +62,7 @@ struct SortNode : Node<SortNode> {
 
 class MoveSystem : public ListIteratingSystem<MoveNode> {
 public:
-    MoveSystem() : ListIteratingSystem(&MoveSystem::updateNode) {}
+    MoveSystem() : ListIteratingSystem(nodeUpdate<&MoveSystem::updateNode>) {}
 
 private:
     void updateNode(MoveNode& node, double time) {

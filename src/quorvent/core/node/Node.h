@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace quorvent::core::entity {
@@ -10,6 +11,8 @@ namespace quorvent::core::node {
 
 template <class NodeT>
 class NodeDescription;
+template <class NodeT>
+class NodeList;
 
 // Base of every node class: a typed view of one entity, one shared pointer per component it views.
 // A node class names its fields once, in a static describe():
@@ -31,6 +34,12 @@ public:
     Self* previous = nullptr;
     Self* next = nullptr;
     std::shared_ptr<entity::Entity> entity;
+
+private:
+    friend class NodeList<Self>;
+
+    // Where the node stands in its list's walking order.
+    std::size_t m_place = 0;
 };
 
 } // namespace quorvent::core::node

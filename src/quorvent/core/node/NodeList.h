@@ -12,8 +12,9 @@ namespace quorvent::core::node {
 // The live list of the nodes of one node class, linked through the nodes' own previous and next:
 //     for (MoveNode* node = list.head(); node != nullptr; node = node->next) { ... }
 // A removed node keeps its links, so a walk standing on it goes on with its former successor; nodes
-// appended during a walk are reached. Comparisons take two nodes and return a negative number when the
-// first belongs before the second, zero when either order will do, a positive one when it belongs after.
+// appended during a walk are reached. forEach walks the same order from an array of the nodes instead,
+// with no link to wait for between one node and the next. Comparisons take two nodes and return a negative number when
+// the first belongs before the second, zero when either order will do, a positive one when it belongs after.
 template <class NodeT>
 class NodeList {
 public:
@@ -37,12 +38,28 @@ public:
             m_tail->next = &node;
         }
         m_tail = &node;
+        node.m_place = m_order.size();
+        m_order.push_back(&node);
         nodeAdded.dispatch(&node);
     }
 
     void remove(NodeT& node) {
         unlink(node);
+        forget(node);
         nodeRemoved.dispatch(&node);
+    }
+
+    // Calls the function with every node, head to tail. A node that leaves before the walk reaches it
+    // is skipped, nodes added meanwhile are reached, and after a sort the walk goes on from the same
+    // position in the new order.
+    template <class Function>
+    void forEach(Function&& function) {
+        const Walking walking(*this);
+        for (std::size_t at = 0; at < m_order.size(); ++at) {
+            if (NodeT* node = m_order[at]) {
+                function(*node);
+            }
+        }
     }
 
     // Empties the list from the head, clearing each node's links before its nodeRemoved.
@@ -52,6 +69,7 @@ public:
             m_head = node->next;
             node->previous = nullptr;
             node->next = nullptr;
+            forget(*node);
             nodeRemoved.dispatch(node);
         }
         m_tail = nullptr;
@@ -83,6 +101,8 @@ public:
         }
         relink(first);
         relink(second);
+        std::swap(m_order[first.m_place], m_order[second.m_place]);
+        std::swap(first.m_place, second.m_place);
     }
 
     // Stable, in place, no allocation: one comparison per node on a list already in order.
@@ -91,6 +111,7 @@ public:
         if (m_head == m_tail) {
             return;
         }
+        bool moved = false;
         NodeT* following = nullptr;
         for (NodeT* node = m_head->next; node != nullptr; node = following) {
             following = node->next;
@@ -107,6 +128,10 @@ public:
             } else {
                 linkAfter(*other, *node);
             }
+            moved = true;
+        }
+        if (moved) {
+            reorder();
         }
     }
 
@@ -138,6 +163,7 @@ public:
         while (m_tail->next != nullptr) {
             m_tail = m_tail->next;
         }
+        reorder();
     }
 
     // Merges two null-terminated chains, the first chain's node first on a tie; returns the new head.
@@ -169,6 +195,55 @@ public:
     }
 
 private:
+    // Holds compaction of the order array back while a walk reads it.
+    class Walking {
+    public:
+        explicit Walking(NodeList& list) : m_list(list) { ++m_list.m_walks; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+        ~Walking() {
+            if (--m_list.m_walks == 0) {
+                m_list.compactIfSparse();
+            }
+        }
+
+    private:
+        NodeList& m_list;
+    };
+
+    void forget(NodeT& node) {
+        m_order[node.m_place] = nullptr;
+        ++m_holes;
+        compactIfSparse();
+    }
+
+    // Closes the holes once they are the majority: each node is moved once per halving, so removing
+    // stays constant time on average.
+    void compactIfSparse() {
+        if (m_walks > 0 || m_holes * 2 <= m_order.size()) {
+            return;
+        }
+        std::size_t kept = 0;
+        for (NodeT* node : m_order) {
+            if (node != nullptr) {
+                node->m_place = kept;
+                m_order[kept++] = node;
+            }
+        }
+        m_order.resize(kept);
+        m_holes = 0;
+    }
+
+    // Lays the order array out again from the links, after they were reordered.
+    void reorder() {
+        m_order.clear();
+        for (NodeT* node = m_head; node != nullptr; node = node->next) {
+            node->m_place = m_order.size();
+            m_order.push_back(node);
+        }
+        m_holes = 0;
+    }
+
     void unlink(NodeT& node) {
         if (m_head == &node) {
             m_head = node.next;
@@ -218,6 +293,10 @@ private:
 
     NodeT* m_head = nullptr;
     NodeT* m_tail = nullptr;
+    // The nodes head to tail, null where one left; compacted only while no walk reads it.
+    std::vector<NodeT*> m_order;
+    std::size_t m_holes = 0;
+    int m_walks = 0;
     std::vector<NodeT*> m_runs;
 };
 

@@ -2,7 +2,10 @@
 
 #include "quorvent/core/node/NodeDescription.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace quorvent::core::node {
 
@@ -19,7 +22,7 @@ public:
     // A free node, else a new one; its previous link is null.
     NodeT& get() {
         if (m_tail == nullptr) {
-            return m_nodes.emplace_back();
+            return fresh();
         }
         NodeT* node = m_tail;
         m_tail = node->previous;
@@ -54,14 +57,30 @@ public:
     }
 
 private:
+    // The next node never handed out. Blocks grow twice as large each time, up to a bound, so that nodes
+    // made one after another lie side by side in long runs.
+    NodeT& fresh() {
+        if (m_blockUsed == m_blockSize) {
+            m_blockSize = m_blocks.empty() ? firstBlock : std::min(m_blockSize * 2, largestBlock);
+            m_blocks.push_back(std::make_unique<NodeT[]>(m_blockSize));
+            m_blockUsed = 0;
+        }
+        return m_blocks.back()[m_blockUsed++];
+    }
+
     void makeFree(NodeT& node) {
         node.previous = m_tail;
         m_tail = &node;
     }
 
     const NodeDescription<NodeT>& m_description;
+    static constexpr std::size_t firstBlock = 16;
+    static constexpr std::size_t largestBlock = 4096;
+
     // Stable addresses; a node lives as long as its family.
-    std::deque<NodeT> m_nodes;
+    std::vector<std::unique_ptr<NodeT[]>> m_blocks;
+    std::size_t m_blockSize = 0;
+    std::size_t m_blockUsed = 0;
     NodeT* m_tail = nullptr;
     NodeT* m_cacheTail = nullptr;
 };

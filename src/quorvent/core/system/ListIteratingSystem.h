@@ -20,18 +20,16 @@ namespace quorvent::core::system {
 //       void updateNode(MoveNode& node, double time);
 //       void nodeAdded(MoveNode& node);
 //     };
+// Named through nodeUpdate, the node function is known when the walk is compiled and is inlined into
+// it, for lists walked every frame; the plain member pointer costs a call per node:
+//       MoveSystem() : ListIteratingSystem(nodeUpdate<&MoveSystem::updateNode>, &MoveSystem::nodeAdded) {}
 // A subclass that overrides addToEngine or removeFromEngine calls the base one.
 template <class NodeT>
 class ListIteratingSystem : public System {
 public:
     void update(double time) override {
-        if (m_nodeUpdate == nullptr) {
-            return;
-        }
-        // The next link is read after the call, so a node that leaves the list in its own call does not
-        // end the walk.
-        for (NodeT* node = m_nodeList == nullptr ? nullptr : m_nodeList->head(); node != nullptr; node = node->next) {
-            (this->*m_nodeUpdate)(*node, time);
+        if (m_walk != nullptr && m_nodeList != nullptr) {
+            m_walk(*this, *m_nodeList, time);
         }
     }
 
@@ -65,15 +63,37 @@ public:
     }
 
 protected:
+    // The class a node function is a member of.
+    template <class Member>
+    struct MemberOf;
+    template <class Self>
+    struct MemberOf<void (Self::*)(NodeT&, double)> {
+        using Class = Self;
+    };
+
+    // The node function Function, a member of the subclass, as a type: see nodeUpdate.
+    template <auto Function>
+    struct NodeUpdateOf {};
+    template <auto Function>
+    static constexpr NodeUpdateOf<Function> nodeUpdate{};
+
     // Member functions of the subclass Self; the added and removed ones may be null.
     template <class Self>
-    explicit ListIteratingSystem(void (Self::*nodeUpdate)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
+    explicit ListIteratingSystem(void (Self::*update)(NodeT&, double), void (Self::*nodeAdded)(NodeT&) = nullptr,
                                  void (Self::*nodeRemoved)(NodeT&) = nullptr) {
-        static_assert(std::is_base_of_v<ListIteratingSystem, Self>, "node functions are members of the system");
-        // Kept as a member of this base (Self derives from it): one direct call per node, the hot loop.
-        m_nodeUpdate = static_cast<NodeUpdate>(nodeUpdate);
-        m_nodeAddedFunction = bind<Self>(nodeAdded);
-        m_nodeRemovedFunction = bind<Self>(nodeRemoved);
+        // Kept as a member of this base (Self derives from it).
+        m_nodeUpdate = static_cast<NodeUpdate>(update);
+        if (m_nodeUpdate != nullptr) {
+            m_walk = &ListIteratingSystem::walkCalling;
+        }
+        bindAll<Self>(nodeAdded, nodeRemoved);
+    }
+
+    template <auto Function, class Self = typename MemberOf<decltype(Function)>::Class>
+    explicit ListIteratingSystem(NodeUpdateOf<Function>, void (Self::*nodeAdded)(NodeT&) = nullptr,
+                                 void (Self::*nodeRemoved)(NodeT&) = nullptr) {
+        m_walk = &ListIteratingSystem::walkInlined<Self, Function>;
+        bindAll<Self>(nodeAdded, nodeRemoved);
     }
 
     // Without a node update function: a system that only follows nodes coming and going.
@@ -85,6 +105,25 @@ protected:
     node::NodeList<NodeT>* nodeList() const { return m_nodeList; }
 
 private:
+    using Walk = void (*)(ListIteratingSystem&, node::NodeList<NodeT>&, double);
+
+    static void walkCalling(ListIteratingSystem& system, node::NodeList<NodeT>& list, double time) {
+        list.forEach([&](NodeT& node) { (system.*system.m_nodeUpdate)(node, time); });
+    }
+
+    template <class Self, auto Function>
+    static void walkInlined(ListIteratingSystem& system, node::NodeList<NodeT>& list, double time) {
+        auto& self = static_cast<Self&>(system);
+        list.forEach([&](NodeT& node) { (self.*Function)(node, time); });
+    }
+
+    template <class Self>
+    void bindAll(void (Self::*nodeAdded)(NodeT&), void (Self::*nodeRemoved)(NodeT&)) {
+        static_assert(std::is_base_of_v<ListIteratingSystem, Self>, "node functions are members of the system");
+        m_nodeAddedFunction = bind<Self>(nodeAdded);
+        m_nodeRemovedFunction = bind<Self>(nodeRemoved);
+    }
+
     template <class Self>
     std::function<void(NodeT&)> bind(void (Self::*function)(NodeT&)) {
         if (function == nullptr) {
@@ -96,6 +135,7 @@ private:
     using NodeUpdate = void (ListIteratingSystem::*)(NodeT&, double);
 
     NodeUpdate m_nodeUpdate = nullptr;
+    Walk m_walk = nullptr;
     std::function<void(NodeT&)> m_nodeAddedFunction;
     std::function<void(NodeT&)> m_nodeRemovedFunction;
     signals::Listener<NodeT*> m_onNodeAdded{[this](NodeT* node) { m_nodeAddedFunction(*node); }};

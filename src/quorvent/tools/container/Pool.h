@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -20,8 +21,9 @@ concept Releasable = requires(T& object) {
 
 // Process-wide stocks of reusable objects, one per class. Objects are kept under their runtime
 // (most-derived) class, so an object given back through a base pointer is taken again as its own
-// class. Taking and giving back are a pop and a push. New objects come from slabs, so that the objects
-// of a class lie close together in memory.
+// class. Taking and giving back are a pop and a push. New objects come from slabs of their class alone,
+// their shared counts from other slabs, so that objects made one after another lie side by side and a
+// walk over them reads memory in order.
 class Pool {
 public:
     // The objects of one class, last released at the back; stored at their most-derived address.
@@ -34,7 +36,7 @@ public:
     static std::shared_ptr<T> get() {
         Stock& stock = getPool(classKey<T>());
         if (stock.empty()) {
-            return std::allocate_shared<T>(SlabAllocator<T>());
+            return make<T>();
         }
         auto object = std::static_pointer_cast<T>(std::move(stock.back()));
         stock.pop_back();
@@ -67,6 +69,28 @@ public:
     static void clear();
 
 private:
+    // Gives the object's block back to its class's slabs when the last owner lets go.
+    template <class T>
+    struct GiveBack {
+        void operator()(T* object) const noexcept {
+            std::destroy_at(object);
+            SlabAllocator<T, T>().deallocate(object, 1);
+        }
+    };
+
+    template <class T>
+    static std::shared_ptr<T> make() {
+        T* memory = SlabAllocator<T, T>().allocate(1);
+        T* object = nullptr;
+        try {
+            object = ::new (static_cast<void*>(memory)) T();
+        } catch (...) {
+            SlabAllocator<T, T>().deallocate(memory, 1);
+            throw;
+        }
+        return std::shared_ptr<T>(object, GiveBack<T>(), SlabAllocator<T>());
+    }
+
     template <class T>
     static void keep(const std::shared_ptr<T>& object) {
         static_assert(!std::is_const_v<T>, "pooled objects are handed out again for writing");

@@ -27,8 +27,9 @@ inline void heapGive(void* memory, std::size_t align) noexcept {
 }
 
 // The blocks of one size, carved from slabs that are never given back: a block freed goes on its
-// thread's free list and is the next one handed out there. The slabs stay listed process-wide.
-template <std::size_t Size, std::size_t Align>
+// thread's free list and is the next one handed out there. The slabs stay listed process-wide. Blocks
+// with an Owner class of their own share their slabs with no other class of the same size.
+template <std::size_t Size, std::size_t Align, class Owner = void>
 class Blocks {
 public:
     static void* take() {
@@ -49,51 +50,58 @@ private:
     static constexpr std::size_t align = Align > alignof(FreeBlock) ? Align : alignof(FreeBlock);
     static constexpr std::size_t unit = Size > sizeof(FreeBlock) ? Size : sizeof(FreeBlock);
     static constexpr std::size_t block = (unit + align - 1) / align * align;
-    static constexpr std::size_t perSlab = block >= 4096 ? 4 : 16384 / block;
+    static constexpr std::size_t firstSlab = block >= 4096 ? 4 : 16384 / block;
+    static constexpr std::size_t largestSlab = block >= 4096 ? 16 : (1u << 20) / block;
 
+    // Each slab twice the last, up to a megabyte: a class with many objects gets them in long runs,
+    // one with few keeps a small slab.
     static void refill() {
-        auto* slab = static_cast<std::byte*>(heapTake(block * perSlab, align));
+        const std::size_t count = t_slabBlocks;
+        auto* slab = static_cast<std::byte*>(heapTake(block * count, align));
         keepSlab(slab);
-        for (std::size_t at = perSlab; at-- > 0;) {
+        for (std::size_t at = count; at-- > 0;) {
             give(slab + at * block);
         }
+        t_slabBlocks = count * 2 > largestSlab ? largestSlab : count * 2;
     }
 
-    // A plain pointer, so that nothing is torn down while late destructors still free blocks.
+    // Plain values, so that nothing is torn down while late destructors still free blocks.
     static inline thread_local FreeBlock* t_free = nullptr;
+    static inline thread_local std::size_t t_slabBlocks = firstSlab;
 };
 
 } // namespace slab
 
 // A standard allocator that takes single objects from per-size slabs instead of the heap, for
 // objects made and dropped all the time (components, nodes, registrations, map entries); arrays go to
-// the heap. Under AddressSanitizer everything goes to the heap, so that it still sees every misuse.
-template <class T>
+// the heap. With an Owner class the slabs hold that class's objects only, side by side. Under
+// AddressSanitizer everything goes to the heap, so that it still sees every misuse.
+template <class T, class Owner = void>
 class SlabAllocator {
 public:
     using value_type = T;
 
     SlabAllocator() noexcept = default;
     template <class U>
-    SlabAllocator(const SlabAllocator<U>&) noexcept {}
+    SlabAllocator(const SlabAllocator<U, Owner>&) noexcept {}
 
     T* allocate(std::size_t count) {
         if (count == 1 && !plainHeap) {
-            return static_cast<T*>(slab::Blocks<sizeof(T), alignof(T)>::take());
+            return static_cast<T*>(slab::Blocks<sizeof(T), alignof(T), Owner>::take());
         }
         return static_cast<T*>(slab::heapTake(count * sizeof(T), alignof(T)));
     }
 
     void deallocate(T* memory, std::size_t count) noexcept {
         if (count == 1 && !plainHeap) {
-            slab::Blocks<sizeof(T), alignof(T)>::give(memory);
+            slab::Blocks<sizeof(T), alignof(T), Owner>::give(memory);
             return;
         }
         slab::heapGive(memory, alignof(T));
     }
 
     template <class U>
-    bool operator==(const SlabAllocator<U>&) const noexcept {
+    bool operator==(const SlabAllocator<U, Owner>&) const noexcept {
         return true;
     }
 

@@ -39,8 +39,9 @@ struct Sample {
         }
     }
 
-    // The (key, origin) pairs head to tail, after checking that the backward links and the ends agree.
-    std::vector<std::pair<int, int>> contents() const {
+    // The (key, origin) pairs head to tail, after checking that the backward links, the ends and the
+    // walk of forEach agree.
+    std::vector<std::pair<int, int>> contents() {
         std::vector<std::pair<int, int>> forward;
         const KeyNode* previous = nullptr;
         for (const KeyNode* node = list.head(); node != nullptr; node = node->next) {
@@ -49,10 +50,13 @@ struct Sample {
             previous = node;
         }
         EXPECT_EQ(list.tail(), previous);
+        std::vector<std::pair<int, int>> walked;
+        list.forEach([&](const KeyNode& node) { walked.emplace_back(node.key, node.origin); });
+        EXPECT_EQ(walked, forward);
         return forward;
     }
 
-    std::vector<int> keys() const {
+    std::vector<int> keys() {
         std::vector<int> result;
         for (const auto& [key, origin] : contents()) {
             result.push_back(key);
@@ -98,6 +102,44 @@ TEST_F(NodeListTest, AWalkGoesOnPastTheNodeRemovedUnderItAndReachesNodesAddedMea
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(keys(), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(NodeListTest, ForEachSkipsNodesThatLeftAndReachesNodesAddedDuringTheWalk) {
+    fill({1, 2, 3, 4});
+    std::vector<int> seen;
+    list.forEach([&](KeyNode& node) {
+        seen.push_back(node.key);
+        if (node.key == 1) {
+            list.remove(nodes[2]);
+        }
+        if (node.key == 2) {
+            list.remove(node);
+            fill({5});
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(keys(), (std::vector<int>{1, 4, 5}));
+}
+
+TEST_F(NodeListTest, ForEachKeepsTheListOrderWhileMostNodesComeAndGo) {
+    fill({0, 1, 2, 3, 4, 5, 6, 7});
+    std::vector<int> seen;
+    list.forEach([&](KeyNode& node) {
+        seen.push_back(node.key);
+        if (node.key == 0) {
+            for (std::size_t at = 1; at < 7; ++at) {
+                list.remove(nodes[at]);
+            }
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 7}));
+    for (std::size_t at = 1; at < 7; at += 2) {
+        list.add(nodes[at]);
+    }
+    list.remove(nodes[0]);
+    EXPECT_EQ(keys(), (std::vector<int>{7, 1, 3, 5}));
+    list.swap(nodes[7], nodes[5]);
+    EXPECT_EQ(keys(), (std::vector<int>{5, 1, 3, 7}));
 }
 
 TEST_F(NodeListTest, RemoveAllClearsLinksBeforeEachRemovedSignal) {

@@ -52,6 +52,28 @@ private:
     std::vector<std::string>& m_trace;
 };
 
+// The same walk with the node function inlined into it.
+class InlinedMoveSystem : public ListIteratingSystem<MoveNode> {
+public:
+    explicit InlinedMoveSystem(std::vector<std::string>& trace)
+        : ListIteratingSystem(nodeUpdate<&InlinedMoveSystem::updateNode>, &InlinedMoveSystem::nodeAdded,
+                              &InlinedMoveSystem::nodeRemoved),
+          m_trace(trace) {}
+
+private:
+    void updateNode(MoveNode& node, double time) {
+        node.position->x += node.velocity->dx * time;
+        m_trace.push_back("update " + node.entity->name());
+        if (node.entity->name() == "b") {
+            node.entity->remove<Velocity>();
+        }
+    }
+    void nodeAdded(MoveNode& node) { m_trace.push_back("added " + node.entity->name()); }
+    void nodeRemoved(MoveNode& node) { m_trace.push_back("removed " + node.entity->name()); }
+
+    std::vector<std::string>& m_trace;
+};
+
 class ListIteratingSystemTest : public ::testing::Test {
 protected:
     std::shared_ptr<Entity> addMover(const std::string& name, double dx = 1) {
@@ -118,6 +140,19 @@ TEST_F(ListIteratingSystemTest, WhileInTheEngineNodesAreSeenComingAndGoing) {
     engine.update(0.1);
     system.update(0.1);
     EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(ListIteratingSystemTest, AnInlinedNodeFunctionWalksTheSameWay) {
+    InlinedMoveSystem inlined(trace);
+    auto a = addMover("a", 2);
+    addMover("b");
+    engine.addSystem(inlined, 1);
+    addMover("c");
+    engine.update(0.5);
+    engine.removeSystem(inlined);
+    EXPECT_EQ(trace, (std::vector<std::string>{"added a", "added b", "added c", "update a", "update b", "removed b",
+                                               "update c", "removed a", "removed c"}));
+    EXPECT_EQ(a->get<Position>()->x, 1);
 }
 
 TEST_F(ListIteratingSystemTest, WithoutANodeUpdateFunctionUpdateDoesNothing) {
