@@ -60,16 +60,28 @@ struct SortNode : Node<SortNode> {
     }
 };
 
-class MoveSystem : public ListIteratingSystem<MoveNode> {
+// Inlined: the node function named as a type, inlined into the walk; otherwise called through its
+// member pointer, once per node.
+template <bool inlined>
+class MoveSystemOf : public ListIteratingSystem<MoveNode> {
 public:
-    MoveSystem() : ListIteratingSystem(nodeUpdate<&MoveSystem::updateNode>) {}
+    MoveSystemOf() : ListIteratingSystem(nodeFunction()) {}
 
 private:
+    static auto nodeFunction() {
+        if constexpr (inlined) {
+            return nodeUpdate<&MoveSystemOf::updateNode>;
+        } else {
+            return &MoveSystemOf::updateNode;
+        }
+    }
+
     void updateNode(MoveNode& node, double time) {
         node.position->x += node.velocity->dx * time;
         node.position->y += node.velocity->dy * time;
     }
 };
+using MoveSystem = MoveSystemOf<true>;
 
 // Seconds per entity, shown by the reporter in ns.
 benchmark::Counter perEntity(std::int64_t entities) {
@@ -197,11 +209,12 @@ BENCHMARK(addSameNamedEntities)->Arg(1000)->Arg(16000)->UseManualTime()->Unit(be
 
 // One frame of a list-iterating system over every mover, the entities and components taken from the
 // pools; `x_floor` is the frame over the same update of a vector of the same structs, run in turns.
-void iterateNodeList(benchmark::State& state) {
+template <bool inlined>
+void iterateWith(benchmark::State& state) {
     const auto count = state.range(0);
     Pool::clear();
     Engine engine;
-    MoveSystem system;
+    MoveSystemOf<inlined> system;
     engine.addSystem(system, 1);
     std::vector<std::shared_ptr<Entity>> entities;
     addMovers(engine, entities, count);
@@ -219,7 +232,16 @@ void iterateNodeList(benchmark::State& state) {
     engine.removeAllEntities();
     Pool::clear();
 }
+void iterateNodeList(benchmark::State& state) {
+    iterateWith<true>(state);
+}
 BENCHMARK(iterateNodeList)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same with the node function called through its member pointer: the price of the call.
+void iterateNodeListCalling(benchmark::State& state) {
+    iterateWith<false>(state);
+}
+BENCHMARK(iterateNodeListCalling)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Each frame a tenth of the movers, in turn, gain a pooled depth or give theirs back to the pool, while
 // the movers move: nodes of two lists come and go. The floor sets and clears the same flags and values
