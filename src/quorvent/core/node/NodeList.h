@@ -12,9 +12,10 @@ namespace quorvent::core::node {
 // The live list of the nodes of one node class, linked through the nodes' own previous and next:
 //     for (MoveNode* node = list.head(); node != nullptr; node = node->next) { ... }
 // A removed node keeps its links, so a walk standing on it goes on with its former successor; nodes
-// appended during a walk are reached. forEach walks the same order from an array of the nodes instead,
-// with no link to wait for between one node and the next. Comparisons take two nodes and return a negative number when
-// the first belongs before the second, zero when either order will do, a positive one when it belongs after.
+// appended during a walk are reached. forEach walks the same order from an array of the nodes, with no
+// link to wait for between one node and the next. Comparisons take two nodes and return a negative
+// number when the first belongs before the second, zero when either order will do, a positive one when
+// it belongs after.
 template <class NodeT>
 class NodeList {
 public:

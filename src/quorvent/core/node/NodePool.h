@@ -73,10 +73,10 @@ private:
         m_tail = &node;
     }
 
-    const NodeDescription<NodeT>& m_description;
     static constexpr std::size_t firstBlock = 16;
     static constexpr std::size_t largestBlock = 4096;
 
+    const NodeDescription<NodeT>& m_description;
     // Stable addresses; a node lives as long as its family.
     std::vector<std::unique_ptr<NodeT[]>> m_blocks;
     std::size_t m_blockSize = 0;
