@@ -17,6 +17,7 @@
 #include "quorvent/standard/interaction/InteractionSystem.h"
 #include "quorvent/standard/layer/DefaultLayer.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
+#include "quorvent/tools/math/Point.h"
 #include "support/AllocationCount.h"
 #include "support/PixmanFloor.h"
 #include "support/SampleWorld.h"
@@ -88,6 +89,7 @@ public:
 
     void frame() {
         if (m_path.isFinished()) {
+            ++m_walks;
             m_towardFront = !m_towardFront;
             m_path.setNewTarget(m_towardFront ? 650 : 150, m_towardFront ? 450 : 300, false);
         }
@@ -97,6 +99,8 @@ public:
     }
 
     [[nodiscard]] const platform::display::BitmapData* picture() const { return m_picture; }
+    // The walks started so far.
+    [[nodiscard]] int walks() const { return m_walks; }
 
 private:
     RunningScene& m_scene;
@@ -104,6 +108,7 @@ private:
     platform::app::StageCanvas m_canvas;
     const platform::display::BitmapData* m_picture = nullptr;
     bool m_towardFront = false;
+    int m_walks = 0;
 };
 
 int pixelsOf(const platform::display::BitmapData& picture, std::uint32_t argb) {
@@ -137,13 +142,19 @@ void BM_SampleSceneFrame(benchmark::State& state) {
         return;
     }
     SceneFrames frames(*scene);
-    // A walk under way and every frame of it composed once; the picture must show the avatar walking.
+    // Two round trips, so that every frame of the walk is composed once as in a running game, then a walk
+    // under way: the picture must show the avatar, and the avatar must move.
     const auto& feet = *scene->world.avatar->get<quorvent::standard::components::Position2d>()->coords;
-    const double startX = feet.x;
-    for (int i = 0; i < 60; ++i) {
+    // Bounded: a walk that never arrives fails below.
+    for (int i = 0; i < 20000 && frames.walks() < 5; ++i) {
         frames.frame();
     }
-    if (frames.picture() == nullptr || pixelsOf(*frames.picture(), avatarBody) < 300 || feet.x == startX) {
+    const quorvent::tools::math::Point start = feet;
+    for (int i = 0; i < 10; ++i) {
+        frames.frame();
+    }
+    if (frames.walks() < 5 || frames.picture() == nullptr || pixelsOf(*frames.picture(), avatarBody) < 300 ||
+        feet.equals(start)) {
         state.SkipWithError("the frame does not show the avatar walking");
         return;
     }
