@@ -2,8 +2,8 @@
 // updating once, the avatar walking to and fro across the scene, then the stage drawn into an 800 x 600
 // picture as the headless runner draws it. The floor, run in turns with the frame: the images the frame
 // shows, composited once by pixman into an 800 x 600 target.
-#include "platform/MainLoop.h"
 #include "platform/app/StageCanvas.h"
+#include "platform/app/StageRunner.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
@@ -18,9 +18,11 @@
 #include "quorvent/standard/layer/DefaultLayer.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
 #include "quorvent/tools/math/Point.h"
+#include "quorvent/tools/time/tick/FrameTickProvider.h"
 #include "support/AllocationCount.h"
 #include "support/PixmanFloor.h"
 #include "support/SampleWorld.h"
+#include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 #include "support/Turns.h"
 
@@ -80,12 +82,18 @@ std::unique_ptr<RunningScene> enterFirstScene() {
     return scene->world.enter("SecurityGate") ? std::move(scene) : nullptr;
 }
 
-// One frame as the game shows it, the avatar sent across the scene again whenever it arrives: between
-// the graph's back left node and its front right one, three segments apart.
+// Headless frames as the game runs them: the runner hands over input, runs the loop, whose frame clock
+// updates the engine, and draws the stage. The clock is virtual and moves a sixtieth of a second a frame,
+// so the runner never waits. The avatar is sent across the scene again whenever it arrives: between the
+// graph's back left node and its front right one, three segments apart.
 class SceneFrames {
 public:
     explicit SceneFrames(RunningScene& scene)
-        : m_scene(scene), m_path(*scene.world.avatar->get<quorvent::iso::motion::components::Path>()) {}
+        : m_path(*scene.world.avatar->get<quorvent::iso::motion::components::Path>()),
+          m_runner(scene.stage, scene.world.loop) {
+        m_ticks.add({&scene.world.engine, &quorvent::core::Engine::update});
+        m_ticks.start();
+    }
 
     void frame() {
         if (m_path.isFinished()) {
@@ -93,20 +101,18 @@ public:
             m_towardFront = !m_towardFront;
             m_path.setNewTarget(m_towardFront ? 650 : 150, m_towardFront ? 450 : 300, false);
         }
-        m_scene.world.loop.runFrame();
-        m_scene.world.engine.update(testsupport::SampleWorld::frameSeconds);
-        m_picture = m_canvas.draw(m_scene.stage);
+        m_clock->advance(1000 * testsupport::SampleWorld::frameSeconds);
+        m_runner.run(1);
     }
 
-    [[nodiscard]] const platform::display::BitmapData* picture() const { return m_picture; }
     // The walks started so far.
     [[nodiscard]] int walks() const { return m_walks; }
 
 private:
-    RunningScene& m_scene;
     quorvent::iso::motion::components::Path& m_path;
-    platform::app::StageCanvas m_canvas;
-    const platform::display::BitmapData* m_picture = nullptr;
+    testsupport::ScopedVirtualClock m_clock;
+    quorvent::tools::time::tick::FrameTickProvider m_ticks;
+    platform::app::StageRunner m_runner;
     bool m_towardFront = false;
     int m_walks = 0;
 };
@@ -153,8 +159,9 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         frames.frame();
     }
-    if (frames.walks() < 5 || frames.picture() == nullptr || pixelsOf(*frames.picture(), avatarBody) < 300 ||
-        feet.equals(start)) {
+    platform::app::StageCanvas canvas;
+    const platform::display::BitmapData* picture = canvas.draw(scene->stage);
+    if (frames.walks() < 5 || picture == nullptr || pixelsOf(*picture, avatarBody) < 300 || feet.equals(start)) {
         state.SkipWithError("the frame does not show the avatar walking");
         return;
     }
