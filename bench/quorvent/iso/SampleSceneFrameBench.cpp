@@ -168,6 +168,7 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     PixmanFloor floor(shownImages(*scene), scene->world.camera->getZoomScale(), width, height);
     benchsupport::Turns turns;
     std::uint64_t allocations = 0;
+    const int walksBefore = frames.walks();
     for (auto _ : state) {
         state.SetIterationTime(turns.run(
             [&] {
@@ -180,6 +181,7 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     state.counters["x_floor"] = turns.ratio();
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["walks"] = frames.walks() - walksBefore;
 }
 BENCHMARK(BM_SampleSceneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
