@@ -90,6 +90,7 @@ class SceneFrames {
 public:
     explicit SceneFrames(RunningScene& scene)
         : m_path(*scene.world.avatar->get<quorvent::iso::motion::components::Path>()),
+          m_ticks(scene.world.loop),
           m_runner(scene.stage, scene.world.loop) {
         m_ticks.add({&scene.world.engine, &quorvent::core::Engine::update});
         m_ticks.start();
