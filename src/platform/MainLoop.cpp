@@ -63,6 +63,10 @@ void MainLoop::runFrame() {
 }
 
 void MainLoop::deliverCallbacks() {
+    // Even an empty deque allocates: most frames have nothing posted.
+    if (m_callbacks.empty()) {
+        return;
+    }
     std::deque<Callback> due;
     due.swap(m_callbacks);
     for (auto& callback : due) {
@@ -90,12 +94,21 @@ void MainLoop::deliverTimed() {
 }
 
 void MainLoop::dispatchEnterFrame() {
-    // The listeners of this frame; the shared pointers keep a listener alive while it removes itself.
-    auto listeners = m_listeners;
+    // The listeners of this frame, in a list kept from frame to frame (a listener that runs a frame itself
+    // gets one of its own); the shared pointers keep a listener alive while it removes itself.
+    const bool outermost = !m_dispatching;
+    std::vector<std::shared_ptr<Listener>> nested;
+    auto& listeners = outermost ? m_frameListeners : nested;
+    listeners = m_listeners;
+    m_dispatching = true;
     for (const auto& listener : listeners) {
         if (!listener->removed) {
             listener->callback();
         }
+    }
+    if (outermost) {
+        m_dispatching = false;
+        listeners.clear();
     }
 }
 

@@ -68,6 +68,9 @@ private:
     std::unordered_map<TimerId, double> m_timedDue;
     TimerId m_nextTimerId = 1;
     std::vector<std::shared_ptr<Listener>> m_listeners;
+    // Those of the frame being dispatched.
+    std::vector<std::shared_ptr<Listener>> m_frameListeners;
+    bool m_dispatching = false;
     ListenerId m_nextId = 1;
     double m_frameRate = 60;
     bool m_running = false;

@@ -89,6 +89,21 @@ TEST_F(MainLoopTest, AListenerCanRemoveItself) {
     EXPECT_EQ(count, 1);
 }
 
+// A modal wait that runs frames from inside a listener: the outer frame still reaches its later listeners.
+TEST_F(MainLoopTest, AFrameRunFromAListenerLeavesTheOuterFrameWhole) {
+    loop.addEnterFrame([this] {
+        calls.push_back("a");
+        if (calls.size() == 1) {
+            loop.runFrame();
+        }
+    });
+    loop.addEnterFrame([this] { calls.push_back("b"); });
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "b", "b"}));
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "b", "b", "a", "b"}));
+}
+
 TEST_F(MainLoopTest, RunPacesFramesOnTheClockUntilStopped) {
     testsupport::ScopedVirtualClock clock;
     loop.setFrameRate(50);

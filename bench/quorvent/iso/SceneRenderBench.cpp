@@ -19,12 +19,11 @@
 #include "quorvent/standard/components/Position2d.h"
 #include "quorvent/tools/container/Pool.h"
 #include "support/FrameModels.h"
+#include "support/PixmanFloor.h"
 
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +32,7 @@
 
 namespace {
 
+using benchsupport::PixmanFloor;
 using platform::display::BitmapData;
 using quorvent::core::entity::Entity;
 using quorvent::iso::animation::components::Animated;
@@ -151,15 +151,10 @@ public:
     [[nodiscard]] const BitmapData& picture() const { return m_blit == nullptr ? *m_picture : *m_blit->texture(); }
 
     // The images shown now, in drawing order, with their top-left points in the picture.
-    struct Shown {
-        std::shared_ptr<BitmapData> bitmap;
-        double x;
-        double y;
-    };
-    [[nodiscard]] std::vector<Shown> shown() const {
+    [[nodiscard]] std::vector<PixmanFloor::Shown> shown() const {
         const double zoom = m_camera->getZoomScale();
         const auto& view = m_camera->getPosition();
-        std::vector<Shown> images;
+        std::vector<PixmanFloor::Shown> images;
         for (const auto& [display, position] : m_displays) {
             const auto& image = display->getImage();
             images.push_back({image->datas->getImage(1, 1),
@@ -195,72 +190,6 @@ private:
     std::shared_ptr<BitmapData> m_picture;
 };
 
-// The floor: the same images, as they are shown in one frame, composited over one 800 x 600 target.
-class PixmanFloor {
-public:
-    PixmanFloor(const std::vector<RenderedScene::Shown>& images, double zoom)
-        : m_targetBits(new std::uint32_t[viewWidth * viewHeight]()) {
-        m_target = pixman_image_create_bits(PIXMAN_a8r8g8b8, viewWidth, viewHeight, m_targetBits.get(), viewWidth * 4);
-        for (const auto& image : images) {
-            const auto pixels = image.bitmap->pixels();
-            Source source;
-            source.bitmap = image.bitmap;
-            // An opaque image (the background) is given as such, so pixman can copy it instead of blending.
-            source.image = pixman_image_create_bits(image.bitmap->transparent() ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
-                                                    image.bitmap->width(), image.bitmap->height(), pixels.data(),
-                                                    image.bitmap->width() * 4);
-            const double x = image.x;
-            const double y = image.y;
-            source.x = static_cast<int>(std::floor(x));
-            source.y = static_cast<int>(std::floor(y));
-            source.width = static_cast<int>(std::ceil(x + image.bitmap->width() * zoom)) - source.x;
-            source.height = static_cast<int>(std::ceil(y + image.bitmap->height() * zoom)) - source.y;
-            if (zoom != 1 || x != source.x || y != source.y) {
-                // Edge pixels padded, as cairo samples them.
-                pixman_transform_t transform;
-                pixman_transform_init_scale(&transform, pixman_double_to_fixed(1 / zoom),
-                                            pixman_double_to_fixed(1 / zoom));
-                pixman_transform_translate(nullptr, &transform, pixman_double_to_fixed(-(x - source.x) / zoom),
-                                           pixman_double_to_fixed(-(y - source.y) / zoom));
-                pixman_image_set_transform(source.image, &transform);
-                pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                pixman_image_set_repeat(source.image, PIXMAN_REPEAT_PAD);
-            }
-            m_sources.push_back(std::move(source));
-        }
-    }
-    ~PixmanFloor() {
-        for (const auto& source : m_sources) {
-            pixman_image_unref(source.image);
-        }
-        pixman_image_unref(m_target);
-    }
-    PixmanFloor(const PixmanFloor&) = delete;
-    PixmanFloor& operator=(const PixmanFloor&) = delete;
-
-    void frame() {
-        for (const auto& source : m_sources) {
-            pixman_image_composite32(PIXMAN_OP_OVER, source.image, nullptr, m_target, 0, 0, 0, 0, source.x, source.y,
-                                     source.width, source.height);
-        }
-        benchmark::DoNotOptimize(m_targetBits.get());
-    }
-
-private:
-    struct Source {
-        std::shared_ptr<BitmapData> bitmap;
-        pixman_image_t* image = nullptr;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
-
-    std::unique_ptr<std::uint32_t[]> m_targetBits;
-    pixman_image_t* m_target = nullptr;
-    std::vector<Source> m_sources;
-};
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
@@ -277,7 +206,7 @@ void renderScene(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         scene.frame();
     }
-    PixmanFloor floor(scene.shown(), zoom);
+    PixmanFloor floor(scene.shown(), zoom, viewWidth, viewHeight);
     double sceneSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {

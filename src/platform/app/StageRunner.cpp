@@ -29,10 +29,10 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         }
         m_loop.runFrame();
         ++result.frames;
-        if (m_window != nullptr) {
-            if (const display::BitmapData* picture = m_canvas.draw(m_stage)) {
-                m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
-            }
+        // Headless too: a run without a window does the work of every frame it would show.
+        const display::BitmapData* picture = m_canvas.draw(m_stage);
+        if (m_window != nullptr && picture != nullptr) {
+            m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
         }
         if (m_stopped || (frames && result.frames >= *frames)) {
             break;

@@ -24,7 +24,8 @@ class Window;
 // clock jumps from frame to frame). Before each frame it hands the window's and the script's input to the
 // stage: keys through KeyInput, the pointer through PointerInput (which then looks again at what lies under
 // it, and the window shows its cursor), focus as activate/deactivate, a new window area as the stage's size
-// when the stage does not scale (NO_SCALE); after each frame it shows the stage in the window, if there is one.
+// when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
+// there is one.
 class StageRunner {
 public:
     struct Result {

@@ -158,6 +158,10 @@ void BitmapData::fillRect(const geom::Rectangle& area, std::uint32_t argb) {
     }
     const std::uint32_t pixel = Argb::premultiply(m_transparent ? argb : (argb | 0xFF000000u));
     (void)pixels();
+    // pixman's fill is vectorised; a stage picture is filled every frame.
+    if (pixman_fill(m_pixels.data(), m_width, 32, r.dx, r.dy, r.w, r.h, pixel)) {
+        return;
+    }
     for (int y = r.dy; y < r.dy + r.h; ++y) {
         std::fill_n(row(y) + r.dx, r.w, pixel);
     }

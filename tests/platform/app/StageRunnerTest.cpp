@@ -4,6 +4,7 @@
 #include "platform/app/ScriptedInput.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "platform/display/RenderContext.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -103,6 +104,29 @@ TEST_F(StageRunnerTest, RunsTheFramesPacedByTheClockAndWritesTheStagesPicture) {
     EXPECT_EQ(picture->height(), 200);
     EXPECT_EQ(picture->getPixel32(0, 0), 0xFF336699u);
     EXPECT_EQ(picture->getPixel32(25, 40), 0xFFFF0000u);
+}
+
+// A shape that counts how often it is drawn.
+class CountedShape : public platform::display::Shape {
+public:
+    mutable int draws = 0;
+
+protected:
+    void drawContent(const platform::display::RenderContext& context) const override {
+        ++draws;
+        Shape::drawContent(context);
+    }
+};
+
+TEST_F(StageRunnerTest, AHeadlessRunDrawsEveryFrameAndTheScreenshotOnceMore) {
+    auto shape = std::make_shared<CountedShape>();
+    shape->graphics().beginFill(0xFF0000);
+    shape->graphics().drawRect(0, 0, 10, 10);
+    stage->addChild(shape);
+    runner.run(4);
+    EXPECT_EQ(shape->draws, 4);
+    runner.run(2, (home.home() / "shot.png").string());
+    EXPECT_EQ(shape->draws, 7);
 }
 
 TEST_F(StageRunnerTest, ScriptedInputArrivesBeforeItsFrame) {

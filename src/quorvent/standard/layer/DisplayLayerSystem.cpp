@@ -81,9 +81,15 @@ void DisplayLayerSystem::addToEngine(core::Engine& engine) {
     }
     m_layers = &m_engine->getNodeList<LayerNode>();
     m_layers->nodeAdded.add(this, &DisplayLayerSystem::sortDisplayNode);
+    // All on the root before one sort: sorting reorders the list, so a walk that sorted at each node
+    // could pass over a layer that moved ahead of it.
     for (LayerNode* node = m_layers->head(); node != nullptr; node = node->next) {
-        sortDisplayNode(node);
+        if (node->layer->layer != nullptr) {
+            m_root->addChild(node->layer->layer);
+        }
     }
+    m_layers->insertionSort(&DisplayLayerSystem::sortNodes);
+    refreshDisplayListOrder();
 }
 
 std::shared_ptr<DisplayLayer> DisplayLayerSystem::create(std::string name, std::int32_t priority,

@@ -2,10 +2,10 @@
 
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ErasedPointer.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <concepts>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,7 +105,8 @@ private:
         return nullptr;
     }
 
-    std::map<std::string, Entry, std::less<>> m_entries;
+    // Hashed: a scenario looks a dotted class name up for every object it creates.
+    container::TextMap<Entry> m_entries;
 };
 
 } // namespace quorvent::tools::factory

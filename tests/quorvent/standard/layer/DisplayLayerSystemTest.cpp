@@ -77,6 +77,19 @@ TEST_F(DisplayLayerSystemTest, LayersMadeBeforeJoiningTheEngineAppearInOrderWhen
     engine.removeSystem(*system);
 }
 
+// As an application that brings its own scene container does: the default layer made again around it
+// before the system joins, so it joins the list out of priority order.
+TEST_F(DisplayLayerSystemTest, ALayerMadeAgainBeforeJoiningTheEngineShowsInItsPlace) {
+    auto container = std::make_shared<platform::display::Sprite>();
+    system->remove(DefaultLayer::sceneLayer);
+    system->createSceneLayer(std::string(DefaultLayer::sceneLayer), 0, {.container = container});
+    engine.addSystem(*system, 20);
+    EXPECT_EQ(container->parent(), system->getRoot().get());
+    EXPECT_EQ(stack(), (std::vector<std::string>{"sdk-layer-sceneLayer", "sdk-layer-uiLayer", "sdk-layer-loadingLayer",
+                                                 "sdk-layer-debugLayer"}));
+    engine.removeSystem(*system);
+}
+
 TEST_F(DisplayLayerSystemTest, StacksTheGamesLayersByPriority) {
     engine.addSystem(*system, 20);
     system->showMaskLayer(1067, 600, 0x000000);

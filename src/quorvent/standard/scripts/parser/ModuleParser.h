@@ -5,6 +5,7 @@
 #include "quorvent/standard/scripts/parser/ScriptContext.h"
 #include "quorvent/standard/scripts/parser/ScriptGroup.h"
 #include "quorvent/standard/scripts/parser/ScriptParseObject.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <pugixml.hpp>
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,19 +111,20 @@ private:
     pugi::xml_node m_xml;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
-    std::map<std::string, ScriptParseObject, std::less<>> m_tempObjects;
+    // Searched by id many times an object: hashed, not ordered.
+    tools::container::TextMap<ScriptParseObject> m_tempObjects;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
     pugi::xml_node m_step2Graphic;
     ReadyFunction m_ready;
     double m_progress = 0;
-    std::map<std::string, bool, std::less<>> m_parametersSetted;
+    tools::container::TextMap<bool> m_parametersSetted;
     components::ModuleScript* m_moduleScriptRef;
     std::string m_modulName;
     quorvent::scripts::ScriptLogController* m_logControllerRef;
     std::deque<WorkItem> m_listSetObjectsParams;
-    std::map<std::string, ScriptGroup, std::less<>> m_groups;
+    tools::container::TextMap<ScriptGroup> m_groups;
     const quorvent::scripts::ScriptsGlobalVars* m_globalVars;
     bool m_finished = false;
     FailedFunction m_failed;
