@@ -81,7 +81,12 @@ void DisplayLayerSystem::addToEngine(core::Engine& engine) {
     }
     m_layers = &m_engine->getNodeList<LayerNode>();
     m_layers->nodeAdded.add(this, &DisplayLayerSystem::sortDisplayNode);
+    // Taken first: placing a layer sorts the list, which would skip the ones moved ahead of it.
+    std::vector<LayerNode*> present;
     for (LayerNode* node = m_layers->head(); node != nullptr; node = node->next) {
+        present.push_back(node);
+    }
+    for (LayerNode* node : present) {
         sortDisplayNode(node);
     }
 }
