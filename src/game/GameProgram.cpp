@@ -123,6 +123,14 @@ int GameProgram::run() {
     }
     platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
     runner.setScript(std::move(*script));
+    // A mark for whoever waits for play to begin (the start-up benchmark).
+    runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
+        if (!announced && start.playing()) {
+            announced = true;
+            std::printf("playing from frame %lld\n", static_cast<long long>(frames));
+            std::fflush(stdout);
+        }
+    });
     const auto result = runner.run(m_options.frames, m_options.screenshot);
     if (result.undelivered > 0) {
         Monitoring::log(Criticality::warning,

@@ -36,6 +36,9 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         if (m_window != nullptr && picture != nullptr) {
             m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
         }
+        if (m_frameShown) {
+            m_frameShown(result.frames);
+        }
         if (m_stopped || (frames && result.frames >= *frames)) {
             break;
         }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
 
     void setScript(ScriptedInput script) { m_script = std::move(script); }
+    // Called after each frame has been drawn (and shown in the window), with the number of frames run.
+    void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
     void setPictureFolder(std::filesystem::path folder) { m_pictureFolder = std::move(folder); }
     // Runs until `frames` have run (none: no limit), the window is closed or stop() is called, then writes
@@ -66,6 +69,7 @@ private:
     StageCanvas m_canvas;
     bool m_stopped = false;
     std::filesystem::path m_pictureFolder;
+    std::function<void(std::int64_t)> m_frameShown;
     std::string m_pictureError;
 };
 

@@ -185,3 +185,13 @@ TEST_F(StageRunnerTest, TheScriptTakesPicturesOfTheStageAsShownInsideThePictureF
     EXPECT_EQ(early->getPixel32(5, 5), 0xFF336699u);
     EXPECT_EQ(late->getPixel32(5, 5), 0xFFFF0000u);
 }
+
+TEST_F(StageRunnerTest, EachFrameIsReportedOnceItHasBeenDrawn) {
+    std::vector<std::int64_t> shown;
+    runner.setFrameShown([&](std::int64_t frame) {
+        shown.push_back(frame);
+        EXPECT_EQ(frame, frames);
+    });
+    runner.run(3);
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{1, 2, 3}));
+}
