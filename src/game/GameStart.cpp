@@ -74,6 +74,10 @@ void GameStart::onFilesLoaded() {
     }
     m_game.states().changeState("game");
     const std::vector<std::string> projects = esm.scriptSystem->getAvailableScriptNames();
+    if (projects.empty()) {
+        Monitoring::log(Criticality::critical, "No scenario project to play", "init");
+        return;
+    }
     esm.scriptSystem->changeProject(
         projects.front(), firstScene, [this] { onProjectReady(); },
         [](const std::string& reason) {

@@ -55,17 +55,6 @@ protected:
         return platform::display::PngCodec::decode(bytes, error);
     }
 
-    // Every line of level warning or above, one a line.
-    std::string problems() const {
-        std::string lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.criticality == "warning" || entry.criticality == "error" || entry.criticality == "critical") {
-                lines += entry.criticality + ": " + entry.message + "\n";
-            }
-        }
-        return lines;
-    }
-
     // The scenario's traces, in order.
     std::vector<std::string> traces() const {
         std::vector<std::string> lines;
@@ -108,7 +97,7 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     ASSERT_NE(walked, nullptr);
     ASSERT_NE(cellar, nullptr);
     // The gate with the avatar at its place, then the avatar where the ground was clicked.
-    EXPECT_GT(spotOf(*before, gateTile).count, 100000) << "the gate was not shown in time\n" << problems();
+    EXPECT_GT(spotOf(*before, gateTile).count, 100000) << "the gate was not shown in time\n" << log.problems();
     EXPECT_GT(spotOf(*before, guardBody).count, 300);
     const auto start = spotOf(*before, avatarBody);
     const auto end = spotOf(*walked, avatarBody);
@@ -127,7 +116,7 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     // The modules' starts and the guard's Click trigger.
     EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
                                                   "trace script : cellar reached, score=1"}));
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 } // namespace

@@ -322,18 +322,17 @@ void IsoEsm::createEsm() {
     }
     using Priorities = IsoSystemPriorities;
     m_esm = std::make_shared<core::fsm::engine::EngineStateMachine>(*engine);
-    m_esm->createState("init")
-        ->addInstance(layerSystem, Priorities::preUpdate)
-        .addInstance(loadingSystem, Priorities::loading)
-        .addInstance(parsingSystem, Priorities::loading + 1)
-        .addInstance(progressSystem, Priorities::loading + 2)
+    // Both states run layers, loading, parsing and progress first, and scripts and scenes.
+    const auto loadingSystems = [this](core::fsm::engine::EngineState& state) -> core::fsm::engine::EngineState& {
+        return state.addInstance(layerSystem, Priorities::preUpdate)
+            .addInstance(loadingSystem, Priorities::loading)
+            .addInstance(parsingSystem, Priorities::loading + 1)
+            .addInstance(progressSystem, Priorities::loading + 2);
+    };
+    loadingSystems(*m_esm->createState("init"))
         .addInstance(scriptSystem, Priorities::preUpdate)
         .addInstance(sceneSystem, Priorities::preUpdate);
-    m_esm->createState("game")
-        ->addInstance(layerSystem, Priorities::preUpdate)
-        .addInstance(loadingSystem, Priorities::loading)
-        .addInstance(parsingSystem, Priorities::loading + 1)
-        .addInstance(progressSystem, Priorities::loading + 2)
+    loadingSystems(*m_esm->createState("game"))
         .addInstance(inputSystem, Priorities::input)
         .addInstance(pathFindingSystem, Priorities::path)
         .addInstance(compositionSystem, Priorities::animate - 1)

@@ -42,17 +42,6 @@ using testsupport::spotOf;
 
 class SampleWorldTest : public testing::Test {
 protected:
-    // Every line of level warning or above, one a line: what went wrong while loading.
-    std::string problems() const {
-        std::string lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.criticality == "warning" || entry.criticality == "error" || entry.criticality == "critical") {
-                lines += entry.criticality + ": " + entry.message + "\n";
-            }
-        }
-        return lines;
-    }
-
     const Point& avatarAt() const { return *world.avatar->get<Position2d>()->coords; }
 
     testsupport::TempHome home;
@@ -61,7 +50,7 @@ protected:
 };
 
 TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
     for (const char* name : {"ground", "wall", "guard", "key", "start_pos"}) {
         EXPECT_NE(world.engine.getEntity(name), nullptr) << name;
     }
@@ -87,11 +76,11 @@ TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     EXPECT_GT(spotOf(*picture, keyGold).count, 50);
     EXPECT_GT(spotOf(*picture, wall).count, 5000);
     EXPECT_GT(spotOf(*picture, gateTile).count, 100000);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
     auto& path = *world.avatar->get<motion::components::Path>();
     const auto& animated = *world.avatar->get<animation::components::Animated>();
     // Node 5 of the graph, two segments away.
@@ -104,7 +93,7 @@ TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
             animations.push_back(animated.animation->getAnimName());
         }
         return *arrived;
-    })) << problems();
+    })) << log.problems();
     EXPECT_NEAR(avatarAt().x, 400, 0.01);
     EXPECT_NEAR(avatarAt().y, 300, 0.01);
     // It sets off standing and walks to the end without a stop.
@@ -115,19 +104,19 @@ TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
     const ColourSpot body = spotOf(*world.drawFrame(), avatarBody);
     EXPECT_NEAR(body.centreX(), 400, 4);
     EXPECT_LE(body.bottom, 300);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 TEST_F(SampleWorldTest, TheCellarReplacesTheGate) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
-    ASSERT_TRUE(world.goTo("Cellar")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
+    ASSERT_TRUE(world.goTo("Cellar")) << log.problems();
     EXPECT_EQ(world.engine.getEntity("guard"), nullptr);
     EXPECT_TRUE(avatarAt().equals(Point(200, 400)));
     const auto picture = world.drawFrame();
     EXPECT_GT(spotOf(*picture, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*picture, gateTile).count, 0);
     EXPECT_NEAR(spotOf(*picture, avatarBody).centreX(), 200, 4);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 } // namespace
