@@ -8,6 +8,7 @@
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "quorvent/assets/Assets.h"
 #include "quorvent/scripts/ScriptClasses.h"
 #include "quorvent/tools/container/Pool.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -38,12 +39,15 @@ constexpr std::uint32_t cellarTile = 0x403050;
 
 class SamplePlayTest : public testing::Test {
 protected:
+    // The game keeps what it loads in the global asset store.
     SamplePlayTest() {
+        quorvent::assets::Assets::global().reset();
         quorvent::tools::container::Pool::clear();
         platform::Folders::setApplication(QUORVENT_CONTENT);
         quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     }
     ~SamplePlayTest() override {
+        quorvent::assets::Assets::global().reset();
         platform::Folders::setApplication({});
         quorvent::tools::container::Pool::clear();
     }
@@ -117,6 +121,18 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
                                                   "trace script : cellar reached, score=1"}));
     EXPECT_EQ(log.problems(), "");
+}
+
+// An application folder without the game's files: the failure is told and the program goes on.
+TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
+    platform::Folders::setApplication(home.home());
+    GameEngine game;
+    GameStart start(game);
+    start.start();
+    platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+    runner.run(120);
+    EXPECT_FALSE(start.playing());
+    EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
 }
 
 } // namespace

@@ -79,6 +79,8 @@ protected:
         // What the systems left for the next gap.
         loop.runFrame();
         tools::container::Pool::clear();
+        // Where the assembly loads by default.
+        assets::Assets::global().reset();
     }
 
     // Frames of the main loop, each driving the engine through the frame clock.
