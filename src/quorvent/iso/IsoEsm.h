@@ -72,7 +72,7 @@ class InputSystem;
 }
 namespace quorvent::standard::input::utils {
 class KeyPoll;
-class ScenePointer;
+struct ScenePointer;
 } // namespace quorvent::standard::input::utils
 namespace quorvent::standard::interaction {
 class InteractionSystem;
