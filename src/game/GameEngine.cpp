@@ -38,6 +38,9 @@ GameEngine::GameEngine()
 
 GameEngine::~GameEngine() {
     m_esm.layerSystem->postResizeSign.remove(this, &GameEngine::onPostResize);
+    // While the systems that serve them still exist: a project still parsing leaves the parsing and
+    // progress systems as it goes.
+    m_engine.removeAllEntities();
 }
 
 void GameEngine::enterInit() {

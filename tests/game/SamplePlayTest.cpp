@@ -135,4 +135,17 @@ TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
     EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
 }
 
+// The program ends wherever the run stops: here in the middle of loading and parsing.
+TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
+    for (const int frames : {1, 20, 30}) {
+        GameEngine game;
+        GameStart start(game);
+        start.start();
+        platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+        runner.run(frames);
+        EXPECT_FALSE(start.playing()) << frames;
+    }
+    EXPECT_EQ(log.problems(), "");
+}
+
 } // namespace

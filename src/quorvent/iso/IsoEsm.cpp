@@ -66,20 +66,23 @@ IsoEsm::~IsoEsm() {
     if (tickProvider != nullptr && m_initialised) {
         tickProvider->remove(m_engineUpdate);
     }
-    if (engine == nullptr) {
-        return;
-    }
-    // Ours that the current state put in the engine.
-    const std::vector<core::system::System*> mine = systems();
-    std::vector<core::system::System*> running;
-    for (core::system::System* system = engine->systems().head(); system != nullptr; system = system->next) {
-        if (std::ranges::find(mine, system) != mine.end()) {
-            running.push_back(system);
+    if (engine != nullptr) {
+        // Ours that the current state put in the engine.
+        const std::vector<core::system::System*> mine = systems();
+        std::vector<core::system::System*> running;
+        for (core::system::System* system = engine->systems().head(); system != nullptr; system = system->next) {
+            if (std::ranges::find(mine, system) != mine.end()) {
+                running.push_back(system);
+            }
+        }
+        for (core::system::System* system : running) {
+            engine->removeSystem(*system);
         }
     }
-    for (core::system::System* system : running) {
-        engine->removeSystem(*system);
-    }
+    // The current project goes with the script system, and a module still parsing leaves the parsing and
+    // progress systems as it goes: they must still be there.
+    m_esm.reset();
+    scriptSystem.reset();
 }
 
 std::vector<core::system::System*> IsoEsm::systems() const {

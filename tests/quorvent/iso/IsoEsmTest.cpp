@@ -74,8 +74,8 @@ private:
 class IsoEsmTest : public testing::Test {
 protected:
     ~IsoEsmTest() override {
-        esm.reset();
         engine.removeAllEntities();
+        esm.reset();
         // What the systems left for the next gap.
         loop.runFrame();
         tools::container::Pool::clear();
