@@ -4,12 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
 MainLoop& MainLoop::instance() {
     static MainLoop loop;
     return loop;
+}
+
+MainLoop::~MainLoop() {
+    // Dropping a callback may post or cancel another one, or leave the frames.
+    while (!m_callbacks.empty() || !m_timed.empty()) {
+        const auto callbacks = std::exchange(m_callbacks, {});
+        const auto timed = std::exchange(m_timed, {});
+        m_timedDue.clear();
+    }
 }
 
 void MainLoop::post(Callback callback) {

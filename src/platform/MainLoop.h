@@ -24,6 +24,12 @@ public:
     // The loop the platform posts to.
     static MainLoop& instance();
 
+    MainLoop() = default;
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+    // Drops what is still pending while the loop is whole: what a callback holds may leave the loop as it goes.
+    ~MainLoop();
+
     void post(Callback callback);
     std::size_t pendingCallbacks() const;
     // Keeps object until the next gap, then drops this reference: for an object let go of while it may still

@@ -49,6 +49,9 @@ const LayerMap& LayerMap::project() {
             // each other.
             {"model animations", "quorvent/iso/model/", "quorvent/iso/animation/"},
             {"model compositions", "quorvent/iso/model/", "quorvent/iso/composition/"},
+            // The engine assembly makes one of every system, the script system among them, and starts the
+            // new scene's module once a scene change has loaded.
+            {"engine assembly", "quorvent/iso/IsoEsm.", "quorvent/standard/scripts/"},
         });
     return map;
 }

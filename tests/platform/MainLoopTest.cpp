@@ -154,5 +154,35 @@ TEST_F(MainLoopTest, AnObjectReleasedDuringAGapOutlivesItAndNullIsIgnored) {
     EXPECT_TRUE(watched.expired());
 }
 
+// A download in flight at exit holds, in a pending callback, an object that leaves the frames and posts
+// as it goes.
+TEST(MainLoopEndTest, WhatPendingCallbacksHoldCanStillUseTheLoopAsTheyGo) {
+    std::vector<std::string> dropped;
+    {
+        auto loop = std::make_unique<MainLoop>();
+        const MainLoop::ListenerId listener = loop->addEnterFrame([] {});
+        class Holder {
+        public:
+            Holder(MainLoop& loop, MainLoop::ListenerId listener, std::vector<std::string>& dropped)
+                : m_loop(loop), m_listener(listener), m_dropped(dropped) {}
+            ~Holder() {
+                m_loop.removeEnterFrame(m_listener);
+                m_loop.post([] {});
+                m_loop.cancel(1);
+                m_dropped.push_back("holder");
+            }
+
+        private:
+            MainLoop& m_loop;
+            MainLoop::ListenerId m_listener;
+            std::vector<std::string>& m_dropped;
+        };
+        auto holder = std::make_shared<Holder>(*loop, listener, dropped);
+        loop->postAt(1000, [holder] {});
+        loop->releaseLater(std::move(holder));
+    }
+    EXPECT_EQ(dropped, std::vector<std::string>{"holder"});
+}
+
 } // namespace
 } // namespace platform

@@ -82,6 +82,18 @@ public:
         }));
     }
 
+    // Every entry of level warning or above as "level: message", one a line: what went wrong, for a
+    // failure message or an EXPECT_EQ against "".
+    std::string problems() const {
+        std::string lines;
+        for (const LoggedEntry& entry : entries()) {
+            if (entry.criticality == "warning" || entry.criticality == "error" || entry.criticality == "critical") {
+                lines += entry.criticality + ": " + entry.message + "\n";
+            }
+        }
+        return lines;
+    }
+
 private:
     std::shared_ptr<RecordingProcessing> m_processing;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::app {
 
@@ -19,6 +20,7 @@ struct InputEvent {
         wheel,        // the wheel turned by delta lines
         pointerLeave, // the pointer left the window
         pointerMenu,  // the secondary button pressed at x, y: the context menu
+        screenshot,   // a picture of the stage as last shown, written to file
     };
 
     Kind kind;
@@ -28,6 +30,8 @@ struct InputEvent {
     double x = 0.0;            // pointer events, in stage coordinates
     double y = 0.0;
     int delta = 0; // wheel
+    // screenshot: a relative path, kept inside the runner's picture folder
+    std::string file{};
 };
 
 } // namespace platform::app

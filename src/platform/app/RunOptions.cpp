@@ -104,7 +104,8 @@ std::string_view RunOptions::usage() {
            "                       \"... activate|deactivate\", \"... resize <w> <h>\",\n"
            "                       \"... pointer_down|pointer_move|pointer_up|pointer_menu <x> <y>\", \"... wheel "
            "<lines>\",\n"
-           "                       \"... pointer_leave\"; # starts a comment\n"
+           "                       \"... pointer_leave\", \"... screenshot <file>\" (a PNG, relative to the\n"
+           "                       working folder); # starts a comment\n"
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
            "  --help               this text\n";

@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/filesystem/ConfinedPath.h"
 #include "platform/ui/Keyboard.h"
 
 #include <algorithm>
@@ -169,6 +170,17 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         }
         event = InputEvent{InputEvent::Kind::wheel};
         event.delta = *delta;
+        return std::nullopt;
+    }
+    if (name == "screenshot") {
+        if (auto wrong = expect(1, "one relative file name")) {
+            return wrong;
+        }
+        if (const char* refusal = filesystem::ConfinedPath::lexicalRefusal(line[2])) {
+            return ecma::formatText("\"screenshot\" refuses {}: {}", echoed(line[2]), refusal);
+        }
+        event = InputEvent{InputEvent::Kind::screenshot};
+        event.file = line[2];
         return std::nullopt;
     }
     if (name == "pointer_leave") {

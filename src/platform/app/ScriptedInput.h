@@ -20,7 +20,9 @@ namespace platform::app {
 // the program clock has reached n milliseconds. Events: "key_down <key>", "key_up <key>" (a key is a
 // platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
 // "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
-// coordinates), "wheel <lines>" and "pointer_leave". Events due in the same gap come in the order of the file.
+// coordinates), "wheel <lines>", "pointer_leave" and "screenshot <file>" (a PNG of the stage as last shown, at a
+// relative path without ".." inside the runner's picture folder). Events due in the same gap come in the order
+// of the file.
 class ScriptedInput {
 public:
     // Longer words of the file are cut short where a reason quotes them.

@@ -3,9 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
+#include "platform/filesystem/ConfinedPath.h"
 #include "platform/web/ScreenPlacement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::app {
 
@@ -29,10 +31,13 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         }
         m_loop.runFrame();
         ++result.frames;
-        // Headless too: a run without a window does the work of every frame it would show.
+        // Drawn headless too: a frame costs the same with or without a window to show it in.
         const display::BitmapData* picture = m_canvas.draw(m_stage);
         if (m_window != nullptr && picture != nullptr) {
             m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
+        }
+        if (m_frameShown) {
+            m_frameShown(result.frames);
         }
         if (m_stopped || (frames && result.frames >= *frames)) {
             break;
@@ -45,6 +50,9 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
     result.undelivered = m_script.pending();
     if (!screenshot.empty()) {
         m_canvas.writePng(m_stage, screenshot, result.error);
+    }
+    if (result.error.empty()) {
+        result.error = std::exchange(m_pictureError, {});
     }
     return result;
 }
@@ -89,6 +97,9 @@ void StageRunner::apply(const InputEvent& event) {
             break;
         case InputEvent::Kind::close: // ends the run in feedInput
             break;
+        case InputEvent::Kind::screenshot:
+            writeScreenshot(event.file);
+            break;
         case InputEvent::Kind::pointerDown:
         case InputEvent::Kind::pointerMove:
         case InputEvent::Kind::pointerUp:
@@ -122,6 +133,21 @@ void StageRunner::applyPointer(const InputEvent& event) {
             break;
         default:
             break;
+    }
+}
+
+void StageRunner::writeScreenshot(const std::string& file) {
+    std::error_code failure;
+    const std::filesystem::path folder =
+        m_pictureFolder.empty() ? std::filesystem::current_path(failure) : m_pictureFolder;
+    std::string error = failure ? failure.message() : std::string();
+    if (error.empty()) {
+        if (const auto path = filesystem::ConfinedPath::resolve(folder, file, error)) {
+            m_canvas.writePng(m_stage, path->string(), error);
+        }
+    }
+    if (!error.empty() && m_pictureError.empty()) {
+        m_pictureError = file + ": " + error;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,7 +35,8 @@ public:
         bool closed = false; // the window was closed
         // Scripted events whose time never came.
         std::size_t undelivered = 0;
-        // Why the screenshot could not be written; empty when it was or none was asked for.
+        // Why the screenshot, or the first of the script's screenshots that failed, could not be written; empty
+        // when all were or none was asked for.
         std::string error;
     };
 
@@ -41,6 +44,10 @@ public:
     StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
 
     void setScript(ScriptedInput script) { m_script = std::move(script); }
+    // Called after each frame has been drawn (and shown in the window), with the number of frames run.
+    void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
+    // Where the script's screenshots go; the working folder when none is set.
+    void setPictureFolder(std::filesystem::path folder) { m_pictureFolder = std::move(folder); }
     // Runs until `frames` have run (none: no limit), the window is closed or stop() is called, then writes
     // a PNG of the stage to screenshot when one is named.
     Result run(std::optional<std::int64_t> frames, const std::string& screenshot = {});
@@ -52,6 +59,7 @@ private:
     bool feedInput(std::int64_t frame);
     void apply(const InputEvent& event);
     void applyPointer(const InputEvent& event);
+    void writeScreenshot(const std::string& file);
 
     display::Stage& m_stage;
     MainLoop& m_loop;
@@ -61,6 +69,9 @@ private:
     ScriptedInput m_script;
     StageCanvas m_canvas;
     bool m_stopped = false;
+    std::filesystem::path m_pictureFolder;
+    std::function<void(std::int64_t)> m_frameShown;
+    std::string m_pictureError;
 };
 
 } // namespace platform::app

@@ -42,6 +42,8 @@ std::string describe(const InputEvent& event) {
             return "leave";
         case Kind::pointerMenu:
             return "menu " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case Kind::screenshot:
+            return "screenshot " + event.file;
     }
     return "?";
 }
@@ -91,14 +93,15 @@ TEST(ScriptedInputTest, PointerLinesClickMoveAndTurnTheWheel) {
         "1f pointer_up -4 1e2\n"
         "2f wheel -3\n"
         "2f pointer_leave\n"
-        "3f pointer_menu 7 8\n";
+        "3f pointer_menu 7 8\n"
+        "3f screenshot shots/after.png\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(take(input, 0, 0), (Names{"move 10.000000,20.500000"}));
     EXPECT_EQ(take(input, 1, 0), (Names{"press 10.000000,20.500000", "release -4.000000,100.000000"}));
     EXPECT_EQ(take(input, 2, 0), (Names{"wheel -3", "leave"}));
-    EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000"}));
+    EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000", "screenshot shots/after.png"}));
 }
 
 TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
@@ -128,6 +131,11 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f wheel", "\"wheel\" takes a whole number of lines"},
         {"2f wheel 1.5", "\"wheel\" needs a whole number of lines, not \"1.5\""},
         {"2f pointer_leave 3", "\"pointer_leave\" takes no arguments"},
+        {"2f screenshot", "\"screenshot\" takes one relative file name"},
+        {"2f screenshot a.png b.png", "\"screenshot\" takes one relative file name"},
+        {"2f screenshot /tmp/a.png", "\"screenshot\" refuses \"/tmp/a.png\": absolute path"},
+        {"2f screenshot ../a.png", "\"screenshot\" refuses \"../a.png\": parent folder in path"},
+        {"2f screenshot file:a.png", "\"screenshot\" refuses \"file:a.png\": scheme or drive in path"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;

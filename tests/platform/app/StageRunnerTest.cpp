@@ -187,3 +187,35 @@ TEST_F(StageRunnerTest, AScreenshotThatCannotBeMadeIsReported) {
     stage->setSize(0, 0);
     EXPECT_EQ(runner.run(1, (home.home() / "shot.png").string()).error, "the stage has no area to picture");
 }
+
+TEST_F(StageRunnerTest, TheScriptTakesPicturesOfTheStageAsShownInsideThePictureFolder) {
+    runner.setPictureFolder(home.home());
+    script("2f screenshot early.png\n4f screenshot missing/late.png\n5f screenshot late.png\n");
+    auto square = std::make_shared<platform::display::Shape>();
+    square->graphics().beginFill(0xFF0000);
+    square->graphics().drawRect(0, 0, 10, 10);
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 3) {
+                                    stage->addChild(square);
+                                }
+                            }));
+    const auto result = runner.run(6);
+    // The first picture that failed is reported; the others are written.
+    EXPECT_EQ(result.error, "missing/late.png: " + (home.home() / "missing/late.png").string() + ": cannot be written");
+    const auto early = readPng((home.home() / "early.png").string());
+    const auto late = readPng((home.home() / "late.png").string());
+    ASSERT_NE(early, nullptr);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(early->getPixel32(5, 5), 0xFF336699u);
+    EXPECT_EQ(late->getPixel32(5, 5), 0xFFFF0000u);
+}
+
+TEST_F(StageRunnerTest, EachFrameIsReportedOnceItHasBeenDrawn) {
+    std::vector<std::int64_t> shown;
+    runner.setFrameShown([&](std::int64_t frame) {
+        shown.push_back(frame);
+        EXPECT_EQ(frame, frames);
+    });
+    runner.run(3);
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{1, 2, 3}));
+}

@@ -112,6 +112,9 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
                 names.push_back("menu " + std::to_string(static_cast<int>(event.x)) + "," +
                                 std::to_string(static_cast<int>(event.y)));
                 break;
+            case Kind::screenshot: // scripted only
+                names.push_back("screenshot " + event.file);
+                break;
         }
     }
     return names;

@@ -9,6 +9,7 @@
 #include "quorvent/standard/graph/core/GraphManager.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
 #include "quorvent/tools/math/Point.h"
+#include "support/ColourSpot.h"
 #include "support/RecordingLog.h"
 #include "support/SampleWorld.h"
 #include "support/TempHome.h"
@@ -36,47 +37,11 @@ constexpr std::uint32_t wall = 0x8A5A30;
 constexpr std::uint32_t gateTile = 0x808890;
 constexpr std::uint32_t cellarTile = 0x403050;
 
-// Where a colour is drawn opaque on a picture: how often, and the box around it.
-struct ColourSpot {
-    int count = 0;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    [[nodiscard]] double centreX() const { return (left + right) / 2.0; }
-};
-
-ColourSpot spotOf(const platform::display::BitmapData& picture, std::uint32_t rgb) {
-    ColourSpot spot{0, picture.width(), picture.height(), 0, 0};
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.getPixel32(x, y) != (0xFF000000u | rgb)) {
-                continue;
-            }
-            ++spot.count;
-            spot.left = std::min(spot.left, x);
-            spot.top = std::min(spot.top, y);
-            spot.right = std::max(spot.right, x + 1);
-            spot.bottom = std::max(spot.bottom, y + 1);
-        }
-    }
-    return spot;
-}
+using testsupport::ColourSpot;
+using testsupport::spotOf;
 
 class SampleWorldTest : public testing::Test {
 protected:
-    // Every line of level warning or above, one a line: what went wrong while loading.
-    std::string problems() const {
-        std::string lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.criticality == "warning" || entry.criticality == "error" || entry.criticality == "critical") {
-                lines += entry.criticality + ": " + entry.message + "\n";
-            }
-        }
-        return lines;
-    }
-
     const Point& avatarAt() const { return *world.avatar->get<Position2d>()->coords; }
 
     testsupport::TempHome home;
@@ -85,7 +50,7 @@ protected:
 };
 
 TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
     for (const char* name : {"ground", "wall", "guard", "key", "start_pos"}) {
         EXPECT_NE(world.engine.getEntity(name), nullptr) << name;
     }
@@ -111,11 +76,11 @@ TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     EXPECT_GT(spotOf(*picture, keyGold).count, 50);
     EXPECT_GT(spotOf(*picture, wall).count, 5000);
     EXPECT_GT(spotOf(*picture, gateTile).count, 100000);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
     auto& path = *world.avatar->get<motion::components::Path>();
     const auto& animated = *world.avatar->get<animation::components::Animated>();
     // Node 5 of the graph, two segments away.
@@ -128,7 +93,7 @@ TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
             animations.push_back(animated.animation->getAnimName());
         }
         return *arrived;
-    })) << problems();
+    })) << log.problems();
     EXPECT_NEAR(avatarAt().x, 400, 0.01);
     EXPECT_NEAR(avatarAt().y, 300, 0.01);
     // It sets off standing and walks to the end without a stop.
@@ -139,19 +104,19 @@ TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
     const ColourSpot body = spotOf(*world.drawFrame(), avatarBody);
     EXPECT_NEAR(body.centreX(), 400, 4);
     EXPECT_LE(body.bottom, 300);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 TEST_F(SampleWorldTest, TheCellarReplacesTheGate) {
-    ASSERT_TRUE(world.enter("SecurityGate")) << problems();
-    ASSERT_TRUE(world.goTo("Cellar")) << problems();
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
+    ASSERT_TRUE(world.goTo("Cellar")) << log.problems();
     EXPECT_EQ(world.engine.getEntity("guard"), nullptr);
     EXPECT_TRUE(avatarAt().equals(Point(200, 400)));
     const auto picture = world.drawFrame();
     EXPECT_GT(spotOf(*picture, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*picture, gateTile).count, 0);
     EXPECT_NEAR(spotOf(*picture, avatarBody).centreX(), 200, 4);
-    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(log.problems(), "");
 }
 
 } // namespace

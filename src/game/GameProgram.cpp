@@ -1,0 +1,144 @@
+#include "game/GameProgram.h"
+
+#include "game/GameEngine.h"
+#include "game/GameStart.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/MainLoop.h"
+#include "platform/SystemClock.h"
+#include "platform/VirtualClock.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/app/StageRunner.h"
+#include "platform/app/Window.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageAlign.h"
+#include "platform/display/StageScaleMode.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/text/TextField.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/monitoring/impl/FlashMonitoring.h"
+#include "quorvent/monitoring/process/LogFile.h"
+#include "quorvent/monitoring/process/LogTracer.h"
+#include "quorvent/monitoring/process/MultiProcessing.h"
+#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
+#include "quorvent/version/Version.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using platform::ecma::formatText;
+using quorvent::monitoring::Criticality;
+using quorvent::monitoring::Monitoring;
+
+namespace {
+
+// Logging as the application installs it: a trace processor and the log file of the game's folder.
+std::shared_ptr<quorvent::monitoring::process::LogFile> installLogging() {
+    using namespace quorvent::monitoring;
+    auto logFile = std::make_shared<process::LogFile>("skerrowin");
+    std::vector<std::shared_ptr<LogProcessing>> processors{std::make_shared<process::LogTracer>(), logFile};
+    auto processing = std::make_shared<process::MultiProcessing>(std::move(processors));
+    Monitoring::init(platform::Clock::current().now(), quorvent::version::Version::getVersion().getVersion(),
+                     "skerrowin", std::make_shared<impl::FlashMonitoring>(processing));
+    return logFile;
+}
+
+// The red version label the game's entry point puts above everything.
+void showVersion(platform::display::Stage& stage) {
+    const auto& version = quorvent::version::Version::getVersion();
+    auto label = std::make_shared<platform::text::TextField>();
+    label->setText(version.getVersion() + " - " + version.buildDate);
+    label->setAutoSize(platform::text::TextFieldAutoSize::left);
+    label->setMouseEnabled(false);
+    label->setWidth(stage.stageWidth());
+    label->setY(60);
+    label->setTextColor(0xFF0000);
+    stage.addChild(label);
+}
+
+} // namespace
+
+GameProgram::GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder)
+    : m_options(std::move(options)), m_applicationFolder(std::move(applicationFolder)) {}
+
+void GameProgram::fail(const std::string& message) {
+    Monitoring::log(Criticality::error, message, "init");
+    std::fprintf(stderr, "skerrowin: %s\n", message.c_str());
+}
+
+std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
+    if (m_options.input.empty()) {
+        return platform::app::ScriptedInput();
+    }
+    std::vector<std::string> errors;
+    auto script = platform::app::ScriptedInput::load(m_options.input, errors);
+    for (const std::string& error : errors) {
+        fail("scripted input: " + error);
+    }
+    return errors.empty() ? script : std::nullopt;
+}
+
+int GameProgram::run() {
+    if (m_options.virtualClock) {
+        platform::Clock::use(std::make_shared<platform::VirtualClock>(platform::SystemClock().now()));
+    }
+    platform::Folders::setApplicationName("skerrowin");
+    platform::Folders::setApplication(m_applicationFolder);
+    auto logFile = installLogging();
+    quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    const auto& version = quorvent::version::Version::getVersion();
+    std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
+    if (logFile->isInit()) {
+        std::printf("%s\n", logFile->getLogFile().c_str());
+    } else {
+        std::fprintf(stderr, "no log file: the documents folder could not be written\n");
+    }
+
+    auto script = loadScript();
+    if (!script) {
+        return 2;
+    }
+    auto stage = std::make_shared<platform::display::Stage>();
+    stage->setAlign(platform::display::StageAlign::TOP_LEFT);
+    stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
+    stage->setSize(m_options.width, m_options.height);
+    GameEngine game;
+    GameStart start(game);
+    start.start();
+    // Above the layers.
+    showVersion(*stage);
+
+    std::unique_ptr<platform::app::Window> window;
+    if (!m_options.headless) {
+        std::string error;
+        window = platform::app::Window::open("Skerrowin", m_options.width, m_options.height, error);
+        if (!window) {
+            fail("no window (" + error + "); --headless runs without one");
+            return 1;
+        }
+    }
+    platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
+    runner.setScript(std::move(*script));
+    // A mark for whoever waits for play to begin (the start-up benchmark).
+    runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
+        if (!announced && start.playing()) {
+            announced = true;
+            std::printf("playing from frame %lld\n", static_cast<long long>(frames));
+            std::fflush(stdout);
+        }
+    });
+    const auto result = runner.run(m_options.frames, m_options.screenshot);
+    if (result.undelivered > 0) {
+        Monitoring::log(Criticality::warning,
+                        formatText("{} scripted input events came after the last frame", result.undelivered), "init");
+    }
+    if (!result.error.empty()) {
+        fail("no screenshot: " + result.error);
+        return 1;
+    }
+    return 0;
+}

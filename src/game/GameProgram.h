@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/app/RunOptions.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::app {
+class ScriptedInput;
+}
+
+// The game program: logging to the trace and the game's log file, the stage with the version label, the game
+// engine and its start in the application folder, then the frames in a window or headless until the run ends.
+class GameProgram {
+public:
+    // The application folder holds the game's files (scenario, levels, models).
+    GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder);
+
+    // The process's exit code: 0, 1 when the window or a screenshot failed, 2 for unreadable scripted input.
+    int run();
+
+private:
+    // A failure of start-up: to the log and to the terminal.
+    static void fail(const std::string& message);
+    std::optional<platform::app::ScriptedInput> loadScript() const;
+
+    platform::app::RunOptions m_options;
+    std::filesystem::path m_applicationFolder;
+};

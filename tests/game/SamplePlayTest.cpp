@@ -1,0 +1,151 @@
+// The game's start-up in process, played by the same scripted input as the headless run of CI.
+#include "game/GameEngine.h"
+#include "game/GameStart.h"
+
+#include "platform/Folders.h"
+#include "platform/MainLoop.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/app/StageRunner.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "quorvent/assets/Assets.h"
+#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/tools/container/Pool.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
+#include "support/ColourSpot.h"
+#include "support/RecordingLog.h"
+#include "support/ScopedStage.h"
+#include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::spotOf;
+
+// The colours the generator draws with (content/make_content.py).
+constexpr std::uint32_t avatarBody = 0xE03030;
+constexpr std::uint32_t guardBody = 0x3050D0;
+constexpr std::uint32_t gateTile = 0x808890;
+constexpr std::uint32_t cellarTile = 0x403050;
+
+class SamplePlayTest : public testing::Test {
+protected:
+    // The game keeps what it loads in the global asset store.
+    SamplePlayTest() {
+        quorvent::assets::Assets::global().reset();
+        quorvent::tools::container::Pool::clear();
+        platform::Folders::setApplication(QUORVENT_CONTENT);
+        quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    }
+    ~SamplePlayTest() override {
+        quorvent::assets::Assets::global().reset();
+        platform::Folders::setApplication({});
+        quorvent::tools::container::Pool::clear();
+    }
+
+    std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) const {
+        std::ifstream file(home.home() / name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::string error;
+        return platform::display::PngCodec::decode(bytes, error);
+    }
+
+    // The scenario's traces, in order.
+    std::vector<std::string> traces() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : log.entries()) {
+            if (entry.message.starts_with("trace script : ")) {
+                lines.push_back(entry.message);
+            }
+        }
+        return lines;
+    }
+
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+    testsupport::ScopedVirtualClock clock;
+    testsupport::ScopedStage stage{800, 600};
+};
+
+TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) {
+    std::vector<std::string> errors;
+    auto script = platform::app::ScriptedInput::load(QUORVENT_TEST_DATA "/game/sample-play.txt", errors);
+    ASSERT_TRUE(script.has_value());
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    {
+        GameEngine game;
+        GameStart start(game);
+        start.start();
+        platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+        runner.setPictureFolder(home.home());
+        runner.setScript(std::move(*script));
+        const auto result = runner.run(600);
+        EXPECT_EQ(result.undelivered, 0u);
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(start.playing());
+    }
+
+    const auto before = picture("before.png");
+    const auto walked = picture("walked.png");
+    const auto cellar = picture("cellar.png");
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(walked, nullptr);
+    ASSERT_NE(cellar, nullptr);
+    // The gate with the avatar at its place, then the avatar where the ground was clicked.
+    EXPECT_GT(spotOf(*before, gateTile).count, 100000) << "the gate was not shown in time\n" << log.problems();
+    EXPECT_GT(spotOf(*before, guardBody).count, 300);
+    const auto start = spotOf(*before, avatarBody);
+    const auto end = spotOf(*walked, avatarBody);
+    EXPECT_GT(start.count, 300);
+    EXPECT_NEAR(start.centreX(), 150, 4);
+    EXPECT_GT(end.count, 300);
+    EXPECT_NEAR(end.centreX(), 400, 4);
+    EXPECT_LE(end.bottom, 300);
+    EXPECT_LT(end.bottom, start.bottom - 100);
+    // The cellar's ground in place of the gate's, the avatar at its start there.
+    EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
+    EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);
+    EXPECT_EQ(spotOf(*cellar, guardBody).count, 0);
+    EXPECT_NEAR(spotOf(*cellar, avatarBody).centreX(), 200, 4);
+
+    // The modules' starts and the guard's Click trigger.
+    EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
+                                                  "trace script : cellar reached, score=1"}));
+    EXPECT_EQ(log.problems(), "");
+}
+
+// An application folder without the game's files: the failure is told and the program goes on.
+TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
+    platform::Folders::setApplication(home.home());
+    GameEngine game;
+    GameStart start(game);
+    start.start();
+    platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+    runner.run(120);
+    EXPECT_FALSE(start.playing());
+    EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
+}
+
+// The program ends wherever the run stops: here in the middle of loading and parsing.
+TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
+    for (const int frames : {1, 20, 30}) {
+        GameEngine game;
+        GameStart start(game);
+        start.start();
+        platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+        runner.run(frames);
+        EXPECT_FALSE(start.playing()) << frames;
+    }
+    EXPECT_EQ(log.problems(), "");
+}
+
+} // namespace
