@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames and,
-for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
+"""Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames or
+atlases and, for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
 an application folder the game can load from.
 
     make_content.py SOURCE_FOLDER OUTPUT_FOLDER
@@ -198,7 +198,8 @@ def atlas(frames, draw):
         left, top = atlas_place(index)
         for y in range(FIGURE_HEIGHT):
             start = ((top + y) * sheet.width + left) * 4
-            sheet.pixels[start:start + FIGURE_WIDTH * 4] = figure.pixels[y * FIGURE_WIDTH * 4:(y + 1) * FIGURE_WIDTH * 4]
+            row = figure.pixels[y * FIGURE_WIDTH * 4:(y + 1) * FIGURE_WIDTH * 4]
+            sheet.pixels[start:start + FIGURE_WIDTH * 4] = row
     return sheet
 
 
