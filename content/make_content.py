@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames and,
-for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
+"""Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames or
+atlases and, for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
 an application folder the game can load from.
 
     make_content.py SOURCE_FOLDER OUTPUT_FOLDER
@@ -35,6 +35,8 @@ DIRECTIONS = 8
 FIGURE_WIDTH = 32
 FIGURE_HEIGHT = 64
 FPS = 12
+# Figures a row in an atlas.
+ATLAS_COLUMNS = 8
 # Every entry carries the same date, so that the archives do not change from one build to the next.
 ENTRY_DATE = (1980, 1, 1, 0, 0, 0)
 
@@ -175,15 +177,49 @@ def animations_xml(animations):
                    for name, directions, length in animations)
 
 
-def resources_xml(element, animations, x, y):
-    """One resource per frame: every frame has its pivot at (x, y) from the top left corner."""
+def frames_of(animations):
+    """(animation, angle, frame from 0) of every frame, in the order the atlases hold them."""
+    return [(name, direction * 360 // directions, frame)
+            for name, directions, length in animations for direction in range(directions) for frame in range(length)]
+
+
+def atlas_place(index):
+    """The top left corner of frame number index in an atlas of ATLAS_COLUMNS figures a row."""
+    return (index % ATLAS_COLUMNS) * FIGURE_WIDTH, (index // ATLAS_COLUMNS) * FIGURE_HEIGHT
+
+
+def atlas(frames, draw):
+    """One bitmap holding every frame side by side, each drawn by draw(canvas, animation, angle, frame)."""
+    rows = -(-len(frames) // ATLAS_COLUMNS)
+    sheet = Canvas(ATLAS_COLUMNS * FIGURE_WIDTH, rows * FIGURE_HEIGHT)
+    for index, (name, angle, frame) in enumerate(frames):
+        figure = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
+        draw(figure, name, angle, frame)
+        left, top = atlas_place(index)
+        for y in range(FIGURE_HEIGHT):
+            start = ((top + y) * sheet.width + left) * 4
+            row = figure.pixels[y * FIGURE_WIDTH * 4:(y + 1) * FIGURE_WIDTH * 4]
+            sheet.pixels[start:start + FIGURE_WIDTH * 4] = row
+    return sheet
+
+
+def resources_xml(element, animations, x, y, atlas_id=None):
+    """One resource per frame: every frame has its pivot at (x, y) from the top left corner; with an atlas
+    id, each also names its rectangle in that atlas."""
     parts = ['<element name="%s">' % element]
+    index = 0
     for name, directions, length in animations:
         parts.append('<animation name="%s">' % name)
         for direction in range(directions):
             for frame in range(1, length + 1):
-                parts.append('<resource a="%d" f="%d" png_x="%d" png_y="%d"/>' %
-                             (direction * 3600 // directions, frame, x, y))
+                place = ""
+                if atlas_id is not None:
+                    left, top = atlas_place(index)
+                    place = ' atid="%s" atx="%d" aty="%d" atw="%d" ath="%d"' % (atlas_id, left, top, FIGURE_WIDTH,
+                                                                                 FIGURE_HEIGHT)
+                index += 1
+                parts.append('<resource a="%d" f="%d" png_x="%d" png_y="%d"%s/>' %
+                             (direction * 3600 // directions, frame, x, y, place))
         parts.append("</animation>")
     parts.append("</element>")
     return "".join(parts)
@@ -206,16 +242,21 @@ def still_model(canvas, x, y):
     return entries
 
 
+def atlas_name(element):
+    return "color/%s/atlas.png" % element
+
+
 def guard():
+    """The guard's frames in one atlas: an archive of two entries."""
     animations = [("Stand", DIRECTIONS, 1), ("Walk", DIRECTIONS, 4)]
-    entries = {"descriptor.xml": simple_descriptor(animations, -FIGURE_WIDTH // 2, -FIGURE_HEIGHT)}
-    for name, _, length in animations:
-        for angle in angles():
-            for frame in range(length):
-                canvas = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
-                draw_body(canvas, angle, name, frame, GUARD_BODY, GUARD_LEGS)
-                entries[frame_name("color", "all", name, angle, frame + 1, "png")] = canvas.png()
-    return entries
+    descriptor = ('<model><header fps="%d"/><animations>%s</animations>'
+                  '<spritesheet><description file="%s" id="all"/></spritesheet>'
+                  '<resourceType display="spritesheet"/><resources>%s</resources></model>\n' %
+                  (FPS, animations_xml(animations), atlas_name("all"),
+                   resources_xml("all", animations, -FIGURE_WIDTH // 2, -FIGURE_HEIGHT, "all")))
+    sheet = atlas(frames_of(animations),
+                  lambda canvas, name, angle, frame: draw_body(canvas, angle, name, frame, GUARD_BODY, GUARD_LEGS))
+    return {"descriptor.xml": descriptor, atlas_name("all"): sheet.png()}
 
 
 AVATAR_ANIMATIONS = [("Stand", DIRECTIONS, 1), ("Idle", DIRECTIONS, 2), ("Walk", DIRECTIONS, 4)]
@@ -226,27 +267,36 @@ AVATAR_ELEMENTS = ["Perso", "Hat"]
 def avatar_descriptor():
     x, y = -FIGURE_WIDTH // 2, -FIGURE_HEIGHT
     elements = "".join('<element name="%s"/>' % element for element in AVATAR_ELEMENTS)
-    resources = "".join(resources_xml(element, AVATAR_ANIMATIONS, x, y) for element in AVATAR_ELEMENTS)
+    sheets = "".join('<description element="%s" file="%s" id="%s"/>' % (element, atlas_name(element), element)
+                     for element in AVATAR_ELEMENTS)
+    resources = "".join(resources_xml(element, AVATAR_ANIMATIONS, x, y, element) for element in AVATAR_ELEMENTS)
     return ('<model><header compType="map" fps="%d"/><animations>%s</animations><elements>%s</elements>'
-            '<Group type="persistent"><element name="Hat"/></Group>'
-            '<resourceType display="bitmap-single" depth="binary-depth-zmap"/><resources>%s</resources></model>\n' %
-            (FPS, animations_xml(AVATAR_ANIMATIONS), elements, resources))
+            '<Group type="persistent"><element name="Hat"/></Group><spritesheet>%s</spritesheet>'
+            '<resourceType display="spritesheet" depth="binary-depth-zmap"/><resources>%s</resources></model>\n' %
+            (FPS, animations_xml(AVATAR_ANIMATIONS), elements, sheets, resources))
+
+
+def draw_avatar_element(element, canvas, name, angle, frame):
+    if element == "Hat":
+        draw_hat(canvas, name, frame)
+    else:
+        draw_body(canvas, angle, name, frame, AVATAR_BODY, AVATAR_LEGS)
 
 
 def avatar():
+    """Each element's frames in one atlas; the depth maps stay one entry a frame, as the engine reads them."""
     entries = {"descriptor.xml": avatar_descriptor()}
-    for name, _, length in AVATAR_ANIMATIONS:
-        for angle in angles():
-            for frame in range(length):
-                body = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
-                draw_body(body, angle, name, frame, AVATAR_BODY, AVATAR_LEGS)
-                hat = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
-                draw_hat(hat, name, frame)
-                # The hat is nearer the viewer (rank 1) than the body (rank 2) wherever both have pixels.
-                for element, canvas, rank in (("Perso", body, 2), ("Hat", hat, 1)):
-                    entries[frame_name("color", element, name, angle, frame + 1, "png")] = canvas.png()
-                    entries[frame_name("depth", element, name, angle, frame + 1, "zmap")] = relative_depth_map(
-                        canvas, rank, len(AVATAR_ELEMENTS))
+    frames = frames_of(AVATAR_ANIMATIONS)
+    # The hat is nearer the viewer (rank 1) than the body (rank 2) wherever both have pixels.
+    for element, rank in (("Perso", 2), ("Hat", 1)):
+        draw = lambda canvas, name, angle, frame, element=element: draw_avatar_element(element, canvas, name, angle,
+                                                                                        frame)
+        entries[atlas_name(element)] = atlas(frames, draw).png()
+        for name, angle, frame in frames:
+            canvas = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
+            draw(canvas, name, angle, frame)
+            entries[frame_name("depth", element, name, angle, frame + 1, "zmap")] = relative_depth_map(
+                canvas, rank, len(AVATAR_ELEMENTS))
     return entries
 
 

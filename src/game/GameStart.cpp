@@ -15,7 +15,7 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/input/components/KeyboardInput.h"
-#include "quorvent/standard/loading/ProgressSystem.h"
+#include "quorvent/standard/loading/components/AssetsLoader.h"
 #include "quorvent/standard/scripts/ScriptSystem.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/standard/scripts/parser/ScenarioReader.h"
@@ -27,6 +27,7 @@ using platform::ecma::formatText;
 using platform::ecma::inQuotes;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
+using quorvent::standard::loading::components::AssetsLoader;
 
 namespace {
 
@@ -43,7 +44,9 @@ std::uint32_t GameStart::sceneKey() {
 GameStart::GameStart(GameEngine& game) : m_game(game) {}
 
 GameStart::~GameStart() {
-    m_game.esm().progressSystem->completed.remove(this, &GameStart::onFilesLoaded);
+    if (m_files != nullptr) {
+        m_files->completed.remove(this, &GameStart::onFilesLoaded);
+    }
     m_game.esm().sceneSystem->sceneReady.remove(this, &GameStart::onSceneReady);
     if (m_keys != nullptr) {
         m_game.engine().removeEntity(m_keys);
@@ -53,14 +56,18 @@ GameStart::~GameStart() {
 void GameStart::start() {
     m_game.enterInit();
     auto& esm = m_game.esm();
-    esm.progressSystem->completed.addOnce(this, &GameStart::onFilesLoaded);
-    esm.entityCreator->createLoader({scenarioFile, levelFile(firstScene), levelFile(secondScene)}, std::nullopt, false,
-                                    quorvent::assets::AssetsType::text, "start-files");
+    const auto files =
+        esm.entityCreator->createLoader({scenarioFile, levelFile(firstScene), levelFile(secondScene)}, std::nullopt,
+                                        false, quorvent::assets::AssetsType::text, "start-files");
+    // The files' own end, not the whole loading's: the module is parsed while the avatar's model still is.
+    m_files = files->get<AssetsLoader>();
+    m_files->completed.addOnce(this, &GameStart::onFilesLoaded);
     esm.modelLoaderFacto->create(
         quorvent::iso::model::ModelXmlData("avatar", "", "assets/Avatar/Avatar.zip", avatarModel), true);
 }
 
 void GameStart::onFilesLoaded() {
+    m_files = nullptr;
     auto& esm = m_game.esm();
     if (!addScenario()) {
         return;

@@ -9,10 +9,14 @@ class GameEngine;
 namespace quorvent::core::entity {
 class Entity;
 }
+namespace quorvent::standard::loading::components {
+class AssetsLoader;
+}
 
 // Starts play in the game's world: enters "init", loads the scenario, the levels and the avatar model from
-// the application folder, makes the scenario's projects and the levels, enters "game", selects the project
-// and, once it is ready, makes the avatar, starts the project's module and goes to the first scene. The
+// the application folder, makes the scenario's projects and the levels once the files are in (the avatar
+// model may still be parsing), enters "game", selects the project and, once it and the avatar model are
+// ready, makes the avatar, starts the project's module and goes to the first scene. The
 // scene key (C) goes on to the second scene with its module. Failures are logged; play then does not start.
 class GameStart {
 public:
@@ -42,5 +46,7 @@ private:
 
     GameEngine& m_game;
     std::shared_ptr<quorvent::core::entity::Entity> m_keys;
+    // The loader of the scenario and the levels, until it has ended.
+    std::shared_ptr<quorvent::standard::loading::components::AssetsLoader> m_files;
     bool m_playing = false;
 };

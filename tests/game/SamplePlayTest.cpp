@@ -135,9 +135,10 @@ TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
     EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
 }
 
-// The program ends wherever the run stops: here in the middle of loading and parsing.
+// The program ends wherever the run stops: here in the middle of loading and parsing (the avatar's model
+// and the first module are parsed up to about frame 15; play begins at about frame 20).
 TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
-    for (const int frames : {1, 20, 30}) {
+    for (const int frames : {1, 8, 14}) {
         GameEngine game;
         GameStart start(game);
         start.start();
