@@ -36,8 +36,8 @@ struct ComposedAnimated : Animated {
 
 // Position and velocity, both required.
 struct MoveNode : quorvent::core::node::Node<MoveNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<Velocity> velocity;
+    Position* position = nullptr;
+    Velocity* velocity = nullptr;
 
     static Description describe() {
         return Description().component(&MoveNode::position, "position").component(&MoveNode::velocity, "velocity");
@@ -46,8 +46,8 @@ struct MoveNode : quorvent::core::node::Node<MoveNode> {
 
 // Position required, depth optional.
 struct DepthNode : quorvent::core::node::Node<DepthNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<Depth> depth;
+    Position* position = nullptr;
+    Depth* depth = nullptr;
 
     static Description describe() {
         return Description().component(&DepthNode::position, "position").optional(&DepthNode::depth, "depth");
@@ -56,7 +56,7 @@ struct DepthNode : quorvent::core::node::Node<DepthNode> {
 
 // The component stored as Animated must be a ComposedAnimated.
 struct CompoNode : quorvent::core::node::Node<CompoNode> {
-    std::shared_ptr<ComposedAnimated> animCompo;
+    ComposedAnimated* animCompo = nullptr;
 
     static Description describe() {
         return Description().cast<Animated, ComposedAnimated>(&CompoNode::animCompo, "animCompo");
@@ -65,8 +65,8 @@ struct CompoNode : quorvent::core::node::Node<CompoNode> {
 
 // Position required; an Animated that is a ComposedAnimated when there is one.
 struct MaybeCompoNode : quorvent::core::node::Node<MaybeCompoNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<ComposedAnimated> animCompo;
+    Position* position = nullptr;
+    ComposedAnimated* animCompo = nullptr;
 
     static Description describe() {
         return Description()

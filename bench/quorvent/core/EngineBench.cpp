@@ -36,16 +36,16 @@ struct Depth {
 };
 
 struct MoveNode : Node<MoveNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<Velocity> velocity;
+    Position* position = nullptr;
+    Velocity* velocity = nullptr;
     static Description describe() {
         return Description().component(&MoveNode::position, "position").component(&MoveNode::velocity, "velocity");
     }
 };
 
 struct DepthNode : Node<DepthNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<Depth> depth;
+    Position* position = nullptr;
+    Depth* depth = nullptr;
     static Description describe() {
         return Description().component(&DepthNode::position, "position").optional(&DepthNode::depth, "depth");
     }
@@ -53,8 +53,8 @@ struct DepthNode : Node<DepthNode> {
 
 // Entities that have a depth, for the churn of a third component.
 struct SortNode : Node<SortNode> {
-    std::shared_ptr<Position> position;
-    std::shared_ptr<Depth> depth;
+    Position* position = nullptr;
+    Depth* depth = nullptr;
     static Description describe() {
         return Description().component(&SortNode::position, "position").component(&SortNode::depth, "depth");
     }

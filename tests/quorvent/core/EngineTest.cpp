@@ -554,6 +554,35 @@ TEST_F(EngineUpdateTest, AnEntityRemovedDuringAFrameStaysReadableThroughItsNodeU
     EXPECT_EQ(namesIn(engine.getNodeList<MoveNode>()), std::vector<std::string>{"c"});
 }
 
+TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNodeUntilTheFrameEnds) {
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    std::weak_ptr<Velocity> dropped;
+    std::vector<double> read;
+    walker.onNode = [&](MoveNode& node) {
+        if (node.entity->name() != "a") {
+            return;
+        }
+        // Only the entity holds b's velocity, and only the engine holds b.
+        MoveNode& b = *node.next;
+        const auto entity = b.entity.get();
+        dropped = entity->get<Velocity>();
+        entity->remove<Velocity>();
+        engine.removeEntity(engine.getEntity("b"));
+        b.velocity->dx = 2;
+        b.position->x = 3;
+        read = {b.velocity->dx, b.position->x};
+        EXPECT_FALSE(dropped.expired());
+    };
+    engine.update(0.1);
+    EXPECT_EQ(trace, std::vector<std::string>{"a"});
+    EXPECT_EQ(read, (std::vector<double>{2, 3}));
+    // The share kept for the frame goes with it.
+    EXPECT_TRUE(dropped.expired());
+}
+
 TEST_F(EngineUpdateTest, AListReleasedDuringAFrameStaysValidUntilTheFrameEnds) {
     WalkingSystem walker(trace);
     engine.addSystem(walker, 1);

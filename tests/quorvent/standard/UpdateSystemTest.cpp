@@ -27,13 +27,13 @@ struct Other {
 };
 
 struct BehaviourNode : core::node::Node<BehaviourNode> {
-    std::shared_ptr<Behaviour> behaviour;
+    Behaviour* behaviour = nullptr;
     static Description describe() { return Description().component(&BehaviourNode::behaviour, "behaviour"); }
     void update(double time) { behaviour->run(time); }
 };
 
 struct OtherNode : core::node::Node<OtherNode> {
-    std::shared_ptr<Other> other;
+    Other* other = nullptr;
     static Description describe() { return Description().component(&OtherNode::other, "other"); }
     void update(double time) { other->run(time); }
 };

@@ -57,7 +57,11 @@ std::shared_ptr<void> Entity::remove(ClassKey type) {
     auto keepAlive = weak_from_this().lock();
     std::shared_ptr<void> removed = std::move(*found);
     m_components.remove(type);
+    // Listeners that keep views of the entity can still take a share of the component it just dropped.
+    const std::optional<Leaving> outer = m_leaving;
+    m_leaving = Leaving{type, &removed};
     componentRemoved.dispatch(this, type);
+    m_leaving = outer;
     return removed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,6 +90,10 @@ public:
     // object of the key class.
     const std::shared_ptr<void>* find(ClassKey type) const { return m_components.get(type); }
     bool has(ClassKey type) const { return m_components.exists(type); }
+    // While componentRemoved dispatches: the component just removed under that class; else null.
+    const std::shared_ptr<void>* leaving(ClassKey type) const {
+        return m_leaving.has_value() && m_leaving->type == type ? m_leaving->component : nullptr;
+    }
     std::shared_ptr<void> remove(ClassKey type);
 
     // Same unspecified order in both.
@@ -122,6 +127,11 @@ private:
     std::string m_name;
     tools::container::ClassMap<std::shared_ptr<void>> m_components;
     Engine* m_engine = nullptr;
+    struct Leaving {
+        ClassKey type;
+        const std::shared_ptr<void>* component;
+    };
+    std::optional<Leaving> m_leaving;
 };
 
 } // namespace quorvent::core::entity

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvent::core::node {
 
@@ -108,6 +110,7 @@ private:
         m_entities.erase(found);
         m_nodeList.remove(node);
         if (m_updating) {
+            park(entity);
             m_nodePool.cache(node);
             m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
         } else {
@@ -115,9 +118,25 @@ private:
         }
     }
 
+    // A node only observes its components: shares of them wait with the cached node, so that it stays
+    // readable even when the entity drops them or is gone.
+    void park(const entity::Entity& entity) {
+        for (const auto& field : m_description.fields()) {
+            const auto* component = entity.find(field.componentClass);
+            if (component == nullptr) {
+                component = entity.leaving(field.componentClass);
+            }
+            if (component != nullptr) {
+                m_parked.push_back(*component);
+            }
+        }
+    }
+
     void releaseNodePoolCache() {
         m_releaseSlot.reset();
         m_nodePool.releaseCache();
+        // Keeps its capacity, so parking reaches no heap once running.
+        m_parked.clear();
     }
 
     const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
@@ -128,6 +147,7 @@ private:
                        std::equal_to<const entity::Entity*>,
                        tools::container::SlabAllocator<std::pair<const entity::Entity* const, NodeT*>>>
         m_entities;
+    std::vector<std::shared_ptr<void>> m_parked;
     const bool& m_updating;
     signals::Signal0& m_updateComplete;
     signals::Listener<> m_releaseNodePoolCache{[this] { releaseNodePoolCache(); }};

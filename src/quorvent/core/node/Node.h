@@ -14,17 +14,17 @@ class NodeDescription;
 template <class NodeT>
 class NodeList;
 
-// Base of every node class: a typed view of one entity, one shared pointer per component it views.
+// Base of every node class: a typed view of one entity, one observing pointer per component it views.
 // A node class names its fields once, in a static describe():
 //     struct MoveNode : Node<MoveNode> {
-//       std::shared_ptr<Position> position;
-//       std::shared_ptr<IsoDepth> depth;
+//       Position* position = nullptr;
+//       IsoDepth* depth = nullptr;
 //       static Description describe() {
 //         return Description().component(&MoveNode::position, "position").optional(&MoveNode::depth, "depth");
 //       }
 //     };
-// Fields are shared so that a node removed during an update stays readable until the update completes,
-// even when the entity is gone or dropped the component.
+// The entity owns the components. A node removed during an update stays readable until the update
+// completes: its family keeps shares of the entity's components until then.
 template <class Self>
 class Node {
 public:

@@ -39,22 +39,22 @@ public:
 
     // A required component stored under C.
     template <class C>
-    NodeDescription& component(std::shared_ptr<C> NodeT::*field, std::string name) {
+    NodeDescription& component(C* NodeT::*field, std::string name) {
         return plain(field, std::move(name), false);
     }
     // A component the entity may lack; the field is then null.
     template <class C>
-    NodeDescription& optional(std::shared_ptr<C> NodeT::*field, std::string name) {
+    NodeDescription& optional(C* NodeT::*field, std::string name) {
         return plain(field, std::move(name), true);
     }
     // A required component stored under Key that must also be a C.
     template <class Key, class C>
-    NodeDescription& cast(std::shared_ptr<C> NodeT::*field, std::string name) {
+    NodeDescription& cast(C* NodeT::*field, std::string name) {
         return narrowed<Key>(field, std::move(name), false);
     }
     // An optional component stored under Key; the field stays null when it is not a C.
     template <class Key, class C>
-    NodeDescription& optionalCast(std::shared_ptr<C> NodeT::*field, std::string name) {
+    NodeDescription& optionalCast(C* NodeT::*field, std::string name) {
         return narrowed<Key>(field, std::move(name), true);
     }
 
@@ -72,10 +72,10 @@ public:
 
 private:
     template <class C>
-    NodeDescription& plain(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
+    NodeDescription& plain(C* NodeT::*field, std::string name, bool optional) {
         m_fields.push_back(Field{classKey<C>(), std::move(name), optional, std::nullopt,
                                  [field](NodeT& node, const std::shared_ptr<void>& component) {
-                                     node.*field = std::static_pointer_cast<C>(component);
+                                     node.*field = static_cast<C*>(component.get());
                                      return true;
                                  },
                                  clearer(field)});
@@ -83,7 +83,7 @@ private:
     }
 
     template <class Key, class C>
-    NodeDescription& narrowed(std::shared_ptr<C> NodeT::*field, std::string name, bool optional) {
+    NodeDescription& narrowed(C* NodeT::*field, std::string name, bool optional) {
         static_assert(std::is_polymorphic_v<Key>, "a cast checks the component's run-time class");
         m_fields.push_back(Field{classKey<Key>(), std::move(name), optional, classKey<C>(),
                                  [field](NodeT& node, const std::shared_ptr<void>& component) {
@@ -91,7 +91,7 @@ private:
                                      if (narrow == nullptr) {
                                          return false;
                                      }
-                                     node.*field = std::shared_ptr<C>(component, narrow);
+                                     node.*field = narrow;
                                      return true;
                                  },
                                  clearer(field)});
@@ -99,8 +99,8 @@ private:
     }
 
     template <class C>
-    static std::function<void(NodeT&)> clearer(std::shared_ptr<C> NodeT::*field) {
-        return [field](NodeT& node) { (node.*field).reset(); };
+    static std::function<void(NodeT&)> clearer(C* NodeT::*field) {
+        return [field](NodeT& node) { node.*field = nullptr; };
     }
 
     std::vector<Field> m_fields;

@@ -100,7 +100,7 @@ void PopUpSystem::onPopUpAdded(PopUpNode* node) {
         disableMouseUnder();
     }
     m_currentPopUp = node;
-    const std::shared_ptr<PopUp> popUp = node->popUp;
+    const std::shared_ptr<PopUp> popUp = node->entity->get<PopUp>();
     popUp->init();
     popUp->display(layerContainer());
     if (m_layerSystem != nullptr) {
@@ -114,7 +114,7 @@ void PopUpSystem::removeNode(PopUpNode* node) {
     if (node == nullptr || node->popUp == nullptr) {
         return;
     }
-    const std::shared_ptr<PopUp> popUp = node->popUp;
+    const std::shared_ptr<PopUp> popUp = node->entity->get<PopUp>();
     if (popUp->open) {
         const std::shared_ptr<core::entity::Entity> entity = node->entity;
         core::Engine* engine = entity->engine();
@@ -180,8 +180,8 @@ void PopUpSystem::onPopUpRemove(PopUpNode* node) {
         }
     }
     // The node is recycled once this call ends; the pop-up lives on through its close.
-    if (const std::shared_ptr<PopUp> popUp = node->popUp) {
-        popUp->startClose(whileAlive(&PopUpSystem::closeDone));
+    if (node->popUp != nullptr) {
+        node->popUp->startClose(whileAlive(&PopUpSystem::closeDone));
     }
 }
 

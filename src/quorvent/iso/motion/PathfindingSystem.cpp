@@ -30,7 +30,7 @@ void PathfindingSystem::update(double time) {
 
 void PathfindingSystem::updatePath(PathfindingNode& node, double time) {
     // Held here: a listener of the path's signals may take the component off the entity.
-    const std::shared_ptr<Path> path = node.path;
+    const std::shared_ptr<Path> path = node.entity->get<Path>();
     if (path->targetChanged) {
         requestRoute(node, *path);
     } else if (path->isFinished() && !path->hasTarget()) {

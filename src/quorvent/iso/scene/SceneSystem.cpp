@@ -120,7 +120,7 @@ void SceneSystem::change(const std::string& name) {
         fail(name);
         return;
     }
-    const std::shared_ptr<components::Scene> scene = node->scene;
+    const std::shared_ptr<components::Scene> scene = node->entity->get<components::Scene>();
     if (scene->alreadyPrepared) {
         Monitoring::log(Criticality::info,
                         formatText("Scene \"{}\" is already prepared. Scene will be ready next frame.", name), logFlag);

@@ -82,7 +82,7 @@ AudioNode* AudioSystem::head() const {
 std::shared_ptr<Audio> AudioSystem::getAudio(const std::string& name) const {
     for (AudioNode* node = head(); node != nullptr; node = node->next) {
         if (node->sound->name == name) {
-            return node->sound;
+            return node->entity->get<Audio>();
         }
     }
     return nullptr;
@@ -97,7 +97,7 @@ std::shared_ptr<Audio> AudioSystem::getRandomSound() const {
         return nullptr;
     }
     auto index = static_cast<std::size_t>(std::floor(platform::Random::current().next() * nodes.size()));
-    return nodes[std::min(index, nodes.size() - 1)]->sound;
+    return nodes[std::min(index, nodes.size() - 1)]->entity->get<Audio>();
 }
 
 // The next link is read after the call, so an audio whose entity leaves meanwhile does not end the walk.

@@ -150,7 +150,7 @@ std::shared_ptr<DisplayLayer> DisplayLayerSystem::get(std::string_view name) con
 std::vector<std::shared_ptr<DisplayLayer>> DisplayLayerSystem::getall() const {
     std::vector<std::shared_ptr<DisplayLayer>> layers;
     for (LayerNode* node = m_layers == nullptr ? nullptr : m_layers->head(); node != nullptr; node = node->next) {
-        layers.push_back(node->layer);
+        layers.push_back(node->entity->get<DisplayLayer>());
     }
     return layers;
 }
@@ -183,7 +183,7 @@ void DisplayLayerSystem::enableMouseUnder(const DisplayLayer* layer, bool enable
         return;
     }
     for (LayerNode* node = m_layers == nullptr ? nullptr : m_layers->head(); node != nullptr; node = node->next) {
-        if (node->layer.get() == layer) {
+        if (node->layer == layer) {
             return;
         }
         node->layer->setMouseOptions(enable, enable);

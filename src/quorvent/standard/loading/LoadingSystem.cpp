@@ -116,7 +116,7 @@ std::shared_ptr<AssetsLoader> LoadingSystem::getLoader(std::string_view item) co
     }
     for (LoadingNode* node = m_loadingNodes->head(); node != nullptr; node = node->next) {
         if (node->assetsLoader->hasAsset(item)) {
-            return node->assetsLoader;
+            return node->entity->get<AssetsLoader>();
         }
     }
     return nullptr;

@@ -77,7 +77,7 @@ void ProgressSystem::cleanUpComponents() {
     for (ProgressNode* node = m_progressNodes->head(); node != nullptr; node = following) {
         following = node->next;
         std::shared_ptr<core::entity::Entity> entity = node->entity;
-        std::shared_ptr<Progress> unit = node->progress;
+        std::shared_ptr<Progress> unit = entity->get<Progress>();
         if (!unit->removeOnComplete) {
             // The entity stays; its finished unit would otherwise count, and complete, in every later frame.
             entity->remove<Progress>();

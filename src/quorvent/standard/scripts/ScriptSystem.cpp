@@ -108,7 +108,7 @@ ProjectScript* ScriptSystem::getScript(std::string_view projectName) const {
     }
     for (const nodes::ProjectScriptNode* node = m_scripts->head(); node != nullptr; node = node->next) {
         if (node->projectScript->name == projectName) {
-            return node->projectScript.get();
+            return node->projectScript;
         }
     }
     return nullptr;
@@ -130,7 +130,7 @@ void ScriptSystem::changeProject(const std::string& projectName, const std::stri
     for (const nodes::ProjectScriptNode* node = m_scripts != nullptr ? m_scripts->head() : nullptr; node != nullptr;
          node = node->next) {
         if (node->projectScript->name == projectName) {
-            project = node->projectScript;
+            project = node->entity->get<ProjectScript>();
             break;
         }
     }

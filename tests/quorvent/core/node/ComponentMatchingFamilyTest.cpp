@@ -84,8 +84,8 @@ TEST(ComponentMatchingFamilyTest, AnEntityMatchesOnceItHoldsEveryRequiredCompone
     ASSERT_NE(feed.list().head(), nullptr);
     MoveNode& node = *feed.list().head();
     EXPECT_EQ(node.entity, hero);
-    EXPECT_EQ(node.position, position);
-    EXPECT_EQ(node.velocity, velocity);
+    EXPECT_EQ(node.position, position.get());
+    EXPECT_EQ(node.velocity, velocity.get());
     EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
 
     feed.family.newEntity(*hero);
@@ -113,7 +113,7 @@ TEST(ComponentMatchingFamilyTest, AnOptionalComponentAddedLaterShowsOnlyAfterThe
     EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
 
     hero->add(std::make_shared<Position>());
-    EXPECT_EQ(feed.list().head()->depth, depth);
+    EXPECT_EQ(feed.list().head()->depth, depth.get());
 }
 
 TEST(ComponentMatchingFamilyTest, LosingAnOptionalComponentKeepsTheEntityListedWithTheFieldNull) {
@@ -137,7 +137,7 @@ TEST(ComponentMatchingFamilyTest, ReplacingAComponentGivesAFreshNode) {
 
     auto replacement = std::make_shared<Velocity>();
     hero->add(replacement);
-    EXPECT_EQ(feed.list().head()->velocity, replacement);
+    EXPECT_EQ(feed.list().head()->velocity, replacement.get());
     EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
 }
 
@@ -163,7 +163,7 @@ TEST(ComponentMatchingFamilyTest, ARequiredCastRefusesAComponentOfTheWrongClassA
     other->add<Animated>(composed);
     feed.family.newEntity(*other);
     ASSERT_NE(feed.list().head(), nullptr);
-    EXPECT_EQ(feed.list().head()->animCompo, composed);
+    EXPECT_EQ(feed.list().head()->animCompo, composed.get());
     EXPECT_EQ(feed.list().head()->entity, other);
 }
 

@@ -474,9 +474,10 @@ TEST_F(InteractionSystemTest, AnEntityThatLeftWhileTheSystemWasOutIsToldOutOnIts
 }
 
 TEST_F(InteractionSystemTest, SortingByRenderIndexPutsTheHigherFirstEvenAtTheExtremes) {
-    auto make = [](std::int32_t index) {
+    std::vector<std::unique_ptr<Display>> displays;
+    auto make = [&displays](std::int32_t index) {
         nodes::InteractiveNode node;
-        node.display = std::make_shared<Display>();
+        node.display = displays.emplace_back(std::make_unique<Display>()).get();
         node.display->renderIndex = index;
         return node;
     };

@@ -10,7 +10,7 @@ namespace quorvent::gui::popUp::nodes {
 
 // An entity carrying a pop-up.
 struct PopUpNode : core::node::Node<PopUpNode> {
-    std::shared_ptr<components::PopUp> popUp;
+    components::PopUp* popUp = nullptr;
 
     static Description describe() { return Description().component(&PopUpNode::popUp, "popUp"); }
 };

@@ -12,9 +12,9 @@ namespace quorvent::iso::animation::nodes {
 
 // An entity with an Animated and a Display; its Position2d, when it has one, gives the facing.
 struct AnimationNode : core::node::Node<AnimationNode> {
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<standard::components::Display> display;
-    std::shared_ptr<components::Animated> animated;
+    standard::components::Position2d* position = nullptr;
+    standard::components::Display* display = nullptr;
+    components::Animated* animated = nullptr;
 
     static Description describe() {
         return Description()

@@ -12,8 +12,8 @@ namespace quorvent::iso::composition::nodes {
 
 // An entity with a Composition and a composed animation stored as its Animated.
 struct CompositionNode : core::node::Node<CompositionNode> {
-    std::shared_ptr<components::Composition> composition;
-    std::shared_ptr<components::AnimComposed> animCompo;
+    components::Composition* composition = nullptr;
+    components::AnimComposed* animCompo = nullptr;
 
     static Description describe() {
         return Description()

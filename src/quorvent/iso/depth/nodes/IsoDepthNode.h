@@ -12,9 +12,9 @@ namespace quorvent::iso::depth::nodes {
 
 // A drawn entity whose depth is one number.
 struct IsoDepthNode : core::node::Node<IsoDepthNode> {
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<standard::components::Display> display;
-    std::shared_ptr<components::IsoDepth> depth;
+    standard::components::Position2d* position = nullptr;
+    standard::components::Display* display = nullptr;
+    components::IsoDepth* depth = nullptr;
 
     static Description describe() {
         return Description()

@@ -12,9 +12,9 @@ namespace quorvent::iso::depth::nodes {
 
 // A drawn piece of scenery with a depth line.
 struct LineBreakNode : core::node::Node<LineBreakNode> {
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<standard::components::Display> display;
-    std::shared_ptr<components::LineBreakDepth> depth;
+    standard::components::Position2d* position = nullptr;
+    standard::components::Display* display = nullptr;
+    components::LineBreakDepth* depth = nullptr;
 
     static Description describe() {
         return Description()

@@ -12,11 +12,11 @@ namespace quorvent::iso::misc::nodes {
 
 // A follower; its depth follows the target's only when it has one.
 struct FollowNode : core::node::Node<FollowNode> {
-    std::shared_ptr<standard::components::Position2d> pos;
-    std::shared_ptr<components::Follow> followComp;
-    std::shared_ptr<depth::components::IsoDepth> depth;
+    standard::components::Position2d* pos = nullptr;
+    components::Follow* followComp = nullptr;
+    depth::components::IsoDepth* depth = nullptr;
 
-    void follow() { followComp->followTarget(pos.get(), depth.get(), 1, 1); }
+    void follow() { followComp->followTarget(pos, depth, 1, 1); }
 
     static Description describe() {
         return Description()

@@ -14,11 +14,11 @@ namespace quorvent::iso::motion::nodes {
 
 // A walker: its position and path, and, when it has them, the depth and animation that the walk updates.
 struct PathfindingNode : core::node::Node<PathfindingNode> {
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<components::Path> path;
-    std::shared_ptr<depth::components::LineBreakDepth> lineBreakDepth;
-    std::shared_ptr<depth::components::IsoDepth> isoDepth;
-    std::shared_ptr<animation::components::Animated> animated;
+    standard::components::Position2d* position = nullptr;
+    components::Path* path = nullptr;
+    depth::components::LineBreakDepth* lineBreakDepth = nullptr;
+    depth::components::IsoDepth* isoDepth = nullptr;
+    animation::components::Animated* animated = nullptr;
 
     static Description describe() {
         return Description()

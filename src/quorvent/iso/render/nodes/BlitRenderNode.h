@@ -12,9 +12,9 @@ namespace quorvent::iso::render::nodes {
 
 // An entity drawn into the blitting renderer's bitmap.
 struct BlitRenderNode : core::node::Node<BlitRenderNode> {
-    std::shared_ptr<components::Render> render;
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<standard::components::Display> display;
+    components::Render* render = nullptr;
+    standard::components::Position2d* position = nullptr;
+    standard::components::Display* display = nullptr;
 
     static Description describe() {
         return Description()

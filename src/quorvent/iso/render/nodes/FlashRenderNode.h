@@ -27,14 +27,14 @@ class FlashRenderNode : public core::node::Node<FlashRenderNode> {
 public:
     using FilterList = platform::display::DisplayObject::FilterList;
 
-    std::shared_ptr<components::Render> render;
-    std::shared_ptr<standard::components::Position2d> position;
+    components::Render* render = nullptr;
+    standard::components::Position2d* position = nullptr;
     // The frame last received, unfiltered.
     std::shared_ptr<platform::display::BitmapData> m_originalImageBitmapData;
     // The only child of displayObject.
     std::shared_ptr<platform::display::Bitmap> m_imageBitmap;
     std::shared_ptr<platform::display::Sprite> displayObject;
-    std::shared_ptr<standard::components::Display> display;
+    standard::components::Display* display = nullptr;
 
     static Description describe() {
         return Description()

@@ -11,8 +11,8 @@ namespace quorvent::iso::render::nodes {
 
 // A reference point of the scene, for the blitting renderer's markers.
 struct RefPointNode : core::node::Node<RefPointNode> {
-    std::shared_ptr<standard::components::RefPoint> refPoint;
-    std::shared_ptr<standard::components::Position2d> position;
+    standard::components::RefPoint* refPoint = nullptr;
+    standard::components::Position2d* position = nullptr;
 
     static Description describe() {
         return Description()

@@ -10,7 +10,7 @@ namespace quorvent::iso::scene::nodes {
 
 // The player's avatar.
 struct AvatarNode : core::node::Node<AvatarNode> {
-    std::shared_ptr<components::Avatar> avatar;
+    components::Avatar* avatar = nullptr;
 
     static Description describe() { return Description().component(&AvatarNode::avatar, "avatar"); }
 };

@@ -10,7 +10,7 @@ namespace quorvent::iso::scene::nodes {
 
 // A level entity: the scene it holds.
 struct SceneNode : core::node::Node<SceneNode> {
-    std::shared_ptr<components::Scene> scene;
+    components::Scene* scene = nullptr;
 
     static Description describe() { return Description().component(&SceneNode::scene, "scene"); }
 };

@@ -9,7 +9,7 @@
 namespace quorvent::standard::audio::nodes {
 
 struct AudioNode : core::node::Node<AudioNode> {
-    std::shared_ptr<components::Audio> sound;
+    components::Audio* sound = nullptr;
 
     static Description describe() { return Description().component(&AudioNode::sound, "sound"); }
 };

@@ -10,7 +10,7 @@ namespace quorvent::standard::debug::nodes {
 
 // An entity with a debug key.
 struct DebugNode : core::node::Node<DebugNode> {
-    std::shared_ptr<components::DebugAction> action;
+    components::DebugAction* action = nullptr;
 
     static Description describe() { return Description().component(&DebugNode::action, "action"); }
 };

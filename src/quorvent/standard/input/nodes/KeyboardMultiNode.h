@@ -10,7 +10,7 @@ namespace quorvent::standard::input::nodes {
 
 // An entity with a list of key bindings.
 struct KeyboardMultiNode : core::node::Node<KeyboardMultiNode> {
-    std::shared_ptr<components::KeyboardMultiInput> multi;
+    components::KeyboardMultiInput* multi = nullptr;
 
     static Description describe() { return Description().component(&KeyboardMultiNode::multi, "multi"); }
 };

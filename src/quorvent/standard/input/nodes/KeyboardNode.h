@@ -10,7 +10,7 @@ namespace quorvent::standard::input::nodes {
 
 // An entity with one key binding.
 struct KeyboardNode : core::node::Node<KeyboardNode> {
-    std::shared_ptr<components::KeyboardInput> input;
+    components::KeyboardInput* input = nullptr;
 
     static Description describe() { return Description().component(&KeyboardNode::input, "input"); }
 };

@@ -14,10 +14,10 @@ namespace quorvent::standard::interaction::nodes {
 // A clickable entity: where it stands, how it reacts, what it draws, and its highlight when it has one
 // stored under Highlight.
 struct InteractiveNode : core::node::Node<InteractiveNode> {
-    std::shared_ptr<standard::components::Position2d> position;
-    std::shared_ptr<components::Interactive> interactive;
-    std::shared_ptr<components::Highlight> highlight;
-    std::shared_ptr<standard::components::Display> display;
+    standard::components::Position2d* position = nullptr;
+    components::Interactive* interactive = nullptr;
+    components::Highlight* highlight = nullptr;
+    standard::components::Display* display = nullptr;
 
     static Description describe() {
         return Description()

@@ -11,8 +11,8 @@ namespace quorvent::standard::interaction::nodes {
 
 // An entity that walks to where the pointer is released over nothing clickable.
 struct PointerMovementNode : core::node::Node<PointerMovementNode> {
-    std::shared_ptr<iso::motion::components::Path> path;
-    std::shared_ptr<components::PointerMovement> mouseMovement;
+    iso::motion::components::Path* path = nullptr;
+    components::PointerMovement* mouseMovement = nullptr;
 
     static Description describe() {
         return Description()

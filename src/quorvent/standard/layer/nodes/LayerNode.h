@@ -10,7 +10,7 @@ namespace quorvent::standard::layer::nodes {
 
 // A screen layer: every layer kind is stored under DisplayLayer.
 struct LayerNode : core::node::Node<LayerNode> {
-    std::shared_ptr<components::DisplayLayer> layer;
+    components::DisplayLayer* layer = nullptr;
 
     static Description describe() { return Description().component(&LayerNode::layer, "layer"); }
 };

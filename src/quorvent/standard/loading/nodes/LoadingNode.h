@@ -12,8 +12,8 @@ namespace quorvent::standard::loading::nodes {
 // A loading entity: its assets loader (an AssetsStorer counts when stored under AssetsLoader) and, as a
 // rule, its progress.
 struct LoadingNode : core::node::Node<LoadingNode> {
-    std::shared_ptr<components::Progress> progress;
-    std::shared_ptr<components::AssetsLoader> assetsLoader;
+    components::Progress* progress = nullptr;
+    components::AssetsLoader* assetsLoader = nullptr;
 
     static Description describe() {
         return Description()

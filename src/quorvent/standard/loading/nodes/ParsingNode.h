@@ -11,8 +11,8 @@ namespace quorvent::standard::loading::nodes {
 
 // A parsing entity: its parser (the delayed forms stored under Parser) and, as a rule, its progress.
 struct ParsingNode : core::node::Node<ParsingNode> {
-    std::shared_ptr<components::Progress> progress;
-    std::shared_ptr<components::Parser> parser;
+    components::Progress* progress = nullptr;
+    components::Parser* parser = nullptr;
 
     static Description describe() {
         return Description().optional(&ParsingNode::progress, "progress").component(&ParsingNode::parser, "parser");

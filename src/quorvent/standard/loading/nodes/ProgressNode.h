@@ -10,7 +10,7 @@ namespace quorvent::standard::loading::nodes {
 
 // Every entity with a Progress, whatever work it carries.
 struct ProgressNode : core::node::Node<ProgressNode> {
-    std::shared_ptr<components::Progress> progress;
+    components::Progress* progress = nullptr;
 
     static Description describe() { return Description().component(&ProgressNode::progress, "progress"); }
 };

@@ -10,7 +10,7 @@ namespace quorvent::standard::scripts::nodes {
 
 // An entity that holds a scenario project.
 struct ProjectScriptNode : core::node::Node<ProjectScriptNode> {
-    std::shared_ptr<components::ProjectScript> projectScript;
+    components::ProjectScript* projectScript = nullptr;
 
     static Description describe() {
         return Description().component(&ProjectScriptNode::projectScript, "projectScript");

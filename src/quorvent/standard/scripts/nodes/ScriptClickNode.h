@@ -10,7 +10,7 @@ namespace quorvent::standard::scripts::nodes {
 
 // A clickable entity, as the script system follows it for "Click" triggers.
 struct ScriptClickNode : core::node::Node<ScriptClickNode> {
-    std::shared_ptr<interaction::components::Interactive> interactive;
+    interaction::components::Interactive* interactive = nullptr;
 
     static Description describe() { return Description().component(&ScriptClickNode::interactive, "interactive"); }
 };

@@ -9,7 +9,7 @@
 namespace quorvent::standard::time::nodes {
 
 struct TimerNode : core::node::Node<TimerNode> {
-    std::shared_ptr<components::Timer> timer;
+    components::Timer* timer = nullptr;
 
     static Description describe() { return Description().component(&TimerNode::timer, "timer"); }
 };

@@ -29,10 +29,10 @@ TEST(KeyboardNodeTest, EntitiesWithBindingsGetTheirNodes) {
 
     auto& singles = engine.getNodeList<KeyboardNode>();
     ASSERT_NE(singles.head(), nullptr);
-    EXPECT_EQ(singles.head()->input, input);
+    EXPECT_EQ(singles.head()->input, input.get());
     EXPECT_EQ(singles.head()->next, nullptr);
     auto& multis = engine.getNodeList<KeyboardMultiNode>();
     ASSERT_NE(multis.head(), nullptr);
-    EXPECT_EQ(multis.head()->multi, multi);
+    EXPECT_EQ(multis.head()->multi, multi.get());
     EXPECT_EQ(multis.head()->entity, several);
 }
