@@ -545,7 +545,7 @@ TEST_F(EngineUpdateTest, AnEntityRemovedDuringAFrameStaysReadableThroughItsNodeU
         if (node.entity->name() == "a") {
             // The engine held the only references to b and to a.
             engine.removeEntity(engine.getEntity("b"));
-            engine.removeEntity(node.entity);
+            engine.removeEntity(node.entity->shared_from_this());
             node.position->x = 1;
         }
     };
@@ -560,6 +560,7 @@ TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNod
     engine.addEntity(mover("a"));
     engine.addEntity(mover("b"));
     std::weak_ptr<Velocity> dropped;
+    std::weak_ptr<Entity> gone;
     std::vector<double> read;
     walker.onNode = [&](MoveNode& node) {
         if (node.entity->name() != "a") {
@@ -567,20 +568,24 @@ TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNod
         }
         // Only the entity holds b's velocity, and only the engine holds b.
         MoveNode& b = *node.next;
-        const auto entity = b.entity.get();
+        Entity* const entity = b.entity;
         dropped = entity->get<Velocity>();
+        gone = entity->shared_from_this();
         entity->remove<Velocity>();
         engine.removeEntity(engine.getEntity("b"));
         b.velocity->dx = 2;
         b.position->x = 3;
         read = {b.velocity->dx, b.position->x};
+        EXPECT_EQ(b.entity->name(), "b");
         EXPECT_FALSE(dropped.expired());
+        EXPECT_FALSE(gone.expired());
     };
     engine.update(0.1);
     EXPECT_EQ(trace, std::vector<std::string>{"a"});
     EXPECT_EQ(read, (std::vector<double>{2, 3}));
-    // The share kept for the frame goes with it.
+    // The shares kept for the frame go with it.
     EXPECT_TRUE(dropped.expired());
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(EngineUpdateTest, AListReleasedDuringAFrameStaysValidUntilTheFrameEnds) {

@@ -81,7 +81,7 @@ private:
             m_nodePool.dispose(node);
             return;
         }
-        node.entity = entity.shared_from_this();
+        node.entity = &entity;
         m_entities.emplace(&entity, &node);
         m_nodeList.add(node);
     }
@@ -110,25 +110,11 @@ private:
         m_entities.erase(found);
         m_nodeList.remove(node);
         if (m_updating) {
-            park(entity);
+            m_description.keep(entity, m_parked);
             m_nodePool.cache(node);
             m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
         } else {
             m_nodePool.dispose(node);
-        }
-    }
-
-    // A node only observes its components: shares of them wait with the cached node, so that it stays
-    // readable even when the entity drops them or is gone.
-    void park(const entity::Entity& entity) {
-        for (const auto& field : m_description.fields()) {
-            const auto* component = entity.find(field.componentClass);
-            if (component == nullptr) {
-                component = entity.leaving(field.componentClass);
-            }
-            if (component != nullptr) {
-                m_parked.push_back(*component);
-            }
         }
     }
 
@@ -147,6 +133,8 @@ private:
                        std::equal_to<const entity::Entity*>,
                        tools::container::SlabAllocator<std::pair<const entity::Entity* const, NodeT*>>>
         m_entities;
+    // Shares of what the cached nodes observe, so that they stay readable even when the entity drops its
+    // components or is gone.
     std::vector<std::shared_ptr<void>> m_parked;
     const bool& m_updating;
     signals::Signal0& m_updateComplete;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 namespace quorvent::core::entity {
 class Entity;
@@ -23,8 +22,9 @@ class NodeList;
 //         return Description().component(&MoveNode::position, "position").optional(&MoveNode::depth, "depth");
 //       }
 //     };
-// The entity owns the components. A node removed during an update stays readable until the update
-// completes: its family keeps shares of the entity's components until then.
+// The entity owns the components and the engine owns the entity. A node removed during an update stays
+// readable until the update completes: its family keeps shares of the entity and of its components until
+// then.
 template <class Self>
 class Node {
 public:
@@ -33,7 +33,7 @@ public:
     // Links of the node list (in the node pool: the node below in its stack).
     Self* previous = nullptr;
     Self* next = nullptr;
-    std::shared_ptr<entity::Entity> entity;
+    entity::Entity* entity = nullptr;
 
 private:
     friend class NodeList<Self>;

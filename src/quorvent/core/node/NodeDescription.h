@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/entity/Entity.h"
 #include "quorvent/tools/container/ClassKey.h"
 
 #include <functional>
@@ -68,6 +69,21 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Adds shares of the entity and of the components a node of it observes (one just being removed
+    // included), for whoever must keep such a node readable after the entity lets go of them.
+    void keep(const entity::Entity& entity, std::vector<std::shared_ptr<void>>& shares) const {
+        shares.push_back(std::const_pointer_cast<entity::Entity>(entity.shared_from_this()));
+        for (const Field& field : m_fields) {
+            const auto* component = entity.find(field.componentClass);
+            if (component == nullptr) {
+                component = entity.leaving(field.componentClass);
+            }
+            if (component != nullptr) {
+                shares.push_back(*component);
+            }
+        }
     }
 
 private:

@@ -35,7 +35,7 @@ public:
         for (const auto& field : m_description.fields()) {
             field.clear(node);
         }
-        node.entity.reset();
+        node.entity = nullptr;
         node.next = nullptr;
         makeFree(node);
     }

@@ -116,7 +116,7 @@ void PopUpSystem::removeNode(PopUpNode* node) {
     }
     const std::shared_ptr<PopUp> popUp = node->entity->get<PopUp>();
     if (popUp->open) {
-        const std::shared_ptr<core::entity::Entity> entity = node->entity;
+        const std::shared_ptr<core::entity::Entity> entity = node->entity->shared_from_this();
         core::Engine* engine = entity->engine();
         if (popUp->managedBySystem && engine != nullptr) {
             engine->removeEntity(entity);

@@ -169,7 +169,7 @@ void SceneSystem::onSceneAssetsLoaded() {
     }
     std::shared_ptr<core::entity::Entity> avatar;
     if (m_avatarAvailable != nullptr && m_avatarAvailable->head() != nullptr) {
-        avatar = m_avatarAvailable->head()->entity;
+        avatar = m_avatarAvailable->head()->entity->shared_from_this();
     }
     if (m_entityCreator != nullptr) {
         m_currentScene->create(*m_entityCreator, avatar);

@@ -47,7 +47,7 @@ void InteractionSystem::addToEngine(core::Engine& engine) {
     for (InteractiveNode* node = m_interactiveList->head(); node != nullptr; node = node->next) {
         if (node->entity == m_pointedAway->entity && node->interactive == m_pointedAway->interactive) {
             m_pointedNode = node;
-            m_pointedAway.reset();
+            forgetPointedAway();
             return;
         }
     }
@@ -58,6 +58,7 @@ void InteractionSystem::removeFromEngine(core::Engine& engine) {
         m_interactiveList->nodeRemoved.remove(this, &InteractionSystem::nodeRemoved);
     }
     if (m_pointedNode != nullptr && !m_pointedAway) {
+        core::node::NodeDescription<InteractiveNode>::of().keep(*m_pointedNode->entity, m_pointedAwayShares);
         m_pointedAway = *m_pointedNode;
         m_pointedAway->previous = nullptr;
         m_pointedAway->next = nullptr;
@@ -142,6 +143,7 @@ void InteractionSystem::nodeRemoved(InteractiveNode* node) {
 void InteractionSystem::forgetPointedAway() {
     if (m_pointedAway && m_pointedNode != &*m_pointedAway) {
         m_pointedAway.reset();
+        m_pointedAwayShares.clear();
     }
 }
 

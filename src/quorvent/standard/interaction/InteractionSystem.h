@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvent::standard::interaction {
 
@@ -69,8 +70,9 @@ private:
     core::node::NodeList<nodes::PointerMovementNode>* m_mouseMovementList = nullptr;
     core::node::NodeList<InteractiveNode>* m_interactiveList = nullptr;
     // A copy of the pointed node while the system is out of an engine, whose nodes may go meanwhile;
-    // the pointed node until a frame step replaces it.
+    // the pointed node until a frame step replaces it. It keeps what it points at alive.
     std::optional<InteractiveNode> m_pointedAway;
+    std::vector<std::shared_ptr<void>> m_pointedAwayShares;
 };
 
 } // namespace quorvent::standard::interaction

@@ -76,7 +76,7 @@ void ProgressSystem::cleanUpComponents() {
     ProgressNode* following = nullptr;
     for (ProgressNode* node = m_progressNodes->head(); node != nullptr; node = following) {
         following = node->next;
-        std::shared_ptr<core::entity::Entity> entity = node->entity;
+        std::shared_ptr<core::entity::Entity> entity = node->entity->shared_from_this();
         std::shared_ptr<Progress> unit = entity->get<Progress>();
         if (!unit->removeOnComplete) {
             // The entity stays; its finished unit would otherwise count, and complete, in every later frame.

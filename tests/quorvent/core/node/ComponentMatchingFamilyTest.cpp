@@ -83,7 +83,7 @@ TEST(ComponentMatchingFamilyTest, AnEntityMatchesOnceItHoldsEveryRequiredCompone
     hero->add(velocity);
     ASSERT_NE(feed.list().head(), nullptr);
     MoveNode& node = *feed.list().head();
-    EXPECT_EQ(node.entity, hero);
+    EXPECT_EQ(node.entity, hero.get());
     EXPECT_EQ(node.position, position.get());
     EXPECT_EQ(node.velocity, velocity.get());
     EXPECT_EQ(feed.events, std::vector<std::string>{"added hero"});
@@ -124,7 +124,7 @@ TEST(ComponentMatchingFamilyTest, LosingAnOptionalComponentKeepsTheEntityListedW
 
     hero->remove<Depth>();
     ASSERT_NE(feed.list().head(), nullptr);
-    EXPECT_EQ(feed.list().head()->entity, hero);
+    EXPECT_EQ(feed.list().head()->entity, hero.get());
     EXPECT_EQ(feed.list().head()->depth, nullptr);
     EXPECT_EQ(feed.events, (std::vector<std::string>{"added hero", "removed hero", "added hero"}));
 }
@@ -164,7 +164,7 @@ TEST(ComponentMatchingFamilyTest, ARequiredCastRefusesAComponentOfTheWrongClassA
     feed.family.newEntity(*other);
     ASSERT_NE(feed.list().head(), nullptr);
     EXPECT_EQ(feed.list().head()->animCompo, composed.get());
-    EXPECT_EQ(feed.list().head()->entity, other);
+    EXPECT_EQ(feed.list().head()->entity, other.get());
 }
 
 TEST(ComponentMatchingFamilyTest, AnOptionalCastOfTheWrongClassLeavesTheFieldNull) {
@@ -206,10 +206,10 @@ TEST(ComponentMatchingFamilyTest, DuringAnUpdateALeavingNodeStaysReadableUntilTh
         b->entity->remove<Velocity>();
         feed.family.removeEntity(*entities[0]);
         EXPECT_EQ(feed.updateComplete.numListeners(), 1);
-        EXPECT_EQ(b->entity, entities[1]);
+        EXPECT_EQ(b->entity, entities[1].get());
         EXPECT_EQ(b->position, position);
         EXPECT_NE(b->velocity, nullptr);
-        EXPECT_EQ(b->next->entity, entities[2]);
+        EXPECT_EQ(b->next->entity, entities[2].get());
         EXPECT_EQ(a->next, b->next);
     });
     EXPECT_EQ(feed.updateComplete.numListeners(), 0);
@@ -220,7 +220,7 @@ TEST(ComponentMatchingFamilyTest, DuringAnUpdateALeavingNodeStaysReadableUntilTh
     feed.family.newEntity(*d);
     MoveNode* reused = feed.list().tail();
     EXPECT_TRUE(reused == a || reused == b);
-    EXPECT_EQ(reused->entity, d);
+    EXPECT_EQ(reused->entity, d.get());
 }
 
 TEST(ComponentMatchingFamilyTest, ARecycledNodeDoesNotKeepAnOptionalComponentOfItsFormerEntity) {
@@ -252,7 +252,7 @@ TEST(ComponentMatchingFamilyTest, CleanUpEmptiesTheListAndLetsEntitiesMatchAgain
     EXPECT_EQ(feed.events, (std::vector<std::string>{"removed a", "removed b"}));
 
     feed.family.newEntity(*entities[1]);
-    EXPECT_EQ(feed.list().head()->entity, entities[1]);
+    EXPECT_EQ(feed.list().head()->entity, entities[1].get());
 }
 
 } // namespace

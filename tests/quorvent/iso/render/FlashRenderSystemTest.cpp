@@ -162,7 +162,7 @@ TEST_F(FlashRenderFixture, WithoutACameraAFrameChangesNothing) {
     drawn("under", 1);
     engine.update(0.1);
     const auto* node = blind.nodeList()->head();
-    EXPECT_EQ(node->entity, moved);
+    EXPECT_EQ(node->entity, moved.get());
     EXPECT_DOUBLE_EQ(node->displayObject->x(), 0);
     EXPECT_DOUBLE_EQ(blind.container()->scaleX(), 1);
 }

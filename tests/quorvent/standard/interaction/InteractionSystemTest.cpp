@@ -465,6 +465,8 @@ TEST_F(InteractionSystemTest, AnEntityThatLeftWhileTheSystemWasOutIsToldOutOnIts
     frame(overX);
     engine.removeSystem(*system);
     engine.removeEntity(x);
+    // Only the system's copy of the pointed node still holds the entity and its components.
+    x.reset();
     engine.releaseNodeList<nodes::InteractiveNode>();
     addClickable("Y", 0, 0, 1);
     engine.addSystem(*system, 70);

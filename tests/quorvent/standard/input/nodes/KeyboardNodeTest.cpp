@@ -34,5 +34,5 @@ TEST(KeyboardNodeTest, EntitiesWithBindingsGetTheirNodes) {
     auto& multis = engine.getNodeList<KeyboardMultiNode>();
     ASSERT_NE(multis.head(), nullptr);
     EXPECT_EQ(multis.head()->multi, multi.get());
-    EXPECT_EQ(multis.head()->entity, several);
+    EXPECT_EQ(multis.head()->entity, several.get());
 }
