@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 namespace quorvent::core::entity {
 class Entity;
 }
@@ -10,8 +8,6 @@ namespace quorvent::core::node {
 
 template <class NodeT>
 class NodeDescription;
-template <class NodeT>
-class NodeList;
 
 // Base of every node class: a typed view of one entity, one observing pointer per component it views.
 // A node class names its fields once, in a static describe():
@@ -34,12 +30,6 @@ public:
     Self* previous = nullptr;
     Self* next = nullptr;
     entity::Entity* entity = nullptr;
-
-private:
-    friend class NodeList<Self>;
-
-    // Where the node stands in its list's walking order.
-    std::size_t m_place = 0;
 };
 
 } // namespace quorvent::core::node

@@ -2,6 +2,7 @@
 
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/GenericListIterator.h"
+#include "quorvent/tools/container/PlaceTable.h"
 
 #include <cstddef>
 #include <utility>
@@ -39,7 +40,7 @@ public:
             m_tail->next = &node;
         }
         m_tail = &node;
-        node.m_place = m_order.size();
+        m_places.set(&node, m_order.size());
         m_order.push_back(&node);
         nodeAdded.dispatch(&node);
     }
@@ -102,8 +103,11 @@ public:
         }
         relink(first);
         relink(second);
-        std::swap(m_order[first.m_place], m_order[second.m_place]);
-        std::swap(first.m_place, second.m_place);
+        const std::size_t firstPlace = m_places.get(&first);
+        const std::size_t secondPlace = m_places.get(&second);
+        std::swap(m_order[firstPlace], m_order[secondPlace]);
+        m_places.set(&first, secondPlace);
+        m_places.set(&second, firstPlace);
     }
 
     // Stable, in place, no allocation: one comparison per node on a list already in order.
@@ -212,8 +216,12 @@ private:
         NodeList& m_list;
     };
 
-    void forget(NodeT& node) {
-        m_order[node.m_place] = nullptr;
+    void forget(const NodeT& node) {
+        const std::size_t place = m_places.take(&node);
+        if (place == tools::container::PlaceTable::npos) {
+            return;
+        }
+        m_order[place] = nullptr;
         ++m_holes;
         compactIfSparse();
     }
@@ -227,7 +235,7 @@ private:
         std::size_t kept = 0;
         for (NodeT* node : m_order) {
             if (node != nullptr) {
-                node->m_place = kept;
+                m_places.set(node, kept);
                 m_order[kept++] = node;
             }
         }
@@ -239,7 +247,7 @@ private:
     void reorder() {
         m_order.clear();
         for (NodeT* node = m_head; node != nullptr; node = node->next) {
-            node->m_place = m_order.size();
+            m_places.set(node, m_order.size());
             m_order.push_back(node);
         }
         m_holes = 0;
@@ -296,6 +304,8 @@ private:
     NodeT* m_tail = nullptr;
     // The nodes head to tail, null where one left; compacted only while no walk reads it.
     std::vector<NodeT*> m_order;
+    // Each node's index in m_order: kept out of the node, so that a walk reads less of it.
+    tools::container::PlaceTable m_places;
     std::size_t m_holes = 0;
     int m_walks = 0;
     std::vector<NodeT*> m_runs;
