@@ -38,18 +38,18 @@ TEST(PlaceTableTest, AgreesWithAMapThroughGrowthAndRandomTaking) {
     for (int step = 0; step < 60000; ++step) {
         const void* object = &objects[pick(random)];
         switch (random() % 3) {
-        case 0:
-        case 1:
-            table.set(object, static_cast<std::size_t>(step));
-            expected[object] = static_cast<std::size_t>(step);
-            break;
-        default: {
-            const auto found = expected.find(object);
-            ASSERT_EQ(table.take(object), found == expected.end() ? PlaceTable::npos : found->second);
-            if (found != expected.end()) {
-                expected.erase(found);
+            case 0:
+            case 1:
+                table.set(object, static_cast<std::size_t>(step));
+                expected[object] = static_cast<std::size_t>(step);
+                break;
+            default: {
+                const auto found = expected.find(object);
+                ASSERT_EQ(table.take(object), found == expected.end() ? PlaceTable::npos : found->second);
+                if (found != expected.end()) {
+                    expected.erase(found);
+                }
             }
-        }
         }
     }
     ASSERT_EQ(table.size(), expected.size());
