@@ -35,7 +35,20 @@ const LayerMap& LayerMap::project() {
             {"quorvent/iso/", 6},
             {"quorvent/scripts/", 7},
             {"quorvent/standard/scripts/", 7},
-            {"game/", 8},
+            // The game's inner layers: services, screens, web views and game utilities, scenario actions,
+            // and the application at the top.
+            {"game/tracker/", 8},
+            {"game/net/", 8},
+            {"game/data/", 8},
+            {"game/item/", 8},
+            {"game/dialog/", 8},
+            {"game/skerrowin/", 9},
+            {"game/ui/", 9},
+            {"game/hud/", 9},
+            {"game/web/", 10},
+            {"game/util/", 10},
+            {"game/scenarioScript/", 11},
+            {"game/", 12},
         },
         {
             // Clicking the ground sends a walker along its Path; the node pairing the two belongs to the
