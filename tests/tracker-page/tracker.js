@@ -76,7 +76,11 @@ function result(given) {
     } else if (key === 'response') {
       out.response = value === undefined ? '' : String(value);
     } else if (key === 'position') {
-      extensionsOut[profile.extensions.position] = JSON.parse(value);
+      try {
+        extensionsOut[profile.extensions.position] = JSON.parse(value);
+      } catch (error) {
+        // Not a position: the statement goes without it.
+      }
     } else if (profile.extensions[key] && number(value) !== undefined) {
       extensionsOut[profile.extensions[key]] = number(value);
     } else {

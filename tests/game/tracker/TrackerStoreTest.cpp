@@ -244,8 +244,11 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
     ASSERT_EQ(outcome.success, true);
     EXPECT_EQ(outcome.data, Json({{"started", true}}));
     tracker.gameObject.interacted("NPC/Hall/Guard", tracker::type::TrackedGameObject::npc);
+    tracker.setHealth(0.8);
+    tracker.setPosition(3, 2.5, 0);
     tracker.gameObject.interacted("Item/Hall/Old Key", tracker::type::TrackedGameObject::item);
     tracker.completable.progressed("Quest/Find the key", 0.5, tracker::type::Completable::quest);
+    tracker.setCompletion(true);
     tracker.completable.completed("Quest/Find the key", true, 0.75, tracker::type::Completable::quest);
     tracker.alternative.selected("Dialog/Guard", odd, quorvent::scripts::ScriptValue(),
                                  tracker::type::Alternative::dialog);
@@ -270,7 +273,11 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
          nullptr},
         {"http://adlnet.gov/expapi/verbs/interacted", "NPC/Hall/Guard", sg + "activity-types/non-player-character",
          nullptr},
-        {"http://adlnet.gov/expapi/verbs/interacted", "Item/Hall/Old%20Key", sg + "activity-types/item", nullptr},
+        {"http://adlnet.gov/expapi/verbs/interacted",
+         "Item/Hall/Old%20Key",
+         sg + "activity-types/item",
+         {{"extensions",
+           {{sg + "extensions/health", 0.8}, {sg + "extensions/position", {{"x", 3}, {"y", 2.5}, {"z", 0}}}}}}},
         {"http://adlnet.gov/expapi/verbs/progressed",
          "Quest/Find%20the%20key",
          sg + "activity-types/quest",
@@ -278,7 +285,7 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
         {"http://adlnet.gov/expapi/verbs/completed",
          "Quest/Find%20the%20key",
          sg + "activity-types/quest",
-         {{"success", true}, {"score", {{"scaled", 0.75}}}}},
+         {{"completion", true}, {"success", true}, {"score", {{"scaled", 0.75}}}}},
         {"https://w3id.org/xapi/adb/verbs/selected",
          "Dialog/Guard",
          sg + "activity-types/dialog-tree",
