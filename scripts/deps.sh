@@ -11,3 +11,11 @@ apt-get install -y -q --no-install-recommends \
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev \
   fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev \
   xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium
+apt-get install -y -q --no-install-recommends nodejs npm
+# The tracker page's own packages (tests and playing against a store), exactly as the lock file has them;
+# their install scripts are not run.
+if [[ -n "${SUDO_USER:-}" ]]; then
+  sudo -u "$SUDO_USER" npm ci --ignore-scripts --no-audit --no-fund --prefix "$(dirname "$0")/../tests/tracker-page"
+else
+  npm ci --ignore-scripts --no-audit --no-fund --prefix "$(dirname "$0")/../tests/tracker-page"
+fi

@@ -2,6 +2,7 @@
 
 #include "game/GameEngine.h"
 #include "game/GameStart.h"
+#include "game/tracker/TrackerEnums.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -22,6 +23,7 @@
 #include "quorvent/monitoring/process/LogTracer.h"
 #include "quorvent/monitoring/process/MultiProcessing.h"
 #include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/scripts/enums/EnumTypes.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "quorvent/version/Version.h"
 
@@ -90,6 +92,7 @@ int GameProgram::run() {
     platform::Folders::setApplication(m_applicationFolder);
     auto logFile = installLogging();
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {

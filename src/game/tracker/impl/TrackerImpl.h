@@ -1,0 +1,55 @@
+#pragma once
+
+#include "quorvent/signals/Signal.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tracker::impl {
+
+// The back end that carries the tracker's calls to the learning platform's tracker page, with one pending
+// answer callback per kind of request (the two logins share one). A new request of a kind replaces the
+// pending callback without calling it; an answer calls the callback held then and clears it.
+class TrackerImpl {
+public:
+    // The answer's data (null when the answer carried none that could be read) and whether it succeeded.
+    using Callback = std::function<void(const nlohmann::ordered_json& data, bool success)>;
+
+    TrackerImpl() = default;
+    TrackerImpl(const TrackerImpl&) = delete;
+    TrackerImpl& operator=(const TrackerImpl&) = delete;
+    virtual ~TrackerImpl() = default;
+
+    // True once the page has loaded.
+    quorvent::signals::Signal1<bool> ready;
+
+    void startCallback(const nlohmann::ordered_json& data, bool success);
+    void start(Callback callback);
+    void loginCallback(const nlohmann::ordered_json& data, bool success);
+    void loginSkerrowin(std::string_view accessToken, std::string_view trackingCode, Callback callback);
+    void login(std::string_view user, std::string_view password, Callback callback);
+    void flushCallback(const nlohmann::ordered_json& data, bool success);
+    void flush(Callback callback);
+    // A value that is none is sent without a second argument.
+    void addExtension(std::string_view key, const std::optional<std::string>& value);
+    void actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId);
+
+protected:
+    // Calls the page function with its text arguments; the first one that is none ends the list.
+    virtual void call(std::string_view function, std::optional<std::string_view> first = std::nullopt,
+                      std::optional<std::string_view> second = std::nullopt,
+                      std::optional<std::string_view> third = std::nullopt) = 0;
+
+private:
+    static void answer(Callback& pending, const nlohmann::ordered_json& data, bool success);
+
+    Callback m_startCb;
+    Callback m_loginCb;
+    Callback m_flushCb;
+};
+
+} // namespace tracker::impl

@@ -1,0 +1,138 @@
+#include "game/util/SkerrowinTracker.h"
+
+#include "game/Application.h"
+#include "platform/ecma/FormatText.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+
+#include <utility>
+
+namespace util {
+
+using platform::ecma::formatText;
+using quorvent::monitoring::Criticality;
+using quorvent::monitoring::Monitoring;
+
+SkerrowinTracker::SkerrowinTracker(platform::MainLoop& loop) : Tracker(loop) {}
+
+void SkerrowinTracker::flush(Callback callback) {
+    if (m_connected) {
+        Tracker::flush(std::move(callback));
+    } else if (holding()) {
+        // Flushes in a row are one flush: the page answers the latest request.
+        if (!m_waiting.empty() && m_waiting.back().kind == Report::Kind::flush) {
+            m_waiting.back().callback = std::move(callback);
+        } else {
+            hold({.kind = Report::Kind::flush, .callback = std::move(callback)});
+        }
+    }
+}
+
+void SkerrowinTracker::addExtension(std::string_view key, const std::optional<std::string>& value) {
+    if (m_connected) {
+        Tracker::addExtension(key, value);
+    } else if (holding()) {
+        hold({.kind = Report::Kind::extension, .first = std::string(key), .second = value});
+    }
+}
+
+void SkerrowinTracker::actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId) {
+    if (m_connected) {
+        Tracker::actionTrace(verb, targetType, targetId);
+    } else if (holding()) {
+        hold({.kind = Report::Kind::trace,
+              .first = std::string(verb),
+              .second = std::string(targetType),
+              .third = std::string(targetId)});
+    }
+}
+
+void SkerrowinTracker::onImplReady(bool success) {
+    if (!success) {
+        refuse();
+    }
+    Tracker::onImplReady(success);
+}
+
+void SkerrowinTracker::lazyConnect(std::string_view accessToken, std::string_view trackingCode, Callback callback) {
+    loginSkerrowin(accessToken, trackingCode,
+                   [this, callback = std::move(callback)](const nlohmann::ordered_json& data, bool success) {
+                       logged(callback, data, success);
+                   });
+}
+
+void SkerrowinTracker::logged(const Callback& callback, const nlohmann::ordered_json& data, bool success) {
+    if (!success) {
+        Monitoring::log(Criticality::debug, "Tracker - Login failed", "tracker");
+        m_connected = false;
+        refuse();
+        if (callback) {
+            callback(data, false);
+        }
+        return;
+    }
+    Monitoring::log(Criticality::debug, "Tracker - Login OK : " + data.dump(), "tracker");
+    if (Application::global != nullptr) {
+        Application::global->trackerUser = data.dump();
+    }
+    start([this, callback](const nlohmann::ordered_json& startData, bool startSuccess) {
+        started(callback, startData, startSuccess);
+    });
+}
+
+void SkerrowinTracker::started(const Callback& callback, const nlohmann::ordered_json& data, bool success) {
+    Monitoring::log(Criticality::debug, success ? "Tracker - Start OK" : "Tracker - Start failed", "tracker");
+    m_connected = success;
+    if (success) {
+        release();
+    } else {
+        refuse();
+    }
+    if (callback) {
+        callback(data, success);
+    }
+}
+
+void SkerrowinTracker::hold(Report report) {
+    if (m_waiting.size() >= maxWaiting) {
+        m_waiting.pop_front();
+        if (!m_overflowTold) {
+            m_overflowTold = true;
+            Monitoring::log(Criticality::warning,
+                            formatText("Tracker - more than {} reports wait for tracking to start: the oldest are "
+                                       "dropped.",
+                                       maxWaiting),
+                            "tracker");
+        }
+    }
+    m_waiting.push_back(std::move(report));
+}
+
+void SkerrowinTracker::release() {
+    std::deque<Report> waiting = std::exchange(m_waiting, {});
+    for (Report& report : waiting) {
+        switch (report.kind) {
+            case Report::Kind::extension:
+                Tracker::addExtension(report.first, report.second);
+                break;
+            case Report::Kind::trace:
+                Tracker::actionTrace(report.first, report.second.value_or(""), report.third);
+                break;
+            case Report::Kind::flush:
+                Tracker::flush(std::move(report.callback));
+                break;
+        }
+    }
+}
+
+void SkerrowinTracker::refuse() {
+    m_refused = true;
+    if (!m_waiting.empty()) {
+        Monitoring::log(Criticality::warning,
+                        formatText("Tracker - {} reports dropped: tracking did not start.", m_waiting.size()),
+                        "tracker");
+        m_waiting.clear();
+    }
+}
+
+} // namespace util

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/tracker/Tracker.h"
+#include "platform/MainLoop.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// The game's tracker: statements reach the tracker page only once the player is logged in to the learning
+// platform and tracking has started (lazyConnect). What the game reports before that (the game's start is
+// reported while the login is on its way) waits, oldest first and at most maxWaiting reports, and goes out in
+// order once the start succeeds; a failed login or start drops it with one log line, and the tracker then
+// stays unconnected for the run.
+class SkerrowinTracker : public tracker::Tracker {
+public:
+    static constexpr std::size_t maxWaiting = 512;
+
+    explicit SkerrowinTracker(platform::MainLoop& loop = platform::MainLoop::instance());
+
+    void flush(Callback callback) override;
+    void addExtension(std::string_view key, const std::optional<std::string>& value) override;
+    void actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId) override;
+    void onImplReady(bool success) override;
+
+    void started(const Callback& callback, const nlohmann::ordered_json& data, bool success);
+    void logged(const Callback& callback, const nlohmann::ordered_json& data, bool success);
+    // Logs the player in with the platform's access token and tracking code, then starts tracking; the
+    // callback hears the outcome once (the start's answer, or the login's when it failed).
+    void lazyConnect(std::string_view accessToken, std::string_view trackingCode, Callback callback);
+
+    [[nodiscard]] bool connected() const { return m_connected; }
+    [[nodiscard]] std::size_t waiting() const { return m_waiting.size(); }
+
+private:
+    // One report held back: an extension (key, value), a trace (verb, type, id) or a flush (callback).
+    struct Report {
+        enum class Kind { extension, trace, flush };
+        Kind kind = Kind::trace;
+        std::string first{};
+        std::optional<std::string> second{};
+        std::string third{};
+        Callback callback{};
+    };
+
+    // Whether reports are held back rather than sent or dropped.
+    [[nodiscard]] bool holding() const { return !m_connected && !m_refused; }
+    void hold(Report report);
+    void release();
+    void refuse();
+
+    bool m_connected = false;
+    // Login, start or the back end failed: nothing will ever be sent.
+    bool m_refused = false;
+    bool m_overflowTold = false;
+    std::deque<Report> m_waiting;
+};
+
+} // namespace util

@@ -1,0 +1,115 @@
+#include "game/tracker/impl/WebViewTracker.h"
+
+#include "platform/ecma/JsStringLiteral.h"
+#include "support/FakeTrackerPage.h"
+#include "support/RecordingLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tracker::impl {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The back end over the fake page, with every answer its callbacks heard written down.
+class WebViewTrackerTest : public ::testing::Test {
+protected:
+    TrackerImpl::Callback recorder(const std::string& name) {
+        return [this, name](const Json& data, bool success) {
+            heard.push_back(name + " " + data.dump() + (success ? " true" : " false"));
+        };
+    }
+
+    testsupport::RecordingLog log;
+    testsupport::FakeTrackerPage page;
+    std::string failure;
+    std::unique_ptr<WebViewTracker> tracker = WebViewTracker::create(failure, page.loop);
+    std::vector<std::string> heard;
+};
+
+TEST_F(WebViewTrackerTest, ThePageLoadsHiddenAndIsReadyOnceWithItsAddressLoggedMasked) {
+    ASSERT_NE(tracker, nullptr);
+    auto& fake = page.webViews.page();
+    EXPECT_EQ(fake.loaded, std::vector<std::string>{testsupport::FakeTrackerPage::address});
+    EXPECT_FALSE(fake.area.has_value());
+    EXPECT_TRUE(
+        log.contains("info", "Loading the tracker page \"https://platform.test/tracker.html?game=***&token=***\"."));
+    EXPECT_FALSE(log.mentions("info", "s3cret"));
+    std::vector<bool> ready;
+    tracker->ready.add([&](bool success) { ready.push_back(success); });
+    page.load();
+    page.load();
+    EXPECT_EQ(ready, std::vector<bool>{true});
+}
+
+TEST_F(WebViewTrackerTest, CallsRunThePageFunctionsAtOnceWithTextsAsStringLiterals) {
+    const std::string odd = "say \"hi\" \\ back\nnow\u2028then</script>";
+    tracker->actionTrace("interacted", "npc", "NPC/Hall/Guard");
+    tracker->addExtension("response", std::nullopt);
+    tracker->addExtension("response", odd);
+    tracker->loginSkerrowin("token", "code", recorder("login"));
+    tracker->login("user", "password", recorder("login"));
+    tracker->start(recorder("start"));
+    tracker->flush(recorder("flush"));
+    EXPECT_EQ(page.calls(), (std::vector<std::string>{
+                                "ActionTrace(\"interacted\", \"npc\", \"NPC/Hall/Guard\")",
+                                "AddExtension(\"response\")",
+                                "AddExtension(\"response\", " + platform::ecma::jsStringLiteral(odd) + ")",
+                                "LoginSkerrowin(\"token\", \"code\")",
+                                "Login(\"user\", \"password\")",
+                                "Start()",
+                                "Flush()",
+                            }));
+    // The odd text stays one argument on one line.
+    const std::string& call = page.calls()[2];
+    EXPECT_EQ(call.find('\n'), std::string::npos);
+    EXPECT_EQ(call.find("\u2028"), std::string::npos);
+    EXPECT_EQ(call.find("</script>"), std::string::npos);
+}
+
+TEST_F(WebViewTrackerTest, EachAnswerServesThePendingRequestOfItsKindOnceAndEveryNavigationIsHeldBack) {
+    tracker->loginSkerrowin("token", "code", recorder("first login"));
+    tracker->loginSkerrowin("token", "code", recorder("login"));
+    tracker->start(recorder("start"));
+    tracker->flush(recorder("flush"));
+    page.answer("LoginSkerrowinCallback", R"({"actor":{"name":"Ada"}})", true);
+    page.answer("LoginCallback", "1", true);
+    page.answer("StartCallback", "\"no\"", false);
+    page.goTo("https://elsewhere.test/page.html");
+    page.goTo("https://elsewhere.test/page.html?FlushCallback&success=true&data=%22Nothing%20to%20flush%22");
+    page.answer("FlushCallback", "2", true);
+    EXPECT_EQ(heard, (std::vector<std::string>{R"(login {"actor":{"name":"Ada"}} true)", R"(start "no" false)",
+                                               R"(flush "Nothing to flush" true)"}));
+    EXPECT_TRUE(page.webViews.page().proceeded.empty());
+}
+
+TEST_F(WebViewTrackerTest, AnAnswerWithUnreadableDataAnswersWithNoDataAndAWarning) {
+    tracker->flush(recorder("flush"));
+    page.goTo("https://platform.test/tracker.html?FlushCallback&success=true&data=%7B%22a%22%3A");
+    tracker->start(recorder("start"));
+    page.goTo("https://platform.test/tracker.html?StartCallback&success=true&data=%7B%ZZ");
+    EXPECT_EQ(heard, (std::vector<std::string>{"flush null true", "start null true"}));
+    EXPECT_TRUE(log.contains("warning", "A tracker page answer is taken without its data: its data is not JSON."));
+    EXPECT_TRUE(log.contains(
+        "warning", "A tracker page answer is taken without its data: its data is not correctly percent-encoded."));
+}
+
+TEST(WebViewTrackerCreationTest, NoWebViewOrNoPageAddressMakesNoBackEnd) {
+    testsupport::FakeTrackerPage page;
+    std::string failure;
+    page.webViews.supported = false;
+    EXPECT_EQ(WebViewTracker::create(failure, page.loop), nullptr);
+    EXPECT_EQ(failure, "StageWebView not supported on this platform ! Game will not be tracked.");
+    page.webViews.supported = true;
+    quorvent::standard::file::configuration::Parameters::global()->remove("mobile-tracker-url");
+    EXPECT_EQ(WebViewTracker::create(failure, page.loop), nullptr);
+    EXPECT_EQ(failure, "The configuration has no \"mobile-tracker-url\" ! Game will not be tracked.");
+    EXPECT_TRUE(page.webViews.pages().empty());
+}
+
+} // namespace
+} // namespace tracker::impl
