@@ -3,13 +3,18 @@
 #include "game/GameEngine.h"
 #include "game/GameStart.h"
 #include "platform/Clock.h"
+#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
+#include "platform/app/DeviceScript.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/app/Window.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/desktop/RelaunchClient.h"
+#include "platform/desktop/RelaunchListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
@@ -60,6 +65,34 @@ void showVersion(platform::display::Stage& stage) {
     stage.addChild(label);
 }
 
+// A windowed game is the player's one game: the first launch listens for the later ones, and a later one
+// hands its address over and ends, with the exit code returned. Headless runs keep to themselves.
+std::optional<int> takeLaunch(const platform::app::RunOptions& options,
+                              platform::desktop::NativeApplication& application,
+                              std::unique_ptr<platform::desktop::RelaunchListener>& listener) {
+    using platform::desktop::RelaunchListener;
+    std::string error;
+    const auto folder = options.headless ? std::nullopt : RelaunchListener::folder(error);
+    bool held = false;
+    if (folder) {
+        listener = RelaunchListener::listen(*folder, "skerrowin", application, held, error);
+    }
+    if (held) {
+        if (!platform::desktop::RelaunchClient::handOver(*folder, "skerrowin", options.address, error)) {
+            std::fprintf(stderr, "skerrowin: this launch cannot reach the running game: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("the running game takes this launch\n");
+        return 0;
+    }
+    if (!listener && !options.headless) {
+        platform::Diagnostics::write("warning", "later launches cannot reach this game: " + error, "invoke");
+    }
+    application.invoke(options.address.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{options.address});
+    return std::nullopt;
+}
+
 } // namespace
 
 GameProgram::GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder)
@@ -82,12 +115,34 @@ std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
     return errors.empty() ? script : std::nullopt;
 }
 
+bool GameProgram::playDeviceScript() const {
+    if (m_options.device.empty()) {
+        return true;
+    }
+    std::vector<std::string> errors;
+    const auto script = platform::app::DeviceScript::load(m_options.device, errors);
+    if (!script) {
+        fail("device script: " + errors.front());
+        return false;
+    }
+    for (const std::string& error : errors) {
+        Monitoring::log(Criticality::warning, "device script: " + error, "init");
+    }
+    script->play();
+    return true;
+}
+
 int GameProgram::run() {
     if (m_options.virtualClock) {
         platform::Clock::use(std::make_shared<platform::VirtualClock>(platform::SystemClock().now()));
     }
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
+    platform::desktop::NativeApplication application;
+    std::unique_ptr<platform::desktop::RelaunchListener> relaunchListener;
+    if (const auto handedOver = takeLaunch(m_options, application, relaunchListener)) {
+        return *handedOver;
+    }
     auto logFile = installLogging();
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
@@ -99,7 +154,7 @@ int GameProgram::run() {
     }
 
     auto script = loadScript();
-    if (!script) {
+    if (!script || !playDeviceScript()) {
         return 2;
     }
     auto stage = std::make_shared<platform::display::Stage>();
@@ -120,8 +175,14 @@ int GameProgram::run() {
             fail("no window (" + error + "); --headless runs without one");
             return 1;
         }
+        application.setWindowed(true);
     }
     platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
+    application.setExitHandler([&runner](int) { runner.stop(); });
+    // The game may have ended during its start.
+    if (const auto code = application.exitCode()) {
+        return *code;
+    }
     runner.setScript(std::move(*script));
     // A mark for whoever waits for play to begin (the start-up benchmark).
     runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
@@ -140,5 +201,5 @@ int GameProgram::run() {
         fail("no screenshot: " + result.error);
         return 1;
     }
-    return 0;
+    return application.exitCode().value_or(0);
 }
