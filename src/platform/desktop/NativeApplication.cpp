@@ -76,7 +76,8 @@ void NativeApplication::deliver() {
     while (!m_waiting.empty() && hasEventListener(events::InvokeEvent::INVOKE)) {
         std::vector<std::string> arguments = std::move(m_waiting.front());
         m_waiting.pop_front();
-        events::InvokeEvent event(std::string(reasonOf(arguments)), std::move(arguments));
+        std::string reason(reasonOf(arguments));
+        events::InvokeEvent event(std::move(reason), std::move(arguments));
         dispatchEvent(event);
         if (presence.expired()) {
             return;
