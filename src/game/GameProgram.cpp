@@ -3,18 +3,16 @@
 #include "game/GameEngine.h"
 #include "game/GameStart.h"
 #include "platform/Clock.h"
-#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
 #include "platform/app/DeviceScript.h"
+#include "platform/app/ProgramLaunch.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/app/Window.h"
 #include "platform/desktop/NativeApplication.h"
-#include "platform/desktop/RelaunchClient.h"
-#include "platform/desktop/RelaunchListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
@@ -65,34 +63,6 @@ void showVersion(platform::display::Stage& stage) {
     stage.addChild(label);
 }
 
-// A windowed game is the player's one game: the first launch listens for the later ones, and a later one
-// hands its address over and ends, with the exit code returned. Headless runs keep to themselves.
-std::optional<int> takeLaunch(const platform::app::RunOptions& options,
-                              platform::desktop::NativeApplication& application,
-                              std::unique_ptr<platform::desktop::RelaunchListener>& listener) {
-    using platform::desktop::RelaunchListener;
-    std::string error;
-    const auto folder = options.headless ? std::nullopt : RelaunchListener::folder(error);
-    bool held = false;
-    if (folder) {
-        listener = RelaunchListener::listen(*folder, "skerrowin", application, held, error);
-    }
-    if (held) {
-        if (!platform::desktop::RelaunchClient::handOver(*folder, "skerrowin", options.address, error)) {
-            std::fprintf(stderr, "skerrowin: this launch cannot reach the running game: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("the running game takes this launch\n");
-        return 0;
-    }
-    if (!listener && !options.headless) {
-        platform::Diagnostics::write("warning", "later launches cannot reach this game: " + error, "invoke");
-    }
-    application.invoke(options.address.empty() ? std::vector<std::string>{}
-                                               : std::vector<std::string>{options.address});
-    return std::nullopt;
-}
-
 } // namespace
 
 GameProgram::GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder)
@@ -139,9 +109,11 @@ int GameProgram::run() {
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
     platform::desktop::NativeApplication application;
-    std::unique_ptr<platform::desktop::RelaunchListener> relaunchListener;
-    if (const auto handedOver = takeLaunch(m_options, application, relaunchListener)) {
-        return *handedOver;
+    platform::app::ProgramLaunch launch(application, "skerrowin");
+    std::string launchMessage;
+    if (const auto code = launch.begin(m_options, launchMessage)) {
+        std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
+        return *code;
     }
     auto logFile = installLogging();
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
