@@ -85,18 +85,14 @@ std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
     return errors.empty() ? script : std::nullopt;
 }
 
-bool GameProgram::playDeviceScript() const {
+bool GameProgram::playDeviceScript(std::vector<std::string>& badLines) const {
     if (m_options.device.empty()) {
         return true;
     }
-    std::vector<std::string> errors;
-    const auto script = platform::app::DeviceScript::load(m_options.device, errors);
+    const auto script = platform::app::DeviceScript::load(m_options.device, badLines);
     if (!script) {
-        fail("device script: " + errors.front());
+        fail("device script: " + badLines.front());
         return false;
-    }
-    for (const std::string& error : errors) {
-        Monitoring::log(Criticality::warning, "device script: " + error, "init");
     }
     script->play();
     return true;
@@ -115,7 +111,15 @@ int GameProgram::run() {
         std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
         return *code;
     }
+    // Before logging: a refused file system keeps the log file closed.
+    std::vector<std::string> badDeviceLines;
+    if (!playDeviceScript(badDeviceLines)) {
+        return 2;
+    }
     auto logFile = installLogging();
+    for (const std::string& line : badDeviceLines) {
+        Monitoring::log(Criticality::warning, "device script: " + line, "init");
+    }
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
@@ -126,7 +130,7 @@ int GameProgram::run() {
     }
 
     auto script = loadScript();
-    if (!script || !playDeviceScript()) {
+    if (!script) {
         return 2;
     }
     auto stage = std::make_shared<platform::display::Stage>();

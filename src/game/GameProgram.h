@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::app {
 class ScriptedInput;
@@ -25,8 +26,9 @@ private:
     // A failure of start-up: to the log and to the terminal.
     static void fail(const std::string& message);
     std::optional<platform::app::ScriptedInput> loadScript() const;
-    // Makes the device follow the --device script, if any; false when it cannot be read.
-    bool playDeviceScript() const;
+    // Makes the device follow the --device script, if any, with its bad lines in badLines; false when it
+    // cannot be read.
+    bool playDeviceScript(std::vector<std::string>& badLines) const;
 
     platform::app::RunOptions m_options;
     std::filesystem::path m_applicationFolder;
