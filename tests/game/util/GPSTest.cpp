@@ -1,7 +1,9 @@
 #include "game/util/GPS.h"
 
 #include "game/util/GPSData.h"
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
+#include "platform/app/DeviceScript.h"
 #include "platform/sensors/GeoClueLocation.h"
 #include "platform/sensors/Geolocation.h"
 #include "platform/sensors/ScriptedLocation.h"
@@ -15,6 +17,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using platform::PermissionStatus;
 using platform::sensors::Geolocation;
@@ -136,6 +140,43 @@ TEST_F(GPSQuestionTest, ARefusedAnswerLeavesThePositionAtZero) {
     EXPECT_EQ(log.count("info", "GPS permission denied"), 1u);
     runFor(6000);
     EXPECT_EQ(gps->getDataJson(), R"({"lat":"0","lon":"0","acc":"0"})");
+}
+
+// A headless run's device script: the location permission granted, refused or answered late, and the
+// positions at their times, read every 2000 ms from the answer on (2750, 4750...).
+TEST(GPSDeviceScriptTest, TheGameFollowsTheScriptedDevice) {
+    const struct {
+        const char* script;
+        int doneAtMs;
+        const char* answerLogged;
+        const char* jsonAt5000;
+    } cases[] = {
+        {"1000ms 48.5 -1.25 12\n", 0, nullptr, R"({"lat":"48.5","lon":"-1.25","acc":"12"})"},
+        {"0ms location denied\n1000ms 48.5 -1.25 12\n", 250, "GPS permission denied",
+         R"({"lat":"0","lon":"0","acc":"0"})"},
+        {"2500ms location granted\n1000ms 48.5 -1.25 12\n4800ms 40 3 7\n", 2750, "GPS permission granted",
+         R"({"lat":"48.5","lon":"-1.25","acc":"12"})"},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScopedVirtualClock clock;
+        testsupport::RecordingLog log;
+        std::vector<std::string> errors;
+        platform::app::DeviceScript::parse(c.script, "device.txt", errors).play();
+        ASSERT_TRUE(errors.empty());
+        GPS gps;
+        int doneAt = -1;
+        gps.init([&] { doneAt = static_cast<int>(platform::Clock::current().getTimer()); });
+        for (int at = 250; at <= 5000; at += 250) {
+            clock->advance(250);
+            platform::MainLoop::instance().runFrame();
+        }
+        EXPECT_EQ(doneAt, c.doneAtMs) << c.script;
+        if (c.answerLogged != nullptr) {
+            EXPECT_EQ(log.count("info", c.answerLogged), 1u) << c.script;
+        }
+        EXPECT_EQ(gps.getDataJson(), c.jsonAt5000) << c.script;
+    }
+    Geolocation::setSource(nullptr);
 }
 
 // No location service on the desktop: location is not supported, the callback comes at once and the game
