@@ -29,10 +29,10 @@ public:
     bool supported() override;
     void requestPermission() override;
 
-    // The service's answers, from its callbacks.
+private:
+    // Our side of the service: the GLib context its answers come to, and what they have made.
     struct Client;
 
-private:
     bool probe();
     void pump();
     void schedulePump();
