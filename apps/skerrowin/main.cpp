@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::printf("Usage: skerrowin [options]\n%s%s", std::string(platform::app::RunOptions::usage()).c_str(),
+        std::printf("Usage: skerrowin [options] [address]\n%s%s",
+                    std::string(platform::app::RunOptions::usage()).c_str(),
                     "Play: click the ground to walk there, click the guard to run its Click trigger; C goes down to "
                     "the cellar.\n");
         return 0;

@@ -8,9 +8,12 @@
 #include "platform/MainLoop.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
+#include "platform/app/DeviceScript.h"
+#include "platform/app/ProgramLaunch.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/app/Window.h"
+#include "platform/desktop/NativeApplication.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
@@ -84,13 +87,41 @@ std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
     return errors.empty() ? script : std::nullopt;
 }
 
+bool GameProgram::playDeviceScript(std::vector<std::string>& badLines) const {
+    if (m_options.device.empty()) {
+        return true;
+    }
+    const auto script = platform::app::DeviceScript::load(m_options.device, badLines);
+    if (!script) {
+        fail("device script: " + badLines.front());
+        return false;
+    }
+    script->play();
+    return true;
+}
+
 int GameProgram::run() {
     if (m_options.virtualClock) {
         platform::Clock::use(std::make_shared<platform::VirtualClock>(platform::SystemClock().now()));
     }
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
+    platform::desktop::NativeApplication application;
+    platform::app::ProgramLaunch launch(application, "skerrowin");
+    std::string launchMessage;
+    if (const auto code = launch.begin(m_options, launchMessage)) {
+        std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
+        return *code;
+    }
+    // Before logging: a refused file system keeps the log file closed.
+    std::vector<std::string> badDeviceLines;
+    if (!playDeviceScript(badDeviceLines)) {
+        return 2;
+    }
     auto logFile = installLogging();
+    for (const std::string& line : badDeviceLines) {
+        Monitoring::log(Criticality::warning, "device script: " + line, "init");
+    }
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
     const auto& version = quorvent::version::Version::getVersion();
@@ -123,8 +154,14 @@ int GameProgram::run() {
             fail("no window (" + error + "); --headless runs without one");
             return 1;
         }
+        application.setWindowed(true);
     }
     platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
+    application.setExitHandler([&runner](int) { runner.stop(); });
+    // The game may have ended during its start.
+    if (const auto code = application.exitCode()) {
+        return *code;
+    }
     runner.setScript(std::move(*script));
     // A mark for whoever waits for play to begin (the start-up benchmark).
     runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
@@ -143,5 +180,5 @@ int GameProgram::run() {
         fail("no screenshot: " + result.error);
         return 1;
     }
-    return 0;
+    return application.exitCode().value_or(0);
 }

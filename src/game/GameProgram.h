@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::app {
 class ScriptedInput;
@@ -17,13 +18,17 @@ public:
     // The application folder holds the game's files (scenario, levels, models).
     GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder);
 
-    // The process's exit code: 0, 1 when the window or a screenshot failed, 2 for unreadable scripted input.
+    // The process's exit code: the game's own (NativeApplication::exit), otherwise 0; 1 when the window or a
+    // screenshot failed or a later launch could not reach the running game; 2 for unreadable scripted input.
     int run();
 
 private:
     // A failure of start-up: to the log and to the terminal.
     static void fail(const std::string& message);
     std::optional<platform::app::ScriptedInput> loadScript() const;
+    // Makes the device follow the --device script, if any, with its bad lines in badLines; false when it
+    // cannot be read.
+    bool playDeviceScript(std::vector<std::string>& badLines) const;
 
     platform::app::RunOptions m_options;
     std::filesystem::path m_applicationFolder;

@@ -30,6 +30,10 @@ void Folders::setApplicationName(std::string applicationName) {
     name() = std::move(applicationName);
 }
 
+const std::string& Folders::applicationName() {
+    return name();
+}
+
 std::filesystem::path Folders::base() {
     if (auto home = absoluteFromEnvironment("QUORVENT_HOME"); !home.empty()) {
         return home;

@@ -11,6 +11,8 @@ namespace platform {
 class Folders {
 public:
     static void setApplicationName(std::string name);
+    // "quorvent" until the program names itself; also the name the desktop knows the program by.
+    static const std::string& applicationName();
 
     // Files the application leaves to the user (log files).
     static std::filesystem::path documents();

@@ -58,8 +58,16 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             options.headless = true;
             continue;
         }
+        if (!option.starts_with("-")) {
+            if (!options.address.empty()) {
+                error = "only one launch address may be given, not also \"" + std::string(option) + "\"";
+                return std::nullopt;
+            }
+            options.address = option;
+            continue;
+        }
         if (option != "--frames" && option != "--screenshot" && option != "--input" && option != "--size" &&
-            option != "--clock") {
+            option != "--clock" && option != "--device") {
             error = "unknown option \"" + std::string(option) + "\" (see --help)";
             return std::nullopt;
         }
@@ -77,6 +85,9 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             good = !value.empty();
         } else if (option == "--input") {
             options.input = value;
+            good = !value.empty();
+        } else if (option == "--device") {
+            options.device = value;
             good = !value.empty();
         } else if (option == "--size") {
             if (auto refused = readSize(value, options)) {
@@ -106,6 +117,8 @@ std::string_view RunOptions::usage() {
            "<lines>\",\n"
            "                       \"... pointer_leave\", \"... screenshot <file>\" (a PNG, relative to the\n"
            "                       working folder); # starts a comment\n"
+           "  --device FILE        the device's answers: lines \"<n>ms <latitude> <longitude> <accuracy>\"\n"
+           "                       (a position), \"<n>ms location|files granted|denied\" (a permission's answer)\n"
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
            "  --help               this text\n";

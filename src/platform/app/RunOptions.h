@@ -18,6 +18,10 @@ struct RunOptions {
     std::string screenshot;
     // A scripted-input file (see ScriptedInput).
     std::string input;
+    // A device script: positions and permission answers (see DeviceScript).
+    std::string device;
+    // The launch address, the one positional argument ("skerrowin://play?..."); empty when none was given.
+    std::string address;
     int width = 800;
     int height = 600;
     // The virtual clock jumps from frame to frame; the default for headless runs.

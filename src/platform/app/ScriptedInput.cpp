@@ -1,5 +1,6 @@
 #include "platform/app/ScriptedInput.h"
 
+#include "platform/app/ScriptWords.h"
 #include "platform/display/BitmapData.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
@@ -16,30 +17,8 @@ namespace platform::app {
 
 namespace {
 
-// A word of the file in quotes, cut short (never inside a character) so that one long line cannot flood the log.
 std::string echoed(std::string_view word) {
-    if (word.size() <= ScriptedInput::maxEchoedLength) {
-        return ecma::inQuotes(word);
-    }
-    std::size_t length = ScriptedInput::maxEchoedLength;
-    while (length > 0 && (static_cast<unsigned char>(word[length]) & 0xC0u) == 0x80u) {
-        --length;
-    }
-    return ecma::inQuotes(std::string(word.substr(0, length)) + "...");
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while (true) {
-        at = line.find_first_not_of(" \t\r", at);
-        if (at == std::string_view::npos) {
-            return result;
-        }
-        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
-        result.push_back(line.substr(at, end - at));
-        at = end;
-    }
+    return echoedWord(word, ScriptedInput::maxEchoedLength);
 }
 
 template <class Number>
@@ -200,7 +179,7 @@ ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view sourc
     std::size_t start = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::vector<std::string_view> line = words(text.substr(start, end - start));
+        const std::vector<std::string_view> line = scriptWords(text.substr(start, end - start));
         start = end + 1;
         ++lineNumber;
         if (line.empty() || line[0].starts_with("#")) {

@@ -25,8 +25,12 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(plain->width, 800);
     EXPECT_EQ(plain->height, 600);
 
-    const auto full = parse(
-        {"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt", "--size", "320x200"}, error);
+    EXPECT_EQ(plain->address, "");
+    EXPECT_EQ(plain->device, "");
+
+    const auto full = parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt",
+                             "skerrowin://play?callback=a%20b&scenar=x", "--size", "320x200", "--device", "gps.txt"},
+                            error);
     ASSERT_TRUE(full.has_value()) << error;
     EXPECT_TRUE(full->headless);
     EXPECT_TRUE(full->virtualClock);
@@ -35,6 +39,8 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(full->input, "play.txt");
     EXPECT_EQ(full->width, 320);
     EXPECT_EQ(full->height, 200);
+    EXPECT_EQ(full->address, "skerrowin://play?callback=a%20b&scenar=x");
+    EXPECT_EQ(full->device, "gps.txt");
 
     EXPECT_FALSE(parse({"--headless", "--clock", "real"}, error)->virtualClock);
     EXPECT_TRUE(parse({"--clock", "virtual"}, error)->virtualClock);
@@ -59,7 +65,8 @@ TEST(RunOptionsTest, AnythingElseIsRefusedWithTheReason) {
         {{"--clock", "fast"}, "bad value \"fast\" for --clock (see --help)"},
         {{"--screenshot", ""}, "bad value \"\" for --screenshot (see --help)"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\" (see --help)"},
-        {{"level1"}, "unknown option \"level1\" (see --help)"},
+        {{"skerrowin://a", "skerrowin://b"}, "only one launch address may be given, not also \"skerrowin://b\""},
+        {{"--device"}, "--device needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;

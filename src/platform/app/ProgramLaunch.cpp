@@ -1,0 +1,43 @@
+#include "platform/app/ProgramLaunch.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/desktop/RelaunchClient.h"
+#include "platform/desktop/RelaunchListener.h"
+
+#include <utility>
+#include <vector>
+
+namespace platform::app {
+
+using desktop::RelaunchListener;
+
+ProgramLaunch::ProgramLaunch(desktop::NativeApplication& application, std::string name, MainLoop& loop)
+    : m_application(application), m_name(std::move(name)), m_loop(loop) {}
+
+ProgramLaunch::~ProgramLaunch() = default;
+
+std::optional<int> ProgramLaunch::begin(const RunOptions& options, std::string& message) {
+    std::string error;
+    const auto folder = options.headless ? std::nullopt : RelaunchListener::folder(error);
+    bool held = false;
+    if (folder) {
+        m_listener = RelaunchListener::listen(*folder, m_name, m_application, held, error, m_loop);
+    }
+    if (held) {
+        if (!desktop::RelaunchClient::handOver(*folder, m_name, options.address, error)) {
+            message = "this launch cannot reach the running game: " + error;
+            return 1;
+        }
+        message = "the running game takes this launch";
+        return 0;
+    }
+    if (!m_listener && !options.headless) {
+        Diagnostics::write("warning", "later launches cannot reach this game: " + error, "invoke");
+    }
+    m_application.invoke(options.address.empty() ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{options.address});
+    return std::nullopt;
+}
+
+} // namespace platform::app

@@ -1,0 +1,136 @@
+#include "platform/desktop/NativeApplication.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/desktop/InvokeEventReason.h"
+#include "platform/desktop/SystemIdleMode.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/events/InvokeEvent.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace platform::desktop {
+
+namespace {
+NativeApplication*& first() {
+    static NativeApplication* application = nullptr;
+    return application;
+}
+} // namespace
+
+NativeApplication* NativeApplication::nativeApplication() {
+    return first();
+}
+
+std::string_view NativeApplication::reasonOf(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && arguments.front().find("://") != std::string::npos) {
+        return InvokeEventReason::OPEN_URL;
+    }
+    return InvokeEventReason::STANDARD;
+}
+
+NativeApplication::NativeApplication(MainLoop& loop) : m_loop(loop), m_poster(loop) {
+    if (first() == nullptr) {
+        first() = this;
+    }
+}
+
+NativeApplication::~NativeApplication() {
+    if (m_watch) {
+        m_loop.removeEnterFrame(*m_watch);
+    }
+    if (first() == this) {
+        first() = nullptr;
+    }
+}
+
+void NativeApplication::invoke(std::vector<std::string> arguments) {
+    if (m_waiting.size() >= maxWaitingInvokes) {
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("a launch was dropped: {} launches already wait for an invoke listener", m_waiting.size()),
+            "invoke");
+        return;
+    }
+    m_waiting.push_back(std::move(arguments));
+    watchForListener();
+}
+
+// Listeners come and go during frames, so the check runs at each frame while launches wait.
+void NativeApplication::watchForListener() {
+    if (m_watch) {
+        return;
+    }
+    m_watch = m_loop.addEnterFrame([this] {
+        if (!m_deliveryPosted && hasEventListener(events::InvokeEvent::INVOKE)) {
+            m_deliveryPosted = true;
+            m_poster.post([this] { deliver(); });
+        }
+    });
+}
+
+void NativeApplication::deliver() {
+    m_deliveryPosted = false;
+    const auto presence = this->presence();
+    while (!m_waiting.empty() && hasEventListener(events::InvokeEvent::INVOKE)) {
+        std::vector<std::string> arguments = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        std::string reason(reasonOf(arguments));
+        events::InvokeEvent event(std::move(reason), std::move(arguments));
+        dispatchEvent(event);
+        if (presence.expired()) {
+            return;
+        }
+    }
+    if (m_waiting.empty() && m_watch) {
+        m_loop.removeEnterFrame(*m_watch);
+        m_watch.reset();
+    }
+}
+
+void NativeApplication::exit(int code) {
+    if (m_exitCode) {
+        return;
+    }
+    m_exitCode = code;
+    if (m_exitHandler) {
+        m_exitHandler(code);
+    }
+}
+
+void NativeApplication::setExitHandler(std::function<void(int)> handler) {
+    m_exitHandler = std::move(handler);
+    if (m_exitCode && m_exitHandler) {
+        m_exitHandler(*m_exitCode);
+    }
+}
+
+bool NativeApplication::setSystemIdleMode(std::string_view mode) {
+    if (mode != SystemIdleMode::KEEP_AWAKE && mode != SystemIdleMode::NORMAL) {
+        return false;
+    }
+    m_idleMode = mode;
+    m_idleModeSet = true;
+    applyIdleMode();
+    return true;
+}
+
+void NativeApplication::setWindowed(bool windowed) {
+    m_windowed = windowed;
+    applyIdleMode();
+}
+
+// Until a mode is set the window keeps SDL's own choice.
+void NativeApplication::applyIdleMode() const {
+    if (!m_idleModeSet || !m_windowed || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (m_idleMode == SystemIdleMode::KEEP_AWAKE) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+} // namespace platform::desktop

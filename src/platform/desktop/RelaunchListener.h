@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/MainLoop.h"
+#include "platform/events/WatchedPtr.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::desktop {
+
+class NativeApplication;
+
+// The door through which a later launch of a player's game reaches the game already running: a local socket
+// in the player's own runtime folder, held by the first launch for as long as it runs. A lock file beside it
+// says which process holds it. Each connection, from a process of the same user only, carries one launch's
+// address (up to maxMessageBytes, ended by the sender closing its side); it becomes an invoke event of the
+// application. Connections are read between frames and never block the game.
+class RelaunchListener {
+public:
+    static constexpr std::size_t maxMessageBytes = 16 * 1024;
+    // Connections read at a time; more wait in the socket's queue.
+    static constexpr std::size_t maxConnections = 4;
+    // A connection that has not sent its whole message by then is dropped.
+    static constexpr std::chrono::milliseconds readLimit{2000};
+
+    // $XDG_RUNTIME_DIR when it is a folder of this user's that nobody else may enter; none, with the reason,
+    // otherwise.
+    static std::optional<std::filesystem::path> folder(std::string& error);
+    static std::filesystem::path socketPath(const std::filesystem::path& folder, std::string_view name);
+
+    // Takes the door named `name` in `folder` and listens on it, handing launches to `application` while it
+    // exists. None when another process holds it (`held` is then true) or it cannot be made (the reason in
+    // `error`).
+    static std::unique_ptr<RelaunchListener> listen(const std::filesystem::path& folder, std::string_view name,
+                                                    NativeApplication& application, bool& held, std::string& error,
+                                                    MainLoop& loop = MainLoop::instance());
+    ~RelaunchListener();
+    RelaunchListener(const RelaunchListener&) = delete;
+    RelaunchListener& operator=(const RelaunchListener&) = delete;
+
+private:
+    struct Connection {
+        FileDescriptor socket;
+        std::string message;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    RelaunchListener(FileDescriptor lock, FileDescriptor socket, std::filesystem::path path,
+                     NativeApplication& application, MainLoop& loop);
+    void poll();
+    void accept();
+    // False once the connection is done with, delivered or dropped.
+    bool read(Connection& connection);
+
+    FileDescriptor m_lock;
+    FileDescriptor m_socket;
+    std::filesystem::path m_path;
+    events::WatchedPtr<NativeApplication> m_application;
+    MainLoop& m_loop;
+    MainLoop::ListenerId m_frameListener;
+    std::vector<Connection> m_connections;
+};
+
+} // namespace platform::desktop

@@ -1,0 +1,124 @@
+#include "platform/net/NavigateToURL.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/web/UrlScheme.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace platform::net {
+
+namespace {
+
+std::string& opener() {
+    static std::string program = "xdg-open";
+    return program;
+}
+
+// The address as log lines show it: without its query and fragment, which may carry a session's secrets.
+std::string shown(std::string_view url) {
+    return ecma::inQuotes(url.substr(0, url.find_first_of("?#")));
+}
+
+std::optional<std::filesystem::path> findProgram(const std::string& name) {
+    const auto runnable = [](const std::filesystem::path& path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (name.find('/') != std::string::npos) {
+        return runnable(name) ? std::optional<std::filesystem::path>(name) : std::nullopt;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(0, end)) / name;
+        if (end > 0 && runnable(candidate)) {
+            return candidate;
+        }
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    return std::nullopt;
+}
+
+// Starts the program on its own, so that the browser it opens outlives nothing of ours and leaves no child
+// to wait for: the intermediate child ends at once and the opener belongs to init.
+bool start(const std::filesystem::path& program, const std::string& url) {
+    std::string programText = program.string();
+    std::string argument = url;
+    std::vector<char*> argv{programText.data(), argument.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const pid_t opener = ::fork();
+        if (opener != 0) {
+            ::_exit(opener < 0 ? 1 : 0);
+        }
+        ::setsid();
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) {
+            ::_exit(127);
+        }
+        ::close_range(3, ~0U, 0);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    if (child < 0) {
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+bool navigateToURL(const URLRequest& request, std::string_view) {
+    const std::string scheme = web::urlScheme(request.url);
+    if (scheme != "http" && scheme != "https") {
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("navigateToURL refuses {}: only http and https addresses are opened", shown(request.url)),
+            "browser");
+        return false;
+    }
+    const desktop::NativeApplication* application = desktop::NativeApplication::nativeApplication();
+    if (application == nullptr || !application->windowed()) {
+        Diagnostics::write("info", ecma::formatText("no window: {} is not opened in a browser", shown(request.url)),
+                           "browser");
+        return false;
+    }
+    const auto program = findProgram(opener());
+    if (!program) {
+        Diagnostics::write("error",
+                           ecma::formatText("{} cannot be opened: no program {} to open it with", shown(request.url),
+                                            ecma::inQuotes(opener())),
+                           "browser");
+        return false;
+    }
+    if (!start(*program, request.url)) {
+        Diagnostics::write("error",
+                           ecma::formatText("{} cannot be opened: {} did not start", shown(request.url),
+                                            ecma::inQuotes(program->string())),
+                           "browser");
+        return false;
+    }
+    return true;
+}
+
+void setBrowserOpener(std::string program) {
+    opener() = std::move(program);
+}
+
+} // namespace platform::net

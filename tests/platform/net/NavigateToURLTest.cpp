@@ -1,0 +1,92 @@
+#include "platform/net/NavigateToURL.h"
+
+#include "platform/MainLoop.h"
+#include "platform/desktop/NativeApplication.h"
+#include "support/RecordingDiagnostics.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using platform::desktop::NativeApplication;
+using platform::net::navigateToURL;
+using platform::net::URLRequest;
+
+namespace {
+
+// An opener that writes down each address it is given, in place of the desktop's.
+class NavigateToURLTest : public ::testing::Test {
+protected:
+    NavigateToURLTest() : opened(home.home() / "opened.txt") {
+        const auto opener = home.home() / "opener";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+        ::chmod(opener.c_str(), 0700);
+        platform::net::setBrowserOpener(opener.string());
+    }
+    ~NavigateToURLTest() override { platform::net::setBrowserOpener("xdg-open"); }
+
+    // What the opener wrote down, once it has written `lines` lines (or a guard time has passed).
+    std::string openedText(std::size_t lines) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string text;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream file(opened);
+            std::stringstream content;
+            content << file.rdbuf();
+            text = content.str();
+            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
+    }
+
+    testsupport::TempHome home;
+    std::filesystem::path opened;
+    platform::MainLoop loop;
+};
+
+TEST_F(NavigateToURLTest, OnlyHttpAndHttpsAddressesAreEverOpened) {
+    NativeApplication application(loop);
+    application.setWindowed(true);
+    testsupport::RecordingDiagnostics diagnostics;
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "skerrowin://play?token=secret",
+                                "ftp://files.example/a", "relative/page.html", "", "-x http://a"}) {
+        EXPECT_FALSE(navigateToURL(URLRequest(refused), "_self")) << refused;
+    }
+    EXPECT_EQ(diagnostics.lines[2].text,
+              "navigateToURL refuses \"skerrowin://play\": only http and https addresses are opened");
+    EXPECT_EQ(diagnostics.lines.size(), 7u);
+
+    // The opener runs for the allowed addresses only, each given as one argument, as it is.
+    EXPECT_TRUE(navigateToURL(URLRequest("HTTPS://platform.example/end?session=1&a=b c"), "_self"));
+    EXPECT_EQ(openedText(1), "HTTPS://platform.example/end?session=1&a=b c\n");
+    EXPECT_TRUE(navigateToURL(URLRequest("http://platform.example/next")));
+    EXPECT_EQ(openedText(2), "HTTPS://platform.example/end?session=1&a=b c\nhttp://platform.example/next\n");
+}
+
+TEST_F(NavigateToURLTest, AHeadlessRunOpensNothingAndSaysSo) {
+    testsupport::RecordingDiagnostics diagnostics;
+    EXPECT_FALSE(navigateToURL(URLRequest("https://platform.example/end?token=secret"), "_self"));
+    NativeApplication application(loop);
+    EXPECT_FALSE(navigateToURL(URLRequest("https://platform.example/end#part"), "_self"));
+    ASSERT_EQ(diagnostics.lines.size(), 2u);
+    for (const auto& line : diagnostics.lines) {
+        EXPECT_EQ(line.level, "info");
+        EXPECT_EQ(line.text, "no window: \"https://platform.example/end\" is not opened in a browser");
+    }
+
+    // Proof that nothing ran: a later allowed address is the opener's first.
+    application.setWindowed(true);
+    EXPECT_TRUE(navigateToURL(URLRequest("https://platform.example/after")));
+    EXPECT_EQ(openedText(1), "https://platform.example/after\n");
+}
+
+} // namespace
