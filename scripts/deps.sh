@@ -11,3 +11,4 @@ apt-get install -y -q --no-install-recommends \
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev \
   fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev \
   xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium
+apt-get install -y -q --no-install-recommends librsvg2-dev

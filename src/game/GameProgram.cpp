@@ -2,6 +2,7 @@
 
 #include "game/GameEngine.h"
 #include "game/GameStart.h"
+#include "game/skerrowin/fla/SymbolClasses.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -90,6 +91,7 @@ int GameProgram::run() {
     platform::Folders::setApplication(m_applicationFolder);
     auto logFile = installLogging();
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {
