@@ -7,11 +7,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace platform::display {
 
 namespace {
+
+bool transparent(cairo_surface_t* surface) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // Larger pictures of one element are not kept: the element is then not shown.
 constexpr double maxRasterSide = 4096;
@@ -75,6 +92,7 @@ bool SvgShape::prepare(const geom::Matrix& world) const {
     m_art->draw(cr, m_id);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    m_raster.blank = transparent(surface);
     m_raster.a = world.a;
     m_raster.b = world.b;
     m_raster.c = world.c;
@@ -86,7 +104,7 @@ bool SvgShape::prepare(const geom::Matrix& world) const {
 
 void SvgShape::drawContent(const RenderContext& context) const {
     const geom::Matrix& world = context.world();
-    if (m_art == nullptr || !prepare(world)) {
+    if (m_art == nullptr || !prepare(world) || m_raster.blank) {
         return;
     }
     context.paintTransformed([&] {

@@ -37,6 +37,8 @@ private:
         double a = 0, b = 0, c = 0, d = 0;
         int left = 0;
         int top = 0;
+        // Nothing shows (a click zone): nothing is painted.
+        bool blank = false;
         std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
     };
 
