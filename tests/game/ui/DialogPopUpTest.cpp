@@ -245,6 +245,8 @@ TEST_F(DialogPopUpTest, ADialogUnderAnotherPopUpClosesItselfOnly) {
                                                std::string(testsupport::popup::panelSkin) + " open"}));
     EXPECT_EQ(popUp->skin->parent(), nullptr);
     EXPECT_NE(other->skin->parent(), nullptr);
+    // The trace goes before the engine's entities do.
+    screens.popUps().removePopUp(*other);
 }
 
 } // namespace
