@@ -398,10 +398,10 @@ GUI_SYMBOLS = {
         'fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round"/>'
         '<path d="M20 8l5 4-6 3z" fill="#FFFFFF"/></g>']),
     # The bubble's origin is its top centre: the art is centred on x = 0. Frame 1 is the avatar's colour,
-    # frame 2 everybody else's.
+    # frame 2 everybody else's; their outlines differ from the figures' colours, which tests look for.
     "dialogBulle": lambda: svg((-160, 0, 320, 60), group("bgBulle", [
-        '<g id="bgBulle.frame1">%s</g>' % rect(-159, 1, 318, 58, "#FFF8E1", "#E03030", 16),
-        '<g id="bgBulle.frame2">%s</g>' % rect(-159, 1, 318, 58, "#EEF3FF", "#3050D0", 16),
+        '<g id="bgBulle.frame1">%s</g>' % rect(-159, 1, 318, 58, "#FFF8E1", "#C84848", 16),
+        '<g id="bgBulle.frame2">%s</g>' % rect(-159, 1, 318, 58, "#EEF3FF", "#4A68D8", 16),
     ]) + [text_box("content", -144, 20, 288, 22, 16, INK, "center", wrap=True)]),
     "dialogChoiceBlock": lambda: svg((0, 0, 687, 34), button_frames("", 0, 0, 687, 34, 8) + [
         click_zone("zoneClick", 0, 0, 687, 34),

@@ -130,8 +130,8 @@ TEST_F(DialogBubbleChoicePopupTest, AChoiceUnderADialogClosesItselfOnly) {
     auto lines = std::make_shared<dialog::DialogSequence::Repliques>();
     lines->push_back(std::make_shared<dialog::Replique>("guard", "Answer me."));
     int ended = 0;
-    auto dialogPopUp = std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines),
-                                                         [&ended] { ++ended; });
+    auto dialogPopUp =
+        std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), [&ended] { ++ended; });
     screens.popUps().add(dialogPopUp);
     press(*popUp, 0);
     EXPECT_EQ(picked, (std::vector<std::string>{"Yes"}));

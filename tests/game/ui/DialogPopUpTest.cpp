@@ -76,8 +76,8 @@ TEST_F(DialogPopUpTest, TheAvatarSpeaksOnFrameOneEveryoneElseOnFrameTwo) {
     screens.addSpeaker("Avatar", 300, 300);
     screens.addSpeaker("guard", 500, 300);
     const auto popUp = open({{"AVATAR", "Hello."}, {"Guard", "Halt!"}, {"avatar", "Bye."}});
-    for (const auto& [sentence, frame] : std::vector<std::pair<std::string, int>>{{"Hello.", 1}, {"Halt!", 2},
-                                                                                  {"Bye.", 1}}) {
+    for (const auto& [sentence, frame] :
+         std::vector<std::pair<std::string, int>>{{"Hello.", 1}, {"Halt!", 2}, {"Bye.", 1}}) {
         EXPECT_EQ(shown(*popUp), sentence);
         EXPECT_EQ(Clip::mc(&bubbleSkin(*popUp), "bgBulle")->currentFrame(), frame) << sentence;
         screens.frame(DialogPopUp::tapDelayMs);
@@ -206,10 +206,12 @@ TEST_F(DialogPopUpTest, AMissingSpeakerIsToldAndTheBubbleCentred) {
     screens.frame(DialogPopUp::tapDelayMs);
     tap(*popUp);
     EXPECT_EQ(shown(*popUp), "...");
-    EXPECT_TRUE(log.contains("warning", "Can't display dialog correctly because linked entity \"nobody\" doesn't "
-                                        "exist. PopUp will be centered."));
-    EXPECT_TRUE(log.contains("warning", "Can't display dialog correctly because linked entity \"statue\" doesn't "
-                                        "have Position2d component. PopUp will be centered."));
+    EXPECT_TRUE(log.contains("warning",
+                             "Can't display dialog correctly because linked entity \"nobody\" doesn't "
+                             "exist. PopUp will be centered."));
+    EXPECT_TRUE(log.contains("warning",
+                             "Can't display dialog correctly because linked entity \"statue\" doesn't "
+                             "have Position2d component. PopUp will be centered."));
 }
 
 // A speaker leaving the scene while its line shows: the bubble stops following it, is centred, and is told.

@@ -130,8 +130,8 @@ TEST_F(SliderBlockTest, TheWheelMovesTheCursorInStepsWithinItsTravel) {
     const struct {
         int delta;
         double cursor;
-    } steps[] = {{-3, 25}, {0, 40}, {-120, 55}, {-1, 70}, {-1, 85}, {-1, 90}, {-1, 90}, {5, 75}, {1, 60},
-                 {1, 45}, {1, 30}, {1, 15}, {1, 10}, {1, 10}};
+    } steps[] = {{-3, 25}, {0, 40}, {-120, 55}, {-1, 70}, {-1, 85}, {-1, 90}, {-1, 90},
+                 {5, 75},  {1, 60}, {1, 45},    {1, 30},  {1, 15},  {1, 10},  {1, 10}};
     for (const auto& step : steps) {
         wheel(step.delta);
         EXPECT_DOUBLE_EQ(cursorY(), step.cursor) << step.delta;
