@@ -13,7 +13,6 @@
 #include "platform/app/StageCanvas.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/PngCodec.h"
 #include "platform/events/MouseEvent.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
@@ -25,13 +24,11 @@
 #include "support/RecordingLog.h"
 #include "support/ScopedStage.h"
 #include "support/ScopedVirtualClock.h"
-#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,21 +63,17 @@ protected:
         quorvent::tools::container::Pool::clear();
     }
 
-    // The stage as the headless runner shows it, kept as a PNG file beside the test's home.
-    std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) {
+    // The stage as the headless runner shows it (what its screenshot writes).
+    std::shared_ptr<platform::display::BitmapData> picture() {
         const auto* drawn = canvas.draw(*stage);
         if (drawn == nullptr) {
             return nullptr;
         }
-        const auto bytes = platform::display::PngCodec::encode(*drawn);
-        std::ofstream(home.home() / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         auto copy = platform::display::BitmapData::create(drawn->width(), drawn->height(), true, 0);
         copy->draw(*drawn);
         return copy;
     }
 
-    testsupport::TempHome home;
     testsupport::RecordingLog log;
     testsupport::ScopedVirtualClock clock;
     testsupport::ScopedStage stage{800, 600};
@@ -99,7 +92,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     }
     ASSERT_TRUE(start.playing()) << log.problems();
     runner.run(2);
-    const auto scene = picture("scene.png");
+    const auto scene = picture();
     ASSERT_NE(scene, nullptr);
     const auto guard = spotOf(*scene, guardBody);
     ASSERT_GT(guard.count, 300);
@@ -111,7 +104,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
         std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), [&ended] { ++ended; });
     game.esm().popupSystem->add(dialogPopUp);
     runner.run(2);
-    const auto talking = picture("dialog.png");
+    const auto talking = picture();
     ASSERT_NE(talking, nullptr);
     // The bubble in the speaker's colour, centred over the guard (its right part may pass the view's
     // edge), its bottom on the top of the guard's image; the outline is 2 pixels.
@@ -149,7 +142,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     }
     game.esm().popupSystem->add(choice);
     runner.run(2);
-    const auto asking = picture("choice.png");
+    const auto asking = picture();
     ASSERT_NE(asking, nullptr);
     // Three white entries stacked in the lower third, over a dark panel; the ground above it untouched.
     const auto entries = spotOf(*asking, entryFill);
