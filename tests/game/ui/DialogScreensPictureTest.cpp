@@ -24,6 +24,7 @@
 #include "support/RecordingLog.h"
 #include "support/ScopedStage.h"
 #include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,8 @@ protected:
         return copy;
     }
 
+    // The game caches what it loads in its home.
+    testsupport::TempHome home;
     testsupport::RecordingLog log;
     testsupport::ScopedVirtualClock clock;
     testsupport::ScopedStage stage{800, 600};
