@@ -364,7 +364,7 @@ def button_frames(path, x, y, width, height, radius, icon=lambda frame: ""):
 def slider(path, x, y, width, height):
     """A slider block's clip: the window and list holder, the bar and its cursor, a waiting mark, a message."""
     return group(path, [
-        rect(x, y, width, height, "#FFFFFF", extra=' id="%s.maskReference"' % path),
+        click_zone(path + ".maskReference", x, y, width, height),
         rect(x, y, width, height, extra=' id="%s.container"' % path),
         rect(x + width + 23, y, 10, height, "#3A4658", radius=5, extra=' id="%s.barScroll"' % path),
         rect(x + width + 19, y, 18, 40, "#F0C020", "#B08A10", 9, extra=' id="%s.cursor"' % path),
@@ -374,9 +374,9 @@ def slider(path, x, y, width, height):
     ])
 
 
-def panel(x, y, width, height, fill="#1F2A3A", accent="#F0C020"):
-    return [rect(x, y, width, height, fill, radius=14, extra=' fill-opacity="0.94"'),
-            rect(x + 14, y, width - 28, 3, accent)]
+def panel(x, y, width, height, fill="#1F2A3A", accent="#F0C020", radius=14):
+    return [rect(x, y, width, height, fill, radius=radius),
+            rect(x + radius, y, width - 2 * radius, 3, accent)]
 
 
 def cross(x, y, size):
@@ -407,7 +407,7 @@ GUI_SYMBOLS = {
         click_zone("zoneClick", 0, 0, 687, 34),
         text_box("title", 14, 6, 660, 22, 15),
     ]),
-    "dialogChoicePopup": lambda: svg((0, 0, 800, 200), ['<g id="frame1">'] + panel(0, 0, 800, 214) + ['</g>'] + [
+    "dialogChoicePopup": lambda: svg((0, 0, 800, 200), ['<g id="frame1">'] + panel(0, 0, 800, 200, radius=0) + ['</g>'] + [
         text_box("title", 20, 8, 760, 24, 18, "#FFFFFF", bold=True),
     ] + slider("choiceSlider", 20, 34, 687, 163)),
     # Over the whole design area, so that a tap anywhere reaches the pop-up; it shows nothing.

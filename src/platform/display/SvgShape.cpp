@@ -15,19 +15,33 @@ namespace platform::display {
 
 namespace {
 
-bool transparent(cairo_surface_t* surface) {
+// Whether every pixel of the surface has that alpha.
+bool allAlpha(cairo_surface_t* surface, std::uint32_t alpha) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const int width = cairo_image_surface_get_width(surface);
     for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0) {
+            if ((row[x] >> 24) != alpha) {
                 return false;
             }
         }
     }
     return true;
+}
+
+// The same pixels without alpha, which cairo copies instead of blending.
+cairo_surface_t* withoutAlpha(cairo_surface_t* surface) {
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(surface),
+                                                         cairo_image_surface_get_height(surface));
+    cairo_t* cr = cairo_create(opaque);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(opaque);
+    return opaque;
 }
 
 // Larger pictures of one element are not kept: the element is then not shown.
@@ -92,7 +106,10 @@ bool SvgShape::prepare(const geom::Matrix& world) const {
     m_art->draw(cr, m_id);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    m_raster.blank = transparent(surface);
+    m_raster.blank = allAlpha(surface, 0);
+    if (allAlpha(surface, 0xFF)) {
+        m_raster.surface.reset(withoutAlpha(surface));
+    }
     m_raster.a = world.a;
     m_raster.b = world.b;
     m_raster.c = world.c;

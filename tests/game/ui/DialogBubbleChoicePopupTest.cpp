@@ -5,6 +5,7 @@
 #include "game/ui/DialogPopUp.h"
 #include "game/ui/other/SliderBlock.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
 #include "quorvent/gui/buttons/TextButton.h"
@@ -117,10 +118,16 @@ TEST_F(DialogBubbleChoicePopupTest, ALongListScrolls) {
 
 // Bottom-left in the pop-up layer, its top edge 200 pixels above the layer's bottom, whatever its art's height.
 TEST_F(DialogBubbleChoicePopupTest, ItStandsOnTheBottomOfTheLayer) {
-    const auto popUp = ask({"Yes", "No"});
+    auto popUp = std::make_shared<DialogBubbleChoicePopup>("Taller?");
+    auto tall = std::make_shared<platform::display::Shape>();
+    tall->graphics().beginFill(0x000000);
+    tall->graphics().drawRect(0, 0, 10, 320);
+    tall->graphics().endFill();
+    popUp->skin->addChild(tall);
+    screens.popUps().add(popUp);
+    EXPECT_DOUBLE_EQ(popUp->skin->height(), 320);
     EXPECT_DOUBLE_EQ(popUp->skin->x(), 0);
     EXPECT_DOUBLE_EQ(popUp->skin->y(), 600 - DialogBubbleChoicePopup::height);
-    EXPECT_NE(popUp->skin->height(), DialogBubbleChoicePopup::height);
 }
 
 // A choice picked while a dialog has opened over it closes itself, not the dialog on top.

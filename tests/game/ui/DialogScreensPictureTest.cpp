@@ -147,15 +147,20 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     runner.run(2);
     const auto asking = picture();
     ASSERT_NE(asking, nullptr);
-    // Three white entries stacked in the lower third, over a dark panel; the ground above it untouched.
-    const auto entries = spotOf(*asking, entryFill);
-    EXPECT_GT(entries.count, 3 * 600 * 25);
-    EXPECT_GE(entries.top, 400);
-    EXPECT_LE(entries.bottom, 600);
+    // Three white entries stacked in the lower third, over a dark panel, along x = 300 (the guard, who may
+    // show the pointer's highlight, stands at 650).
+    int first = -1;
+    int last = -1;
     int rows = 0;
-    for (int y = entries.top; y < entries.bottom; ++y) {
-        rows += asking->getPixel32(300, y) == 0xFFFFFFFFu ? 1 : 0;
+    for (int y = 0; y < asking->height(); ++y) {
+        if (asking->getPixel32(300, y) == (0xFF000000u | entryFill)) {
+            first = first < 0 ? y : first;
+            last = y;
+            ++rows;
+        }
     }
+    EXPECT_GE(first, 400);
+    EXPECT_LT(last, 600);
     EXPECT_GT(rows, 3 * 25);
     EXPECT_LT(rows, 3 * 34);
     // The ground shows above the panel only (and in its rounded top corners).

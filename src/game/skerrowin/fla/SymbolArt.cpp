@@ -7,6 +7,7 @@
 #include "platform/display/SvgShape.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
@@ -173,12 +174,13 @@ SymbolArt::TextFieldPtr SymbolArt::textField(std::string_view path) const {
 }
 
 SymbolArt::ClipPtr SymbolArt::slider(std::string_view path) const {
-    auto container = holder(join(path, "container"));
-    auto mask = clip(join(path, "maskReference"));
-    container->setMask(mask);
-    return clip(path, 1,
-                {clip(join(path, "barScroll")), container, mask, clip(join(path, "cursor")),
-                 clip(join(path, "waitAnim")), textField(join(path, "infos"))});
+    auto window = clip(join(path, "maskReference"));
+    auto slider = clip(path, 1,
+                       {clip(join(path, "barScroll")), holder(join(path, "container")), window,
+                        clip(join(path, "cursor")), clip(join(path, "waitAnim")), textField(join(path, "infos"))});
+    // The list shows through the window's box: a clip to a rectangle costs nothing like a drawn mask.
+    slider->setScrollRect(platform::geom::Rectangle(0, 0, slider->width(), window->y() + window->height()));
+    return slider;
 }
 
 void SymbolArt::fill(MovieClip& symbol, int frames, std::vector<ObjectPtr> children) const {

@@ -45,8 +45,9 @@ public:
     // A child clip placed by its element but showing nothing of it: a holder for what code adds.
     [[nodiscard]] ClipPtr holder(std::string_view path) const;
     [[nodiscard]] TextFieldPtr textField(std::string_view path) const;
-    // The clip that a slider block drives: "cursor", "barScroll", "container" (masked by
-    // "maskReference"), "waitAnim", "maskReference" and the text field "infos".
+    // The clip that a slider block drives: "cursor", "barScroll", "container", "waitAnim", "maskReference"
+    // (the window, whose height the slider reads) and the text field "infos"; it shows nothing below the
+    // window's bottom.
     [[nodiscard]] ClipPtr slider(std::string_view path) const;
     // Gives the symbol itself its frames, each showing children above the frame's art.
     void fill(platform::display::MovieClip& symbol, int frames, std::vector<ObjectPtr> children) const;
