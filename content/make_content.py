@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds the sample world's binary files from code: the model archives (descriptor XML, PNG frames or
-atlases and, for the avatar, binary depth maps), and copies the text files beside them, so that the output folder is
+atlases and, for the avatar, binary depth maps) and the interface symbols' SVG art, and copies the text files beside them, so that the output folder is
 an application folder the game can load from.
 
     make_content.py SOURCE_FOLDER OUTPUT_FOLDER
@@ -311,6 +311,132 @@ MODELS = {
 }
 
 
+# The interface symbols' art: one SVG picture per symbol, "gui/<symbol>.svg". Element ids are the paths of
+# the symbol's children ("choiceSlider.cursor"); "<path>.frameN" is frame N of a clip ("frameN" of the
+# symbol); a text field is a box with its text style in "data-" attributes (see README.md).
+INK = "#1E2530"
+# Fill and outline of the eight button frames: standard, rollover, press, disabled, then the same selected.
+BUTTON_FRAMES = [("#FFFFFF", "#9AA7B8"), ("#FFF4CC", "#F0C020"), ("#F0C020", "#B08A10"), ("#C8CDD4", "#9AA7B8"),
+                 ("#E3F6E6", "#30B040"), ("#CDEFD3", "#30B040"), ("#30B040", "#1E7A2E"), ("#C8D4CA", "#7A9A80")]
+
+
+def svg(view, body):
+    x, y, width, height = view
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%g %g %g %g" width="%g" height="%g">\n%s</svg>\n' %
+            (x, y, width, height, width, height, "".join("  %s\n" % line for line in body)))
+
+
+def rect(x, y, width, height, fill="none", stroke=None, radius=0, extra=""):
+    outline = ' stroke="%s" stroke-width="2"' % stroke if stroke else ""
+    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"%s%s/>' % (x, y, width, height, radius, fill,
+                                                                                   outline, extra)
+
+
+def text_box(path, x, y, width, height, size, colour=INK, align="left", bold=False, wrap=False):
+    return ('<rect id="%s" x="%g" y="%g" width="%g" height="%g" fill="none" data-font-size="%g" '
+            'data-text-color="%s" data-align="%s" data-bold="%s" data-wrap="%s"/>' %
+            (path, x, y, width, height, size, colour, align, "true" if bold else "false", "true" if wrap else "false"))
+
+
+def click_zone(path, x, y, width, height):
+    # Takes the presses without showing anything.
+    return '<rect id="%s" x="%g" y="%g" width="%g" height="%g" fill="#000000" fill-opacity="0"/>' % (path, x, y,
+                                                                                                     width, height)
+
+
+def group(path, lines):
+    return ['<g id="%s">' % path] + ["  " + line for line in lines] + ["</g>"]
+
+
+def frame_id(path, frame):
+    return "%s.frame%d" % (path, frame) if path else "frame%d" % frame
+
+
+def button_frames(path, x, y, width, height, radius, icon=lambda frame: ""):
+    """The eight button frames of a clip: a rounded box in each frame's colours, with an optional icon."""
+    lines = []
+    for frame, (fill, outline) in enumerate(BUTTON_FRAMES, 1):
+        lines.append('<g id="%s">%s%s</g>' % (frame_id(path, frame), rect(x + 1, y + 1, width - 2, height - 2, fill,
+                                                                        outline, radius), icon(frame)))
+    return lines
+
+
+def slider(path, x, y, width, height):
+    """A slider block's clip: the window and list holder, the bar and its cursor, a waiting mark, a message."""
+    return group(path, [
+        click_zone(path + ".maskReference", x, y, width, height),
+        rect(x, y, width, height, extra=' id="%s.container"' % path),
+        rect(x + width + 23, y, 10, height, "#3A4658", radius=5, extra=' id="%s.barScroll"' % path),
+        rect(x + width + 19, y, 18, 40, "#F0C020", "#B08A10", 9, extra=' id="%s.cursor"' % path),
+        '<circle id="%s.waitAnim" cx="%g" cy="%g" r="12" fill="none" stroke="#F0C020" stroke-width="4" '
+        'stroke-dasharray="40 20"/>' % (path, x + width / 2, y + height / 2),
+        text_box(path + ".infos", x, y + height / 2 - 12, width, 24, 15, "#FFFFFF", "center"),
+    ])
+
+
+def panel(x, y, width, height, fill="#1F2A3A", accent="#F0C020", radius=14):
+    return [rect(x, y, width, height, fill, radius=radius),
+            rect(x + radius, y, width - 2 * radius, 3, accent)]
+
+
+def cross(x, y, size):
+    return ('<path d="M%g %gL%g %gM%g %gL%g %g" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"/>' %
+            (x, y, x + size, y + size, x + size, y, x, y + size))
+
+
+def bag(frame):
+    colour = "#FFFFFF" if frame in (3, 7) else INK
+    return ('<path d="M20 26h24l4 26H16z" fill="none" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+            '<path d="M25 26v-4a7 7 0 0 1 14 0v4" fill="none" stroke="%s" stroke-width="3"/>' % (colour, colour))
+
+
+GUI_SYMBOLS = {
+    "closeBtn": lambda: svg((0, 0, 36, 36), ['<g id="frame1"><circle cx="18" cy="18" r="17" fill="#E03030"/>%s</g>' %
+                                             cross(11, 11, 14)]),
+    "reloadBtn": lambda: svg((0, 0, 36, 36), [
+        '<g id="frame1"><circle cx="18" cy="18" r="17" fill="#3050D0"/><path d="M26 18a8 8 0 1 1-3-6.2" '
+        'fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round"/>'
+        '<path d="M20 8l5 4-6 3z" fill="#FFFFFF"/></g>']),
+    # The bubble's origin is its top centre: the art is centred on x = 0. Frame 1 is the avatar's colour,
+    # frame 2 everybody else's; their outlines differ from the figures' colours, which tests look for.
+    "dialogBulle": lambda: svg((-160, 0, 320, 60), group("bgBulle", [
+        '<g id="bgBulle.frame1">%s</g>' % rect(-159, 1, 318, 58, "#FFF8E1", "#C84848", 16),
+        '<g id="bgBulle.frame2">%s</g>' % rect(-159, 1, 318, 58, "#EEF3FF", "#4A68D8", 16),
+    ]) + [text_box("content", -144, 20, 288, 22, 16, INK, "center", wrap=True)]),
+    "dialogChoiceBlock": lambda: svg((0, 0, 687, 34), button_frames("", 0, 0, 687, 34, 8) + [
+        click_zone("zoneClick", 0, 0, 687, 34),
+        text_box("title", 14, 6, 660, 22, 15),
+    ]),
+    "dialogChoicePopup": lambda: svg((0, 0, 800, 200), ['<g id="frame1">'] + panel(0, 0, 800, 200, radius=0) + ['</g>'] + [
+        text_box("title", 20, 8, 760, 24, 18, "#FFFFFF", bold=True),
+    ] + slider("choiceSlider", 20, 34, 687, 163)),
+    # Over the whole design area, so that a tap anywhere reaches the pop-up; it shows nothing.
+    "dialogPopUp": lambda: svg((0, 0, 800, 600), [click_zone("bg", 0, 0, 800, 600)]),
+    "hud.inventory": lambda: svg((0, 0, 76, 72), group("btnInventory", button_frames("btnInventory", 0, 8, 64, 64, 14,
+                                                                                        bag) +
+                                                        [click_zone("btnInventory.zoneClick", 0, 8, 64, 64)]) +
+                                 group("notif", ['<circle id="notif.frame1" cx="62" cy="14" r="13" fill="#E03030"/>',
+                                                 text_box("notif.nbreNotif", 49, 4, 26, 20, 13, "#FFFFFF", "center",
+                                                          bold=True)])),
+    "inventoryItemSlider": lambda: svg((0, 0, 420, 40), button_frames("", 0, 0, 420, 40, 8) + [
+        click_zone("zoneClick", 0, 0, 420, 40),
+        text_box("title", 14, 9, 390, 22, 15),
+    ]),
+    "inventoryPopup": lambda: svg((0, 0, 720, 460), ['<g id="frame1">'] + panel(0, 0, 720, 460) + [
+        '<text x="20" y="38" font-family="DejaVu Sans" font-size="22" font-weight="bold" fill="#FFFFFF">'
+        'Inventory</text>', '</g>',
+        rect(470, 60, 230, 300, extra=' id="displayContainer"'),
+    ] + group("closeBtn", button_frames("closeBtn", 676, 8, 36, 36, 18, lambda frame: cross(687, 19, 14).replace(
+        "#FFFFFF", INK)) + [click_zone("closeBtn.zoneClick", 676, 8, 36, 36)]) + slider("slider", 20, 60, 400, 380)),
+    "itemDisplay": lambda: svg((0, 0, 230, 300), ['<g id="frame1">%s</g>' % rect(1, 1, 228, 298, "#FFFFFF",
+                                                                                  "#9AA7B8", 12),
+                                                  text_box("title", 12, 12, 206, 26, 18, INK, "center", True, True),
+                                                  text_box("desc", 12, 48, 206, 240, 14, INK, "left", wrap=True)]),
+    "textBlock": lambda: svg((0, 0, 600, 140), ['<g id="frame1">'] + panel(0, 0, 600, 140) + [
+        '</g>', text_box("content", 20, 16, 560, 108, 16, "#FFFFFF", "left", wrap=True)]),
+}
+
+
 def write_zip(path, entries):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     temporary = path + ".part"
@@ -324,16 +450,31 @@ def write_zip(path, entries):
     os.replace(temporary, path)
 
 
+def gui_file(symbol):
+    return "gui/%s.svg" % symbol
+
+
+def write_text(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = path + ".part"
+    with open(temporary, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+    os.replace(temporary, path)
+
+
 def main():
     if sys.argv[1:] == ["--list"]:
         # For the build: what is copied, then what is made.
-        print(";".join(["text=" + path for path in TEXT_FILES] + ["archive=" + path for path in MODELS]))
+        print(";".join(["text=" + path for path in TEXT_FILES] + ["archive=" + path for path in MODELS] +
+                       ["gui=" + gui_file(symbol) for symbol in GUI_SYMBOLS]))
         return
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     source, output = sys.argv[1], sys.argv[2]
     for path, make in MODELS.items():
         write_zip(os.path.join(output, path), make())
+    for symbol, make in GUI_SYMBOLS.items():
+        write_text(os.path.join(output, gui_file(symbol)), make())
     for path in TEXT_FILES:
         target = os.path.join(output, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)

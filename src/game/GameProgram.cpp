@@ -2,6 +2,7 @@
 
 #include "game/GameEngine.h"
 #include "game/GameStart.h"
+#include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/tracker/TrackerEnums.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -124,6 +125,7 @@ int GameProgram::run() {
     }
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
+    skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {

@@ -158,6 +158,21 @@ void PopUpSystem::removeActual() {
     removeNode(m_currentPopUp);
 }
 
+void PopUpSystem::removePopUp(const PopUp& popUp) {
+    if (m_engine == nullptr) {
+        return;
+    }
+    for (PopUpNode* node = m_popUpStack->head(); node != nullptr; node = node->next) {
+        if (node->popUp == &popUp) {
+            removeNode(node);
+            return;
+        }
+    }
+    Monitoring::log(Criticality::warning,
+                    formatText("ABORTED - PopUp {} is not in the stack", platform::ecma::inQuotes(popUp.name)),
+                    "popup");
+}
+
 PopUpNode* PopUpSystem::findPopUpNode(std::string_view name) const {
     for (PopUpNode* node = m_popUpStack == nullptr ? nullptr : m_popUpStack->head(); node != nullptr;
          node = node->next) {

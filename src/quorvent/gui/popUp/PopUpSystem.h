@@ -55,6 +55,8 @@ public:
     // Closes the pop-up of that node when it is open; refused with an error while it opens or closes.
     void removeNode(nodes::PopUpNode* node);
     void removeActual();
+    // Closes that very pop-up wherever it stands in the stack; one that is not in it is logged.
+    void removePopUp(const components::PopUp& popUp);
     void remove(std::string_view name);
     void relocateMask();
     void relocate(components::PopUp& popUp);

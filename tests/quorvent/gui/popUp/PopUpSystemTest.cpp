@@ -251,6 +251,24 @@ TEST_F(PopUpSystemTest, RemovingAnEntryBelowTheTopClosesItInPlace) {
     EXPECT_EQ(mouseOf(layerOf(DefaultLayer::sceneLayer)), (Mouse{false, false}));
 }
 
+// Two pop-ups of one skin, so of one name: each closes by what it is, wherever it stands.
+TEST_F(PopUpSystemTest, APopUpRemovedByIdentityClosesItselfOnly) {
+    auto first = make();
+    auto second = make();
+    auto third = make();
+    system->add(first, "same");
+    system->add(second, "same");
+    system->add(third, "top");
+    system->removePopUp(*second);
+    EXPECT_EQ(currentName(), "top");
+    EXPECT_EQ(second->skin->parent(), nullptr);
+    EXPECT_NE(first->skin->parent(), nullptr);
+    system->removePopUp(*second);
+    EXPECT_TRUE(log.contains("warning", "ABORTED - PopUp \"test.popup.PanelSkin\" is not in the stack"));
+    system->removePopUp(*third);
+    EXPECT_EQ(system->currentPopUp()->popUp, first.get());
+}
+
 TEST_F(PopUpSystemTest, ReportsRemovalsWithNothingToRemove) {
     system->removeActual();
     system->remove("nobody");

@@ -1,0 +1,121 @@
+// Whole frames of the game in the sample world's first scene with a dialog line over the guard and a
+// choice of three answers open, against the same frames with the pop-up layer hidden (the scene alone is
+// drawn; the bubble's following of its speaker, a few microseconds, still runs), in turns. Each frame runs
+// the engine's "game" state once and draws the stage into an 800 x 600 picture, as the headless game does.
+#include "game/Application.h"
+#include "game/GameEngine.h"
+#include "game/GameStart.h"
+#include "game/dialog/DialogSequence.h"
+#include "game/dialog/Replique.h"
+#include "game/skerrowin/fla/SymbolClasses.h"
+#include "game/ui/DialogBubbleChoicePopup.h"
+#include "game/ui/DialogPopUp.h"
+#include "platform/Folders.h"
+#include "platform/MainLoop.h"
+#include "platform/app/StageRunner.h"
+#include "platform/display/Stage.h"
+#include "quorvent/assets/Assets.h"
+#include "quorvent/gui/popUp/PopUpSystem.h"
+#include "quorvent/iso/IsoEsm.h"
+#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/standard/layer/DisplayLayerSystem.h"
+#include "quorvent/standard/layer/components/DisplayLayer.h"
+#include "quorvent/tools/container/Pool.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
+#include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
+#include "support/Turns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The game playing in the sample world, reached through the application's record as the screens reach it.
+class PlayingGame {
+public:
+    PlayingGame() {
+        quorvent::assets::Assets::global().reset();
+        quorvent::tools::container::Pool::clear();
+        platform::Folders::setApplication(QUORVENT_CONTENT);
+        auto& registry = quorvent::tools::factory::ClassRegistry::global();
+        quorvent::scripts::ScriptClasses::registerAll(registry);
+        skerrowin::fla::SymbolClasses::registerAll(registry);
+        stage.setSize(800, 600);
+        app.skerrowinEngine = std::shared_ptr<quorvent::iso::IsoEsm>(std::shared_ptr<void>(), &game.esm());
+        start.start();
+        for (int i = 0; i < 600 && !start.playing(); ++i) {
+            frame();
+        }
+    }
+    ~PlayingGame() {
+        game.engine().removeAllEntities();
+        frame();
+        quorvent::assets::Assets::global().reset();
+        platform::Folders::setApplication({});
+        quorvent::tools::container::Pool::clear();
+    }
+    PlayingGame(const PlayingGame&) = delete;
+    PlayingGame& operator=(const PlayingGame&) = delete;
+
+    void frame() {
+        clock->advance(1000.0 / 60);
+        runner.run(1);
+    }
+
+    void openDialogAndChoice() {
+        auto lines = std::make_shared<dialog::DialogSequence::Repliques>();
+        lines->push_back(std::make_shared<dialog::Replique>("guard", "Halt! Nobody passes the gate without a key."));
+        game.esm().popupSystem->add(
+            std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), nullptr));
+        auto choice = std::make_shared<ui::DialogBubbleChoicePopup>("What do you answer?");
+        for (const char* answer : {"I have the key.", "I will look for it.", "Goodbye."}) {
+            choice->addChoice(answer, nullptr);
+        }
+        game.esm().popupSystem->add(choice);
+    }
+
+    void showPopUps(bool shown) { game.esm().layerSystem->get("popuplayer")->layer->setVisible(shown); }
+
+    testsupport::TempHome home;
+    testsupport::ScopedVirtualClock clock;
+    platform::display::Stage stage;
+    Application app;
+    GameEngine game;
+    GameStart start{game};
+    platform::app::StageRunner runner{stage, platform::MainLoop::instance()};
+};
+
+void BM_DialogAndChoiceFrame(benchmark::State& state) {
+    PlayingGame playing;
+    if (!playing.start.playing()) {
+        state.SkipWithError("the sample world did not start");
+        return;
+    }
+    playing.openDialogAndChoice();
+    if (playing.game.esm().popupSystem->currentPopUp() == nullptr) {
+        state.SkipWithError("the pop-ups did not open");
+        return;
+    }
+    // Every picture drawn once before measuring, as in a running game.
+    for (int i = 0; i < 10; ++i) {
+        playing.frame();
+    }
+    benchsupport::Turns turns;
+    for (auto _ : state) {
+        state.SetIterationTime(turns.run(
+            [&] {
+                playing.showPopUps(true);
+                playing.frame();
+            },
+            [&] {
+                playing.showPopUps(false);
+                playing.frame();
+            }));
+    }
+    state.counters["x_plain_scene"] = turns.ratio();
+}
+BENCHMARK(BM_DialogAndChoiceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

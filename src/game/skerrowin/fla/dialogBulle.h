@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/display/MovieClip.h"
+
+#include <memory>
+
+namespace platform::text {
+class TextField;
+}
+
+namespace skerrowin::fla {
+
+// The speech bubble: its background (frame 1 for the avatar, 2 for anyone else) and its text, centred on x = 0.
+class dialogBulle : public platform::display::MovieClip {
+public:
+    dialogBulle();
+
+    std::shared_ptr<platform::display::MovieClip> bgBulle;
+    std::shared_ptr<platform::text::TextField> content;
+};
+
+} // namespace skerrowin::fla

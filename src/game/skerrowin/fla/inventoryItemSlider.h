@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/display/MovieClip.h"
+
+#include <memory>
+
+namespace platform::text {
+class TextField;
+}
+
+namespace skerrowin::fla {
+
+// One item button of the inventory pop-up: a text button with the eight button frames.
+class inventoryItemSlider : public platform::display::MovieClip {
+public:
+    inventoryItemSlider();
+
+    std::shared_ptr<platform::display::MovieClip> zoneClick;
+    std::shared_ptr<platform::text::TextField> title;
+};
+
+} // namespace skerrowin::fla

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "quorvent/gui/popUp/components/PopUp.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+class MovieClip;
+}
+namespace quorvent::gui::buttons {
+class TextButton;
+}
+
+namespace ui {
+
+namespace other {
+class SliderBlock;
+}
+
+// The pop-up on which the player answers a question: the title above a scrollable list of answers, one
+// text button each, along the bottom of the pop-up layer. Picking an answer closes this pop-up, then
+// runs that answer's callback; the pop-up is then spent.
+class DialogBubbleChoicePopup : public quorvent::gui::popUp::components::PopUp {
+public:
+    using Choice = std::function<void()>;
+
+    static constexpr double height = 200;
+    static constexpr double entrySpacing = 2;
+    static constexpr double maskWidth = 687;
+    static constexpr double maskHeight = 163;
+
+    explicit DialogBubbleChoicePopup(const std::optional<std::string>& title);
+    ~DialogBubbleChoicePopup() override;
+
+    void onOpen() override;
+    void onClose() override;
+    void init() override;
+    // Fixed, so that the top edge stands that high above the layer's bottom whatever the skin's height.
+    [[nodiscard]] double getHeight() const override;
+    virtual void onSelectBtn(const Choice& callback);
+    virtual void addChoice(const std::string& text, Choice callback);
+
+    // The answers' buttons in the order they were added; empty once closed.
+    [[nodiscard]] const std::vector<std::shared_ptr<quorvent::gui::buttons::TextButton>>& buttons() const {
+        return m_choiceBtns;
+    }
+    [[nodiscard]] other::SliderBlock* slider() const { return m_sliderBlock.get(); }
+
+private:
+    std::shared_ptr<other::SliderBlock> m_sliderBlock;
+    std::shared_ptr<platform::display::MovieClip> m_skin;
+    std::vector<std::shared_ptr<quorvent::gui::buttons::TextButton>> m_choiceBtns;
+};
+
+} // namespace ui

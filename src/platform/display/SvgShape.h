@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/geom/Point.h"
+
+#include <memory>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::display {
+
+class SvgArt;
+
+// One element of a vector picture as a display object, the picture's point `origin` at the object's
+// origin. The element is turned into pixels once for each scale and rotation it is shown at and
+// then placed on whole pixels, so showing it again costs one copy.
+class SvgShape : public DisplayObject {
+public:
+    SvgShape(std::shared_ptr<const SvgArt> art, std::string id, geom::Point origin = {});
+    ~SvgShape() override;
+
+    [[nodiscard]] const std::string& id() const { return m_id; }
+
+protected:
+    [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
+    void drawContent(const RenderContext& context) const override;
+    [[nodiscard]] bool hitContent(const geom::Point& local) const override;
+
+private:
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* surface) const;
+    };
+    // The element's pixels for one linear part of the world matrix, with where its top left lies
+    // from the object's origin in device pixels.
+    struct Raster {
+        double a = 0, b = 0, c = 0, d = 0;
+        int left = 0;
+        int top = 0;
+        // Nothing shows (a click zone): nothing is painted.
+        bool blank = false;
+        std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+    };
+
+    // False when the element cannot be shown at that matrix (nothing to draw, or too large).
+    bool prepare(const geom::Matrix& world) const;
+
+    std::shared_ptr<const SvgArt> m_art;
+    std::string m_id;
+    geom::Point m_origin;
+    mutable Raster m_raster;
+};
+
+} // namespace platform::display
