@@ -92,13 +92,14 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             return std::nullopt;
         }
     }
-    options.virtualClock = clock.value_or(options.headless);
+    options.virtualClock = clock.value_or(options.headless && (options.frames || !options.input.empty()));
     return options;
 }
 
 std::string_view RunOptions::usage() {
     return "  --headless           run without a window\n"
-           "  --frames N           stop after N frames (otherwise: when the window is closed)\n"
+           "  --frames N           stop after N frames (otherwise: when the window is closed; headless, when\n"
+           "                       the scripted input has run out, or without --input when interrupted)\n"
            "  --screenshot FILE    write a PNG of the stage after the last frame\n"
            "  --input FILE         scripted input: lines \"<n>f|<n>ms key_down|key_up <key>\",\n"
            "                       \"... activate|deactivate\", \"... resize <w> <h>\",\n"
@@ -107,7 +108,8 @@ std::string_view RunOptions::usage() {
            "                       \"... pointer_leave\", \"... screenshot <file>\" (a PNG, relative to the\n"
            "                       working folder); # starts a comment\n"
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
-           "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
+           "  --clock virtual|real virtual: frames follow each other without waiting (default when headless\n"
+           "                       with --frames or --input)\n"
            "  --help               this text\n";
 }
 

@@ -7,13 +7,31 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <string_view>
 
 namespace platform::app {
+
+namespace {
+
+// Without a display SDL falls back to a driver that shows nothing, and a windowed run would go on unseen.
+// One asked for by name (SDL_VIDEODRIVER) is taken as meant.
+bool showsNothing(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return std::getenv("SDL_VIDEODRIVER") == nullptr && (name == "offscreen" || name == "dummy");
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        error = std::string("no display: SDL found only its \"") + driver + "\" video driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
