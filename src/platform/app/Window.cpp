@@ -16,15 +16,28 @@ namespace platform::app {
 namespace {
 
 // Without a display SDL falls back to a driver that shows nothing, and a windowed run would go on unseen.
-// One asked for by name (SDL_VIDEODRIVER) is taken as meant.
+// A driver asked for by name (SDL_VIDEODRIVER) is taken as meant.
+bool driverNamed() {
+    return std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 bool showsNothing(const char* driver) {
     const std::string_view name = driver != nullptr ? driver : "";
-    return std::getenv("SDL_VIDEODRIVER") == nullptr && (name == "offscreen" || name == "dummy");
+    return !driverNamed() && (name == "offscreen" || name == "dummy");
 }
 
 } // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    if (!driverNamed() && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -271,7 +271,7 @@ TEST(WindowDisplayTest, WithoutADisplayNoWindowIsMadeUnlessADriverIsNamed) {
     environment.unset("SDL_VIDEODRIVER");
     std::string error;
     EXPECT_EQ(Window::open("test", 320, 200, error), nullptr);
-    EXPECT_EQ(error, "no display: SDL found only its \"offscreen\" video driver, which shows nothing");
+    EXPECT_EQ(error, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
     environment.set("SDL_VIDEODRIVER", "offscreen");
     error.clear();
