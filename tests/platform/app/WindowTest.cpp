@@ -262,8 +262,8 @@ TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
     EXPECT_EQ(journalOf(true), expected);
 }
 
-// Without a display SDL would fall back to its off-screen driver: the window is refused with the reason, unless
-// that driver is asked for by name.
+// Without a display SDL would fall back to a driver that shows nothing: the window is refused with the reason,
+// unless such a driver is asked for by name.
 TEST(WindowDisplayTest, WithoutADisplayNoWindowIsMadeUnlessADriverIsNamed) {
     testsupport::ScopedEnvironment environment;
     environment.unset("DISPLAY");
@@ -273,7 +273,7 @@ TEST(WindowDisplayTest, WithoutADisplayNoWindowIsMadeUnlessADriverIsNamed) {
     EXPECT_EQ(Window::open("test", 320, 200, error), nullptr);
     EXPECT_EQ(error, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
-    environment.set("SDL_VIDEODRIVER", "offscreen");
+    environment.set("SDL_VIDEODRIVER", "dummy");
     error.clear();
     EXPECT_NE(Window::open("test", 320, 200, error), nullptr) << error;
 }
