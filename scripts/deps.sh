@@ -5,8 +5,25 @@ if [[ $EUID -ne 0 ]]; then
   exec sudo "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends \
+# A freshly booted machine often updates its packages by itself: while that holds the package manager's lock,
+# wait for it (LOCK_WAIT seconds at most, default 600) instead of failing at once.
+apt_get() {
+  local deadline=$((SECONDS + ${LOCK_WAIT:-600})) errors
+  errors="$(mktemp)"
+  until LC_ALL=C apt-get "$@" 2>"$errors"; do
+    cat "$errors" >&2
+    if ! grep -q 'Could not get lock' "$errors" || ((SECONDS >= deadline)); then
+      rm -f "$errors"
+      return 1
+    fi
+    echo "deps.sh: the package manager is busy; trying again in 5 seconds" >&2
+    sleep 5
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+}
+apt_get update -q
+apt_get install -y -q --no-install-recommends \
   g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev \
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev \
   fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev \

@@ -141,6 +141,8 @@ int GameProgram::run() {
     auto stage = std::make_shared<platform::display::Stage>();
     stage->setAlign(platform::display::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
+    // A window wider or taller than the scene's design shows the letterbox's black around it, not white.
+    stage->setColor(0x000000);
     stage->setSize(m_options.width, m_options.height);
     GameEngine game;
     GameStart start(game);

@@ -48,8 +48,15 @@ std::filesystem::path Folders::base() {
 }
 
 std::filesystem::path Folders::documents() {
-    auto folder = base();
-    return folder.empty() ? folder : folder / "documents";
+    if (auto home = absoluteFromEnvironment("QUORVENT_HOME"); !home.empty()) {
+        return home / "documents";
+    }
+    // The user's documents, shared by every application: each keeps its files in a folder named after itself.
+    if (auto documents = absoluteFromEnvironment("XDG_DOCUMENTS_DIR"); !documents.empty()) {
+        return documents;
+    }
+    auto home = absoluteFromEnvironment("HOME");
+    return home.empty() ? home : home / "Documents";
 }
 
 std::filesystem::path Folders::storage() {

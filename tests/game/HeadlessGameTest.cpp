@@ -18,13 +18,15 @@ namespace {
 using platform::display::BitmapData;
 
 // Runs the game headless with the scripted input and gives the screenshot of its last frame.
-std::shared_ptr<BitmapData> screenshotOfRun(const testsupport::TempHome& home, const std::string& script) {
+std::shared_ptr<BitmapData> screenshotOfRun(const testsupport::TempHome& home, const std::string& script,
+                                            int frames = 4) {
     const auto input = home.home() / "input.txt";
     const auto picture = home.home() / "stage.png";
     std::ofstream(input) << script;
     // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" SKERROWIN_PROGRAM "' --headless --frames 4 --input '" +
-                                input.string() + "' --screenshot '" + picture.string() + "' > /dev/null";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" SKERROWIN_PROGRAM "' --headless --frames " +
+                                std::to_string(frames) + " --input '" + input.string() + "' --screenshot '" +
+                                picture.string() + "' > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream file(picture, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -32,7 +34,7 @@ std::shared_ptr<BitmapData> screenshotOfRun(const testsupport::TempHome& home, c
     return platform::display::PngCodec::decode(bytes, error);
 }
 
-// The loading screen, 80 % black over the white stage, and no uncovered stage.
+// The loading screen, 80 % black over the black stage, and no uncovered stage.
 void expectCovered(const BitmapData& stage, int x, int y) {
     const std::uint32_t pixel = stage.getPixel32(x, y);
     EXPECT_LT(pixel & 0xFF, 0x40u) << std::hex << pixel << " at " << std::dec << x << "," << y;
@@ -47,6 +49,29 @@ TEST(HeadlessGame, ScreenLayersFollowTheStageWhenItIsResized) {
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{10, 450}, {800, 850}, {1590, 10}, {1590, 890}}) {
         expectCovered(*stage, x, y);
     }
+}
+
+// A window stretched wider than the scene shows the scene and black beside it, never the white of a bare stage.
+TEST(HeadlessGame, AStageWiderThanTheSceneIsLetterboxedInBlack) {
+    testsupport::TempHome home;
+    const auto stage = screenshotOfRun(home, "1f resize 1920 1080\n", 60);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->width(), 1920);
+    EXPECT_EQ(stage->getPixel32(1900, 540), 0xFF000000u);
+    EXPECT_EQ(stage->getPixel32(1900, 10), 0xFF000000u);
+    // The gate's grey tiles (content/README.md) fill the scene's part, and nothing is bare.
+    const std::uint32_t ground = stage->getPixel32(700, 540);
+    for (const int shift : {0, 8, 16}) {
+        EXPECT_GT((ground >> shift) & 0xFF, 0x70u) << std::hex << ground;
+        EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground;
+    }
+    int white = 0;
+    for (int y = 0; y < stage->height(); ++y) {
+        for (int x = 0; x < stage->width(); ++x) {
+            white += stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(white, 0);
 }
 
 } // namespace

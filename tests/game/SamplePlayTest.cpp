@@ -37,6 +37,21 @@ constexpr std::uint32_t guardBody = 0x3050D0;
 constexpr std::uint32_t gateTile = 0x808890;
 constexpr std::uint32_t cellarTile = 0x403050;
 
+// Pixels clearly redder than they are green and blue: the avatar's body, even dimmed by the loading screen.
+int reddish(const platform::display::BitmapData& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint32_t pixel = picture.getPixel32(x, y);
+            const int red = static_cast<int>((pixel >> 16) & 0xFF);
+            const int green = static_cast<int>((pixel >> 8) & 0xFF);
+            const int blue = static_cast<int>(pixel & 0xFF);
+            count += red > green + 16 && red > blue + 16 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class SamplePlayTest : public testing::Test {
 protected:
     // The game keeps what it loads in the global asset store.
@@ -77,9 +92,11 @@ protected:
 };
 
 TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) {
+    std::ifstream file(QUORVENT_TEST_DATA "/game/sample-play.txt");
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
     std::vector<std::string> errors;
-    auto script = platform::app::ScriptedInput::load(QUORVENT_TEST_DATA "/game/sample-play.txt", errors);
-    ASSERT_TRUE(script.has_value());
+    // Also a picture while the cellar loads, the key having been pressed on frame 440.
+    auto script = platform::app::ScriptedInput::parse(text + "443f screenshot loading.png\n", "play", errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     {
         GameEngine game;
@@ -87,7 +104,7 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
         start.start();
         platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
         runner.setPictureFolder(home.home());
-        runner.setScript(std::move(*script));
+        runner.setScript(std::move(script));
         const auto result = runner.run(600);
         EXPECT_EQ(result.undelivered, 0u);
         EXPECT_EQ(result.error, "");
@@ -116,6 +133,11 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);
     EXPECT_EQ(spotOf(*cellar, guardBody).count, 0);
     EXPECT_NEAR(spotOf(*cellar, avatarBody).centreX(), 200, 4);
+    // While the cellar loads, the avatar that outlives the gate is not drawn there under the loading screen.
+    const auto loading = picture("loading.png");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getPixel32(10, 590), 0xFF333333u) << "no loading screen (80 % black over the white stage)";
+    EXPECT_EQ(reddish(*loading), 0);
 
     // The modules' starts and the guard's Click trigger.
     EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : score=0", "trace script : score=1",

@@ -14,6 +14,7 @@ struct FoldersCase {
     const char* name;
     std::optional<std::string> quorventHome;
     std::optional<std::string> xdgDataHome;
+    std::optional<std::string> xdgDocumentsDir;
     std::optional<std::string> home;
     std::string documents;
     std::string storage;
@@ -37,6 +38,7 @@ TEST_P(FoldersFromEnvironment, PlacesTheFolders) {
     };
     apply("QUORVENT_HOME", test.quorventHome);
     apply("XDG_DATA_HOME", test.xdgDataHome);
+    apply("XDG_DOCUMENTS_DIR", test.xdgDocumentsDir);
     apply("HOME", test.home);
 
     EXPECT_EQ(Folders::documents().string(), test.documents);
@@ -45,14 +47,15 @@ TEST_P(FoldersFromEnvironment, PlacesTheFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoldersFromEnvironment,
-    ::testing::Values(FoldersCase{"QuorventHomeWins", "/q", "/x", "/h", "/q/documents", "/q/storage"},
-                      FoldersCase{"XdgDataHomeUnderTheGamesName", std::nullopt, "/x", "/h", "/x/skerrowin/documents",
-                                  "/x/skerrowin/storage"},
-                      FoldersCase{"HomeFallback", std::nullopt, std::nullopt, "/h",
-                                  "/h/.local/share/skerrowin/documents", "/h/.local/share/skerrowin/storage"},
-                      FoldersCase{"RelativePathsAreIgnored", "rel", "rel/x", "/h",
-                                  "/h/.local/share/skerrowin/documents", "/h/.local/share/skerrowin/storage"},
-                      FoldersCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "", ""}),
+    ::testing::Values(
+        FoldersCase{"QuorventHomeWins", "/q", "/x", "/d", "/h", "/q/documents", "/q/storage"},
+        // The game's log folder, named after it, lies once in the user's documents, not in its own data folder.
+        FoldersCase{"XdgFolders", std::nullopt, "/x", "/d", "/h", "/d", "/x/skerrowin/storage"},
+        FoldersCase{"HomeFallback", std::nullopt, std::nullopt, std::nullopt, "/h", "/h/Documents",
+                    "/h/.local/share/skerrowin/storage"},
+        FoldersCase{"RelativePathsAreIgnored", "rel", "rel/x", "rel/d", "/h", "/h/Documents",
+                    "/h/.local/share/skerrowin/storage"},
+        FoldersCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

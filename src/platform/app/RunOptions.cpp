@@ -103,13 +103,14 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             return std::nullopt;
         }
     }
-    options.virtualClock = clock.value_or(options.headless);
+    options.virtualClock = clock.value_or(options.headless && (options.frames || !options.input.empty()));
     return options;
 }
 
 std::string_view RunOptions::usage() {
     return "  --headless           run without a window\n"
-           "  --frames N           stop after N frames (otherwise: when the window is closed)\n"
+           "  --frames N           stop after N frames (otherwise: when the window is closed; headless, when\n"
+           "                       the scripted input has run out, or without --input when interrupted)\n"
            "  --screenshot FILE    write a PNG of the stage after the last frame\n"
            "  --input FILE         scripted input: lines \"<n>f|<n>ms key_down|key_up <key>\",\n"
            "                       \"... activate|deactivate\", \"... resize <w> <h>\",\n"
@@ -120,7 +121,8 @@ std::string_view RunOptions::usage() {
            "  --device FILE        the device's answers: lines \"<n>ms <latitude> <longitude> <accuracy>\"\n"
            "                       (a position), \"<n>ms location|files granted|denied\" (a permission's answer)\n"
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
-           "  --clock virtual|real virtual: frames follow each other without waiting (default when headless)\n"
+           "  --clock virtual|real virtual: frames follow each other without waiting (default when headless\n"
+           "                       with --frames or --input)\n"
            "  --help               this text\n";
 }
 

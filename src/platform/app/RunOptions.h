@@ -12,7 +12,8 @@ namespace platform::app {
 struct RunOptions {
     bool help = false;
     bool headless = false;
-    // Stop after that many frames; without it the run ends when the window closes or the program stops.
+    // Stop after that many frames; without it the run ends when the window closes, a headless run when its
+    // scripted input has run out, and a headless run without one when the program is interrupted.
     std::optional<std::int64_t> frames;
     // A PNG of the stage after the last frame.
     std::string screenshot;
@@ -24,7 +25,8 @@ struct RunOptions {
     std::string address;
     int width = 800;
     int height = 600;
-    // The virtual clock jumps from frame to frame; the default for headless runs.
+    // The virtual clock jumps from frame to frame; the default for headless runs that end by themselves
+    // (--frames or --input), so that a run without an end waits between frames.
     bool virtualClock = false;
 
     // The options in args (without the program name); none, with the reason in error, for anything else.

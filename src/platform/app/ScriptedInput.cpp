@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -203,9 +204,21 @@ ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view sourc
 
 std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::vector<std::string>& errors) {
     std::error_code error;
-    std::ifstream file(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !file) {
-        errors.push_back(ecma::formatText("{}: cannot be read", path));
+    const auto type = std::filesystem::status(path, error).type();
+    std::string reason = error ? error.message() : std::string();
+    if (reason.empty() && type != std::filesystem::file_type::regular) {
+        // A pipe or a device could keep the program waiting for bytes that never come.
+        reason = type == std::filesystem::file_type::directory ? "a folder" : "not a plain file";
+    }
+    std::ifstream file;
+    if (reason.empty()) {
+        file.open(path, std::ios::binary);
+        if (!file) {
+            reason = std::generic_category().message(errno);
+        }
+    }
+    if (!reason.empty()) {
+        errors.push_back(ecma::formatText("{}: cannot be read ({})", path, reason));
         return std::nullopt;
     }
     const auto size = std::filesystem::file_size(path, error);

@@ -35,7 +35,8 @@ public:
     // The events of every good line; each bad line adds "<source>:<line>: <reason>" to errors. A byte order mark
     // at the start is skipped.
     static ScriptedInput parse(std::string_view text, std::string_view source, std::vector<std::string>& errors);
-    // The file parsed as above; none, with the reason in errors, when it cannot be read.
+    // The file parsed as above; none, with the reason in errors (the system's, for a file that cannot be
+    // opened), when it cannot be read.
     static std::optional<ScriptedInput> load(const std::string& path, std::vector<std::string>& errors);
 
     // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order.

@@ -7,6 +7,7 @@
 #include "platform/web/ScreenPlacement.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace platform::app {
@@ -23,6 +24,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
             return std::optional<geom::Rectangle>(window->stageToScreen(area));
         });
     }
+    const bool untilScriptEnds = !frames && m_window == nullptr && m_script.pending() > 0;
     double next = Clock::current().getTimer();
     while (!frames || result.frames < *frames) {
         if (!feedInput(result.frames)) {
@@ -39,7 +41,8 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         if (m_frameShown) {
             m_frameShown(result.frames);
         }
-        if (m_stopped || (frames && result.frames >= *frames)) {
+        const bool scriptEnded = untilScriptEnds && m_script.pending() == 0 && m_waiting.empty();
+        if (m_stopped || (frames && result.frames >= *frames) || scriptEnded) {
             break;
         }
         // A late frame does not make the following ones race to catch up.
@@ -47,7 +50,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         Clock::current().waitUntil(next);
     }
     web::ScreenPlacement::set({});
-    result.undelivered = m_script.pending();
+    result.undelivered = m_script.pending() + m_waiting.size();
     if (!screenshot.empty()) {
         m_canvas.writePng(m_stage, screenshot, result.error);
     }
@@ -58,19 +61,42 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
 }
 
 bool StageRunner::feedInput(std::int64_t frame) {
-    std::vector<InputEvent> events = m_window != nullptr ? m_window->poll() : std::vector<InputEvent>();
-    for (const InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
-        events.push_back(event);
-    }
-    for (const InputEvent& event : events) {
-        if (event.kind == InputEvent::Kind::close) {
-            return false;
+    if (m_window != nullptr) {
+        for (InputEvent& event : m_window->poll()) {
+            m_waiting.push_back(std::move(event));
         }
-        apply(event);
+    }
+    for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
+        m_waiting.push_back(std::move(event));
+    }
+    if (!applyWaiting()) {
+        return false;
     }
     m_pointer.refresh();
     if (m_window != nullptr) {
         m_window->setCursor(m_pointer.cursor());
+    }
+    return true;
+}
+
+bool StageRunner::applyWaiting() {
+    // Whether each key handed over in this gap went down (true) or up; a repeated press is no change.
+    std::map<std::uint32_t, bool> keys;
+    while (!m_waiting.empty()) {
+        const InputEvent& next = m_waiting.front();
+        if (next.kind == InputEvent::Kind::keyDown || next.kind == InputEvent::Kind::keyUp) {
+            const bool down = next.kind == InputEvent::Kind::keyDown;
+            const auto [key, first] = keys.emplace(next.keyCode, down);
+            if (!first && key->second != down) {
+                return true;
+            }
+        }
+        const InputEvent event = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (event.kind == InputEvent::Kind::close) {
+            return false;
+        }
+        apply(event);
     }
     return true;
 }

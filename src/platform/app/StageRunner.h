@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,13 +28,14 @@ class Window;
 // stage: keys through KeyInput, the pointer through PointerInput (which then looks again at what lies under
 // it, and the window shows its cursor), focus as activate/deactivate, a new window area as the stage's size
 // when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
-// there is one.
+// there is one. The game reads keys by polling their state once a frame, so a key that changes twice before
+// one frame (a quick tap) has its second change, and everything after it, handed over before the next frame.
 class StageRunner {
 public:
     struct Result {
         std::int64_t frames = 0;
         bool closed = false; // the window was closed
-        // Scripted events whose time never came.
+        // Scripted events whose time never came, and input not yet handed over.
         std::size_t undelivered = 0;
         // Why the screenshot, or the first of the script's screenshots that failed, could not be written; empty
         // when all were or none was asked for.
@@ -48,8 +50,9 @@ public:
     void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
     void setPictureFolder(std::filesystem::path folder) { m_pictureFolder = std::move(folder); }
-    // Runs until `frames` have run (none: no limit), the window is closed or stop() is called, then writes
-    // a PNG of the stage to screenshot when one is named.
+    // Runs until `frames` have run, the window is closed or stop() is called, then writes a PNG of the stage
+    // to screenshot when one is named. Without a frame limit, a headless run with a script ends once the
+    // script has been used up; without a script it runs until stopped.
     Result run(std::optional<std::int64_t> frames, const std::string& screenshot = {});
     // Ends the run after the frame under way.
     void stop() { m_stopped = true; }
@@ -57,6 +60,8 @@ public:
 private:
     // False when the window was closed.
     bool feedInput(std::int64_t frame);
+    // Hands the waiting input over up to the second change of a key.
+    bool applyWaiting();
     void apply(const InputEvent& event);
     void applyPointer(const InputEvent& event);
     void writeScreenshot(const std::string& file);
@@ -67,6 +72,8 @@ private:
     KeyInput m_keys;
     PointerInput m_pointer;
     ScriptedInput m_script;
+    // Input of the window and the script not handed over yet, oldest first.
+    std::deque<InputEvent> m_waiting;
     StageCanvas m_canvas;
     bool m_stopped = false;
     std::filesystem::path m_pictureFolder;

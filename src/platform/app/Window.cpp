@@ -7,13 +7,44 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <string_view>
 
 namespace platform::app {
 
+namespace {
+
+// Without a display SDL falls back to a driver that shows nothing, and a windowed run would go on unseen.
+// A driver asked for by name (SDL_VIDEODRIVER) is taken as meant.
+bool driverNamed() {
+    return std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool showsNothing(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return !driverNamed() && (name == "offscreen" || name == "dummy");
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    if (!driverNamed() && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        error = std::string("no display: SDL found only its \"") + driver + "\" video driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

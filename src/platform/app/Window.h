@@ -26,7 +26,8 @@ namespace platform::app {
 // turns into them) come in stage coordinates, through the place where the picture was last shown.
 class Window {
 public:
-    // Null, with SDL's reason in error, when there is no video or the window cannot be made.
+    // Null, with the reason in error, when there is no video, no display (SDL would fall back to a driver
+    // that shows nothing) or the window cannot be made.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
     ~Window();
     Window(const Window&) = delete;

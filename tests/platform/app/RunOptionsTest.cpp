@@ -48,6 +48,31 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(parse({"--frames", "0"}, error)->frames, 0);
 }
 
+// A headless run that ends by itself jumps from frame to frame; one that runs until interrupted waits.
+TEST(RunOptionsTest, TheClockIsVirtualByDefaultOnlyForHeadlessRunsThatEnd) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool virtualClock;
+    } cases[] = {
+        {{"--headless"}, false},
+        {{"--headless", "--frames", "10"}, true},
+        {{"--headless", "--input", "play.txt"}, true},
+        {{"--frames", "10"}, false},
+        {{"--headless", "--clock", "virtual"}, true},
+        {{"--headless", "--input", "play.txt", "--clock", "real"}, false},
+    };
+    for (const auto& test : cases) {
+        std::string error;
+        const auto options = parse(test.args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        std::string line;
+        for (const std::string_view word : test.args) {
+            line.append(word).append(" ");
+        }
+        EXPECT_EQ(options->virtualClock, test.virtualClock) << line;
+    }
+}
+
 TEST(RunOptionsTest, AnythingElseIsRefusedWithTheReason) {
     const struct {
         std::vector<std::string_view> args;

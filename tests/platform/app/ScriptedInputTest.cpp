@@ -187,10 +187,19 @@ TEST(ScriptedInputTest, LoadReadsAFileAndNamesOneItCannotRead) {
     EXPECT_EQ(errors, std::vector<std::string>{path + ":2: unknown event \"bogus\""});
     EXPECT_EQ(take(*input, 1, 0), (Names{"down 32"}));
 
-    for (const std::string& unreadable : {(home.home() / "missing.txt").string(), home.home().string()}) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } unreadable[] = {
+        {(home.home() / "missing.txt").string(), "No such file or directory"},
+        {home.home().string(), "a folder"},
+        {(home.home() / "play.txt" / "below.txt").string(), "Not a directory"},
+        {"/dev/zero", "not a plain file"},
+    };
+    for (const auto& test : unreadable) {
         errors.clear();
-        EXPECT_FALSE(ScriptedInput::load(unreadable, errors).has_value());
-        EXPECT_EQ(errors, std::vector<std::string>{unreadable + ": cannot be read"});
+        EXPECT_FALSE(ScriptedInput::load(test.path, errors).has_value());
+        EXPECT_EQ(errors, std::vector<std::string>{test.path + ": cannot be read (" + test.reason + ")"});
     }
 
     // A file over the cap is not read at all; its size is all it takes.

@@ -219,3 +219,38 @@ TEST_F(StageRunnerTest, EachFrameIsReportedOnceItHasBeenDrawn) {
     runner.run(3);
     EXPECT_EQ(shown, (std::vector<std::int64_t>{1, 2, 3}));
 }
+
+// The game polls each key's state once a frame: a key that changes twice in one gap would be missed.
+TEST_F(StageRunnerTest, AKeyThatChangesTwiceBeforeAFrameHasItsSecondChangeBeforeTheNext) {
+    script(
+        "1f key_down C\n"
+        "1f key_up C\n"
+        "1f key_down D\n"
+        "1f key_down D\n"
+        "1f resize 640 480\n"
+        "3f key_up D\n"
+        "3f key_down D\n"
+        "3f key_up D\n");
+    stage->setScaleMode(StageScaleMode::NO_SCALE);
+    const auto result = runner.run(6);
+    EXPECT_EQ(journal, (Journal{"keyDown 67 before frame 1", "keyUp 67 before frame 2", "keyDown 68 before frame 2",
+                                "keyDown 68 before frame 2", "resize before frame 2", "keyUp 68 before frame 3",
+                                "keyDown 68 before frame 4", "keyUp 68 before frame 5"}));
+    EXPECT_EQ(result.undelivered, 0u);
+}
+
+TEST_F(StageRunnerTest, InputHeldBackAtTheEndOfARunCountsAsUndeliveredAndComesInTheNext) {
+    script("1f key_down C\n1f key_up C\n");
+    EXPECT_EQ(runner.run(2).undelivered, 1u);
+    EXPECT_EQ(runner.run(1).undelivered, 0u);
+    EXPECT_EQ(journal, (Journal{"keyDown 67 before frame 1", "keyUp 67 before frame 2"}));
+}
+
+TEST_F(StageRunnerTest, WithoutAFrameLimitAHeadlessRunEndsWhenItsScriptIsUsedUp) {
+    script("2f key_down C\n4f key_up C\n4f key_down C\n");
+    const auto result = runner.run(std::nullopt);
+    // The last key waits for the frame after the one its script line names.
+    EXPECT_EQ(result.frames, 6);
+    EXPECT_EQ(result.undelivered, 0u);
+    EXPECT_EQ(journal.back(), "keyDown 67 before frame 5");
+}

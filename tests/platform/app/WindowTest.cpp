@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ScopedEnvironment.h"
@@ -186,6 +187,31 @@ TEST_F(WindowTest, TheRunnerShowsEveryFrameAndEndsWhenTheWindowCloses) {
     EXPECT_EQ(stage.stageWidth(), 400);
 }
 
+// A key tapped faster than a frame reaches the stage as a press before one frame and a release before the next.
+TEST_F(WindowTest, AQuickTapReachesTheStageInTwoFrames) {
+    testsupport::ScopedVirtualClock clock;
+    platform::MainLoop loop;
+    platform::display::Stage stage(loop);
+    stage.setSize(320, 200);
+    int frames = 0;
+    std::vector<std::string> journal;
+    stage.addEventListener(platform::events::Event::ENTER_FRAME, platform::events::EventListener([&](auto&) {
+                               if (++frames == 1) {
+                                   push(SDL_KEYDOWN, SDLK_c);
+                                   push(SDL_KEYUP, SDLK_c);
+                               }
+                           }));
+    for (const auto type : {platform::events::KeyboardEvent::KEY_DOWN, platform::events::KeyboardEvent::KEY_UP}) {
+        stage.addEventListener(type, platform::events::EventListener([&](platform::events::Event& event) {
+                                   journal.push_back(event.type() + " before frame " + std::to_string(frames));
+                               }));
+    }
+    window->poll();
+    platform::app::StageRunner runner(stage, loop, window.get());
+    runner.run(4);
+    EXPECT_EQ(journal, (std::vector<std::string>{"keyDown before frame 1", "keyUp before frame 2"}));
+}
+
 // The same clicks and wheel turn through the window and through a script reach the same listeners.
 TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
     using platform::events::MouseEvent;
@@ -234,4 +260,20 @@ TEST_F(WindowTest, TheWindowsMouseAndAScriptedPointerReachTheSameListeners) {
                                             "click 130,140 0",    "mouseWheel 130,140 -1", "rollOut 130,140 0"};
     EXPECT_EQ(journalOf(false), expected);
     EXPECT_EQ(journalOf(true), expected);
+}
+
+// Without a display SDL would fall back to a driver that shows nothing: the window is refused with the reason,
+// unless such a driver is asked for by name.
+TEST(WindowDisplayTest, WithoutADisplayNoWindowIsMadeUnlessADriverIsNamed) {
+    testsupport::ScopedEnvironment environment;
+    environment.unset("DISPLAY");
+    environment.unset("WAYLAND_DISPLAY");
+    environment.unset("SDL_VIDEODRIVER");
+    std::string error;
+    EXPECT_EQ(Window::open("test", 320, 200, error), nullptr);
+    EXPECT_EQ(error, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    error.clear();
+    EXPECT_NE(Window::open("test", 320, 200, error), nullptr) << error;
 }

@@ -8,6 +8,7 @@
 #include "quorvent/iso/motion/PathfindingSystem.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
 #include "quorvent/standard/loading/ProgressSystem.h"
 
@@ -56,6 +57,7 @@ void SceneSystem::removeFromEngine(core::Engine& engine) {
         m_waitingOn->completed.remove(m_onAssetsLoaded);
         m_waitingOn = nullptr;
     }
+    showAvatarAgain();
     m_engine = nullptr;
     m_scenesLoaded = nullptr;
     m_avatarAvailable = nullptr;
@@ -178,6 +180,7 @@ void SceneSystem::onSceneAssetsLoaded() {
                         formatText("Scene \"{}\": no entity creator, its entities are not made.", m_currentScene->name),
                         logFlag);
     }
+    showAvatarAgain();
     if (m_engine != nullptr) {
         if (auto* paths = m_engine->getSystem<motion::PathfindingSystem>()) {
             paths->setParams(m_currentScene->params);
@@ -194,6 +197,7 @@ void SceneSystem::disposeActualScene() {
     if (m_entityCreator != nullptr) {
         scene->dispose(*m_entityCreator);
     }
+    hideAvatar();
     sceneDisposed.dispatch(scene->name);
     Monitoring::log(Criticality::info, formatText("Scene \"{}\" is correctly disposed", scene->name), logFlag);
     if (m_waitingOn != nullptr) {
@@ -202,6 +206,29 @@ void SceneSystem::disposeActualScene() {
         Monitoring::log(Criticality::warning, formatText("Scene \"{}\" left before it was ready.", scene->name),
                         logFlag);
         fail(scene->name);
+    }
+}
+
+std::shared_ptr<standard::components::Display> SceneSystem::avatarDisplay() const {
+    if (m_avatarAvailable == nullptr || m_avatarAvailable->head() == nullptr) {
+        return nullptr;
+    }
+    return m_avatarAvailable->head()->entity->get<standard::components::Display>();
+}
+
+void SceneSystem::hideAvatar() {
+    if (const auto display = avatarDisplay(); display != nullptr && display->visible) {
+        display->visible = false;
+        m_avatarHidden = true;
+    }
+}
+
+void SceneSystem::showAvatarAgain() {
+    if (!std::exchange(m_avatarHidden, false)) {
+        return;
+    }
+    if (const auto display = avatarDisplay()) {
+        display->visible = true;
     }
 }
 

@@ -15,6 +15,9 @@
 namespace platform::display {
 class Sprite;
 }
+namespace quorvent::standard::components {
+class Display;
+}
 namespace quorvent::standard::camera {
 class Camera;
 }
@@ -38,7 +41,9 @@ namespace quorvent::iso::scene {
 // The first visit prepares the scene and waits for its models (the progress system's completed), later
 // visits are ready at once; then the scene's entities are made and sceneReady is raised. A change that
 // will not happen (unknown scene, unreadable file, replaced or interrupted before ready) raises
-// sceneFailed with the scene's name, so that nobody waits for a sceneReady that never comes.
+// sceneFailed with the scene's name, so that nobody waits for a sceneReady that never comes. Between a
+// disposal and the next scene's entities the avatar, which outlives scenes, stands nowhere: it is not drawn
+// (in the old scene's place, under the loading screen) until the next scene is made.
 class SceneSystem : public core::system::System {
 public:
     using SceneNode = nodes::SceneNode;
@@ -84,6 +89,9 @@ public:
 private:
     void runRequest();
     void fail(const std::string& name);
+    void hideAvatar();
+    void showAvatarAgain();
+    [[nodiscard]] std::shared_ptr<standard::components::Display> avatarDisplay() const;
 
     core::node::NodeList<SceneNode>* m_scenesLoaded = nullptr;
     core::node::NodeList<nodes::AvatarNode>* m_avatarAvailable = nullptr;
@@ -97,6 +105,8 @@ private:
     std::optional<std::optional<std::string>> m_request;
     // The progress system whose completed the current scene waits for.
     standard::loading::ProgressSystem* m_waitingOn = nullptr;
+    // The avatar was hidden by a disposal and is shown again by the next scene.
+    bool m_avatarHidden = false;
     signals::Listener<> m_onUpdateComplete{this, &SceneSystem::runRequest};
     signals::Listener<> m_onAssetsLoaded{this, &SceneSystem::onSceneAssetsLoaded};
 };

@@ -5,6 +5,7 @@
 #include "quorvent/iso/factory/EntityCreator.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
+#include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/container/Pool.h"
 #include "support/RecordingLog.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ using tools::container::Pool;
 constexpr const char* lampScene =
     "<item genre=\"Model\"><id>lamp</id><resourceFile>m/lamp.png</resourceFile></item>"
     "<item genre=\"SpriteSetInstance\"><instanceName>lamp-of-{}</instanceName><modelID>lamp</modelID>"
+    "<type>Item</type></item>";
+
+// A scene whose model never arrives: no loading system runs.
+constexpr const char* farScene =
+    "<item genre=\"Model\"><id>far</id><resourceFile>m/far.zip</resourceFile></item>"
+    "<item genre=\"SpriteSetInstance\"><instanceName>tower</instanceName><modelID>far</modelID>"
     "<type>Item</type></item>";
 
 // An engine running the progress and scene systems, with a creator over a library that holds "lamp". The
@@ -149,11 +157,7 @@ TEST_F(SceneSystemTest, TheLastRequestOfAnUpdateWins) {
 
 TEST_F(SceneSystemTest, LeavingASceneStillLoadingReportsIt) {
     level("hall", lampScene);
-    // Its model never arrives: no loading system runs.
-    level("far",
-          "<item genre=\"Model\"><id>far</id><resourceFile>m/far.zip</resourceFile></item>"
-          "<item genre=\"SpriteSetInstance\"><instanceName>tower</instanceName><modelID>far</modelID>"
-          "<type>Item</type></item>");
+    level("far", farScene);
     scenes.goToScene("far");
     engine.update(0.016);
     EXPECT_TRUE(trace.empty());
@@ -166,6 +170,38 @@ TEST_F(SceneSystemTest, LeavingASceneStillLoadingReportsIt) {
     EXPECT_TRUE(log.contains("warning", "Scene \"far\" left before it was ready."));
     EXPECT_EQ(progress.completed.numListeners(), 0);
     EXPECT_EQ(sceneEntities(), (std::vector<std::string>{"far_loading", "far_parsing", "lamp-of-hall"}));
+}
+
+// The avatar outlives scenes: while the next one loads, its figure is not drawn in the old scene's place.
+TEST_F(SceneSystemTest, TheAvatarIsHiddenFromADisposalUntilTheNextSceneIsMade) {
+    level("hall", lampScene);
+    level("far", farScene);
+    const auto avatar = creator->createAvatar("lamp");
+    ASSERT_NE(avatar, nullptr);
+    const auto display = avatar->get<standard::components::Display>();
+    ASSERT_NE(display, nullptr);
+    const auto visibleAfter = [&](std::optional<std::string> scene) {
+        scenes.goToScene(std::move(scene));
+        engine.update(0.016);
+        return display->visible;
+    };
+    EXPECT_TRUE(visibleAfter("hall"));
+    EXPECT_FALSE(visibleAfter("far"));
+    EXPECT_TRUE(visibleAfter("hall"));
+    EXPECT_FALSE(visibleAfter(std::nullopt));
+    EXPECT_TRUE(visibleAfter("hall"));
+
+    // One the game hid stays hidden.
+    display->visible = false;
+    EXPECT_FALSE(visibleAfter("hall"));
+
+    // A system that leaves between scenes leaves the avatar shown ("far" is prepared now, so ready at once).
+    display->visible = true;
+    level("distant", farScene);
+    EXPECT_FALSE(visibleAfter("distant"));
+    engine.removeSystem(scenes);
+    EXPECT_TRUE(display->visible);
+    engine.addSystem(scenes, 20);
 }
 
 TEST_F(SceneSystemTest, LeavingTheEngineDropsPendingWork) {
