@@ -1,7 +1,8 @@
 #include "game/GameProgram.h"
 
-#include "game/GameEngine.h"
-#include "game/GameStart.h"
+#include "game/Application.h"
+#include "game/GameScriptClasses.h"
+#include "game/Main.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
@@ -14,14 +15,12 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
 #include "quorvent/monitoring/process/LogFile.h"
 #include "quorvent/monitoring/process/LogTracer.h"
 #include "quorvent/monitoring/process/MultiProcessing.h"
-#include "quorvent/scripts/ScriptClasses.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "quorvent/version/Version.h"
 
@@ -45,19 +44,6 @@ std::shared_ptr<quorvent::monitoring::process::LogFile> installLogging() {
     Monitoring::init(platform::Clock::current().now(), quorvent::version::Version::getVersion().getVersion(),
                      "skerrowin", std::make_shared<impl::FlashMonitoring>(processing));
     return logFile;
-}
-
-// The red version label the game's entry point puts above everything.
-void showVersion(platform::display::Stage& stage) {
-    const auto& version = quorvent::version::Version::getVersion();
-    auto label = std::make_shared<platform::text::TextField>();
-    label->setText(version.getVersion() + " - " + version.buildDate);
-    label->setAutoSize(platform::text::TextFieldAutoSize::left);
-    label->setMouseEnabled(false);
-    label->setWidth(stage.stageWidth());
-    label->setY(60);
-    label->setTextColor(0xFF0000);
-    stage.addChild(label);
 }
 
 } // namespace
@@ -89,7 +75,7 @@ int GameProgram::run() {
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
     auto logFile = installLogging();
-    quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {
@@ -106,12 +92,15 @@ int GameProgram::run() {
     stage->setAlign(platform::display::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
     stage->setSize(m_options.width, m_options.height);
-    GameEngine game;
-    GameStart start(game);
-    start.start();
-    // Above the layers.
-    showVersion(*stage);
+    const auto application = Main::main(*stage);
+    const int code = play(*stage, *application, std::move(*script));
+    // The application goes before the stage, which would otherwise drop it while going itself.
+    stage->removeChild(application.get());
+    return code;
+}
 
+int GameProgram::play(platform::display::Stage& stage, const Application& application,
+                      platform::app::ScriptedInput script) const {
     std::unique_ptr<platform::app::Window> window;
     if (!m_options.headless) {
         std::string error;
@@ -121,11 +110,11 @@ int GameProgram::run() {
             return 1;
         }
     }
-    platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
-    runner.setScript(std::move(*script));
+    platform::app::StageRunner runner(stage, platform::MainLoop::instance(), window.get());
+    runner.setScript(std::move(script));
     // A mark for whoever waits for play to begin (the start-up benchmark).
-    runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
-        if (!announced && start.playing()) {
+    runner.setFrameShown([&application, announced = false](std::int64_t frames) mutable {
+        if (!announced && application.playing()) {
             announced = true;
             std::printf("playing from frame %lld\n", static_cast<long long>(frames));
             std::fflush(stdout);

@@ -6,12 +6,18 @@
 #include <optional>
 #include <string>
 
+class Application;
+
 namespace platform::app {
 class ScriptedInput;
 }
+namespace platform::display {
+class Stage;
+}
 
-// The game program: logging to the trace and the game's log file, the stage with the version label, the game
-// engine and its start in the application folder, then the frames in a window or headless until the run ends.
+// The game program, host of the application: logging to the trace and the game's log file, the game's script
+// classes, the stage with the application and its version label (`Main`), then the frames in a window or
+// headless until the run ends.
 class GameProgram {
 public:
     // The application folder holds the game's files (scenario, levels, models).
@@ -24,6 +30,9 @@ private:
     // A failure of start-up: to the log and to the terminal.
     static void fail(const std::string& message);
     std::optional<platform::app::ScriptedInput> loadScript() const;
+    // The frames, in a window or headless; the exit code.
+    int play(platform::display::Stage& stage, const Application& application,
+             platform::app::ScriptedInput script) const;
 
     platform::app::RunOptions m_options;
     std::filesystem::path m_applicationFolder;

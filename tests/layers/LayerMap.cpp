@@ -65,6 +65,9 @@ const LayerMap& LayerMap::project() {
             // The engine assembly makes one of every system, the script system among them, and starts the
             // new scene's module once a scene change has loaded.
             {"engine assembly", "quorvent/iso/IsoEsm.", "quorvent/standard/scripts/"},
+            // Every part of the game reaches the engine assembly and the run's objects through the
+            // application's record, whose header names the game's types only ahead.
+            {"application record", "game/", "game/Application."},
         });
     return map;
 }
