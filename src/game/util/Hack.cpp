@@ -55,16 +55,16 @@ double Hack::getSceneScale(const std::string& sceneName) {
 }
 
 std::shared_ptr<quorvent::tools::math::Point> Hack::getStartPositionByScene(const std::string&) {
+    std::shared_ptr<quorvent::tools::math::Point> start;
     if (Application::global != nullptr && Application::global->skerrowinEngine != nullptr) {
-        auto& points =
-            Application::global->skerrowinEngine->engine->getNodeList<quorvent::iso::render::nodes::RefPointNode>();
-        for (auto* node = points.head(); node != nullptr; node = node->next) {
-            if (node->entity->name() == startPosName) {
-                return node->position->coords;
+        using quorvent::iso::render::nodes::RefPointNode;
+        Application::global->skerrowinEngine->engine->getNodeList<RefPointNode>().forEach([&start](RefPointNode& node) {
+            if (start == nullptr && node.entity->name() == startPosName) {
+                start = node.position->coords;
             }
-        }
+        });
     }
-    return std::make_shared<quorvent::tools::math::Point>(0, 0);
+    return start != nullptr ? start : std::make_shared<quorvent::tools::math::Point>(0, 0);
 }
 
 std::string Hack::adaptUrlToAvoidMixedContent(const std::string& url) {

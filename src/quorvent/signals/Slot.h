@@ -37,15 +37,6 @@ public:
 
     // The signal must outlive every slot that is still used.
     void remove() { m_signal->remove(m_listener); }
-    // Whether this very slot is registered on its signal (not another registration of its listener); removes
-    // it when asked and it is.
-    bool detach(bool removeIt) {
-        const bool registered = m_signal->slots()->find(m_listener).get() == this;
-        if (registered && removeIt) {
-            remove();
-        }
-        return registered;
-    }
 
     void execute(const Args&... args) {
         if (!enabled) {
