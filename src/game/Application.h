@@ -2,15 +2,22 @@
 
 #include "platform/display/Sprite.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace quorvent::core {
+class Engine;
+}
 namespace quorvent::core::entity {
 class Entity;
 }
 namespace quorvent::core::fsm::engine {
 class EngineStateMachine;
+}
+namespace quorvent::gui::loadingscreen {
+class TextLoadingScreen;
 }
 namespace quorvent::iso {
 class IsoEsm;
@@ -20,6 +27,9 @@ class EntityCreator;
 }
 namespace quorvent::iso::misc {
 class FollowSystem;
+}
+namespace quorvent::standard::loading::components {
+class AssetsLoader;
 }
 namespace quorvent::tools::time::tick {
 class ITickProvider;
@@ -41,7 +51,16 @@ class ItemLibrary;
 // reach the engine and the game's state through Application::global. The start-up fills the fields once;
 // a field read before its step gives null. The header names the game's types only ahead, so any package of
 // the game may include it.
+//
+// Making one assembles the engine and enters "init" at once (make it once the stage has its size); the
+// frames then load the scenario, the levels and the avatar model from the application folder, enter "game",
+// make the levels, parse the scenario's first project and, once it is ready, make the avatar, start the
+// module and go to the first scene. The scene key (C) goes on to the second scene with its module. Failures are logged;
+// play then does not start.
 class Application : public platform::display::Sprite {
+    // Declared first, so it goes last: everything of the run is made over it.
+    std::unique_ptr<quorvent::core::Engine> m_engine;
+
 public:
     // The first application made; null before it, and a later one leaves it as it is.
     static Application* global;
@@ -51,10 +70,23 @@ public:
     static constexpr double screenUtilityWidthLarge = 1067;
     static constexpr double avatarSpeed = 250;
 
+    static constexpr const char* scenarioFile = "scenario/scenario.xml";
+    static constexpr const char* firstScene = "SecurityGate";
+    static constexpr const char* secondScene = "Cellar";
+    static constexpr const char* avatarModel = "avatar-model";
+    // Goes to the second scene.
+    static std::uint32_t sceneKey();
+
     Application();
+    // Only the record, for the parts of the game that read it: no engine is made and nothing starts.
+    struct RecordOnly {};
+    explicit Application(RecordOnly);
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     ~Application() override;
+
+    // Whether the avatar is in a scene.
+    [[nodiscard]] bool playing() const { return m_playing; }
 
     std::shared_ptr<quorvent::tools::time::tick::ITickProvider> m_tickEngine;
     std::shared_ptr<quorvent::iso::IsoEsm> skerrowinEngine;
@@ -73,4 +105,34 @@ public:
     std::shared_ptr<quorvent::core::entity::Entity> avatar;
     std::shared_ptr<quorvent::core::entity::Entity> avatarCamTarget;
     std::shared_ptr<quorvent::core::entity::Entity> m_coordDebugEntity;
+
+private:
+    // The start-up chain, in order; each step that waits resumes from a signal of the engine.
+    void initEngine();
+    void takeDownEngine();
+    void onEngineInit(const std::string& state);
+    void initLayerScalingAndVersion();
+    // The loading screen covers the scene layer's design area.
+    void onPostResize();
+    void loadNeededFiles();
+    void saveModel();
+    void onNeededLoaded();
+    void onGameReady(const std::string& state);
+    // The sample world's two scenes, from their level files.
+    void createLevels();
+    void prepareScenario(const std::string& file, std::optional<std::string> level = std::nullopt);
+    // The scenario's projects on one entity named after the file; false, logged, when there are none.
+    bool addScenario(const std::string& file);
+    void onScriptError(const std::string& reason);
+    void onScriptReady();
+    bool createAvatarEntity();
+    void launchScenario();
+    void onSceneReady(const std::string& scene);
+    void onSceneKey();
+
+    std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
+    // The loader of the scenario and the levels, until it has ended.
+    std::shared_ptr<quorvent::standard::loading::components::AssetsLoader> m_files;
+    std::shared_ptr<quorvent::core::entity::Entity> m_keys;
+    bool m_playing = false;
 };

@@ -1,7 +1,8 @@
 #include "game/GameProgram.h"
 
-#include "game/GameEngine.h"
-#include "game/GameStart.h"
+#include "game/Application.h"
+#include "game/GameScriptClasses.h"
+#include "game/Main.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/tracker/TrackerEnums.h"
 #include "platform/Clock.h"
@@ -19,14 +20,12 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/text/TextField.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
 #include "quorvent/monitoring/process/LogFile.h"
 #include "quorvent/monitoring/process/LogTracer.h"
 #include "quorvent/monitoring/process/MultiProcessing.h"
-#include "quorvent/scripts/ScriptClasses.h"
 #include "quorvent/scripts/enums/EnumTypes.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "quorvent/version/Version.h"
@@ -51,19 +50,6 @@ std::shared_ptr<quorvent::monitoring::process::LogFile> installLogging() {
     Monitoring::init(platform::Clock::current().now(), quorvent::version::Version::getVersion().getVersion(),
                      "skerrowin", std::make_shared<impl::FlashMonitoring>(processing));
     return logFile;
-}
-
-// The red version label the game's entry point puts above everything.
-void showVersion(platform::display::Stage& stage) {
-    const auto& version = quorvent::version::Version::getVersion();
-    auto label = std::make_shared<platform::text::TextField>();
-    label->setText(version.getVersion() + " - " + version.buildDate);
-    label->setAutoSize(platform::text::TextFieldAutoSize::left);
-    label->setMouseEnabled(false);
-    label->setWidth(stage.stageWidth());
-    label->setY(60);
-    label->setTextColor(0xFF0000);
-    stage.addChild(label);
 }
 
 } // namespace
@@ -107,8 +93,8 @@ int GameProgram::run() {
     }
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
-    platform::desktop::NativeApplication application;
-    platform::app::ProgramLaunch launch(application, "skerrowin");
+    platform::desktop::NativeApplication nativeApplication;
+    platform::app::ProgramLaunch launch(nativeApplication, "skerrowin");
     std::string launchMessage;
     if (const auto code = launch.begin(m_options, launchMessage)) {
         std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
@@ -123,7 +109,7 @@ int GameProgram::run() {
     for (const std::string& line : badDeviceLines) {
         Monitoring::log(Criticality::warning, "device script: " + line, "init");
     }
-    quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
     skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     const auto& version = quorvent::version::Version::getVersion();
@@ -144,12 +130,16 @@ int GameProgram::run() {
     // A window wider or taller than the scene's design shows the letterbox's black around it, not white.
     stage->setColor(0x000000);
     stage->setSize(m_options.width, m_options.height);
-    GameEngine game;
-    GameStart start(game);
-    start.start();
-    // Above the layers.
-    showVersion(*stage);
+    const auto application = Main::main(*stage);
+    const int code = play(*stage, *application, nativeApplication, std::move(*script));
+    // The application goes before the stage, which would otherwise drop it while going itself.
+    stage->removeChild(application.get());
+    return code;
+}
 
+int GameProgram::play(platform::display::Stage& stage, const Application& application,
+                      platform::desktop::NativeApplication& nativeApplication,
+                      platform::app::ScriptedInput script) const {
     std::unique_ptr<platform::app::Window> window;
     if (!m_options.headless) {
         std::string error;
@@ -158,18 +148,18 @@ int GameProgram::run() {
             fail("no window (" + error + "); --headless runs without one");
             return 1;
         }
-        application.setWindowed(true);
+        nativeApplication.setWindowed(true);
     }
-    platform::app::StageRunner runner(*stage, platform::MainLoop::instance(), window.get());
-    application.setExitHandler([&runner](int) { runner.stop(); });
+    platform::app::StageRunner runner(stage, platform::MainLoop::instance(), window.get());
+    nativeApplication.setExitHandler([&runner](int) { runner.stop(); });
     // The game may have ended during its start.
-    if (const auto code = application.exitCode()) {
+    if (const auto code = nativeApplication.exitCode()) {
         return *code;
     }
-    runner.setScript(std::move(*script));
+    runner.setScript(std::move(script));
     // A mark for whoever waits for play to begin (the start-up benchmark).
-    runner.setFrameShown([&start, announced = false](std::int64_t frames) mutable {
-        if (!announced && start.playing()) {
+    runner.setFrameShown([&application, announced = false](std::int64_t frames) mutable {
+        if (!announced && application.playing()) {
             announced = true;
             std::printf("playing from frame %lld\n", static_cast<long long>(frames));
             std::fflush(stdout);
@@ -184,5 +174,5 @@ int GameProgram::run() {
         fail("no screenshot: " + result.error);
         return 1;
     }
-    return application.exitCode().value_or(0);
+    return nativeApplication.exitCode().value_or(0);
 }

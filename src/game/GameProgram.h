@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
+class Application;
+
 namespace platform::app {
 class ScriptedInput;
 }
+namespace platform::desktop {
+class NativeApplication;
+}
+namespace platform::display {
+class Stage;
+}
 
-// The game program: logging to the trace and the game's log file, the stage with the version label, the game
-// engine and its start in the application folder, then the frames in a window or headless until the run ends.
+// The game program, host of the application: logging to the trace and the game's log file, the game's script
+// classes, the stage with the application and its version label (`Main`), then the frames in a window or
+// headless until the run ends.
 class GameProgram {
 public:
     // The application folder holds the game's files (scenario, levels, models).
@@ -29,6 +38,9 @@ private:
     // Makes the device follow the --device script, if any, with its bad lines in badLines; false when it
     // cannot be read.
     bool playDeviceScript(std::vector<std::string>& badLines) const;
+    // The frames, in a window or headless; the exit code (the game's own when it exits).
+    int play(platform::display::Stage& stage, const Application& application,
+             platform::desktop::NativeApplication& nativeApplication, platform::app::ScriptedInput script) const;
 
     platform::app::RunOptions m_options;
     std::filesystem::path m_applicationFolder;

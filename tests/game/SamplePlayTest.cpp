@@ -1,26 +1,20 @@
 // The game's start-up in process, played by the same scripted input as the headless run of CI.
-#include "game/GameEngine.h"
-#include "game/GameStart.h"
+#include "game/Application.h"
 
-#include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
-#include "quorvent/assets/Assets.h"
-#include "quorvent/scripts/ScriptClasses.h"
-#include "quorvent/tools/container/Pool.h"
-#include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/ColourSpot.h"
+#include "support/GameFixtures.h"
 #include "support/RecordingLog.h"
-#include "support/ScopedStage.h"
-#include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -52,21 +46,10 @@ int reddish(const platform::display::BitmapData& picture) {
     return count;
 }
 
+using testsupport::game::ScopedApplication;
+
 class SamplePlayTest : public testing::Test {
 protected:
-    // The game keeps what it loads in the global asset store.
-    SamplePlayTest() {
-        quorvent::assets::Assets::global().reset();
-        quorvent::tools::container::Pool::clear();
-        platform::Folders::setApplication(QUORVENT_CONTENT);
-        quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
-    }
-    ~SamplePlayTest() override {
-        quorvent::assets::Assets::global().reset();
-        platform::Folders::setApplication({});
-        quorvent::tools::container::Pool::clear();
-    }
-
     std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) const {
         std::ifstream file(home.home() / name, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -87,8 +70,6 @@ protected:
 
     testsupport::TempHome home;
     testsupport::RecordingLog log;
-    testsupport::ScopedVirtualClock clock;
-    testsupport::ScopedStage stage{800, 600};
 };
 
 TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) {
@@ -99,16 +80,14 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     auto script = platform::app::ScriptedInput::parse(text + "443f screenshot loading.png\n", "play", errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     {
-        GameEngine game;
-        GameStart start(game);
-        start.start();
-        platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+        ScopedApplication app(QUORVENT_CONTENT);
+        platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
         runner.setPictureFolder(home.home());
         runner.setScript(std::move(script));
         const auto result = runner.run(600);
         EXPECT_EQ(result.undelivered, 0u);
         EXPECT_EQ(result.error, "");
-        EXPECT_TRUE(start.playing());
+        EXPECT_TRUE(app->playing());
     }
 
     const auto before = picture("before.png");
@@ -147,13 +126,10 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
 
 // An application folder without the game's files: the failure is told and the program goes on.
 TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
-    platform::Folders::setApplication(home.home());
-    GameEngine game;
-    GameStart start(game);
-    start.start();
-    platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+    ScopedApplication app(home.home());
+    platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
     runner.run(120);
-    EXPECT_FALSE(start.playing());
+    EXPECT_FALSE(app->playing());
     EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
 }
 
@@ -161,12 +137,10 @@ TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
 // and the first module are parsed up to about frame 15; play begins at about frame 20).
 TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
     for (const int frames : {1, 8, 14}) {
-        GameEngine game;
-        GameStart start(game);
-        start.start();
-        platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
+        ScopedApplication app(QUORVENT_CONTENT);
+        platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
         runner.run(frames);
-        EXPECT_FALSE(start.playing()) << frames;
+        EXPECT_FALSE(app->playing()) << frames;
     }
     EXPECT_EQ(log.problems(), "");
 }

@@ -3,8 +3,6 @@
 // drawn; the bubble's following of its speaker, a few microseconds, still runs), in turns. Each frame runs
 // the engine's "game" state once and draws the stage into an 800 x 600 picture, as the headless game does.
 #include "game/Application.h"
-#include "game/GameEngine.h"
-#include "game/GameStart.h"
 #include "game/dialog/DialogSequence.h"
 #include "game/dialog/Replique.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
@@ -43,15 +41,16 @@ public:
         quorvent::scripts::ScriptClasses::registerAll(registry);
         skerrowin::fla::SymbolClasses::registerAll(registry);
         stage.setSize(800, 600);
-        app.skerrowinEngine = std::shared_ptr<quorvent::iso::IsoEsm>(std::shared_ptr<void>(), &game.esm());
-        start.start();
-        for (int i = 0; i < 600 && !start.playing(); ++i) {
+        // The application starts loading as it is made: after the folder and the classes.
+        app = std::make_unique<Application>();
+        for (int i = 0; i < 600 && !app->playing(); ++i) {
             frame();
         }
     }
     ~PlayingGame() {
-        game.engine().removeAllEntities();
+        app->skerrowinEngine->engine->removeAllEntities();
         frame();
+        app.reset();
         quorvent::assets::Assets::global().reset();
         platform::Folders::setApplication({});
         quorvent::tools::container::Pool::clear();
@@ -67,34 +66,32 @@ public:
     void openDialogAndChoice() {
         auto lines = std::make_shared<dialog::DialogSequence::Repliques>();
         lines->push_back(std::make_shared<dialog::Replique>("guard", "Halt! Nobody passes the gate without a key."));
-        game.esm().popupSystem->add(
+        app->skerrowinEngine->popupSystem->add(
             std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), nullptr));
         auto choice = std::make_shared<ui::DialogBubbleChoicePopup>("What do you answer?");
         for (const char* answer : {"I have the key.", "I will look for it.", "Goodbye."}) {
             choice->addChoice(answer, nullptr);
         }
-        game.esm().popupSystem->add(choice);
+        app->skerrowinEngine->popupSystem->add(choice);
     }
 
-    void showPopUps(bool shown) { game.esm().layerSystem->get("popuplayer")->layer->setVisible(shown); }
+    void showPopUps(bool shown) { app->skerrowinEngine->layerSystem->get("popuplayer")->layer->setVisible(shown); }
 
     testsupport::TempHome home;
     testsupport::ScopedVirtualClock clock;
     platform::display::Stage stage;
-    Application app;
-    GameEngine game;
-    GameStart start{game};
+    std::unique_ptr<Application> app;
     platform::app::StageRunner runner{stage, platform::MainLoop::instance()};
 };
 
 void BM_DialogAndChoiceFrame(benchmark::State& state) {
     PlayingGame playing;
-    if (!playing.start.playing()) {
+    if (!playing.app->playing()) {
         state.SkipWithError("the sample world did not start");
         return;
     }
     playing.openDialogAndChoice();
-    if (playing.game.esm().popupSystem->currentPopUp() == nullptr) {
+    if (playing.app->skerrowinEngine->popupSystem->currentPopUp() == nullptr) {
         state.SkipWithError("the pop-ups did not open");
         return;
     }

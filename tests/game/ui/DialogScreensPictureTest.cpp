@@ -1,8 +1,6 @@
 // The dialog screens over the sample world as the headless game draws them: a speech bubble over the
 // guard, then a choice along the bottom of the screen.
 #include "game/Application.h"
-#include "game/GameEngine.h"
-#include "game/GameStart.h"
 #include "game/dialog/DialogSequence.h"
 #include "game/dialog/Replique.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
@@ -85,15 +83,12 @@ protected:
 
 TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     Application app;
-    GameEngine game;
-    app.skerrowinEngine = std::shared_ptr<quorvent::iso::IsoEsm>(std::shared_ptr<void>(), &game.esm());
-    GameStart start(game);
-    start.start();
+    auto& game = *app.skerrowinEngine;
     platform::app::StageRunner runner(*stage, platform::MainLoop::instance());
-    for (int frame = 0; frame < 600 && !start.playing(); ++frame) {
+    for (int frame = 0; frame < 600 && !app.playing(); ++frame) {
         runner.run(1);
     }
-    ASSERT_TRUE(start.playing()) << log.problems();
+    ASSERT_TRUE(app.playing()) << log.problems();
     runner.run(2);
     const auto scene = picture();
     ASSERT_NE(scene, nullptr);
@@ -105,7 +100,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     int ended = 0;
     auto dialogPopUp =
         std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), [&ended] { ++ended; });
-    game.esm().popupSystem->add(dialogPopUp);
+    game.popupSystem->add(dialogPopUp);
     runner.run(2);
     const auto talking = picture();
     ASSERT_NE(talking, nullptr);
@@ -143,7 +138,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     for (const char* answer : {"I have the key.", "I will look for it.", "Goodbye."}) {
         choice->addChoice(answer, nullptr);
     }
-    game.esm().popupSystem->add(choice);
+    game.popupSystem->add(choice);
     runner.run(2);
     const auto asking = picture();
     ASSERT_NE(asking, nullptr);
@@ -168,7 +163,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
         EXPECT_LE(spotOf(*asking, tile).bottom, 400 + 14);
     }
     EXPECT_EQ(log.problems(), "");
-    game.engine().removeAllEntities();
+    game.engine->removeAllEntities();
     runner.run(1);
 }
 

@@ -108,7 +108,7 @@ protected:
     std::shared_ptr<quorvent::iso::scene::SceneSystem> scenes =
         std::make_shared<quorvent::iso::scene::SceneSystem>(creator, tools.modelLoaders);
     std::shared_ptr<quorvent::iso::IsoEsm> esm = std::make_shared<quorvent::iso::IsoEsm>(&engine);
-    Application application;
+    Application application{Application::RecordOnly{}};
     std::shared_ptr<SkerrowinTracker> tracker = std::make_shared<SkerrowinTracker>(page.loop);
 };
 

@@ -40,7 +40,7 @@ protected:
 
     testsupport::RecordingLog log;
     testsupport::FakeTrackerPage page;
-    Application application;
+    Application application{Application::RecordOnly{}};
     SkerrowinTracker tracker{page.loop};
     std::vector<std::string> heard;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+class Application;
+
+namespace platform::display {
+class Stage;
+}
+namespace platform::text {
+class TextField;
+}
+
+// The game's entry: puts the one application on the stage and the version label above everything.
+class Main {
+public:
+    Main() = delete;
+
+    // The version label; the stage owns it.
+    static std::weak_ptr<platform::text::TextField> version;
+
+    // Makes the application (its constructor assembles the engine and enters "init"), adds it to the stage,
+    // then shows the version label. Call once the stage has its size; the caller takes the application off
+    // the stage before the stage goes.
+    static std::shared_ptr<Application> main(platform::display::Stage& stage);
+    // The red version label at y = 60, the stage's width, with a white outline so that it reads on dark
+    // scenes as on light ones.
+    static void createVersion(platform::display::Stage& stage);
+};

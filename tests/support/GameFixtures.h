@@ -1,0 +1,73 @@
+#pragma once
+
+#include "game/Application.h"
+#include "game/GameScriptClasses.h"
+#include "game/Main.h"
+#include "platform/Folders.h"
+#include "platform/display/Stage.h"
+#include "quorvent/assets/Assets.h"
+#include "quorvent/standard/file/configuration/Parameters.h"
+#include "quorvent/tools/container/Pool.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
+#include "support/ScopedStage.h"
+#include "support/ScopedVirtualClock.h"
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+// The game's process-wide objects for tests of the game.
+namespace testsupport::game {
+
+// A clean slate for one test: the asset store, the configuration's values and listeners and the object
+// pools emptied, the application folder set and no application published, before and after; the game's
+// script classes (the engine's with them) registered.
+class ScopedGameGlobals {
+public:
+    explicit ScopedGameGlobals(std::filesystem::path applicationFolder = {}) {
+        reset();
+        platform::Folders::setApplication(std::move(applicationFolder));
+        GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+    }
+    ~ScopedGameGlobals() { reset(); }
+
+    ScopedGameGlobals(const ScopedGameGlobals&) = delete;
+    ScopedGameGlobals& operator=(const ScopedGameGlobals&) = delete;
+
+    static void reset() {
+        Application::global = nullptr;
+        quorvent::assets::Assets::global().reset();
+        if (auto* parameters = quorvent::standard::file::configuration::Parameters::global()) {
+            parameters->init("");
+        }
+        quorvent::tools::container::Pool::clear();
+        platform::Folders::setApplication({});
+    }
+};
+
+// The game as the program starts it, on a virtual clock: the globals above, a stage of the given size and
+// the application made by Main::main (the engine assembled, "init" entered, the start-up's loads asked
+// for); the application leaves the stage and goes before everything else. Frames are run by the test
+// (MainLoop::instance(), or a StageRunner on `stage`).
+class ScopedApplication {
+public:
+    explicit ScopedApplication(std::filesystem::path applicationFolder = {}, int width = 800, int height = 600)
+        : globals(std::move(applicationFolder)), stage(width, height), application(Main::main(*stage)) {}
+    ~ScopedApplication() {
+        stage->removeChild(application.get());
+        application.reset();
+    }
+
+    ScopedApplication(const ScopedApplication&) = delete;
+    ScopedApplication& operator=(const ScopedApplication&) = delete;
+
+    Application& operator*() const { return *application; }
+    Application* operator->() const { return application.get(); }
+
+    ScopedGameGlobals globals;
+    ScopedVirtualClock clock;
+    ScopedStage stage;
+    std::shared_ptr<Application> application;
+};
+
+} // namespace testsupport::game
