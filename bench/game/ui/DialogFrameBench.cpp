@@ -13,6 +13,7 @@
 #include "platform/app/StageRunner.h"
 #include "platform/display/Stage.h"
 #include "quorvent/assets/Assets.h"
+#include "quorvent/core/Engine.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/scripts/ScriptClasses.h"
