@@ -65,10 +65,12 @@ TEST(HeadlessGame, AStageWiderThanTheSceneIsLetterboxedInBlack) {
         EXPECT_GT((ground >> shift) & 0xFF, 0x70u) << std::hex << ground;
         EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground;
     }
+    // The version label's white outline aside (its line, from y = 60, at the left).
     int white = 0;
     for (int y = 0; y < stage->height(); ++y) {
         for (int x = 0; x < stage->width(); ++x) {
-            white += stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
+            const bool label = y >= 55 && y < 95 && x < 400;
+            white += !label && stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
         }
     }
     EXPECT_EQ(white, 0);

@@ -1,11 +1,13 @@
 // The game's start-up in process, played by the same scripted input as the headless run of CI.
 #include "game/Application.h"
 
+#include "game/Main.h"
 #include "platform/MainLoop.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "platform/text/TextField.h"
 #include "support/ColourSpot.h"
 #include "support/GameFixtures.h"
 #include "support/RecordingLog.h"
@@ -81,6 +83,8 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     ASSERT_TRUE(errors.empty()) << errors.front();
     {
         ScopedApplication app(QUORVENT_CONTENT);
+        // The red version label would count as the avatar in the pictures.
+        Main::version.lock()->setVisible(false);
         platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
         runner.setPictureFolder(home.home());
         runner.setScript(std::move(script));
