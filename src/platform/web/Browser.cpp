@@ -19,11 +19,26 @@ std::optional<std::string>& failedCommand() {
     return command;
 }
 
+constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
+
+std::chrono::milliseconds& answerLimitSetting() {
+    static std::chrono::milliseconds limit = std::chrono::seconds(30);
+    return limit;
+}
+
 std::map<const MainLoop*, std::weak_ptr<Browser>>& sharedBrowsers() {
     static std::map<const MainLoop*, std::weak_ptr<Browser>> browsers;
     return browsers;
 }
 } // namespace
+
+std::chrono::milliseconds Browser::answerLimit() {
+    return answerLimitSetting();
+}
+
+void Browser::setAnswerLimit(std::chrono::milliseconds limit) {
+    answerLimitSetting() = limit;
+}
 
 bool Browser::available() {
     if (failedCommand() == BrowserProcess::command()) {
@@ -73,10 +88,11 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
     : m_loop(loop),
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
-      m_frameListener(loop.addEnterFrame([this] { serve(); })),
-      m_startedAt(std::chrono::steady_clock::now()) {
+      m_frameListener(loop.addEnterFrame([this] { serve(); })) {
     // Its answer tells that the browser is up.
     send("Browser.getVersion");
+    // Pages come from outside: nothing of theirs is written to the player's folders.
+    send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
 }
 
 Browser::~Browser() {
@@ -101,13 +117,17 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
                            area);
         return;
     }
-    if (answer) {
-        m_pending.emplace(id, Pending{owner, std::move(answer)});
-    }
+    m_pending.emplace(id, Pending{owner, std::move(answer), std::chrono::steady_clock::now()});
 }
 
 void Browser::forget(const void* owner) {
-    std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
+    // Still awaited: the browser owes the answer all the same.
+    for (auto& [id, pending] : m_pending) {
+        if (pending.owner == owner) {
+            pending.owner = nullptr;
+            pending.answer = {};
+        }
+    }
 }
 
 void Browser::addListener(Listener* listener) {
@@ -134,12 +154,18 @@ void Browser::serve() {
         finish(how);
     } else if (!open) {
         finish("it closed its pipe");
-    } else if (!m_answered && std::chrono::steady_clock::now() - m_startedAt > startLimit) {
-        finish(formatText("it did not answer within {} s", static_cast<double>(startLimit.count())));
+    } else if (!m_pending.empty() &&
+               std::chrono::steady_clock::now() - m_pending.begin()->second.sentAt > answerLimit()) {
+        finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
     }
 }
 
 void Browser::receive(std::string_view text) {
+    // Pages can send a flood of events (console messages) that nobody here reads.
+    if (const auto method = DevToolsMessage::leadingMethod(text); method && !anyoneTakes(*method)) {
+        m_answered = true;
+        return;
+    }
     std::string reason;
     const auto message = DevToolsMessage::read(text, reason);
     if (!message) {
@@ -152,15 +178,35 @@ void Browser::receive(std::string_view text) {
         if (found != m_pending.end()) {
             const Answer answer = std::move(found->second.answer);
             m_pending.erase(found);
-            answer(*message);
+            if (answer) {
+                answer(*message);
+            }
         }
+        return;
+    }
+    if (message->method == downloadEvent) {
+        onDownload();
         return;
     }
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
+            listener->takesEvent(message->method)) {
             listener->onBrowserEvent(*message);
         }
+    }
+}
+
+bool Browser::anyoneTakes(std::string_view method) const {
+    return method == downloadEvent ||
+           std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [method](const Listener* listener) { return listener->takesEvent(method); });
+}
+
+void Browser::onDownload() {
+    if (!m_downloadLogged) {
+        m_downloadLogged = true;
+        Diagnostics::write("warning", "a page tried to download a file, which web views refuse", area);
     }
 }
 

@@ -21,7 +21,7 @@ bool DevToolsPipe::serve(const Handlers& handlers) {
     if (!open()) {
         return false;
     }
-    if (!flush() || !receive(handlers)) {
+    if (!flush() || !receive(handlers, std::chrono::steady_clock::now() + maxTimePerServe)) {
         close();
     }
     return open();
@@ -54,7 +54,10 @@ bool DevToolsPipe::flush() {
     return true;
 }
 
-bool DevToolsPipe::receive(const Handlers& handlers) {
+bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
+    if (!deliver(handlers, deadline)) {
+        return true;
+    }
     char buffer[65536];
     std::size_t readNow = 0;
     while (readNow < maxReadPerServe && open()) {
@@ -69,39 +72,55 @@ bool DevToolsPipe::receive(const Handlers& handlers) {
             return false;
         }
         readNow += static_cast<std::size_t>(count);
-        take(std::string_view(buffer, static_cast<std::size_t>(count)), handlers);
+        std::string_view bytes(buffer, static_cast<std::size_t>(count));
+        if (m_skipping) {
+            const auto end = bytes.find('\0');
+            m_skipping = end == std::string_view::npos;
+            bytes = m_skipping ? std::string_view() : bytes.substr(end + 1);
+        }
+        m_input.append(bytes);
+        if (!deliver(handlers, deadline)) {
+            return true;
+        }
     }
     return true;
 }
 
-void DevToolsPipe::take(std::string_view bytes, const Handlers& handlers) {
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\0');
-        const std::string_view piece = bytes.substr(0, end);
-        if (m_skipping) {
-            m_skipping = end == std::string_view::npos;
-        } else if (m_input.size() + piece.size() > maxTextBytes) {
-            m_input.clear();
-            m_skipping = end == std::string_view::npos;
+bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
+    std::size_t start = 0;
+    bool inTime = true;
+    // A handler may close the pipe, which empties the input.
+    while (open() && start < m_input.size()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            inTime = false;
+            break;
+        }
+        const auto end = m_input.find('\0', start);
+        if (end == std::string::npos) {
+            break;
+        }
+        const std::size_t length = end - start;
+        if (length > maxTextBytes) {
             if (handlers.skipped) {
                 handlers.skipped();
             }
-        } else if (end == std::string_view::npos) {
-            m_input.append(piece);
-        } else if (m_input.empty()) {
-            handlers.text(piece);
         } else {
-            m_input.append(piece);
-            const std::string text = std::move(m_input);
-            m_input.clear();
-            handlers.text(text);
+            handlers.text(std::string_view(m_input).substr(start, length));
         }
-        // A handler may have closed the pipe.
-        if (end == std::string_view::npos || !open()) {
-            return;
-        }
-        bytes.remove_prefix(end + 1);
+        start = end + 1;
     }
+    if (!open()) {
+        return false;
+    }
+    m_input.erase(0, start);
+    if (m_input.size() > maxTextBytes && m_input.find('\0') == std::string::npos) {
+        m_input.clear();
+        m_skipping = true;
+        if (handlers.skipped) {
+            handlers.skipped();
+        }
+    }
+    return inTime;
 }
 
 } // namespace platform::web
