@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,26 +38,14 @@ std::string formatText(fmt::format_string<detail::TextArgument<Args>...> format,
     return fmt::format(format, detail::textArgument(args)...);
 }
 
-// Longer texts are cut in inQuotes: what comes from outside (an id, a name) may be any size.
-inline constexpr std::size_t maxQuotedBytes = 1024;
-
 // A name or value between double quotes, the way log texts show what they speak of. (Not "quoted": that
-// name would meet std::quoted through argument lookup on std::string.) A text longer than maxQuotedBytes is
-// cut there, before a character rather than inside one, and followed by its whole size.
+// name would meet std::quoted through argument lookup on std::string.)
 inline std::string inQuotes(std::string_view text) {
-    std::size_t kept = text.size();
-    if (kept > maxQuotedBytes) {
-        kept = maxQuotedBytes;
-        // Back to the start of a UTF-8 sequence: continuation bytes are 10xxxxxx.
-        while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) {
-            --kept;
-        }
-    }
     std::string out;
-    out.reserve(kept + 32);
+    out.reserve(text.size() + 2);
     out += '"';
-    out += text.substr(0, kept);
-    out += kept < text.size() ? fmt::format("...\" ({} bytes)", text.size()) : "\"";
+    out += text;
+    out += '"';
     return out;
 }
 

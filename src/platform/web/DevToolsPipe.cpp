@@ -1,6 +1,7 @@
 #include "platform/web/DevToolsPipe.h"
 
 #include <sys/socket.h>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -31,6 +32,7 @@ void DevToolsPipe::close() {
     m_socket.close();
     m_output.clear();
     m_input.clear();
+    m_searched = 0;
     m_skipping = false;
 }
 
@@ -89,14 +91,17 @@ bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
 bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
     std::size_t start = 0;
     bool inTime = true;
+    bool partOnly = false;
     // A handler may close the pipe, which empties the input.
     while (open() && start < m_input.size()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             inTime = false;
             break;
         }
-        const auto end = m_input.find('\0', start);
+        // A long text arrives in many reads: its bytes are searched once.
+        const auto end = m_input.find('\0', std::max(start, m_searched));
         if (end == std::string::npos) {
+            partOnly = true;
             break;
         }
         const std::size_t length = end - start;
@@ -113,8 +118,10 @@ bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
         return false;
     }
     m_input.erase(0, start);
-    if (m_input.size() > maxTextBytes && m_input.find('\0') == std::string::npos) {
+    m_searched = partOnly ? m_input.size() : 0;
+    if (partOnly && m_input.size() > maxTextBytes) {
         m_input.clear();
+        m_searched = 0;
         m_skipping = true;
         if (handlers.skipped) {
             handlers.skipped();

@@ -52,6 +52,8 @@ private:
     std::string m_output;
     // Read and not yet handed over: complete texts, then at most the start of one.
     std::string m_input;
+    // The bytes of m_input known to hold no zero byte.
+    std::size_t m_searched = 0;
     // Dropping the rest of a text that was too long, up to its zero byte.
     bool m_skipping = false;
 };

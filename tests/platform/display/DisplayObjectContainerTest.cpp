@@ -77,7 +77,7 @@ TEST_F(ContainerTest, OrderChildrenPutsTheListedOnesFirstAndKeepsTheOthersOrder)
         std::vector<std::string> listed;
         const char* expected;
     } cases[] = {
-        {{"d", "c", "b", "a"}, "dcba"}, {{"c", "a"}, "cabd"},       {{}, "abcd"},
+        {{"d", "c", "b", "a"}, "dcba"}, {{"c", "a"}, "cabd"},           {{}, "abcd"},
         {{"b", "x", "b"}, "bacd"},      {{"a", "b", "c", "d"}, "abcd"},
     };
     for (const auto& c : cases) {
