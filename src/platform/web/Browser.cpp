@@ -89,8 +89,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })) {
-    // Its answer tells that the browser is up.
-    send("Browser.getVersion");
+    // Awaited: its answer tells that the browser is up.
+    send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
     send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
 }
@@ -117,17 +117,13 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
                            area);
         return;
     }
-    m_pending.emplace(id, Pending{owner, std::move(answer), std::chrono::steady_clock::now()});
+    if (answer) {
+        m_pending.emplace(id, Pending{owner, std::move(answer), std::chrono::steady_clock::now()});
+    }
 }
 
 void Browser::forget(const void* owner) {
-    // Still awaited: the browser owes the answer all the same.
-    for (auto& [id, pending] : m_pending) {
-        if (pending.owner == owner) {
-            pending.owner = nullptr;
-            pending.answer = {};
-        }
-    }
+    std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
 void Browser::addListener(Listener* listener) {
@@ -154,8 +150,10 @@ void Browser::serve() {
         finish(how);
     } else if (!open) {
         finish("it closed its pipe");
-    } else if (!m_pending.empty() &&
+    } else if (m_pipe.caughtUp() && !m_pending.empty() &&
                std::chrono::steady_clock::now() - m_pending.begin()->second.sentAt > answerLimit()) {
+        // Silent: all it sent has been read (answers waiting unread while the loop was not served do not
+        // count against it).
         finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
     }
 }
@@ -178,9 +176,7 @@ void Browser::receive(std::string_view text) {
         if (found != m_pending.end()) {
             const Answer answer = std::move(found->second.answer);
             m_pending.erase(found);
-            if (answer) {
-                answer(*message);
-            }
+            answer(*message);
         }
         return;
     }

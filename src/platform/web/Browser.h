@@ -24,8 +24,8 @@ namespace platform::web {
 // A running web browser and its DevTools connection, served once a frame by a loop: commands go out with an
 // id each, the answer to one goes to the handler given with it, and events go to every listener. Answers and
 // events are handed over during the loop's enter-frame dispatch; events no listener takes are dropped
-// before they are read. When the browser ends (it crashed, was killed, or left a command unanswered past
-// the answer limit), everything it started is killed, its profile folder removed, and the listeners are
+// before they are read. When the browser ends (it crashed, was killed, or left a command that someone awaits
+// unanswered past the answer limit), everything it started is killed, its profile folder removed, and the listeners are
 // told. Its pages may not download files: the browser refuses every download, and the first try is logged.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
 
 private:
-    // Every command until its answer; forgotten ones without owner and answer.
+    // A command someone awaits, until its answer.
     struct Pending {
         const void* owner;
         Answer answer;

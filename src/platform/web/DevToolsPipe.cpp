@@ -57,6 +57,7 @@ bool DevToolsPipe::flush() {
 }
 
 bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
+    m_caughtUp = false;
     if (!deliver(handlers, deadline)) {
         return true;
     }
@@ -68,6 +69,7 @@ bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_caughtUp = true;
             return true;
         }
         if (count <= 0) {

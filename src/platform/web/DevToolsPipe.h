@@ -38,6 +38,8 @@ public:
     // other side has gone (closed or broken); the pipe is closed then.
     bool serve(const Handlers& handlers);
     bool open() const { return m_socket.valid(); }
+    // Whether the last serve() handed over everything that had come: the other side is not waiting on us.
+    bool caughtUp() const { return m_caughtUp; }
     void close();
 
 private:
@@ -54,6 +56,7 @@ private:
     std::string m_input;
     // The bytes of m_input known to hold no zero byte.
     std::size_t m_searched = 0;
+    bool m_caughtUp = false;
     // Dropping the rest of a text that was too long, up to its zero byte.
     bool m_skipping = false;
 };

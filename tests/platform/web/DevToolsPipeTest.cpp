@@ -91,9 +91,13 @@ TEST_F(DevToolsPipeTest, HandsOverNoLongerThanItsTimeAllowsAndKeepsTheRest) {
     EXPECT_TRUE(pipe->serve(handlers));
     EXPECT_GE(texts.size(), 1u);
     EXPECT_LE(texts.size(), 3u);
+    // Texts still wait: the browser's silence cannot be judged yet.
+    EXPECT_FALSE(pipe->caughtUp());
     while (texts.size() < 40 && pipe->serve(handlers)) {
     }
     ASSERT_EQ(texts.size(), 40u);
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_TRUE(pipe->caughtUp());
     for (int index = 0; index < 40; ++index) {
         EXPECT_EQ(texts[static_cast<std::size_t>(index)], std::to_string(index));
     }
