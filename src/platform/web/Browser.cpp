@@ -88,7 +88,9 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
     : m_loop(loop),
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
-      m_frameListener(loop.addEnterFrame([this] { serve(); })) {
+      m_frameListener(loop.addEnterFrame([this] { serve(); })),
+      m_lastServe(std::chrono::steady_clock::now()),
+      m_servingSince(m_lastServe) {
     // Awaited: its answer tells that the browser is up.
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
@@ -139,6 +141,13 @@ void Browser::removeListener(Listener* listener) {
 void Browser::serve() {
     // A listener may drop the last owner of this browser.
     const auto self = shared_from_this();
+    // Silence counts only while the loop serves the browser: commands wait unsent, and answers unread, in a
+    // loop left alone for a while (a paused run, a test on another loop).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastServe > std::chrono::seconds(1)) {
+        m_servingSince = now;
+    }
+    m_lastServe = now;
     const bool open = m_pipe.serve(
         {[this](std::string_view text) { receive(text); },
          [] { Diagnostics::write("warning", "a message of the web browser was too long and was skipped", area); }});
@@ -151,9 +160,8 @@ void Browser::serve() {
     } else if (!open) {
         finish("it closed its pipe");
     } else if (m_pipe.caughtUp() && !m_pending.empty() &&
-               std::chrono::steady_clock::now() - m_pending.begin()->second.sentAt > answerLimit()) {
-        // Silent: all it sent has been read (answers waiting unread while the loop was not served do not
-        // count against it).
+               now - std::max(m_pending.begin()->second.sentAt, m_servingSince) > answerLimit()) {
+        // Silent: all it sent has been read.
         finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
     }
 }

@@ -95,6 +95,8 @@ private:
     std::unique_ptr<BrowserProcess> m_process;
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
+    std::chrono::steady_clock::time_point m_lastServe;
+    std::chrono::steady_clock::time_point m_servingSince;
     bool m_answered = false;
     bool m_downloadLogged = false;
     bool m_ended = false;
