@@ -12,6 +12,10 @@ using platform::web::DevToolsMessage;
 
 namespace {
 void readMessage(std::string_view text) {
+    // The event name is looked at first, without reading the message.
+    if (const auto method = DevToolsMessage::leadingMethod(text); method && method->size() > text.size()) {
+        __builtin_trap();
+    }
     std::string reason;
     const auto message = DevToolsMessage::read(text, reason);
     if (!message) {

@@ -1,13 +1,16 @@
 #include "platform/SharedObject.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Folders.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/utils/ShallowJson.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -23,17 +26,26 @@ bool acceptableName(std::string_view name) {
 }
 
 nlohmann::json readObject(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Not blocking: a pipe put in the file's place must not hold the program up.
+    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (!in.valid() || ::fstat(in.get(), &status) != 0) {
         return nlohmann::json::object();
     }
-    std::error_code failure;
-    if (std::filesystem::file_size(file, failure) > SharedObject::maxFileBytes && !failure) {
+    if (!S_ISREG(status.st_mode)) {
+        error = "it is not a file";
+        return nlohmann::json::object();
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > SharedObject::maxFileBytes) {
         error =
             ecma::formatText("it is larger than the cap of {} bytes", static_cast<double>(SharedObject::maxFileBytes));
         return nlohmann::json::object();
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto bytes = in.readFile(SharedObject::maxFileBytes, error);
+    if (!bytes) {
+        return nlohmann::json::object();
+    }
+    const std::string text(bytes->begin(), bytes->end());
     std::optional<nlohmann::json> value = utils::ShallowJson::parse<nlohmann::json>(text, error);
     if (value && !value->is_object()) {
         error = "it is not an object";

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fstream>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -72,6 +75,29 @@ TEST(SharedObject, AFileNestedTooDeepOrTooLargeReadsAsEmptyAndSaysWhy) {
         reread->data["userid"] = 3;
         EXPECT_TRUE(reread->flush());
         EXPECT_EQ(SharedObject::getLocal("quorvent")->data["userid"], 3);
+    }
+}
+
+// A pipe in the file's place would block the program; a device through a link would be read without end.
+TEST(SharedObject, OnlyARegularFileIsRead) {
+    testsupport::TempHome home;
+    const auto file = SharedObject::getLocal("quorvent")->file();
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<std::function<void()>> places = {
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", file); },
+        [&] { std::filesystem::create_directory(file); },
+    };
+    for (const auto& place : places) {
+        std::filesystem::remove(file);
+        place();
+        testsupport::RecordingDiagnostics diagnostics;
+        auto read = SharedObject::getLocal("quorvent");
+        EXPECT_TRUE(read->data.empty());
+        EXPECT_EQ(read->readError(), "it is not a file");
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_EQ(diagnostics.lines[0].text,
+                  "The shared object \"" + file.string() + "\" is read as empty: it is not a file");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform::display {
 
@@ -82,6 +83,30 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
         std::rotate(first + index, first + from, first + from + 1);
     }
     return true;
+}
+
+void DisplayObjectContainer::orderChildren(std::span<DisplayObject* const> order) {
+    std::unordered_map<const DisplayObject*, std::size_t> places;
+    places.reserve(m_children.size());
+    for (std::size_t place = 0; place < m_children.size(); ++place) {
+        places.emplace(m_children[place].get(), place);
+    }
+    std::vector<std::shared_ptr<DisplayObject>> ordered;
+    ordered.reserve(m_children.size());
+    for (DisplayObject* child : order) {
+        const auto found = places.find(child);
+        if (found != places.end()) {
+            ordered.push_back(std::move(m_children[found->second]));
+            // Listed twice, it stays where it was listed first.
+            places.erase(found);
+        }
+    }
+    for (auto& child : m_children) {
+        if (child != nullptr) {
+            ordered.push_back(std::move(child));
+        }
+    }
+    m_children = std::move(ordered);
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {

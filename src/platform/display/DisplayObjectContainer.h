@@ -3,6 +3,7 @@
 #include "platform/display/InteractiveObject.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     std::shared_ptr<DisplayObject> removeChild(const DisplayObject* child);
     std::shared_ptr<DisplayObject> removeChildAt(int index);
     bool setChildIndex(const DisplayObject* child, int index);
+    // Puts the listed children at the bottom in the listed order and the others above them in their order,
+    // in one pass however many move. Entries that are not children of this container are skipped.
+    void orderChildren(std::span<DisplayObject* const> order);
     // -1 when it is not a child.
     [[nodiscard]] int getChildIndex(const DisplayObject* child) const;
     [[nodiscard]] std::shared_ptr<DisplayObject> getChildAt(int index) const;

@@ -1,6 +1,7 @@
 #include "platform/net/RemoteCallConnection.h"
 
 #include "platform/Clock.h"
+#include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/events/ProgressEvent.h"
@@ -9,6 +10,7 @@
 #include "platform/net/URLLoader.h"
 #include "platform/net/URLRequest.h"
 
+#include <optional>
 #include <utility>
 
 namespace platform::net {
@@ -36,7 +38,19 @@ void RemoteCallConnection::call(const std::string& object, const std::string& me
     URLRequest request(m_address);
     request.method = URLRequestMethod::post;
     request.contentType = "application/json";
-    request.data = nlohmann::json{{"object", object}, {"method", method}, {"arguments", std::move(arguments)}}.dump();
+    const nlohmann::json body{{"object", object}, {"method", method}, {"arguments", std::move(arguments)}};
+    std::optional<std::string> refusal;
+    try {
+        request.data = body.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // JSON carries only UTF-8: such a text could be sent only changed.
+        refusal = "its texts are not UTF-8";
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("the remote call {} was refused: its texts are not UTF-8",
+                             nlohmann::json(method).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
+            "net");
+    }
 
     m_calls.push_back(std::make_unique<Call>());
     const auto it = std::prev(m_calls.end());
@@ -55,6 +69,14 @@ void RemoteCallConnection::call(const std::string& object, const std::string& me
     listeners.complete = [this, it] { finish(it, &(*it)->loader->text(), {}); };
     listeners.ioError = [this, it](const events::IOErrorEvent& event) { finish(it, nullptr, event.text); };
     listeners.securityError = [this, it](const events::SecurityErrorEvent& event) { finish(it, nullptr, event.text); };
+    if (refusal) {
+        // Answered between frames, as every failure is.
+        call.timeout = m_loop.postAt(Clock::current().getTimer(), [this, it, reason = *refusal] {
+            (*it)->timeout = 0;
+            finish(it, nullptr, reason);
+        });
+        return;
+    }
     call.timeout = m_loop.postAt(Clock::current().getTimer() + m_options.timeoutMs, [this, it] {
         (*it)->timeout = 0;
         finish(it, nullptr, ecma::formatText("no answer within {} ms", m_options.timeoutMs));

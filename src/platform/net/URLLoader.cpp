@@ -4,9 +4,11 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/net/AddressForText.h"
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -139,6 +141,13 @@ std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
         postSecurityError(fmt::format("address refused: {}", error));
         return std::nullopt;
     }
+    // A pipe would hold the transfer up for ever, a device (through a link) give bytes without end.
+    struct stat status {};
+    if (::stat(path->c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        postIOError(events::IOErrorEvent::transferFailed,
+                    ecma::formatText("{} is not a file", ecma::inQuotes(std::string(relative))), 0);
+        return std::nullopt;
+    }
     return "file://" + percentEncodedPath(path->string());
 }
 
@@ -156,8 +165,8 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
     }
     if (outcome.overCap) {
         postIOError(events::IOErrorEvent::transferFailed,
-                    ecma::formatText("download of {} refused: larger than the cap of {} bytes", ecma::inQuotes(m_url),
-                                     static_cast<double>(m_maxBytes)),
+                    ecma::formatText("download of {} refused: larger than the cap of {} bytes",
+                                     ecma::inQuotes(addressForText(m_url)), static_cast<double>(m_maxBytes)),
                     outcome.status);
     } else if (outcome.code == CURLE_UNSUPPORTED_PROTOCOL) {
         // The address itself was checked, so this is a redirect elsewhere.
@@ -165,7 +174,8 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
     } else if (CurlTransfer::refusedStatus(outcome.status)) {
         postIOError(events::IOErrorEvent::httpStatus, fmt::format("HTTP status {}", outcome.status), outcome.status);
     } else if (outcome.code != CURLE_OK) {
-        postIOError(events::IOErrorEvent::transferFailed, outcome.error, outcome.status);
+        // libcurl's own text names the host and port it tried: the code's text says what failed.
+        postIOError(events::IOErrorEvent::transferFailed, curl_easy_strerror(outcome.code), outcome.status);
     } else {
         post([this] { complete(); });
     }

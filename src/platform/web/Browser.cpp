@@ -19,11 +19,26 @@ std::optional<std::string>& failedCommand() {
     return command;
 }
 
+constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
+
+std::chrono::milliseconds& answerLimitSetting() {
+    static std::chrono::milliseconds limit = std::chrono::seconds(30);
+    return limit;
+}
+
 std::map<const MainLoop*, std::weak_ptr<Browser>>& sharedBrowsers() {
     static std::map<const MainLoop*, std::weak_ptr<Browser>> browsers;
     return browsers;
 }
 } // namespace
+
+std::chrono::milliseconds Browser::answerLimit() {
+    return answerLimitSetting();
+}
+
+void Browser::setAnswerLimit(std::chrono::milliseconds limit) {
+    answerLimitSetting() = limit;
+}
 
 bool Browser::available() {
     if (failedCommand() == BrowserProcess::command()) {
@@ -74,9 +89,12 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
-      m_startedAt(std::chrono::steady_clock::now()) {
-    // Its answer tells that the browser is up.
-    send("Browser.getVersion");
+      m_lastServe(std::chrono::steady_clock::now()),
+      m_servingSince(m_lastServe) {
+    // Awaited: its answer tells that the browser is up.
+    send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
+    // Pages come from outside: nothing of theirs is written to the player's folders.
+    send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
 }
 
 Browser::~Browser() {
@@ -102,7 +120,7 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
         return;
     }
     if (answer) {
-        m_pending.emplace(id, Pending{owner, std::move(answer)});
+        m_pending.emplace(id, Pending{owner, std::move(answer), std::chrono::steady_clock::now()});
     }
 }
 
@@ -123,6 +141,13 @@ void Browser::removeListener(Listener* listener) {
 void Browser::serve() {
     // A listener may drop the last owner of this browser.
     const auto self = shared_from_this();
+    // Silence counts only while the loop serves the browser: commands wait unsent, and answers unread, in a
+    // loop left alone for a while (a paused run, a test on another loop).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastServe > std::chrono::seconds(1)) {
+        m_servingSince = now;
+    }
+    m_lastServe = now;
     const bool open = m_pipe.serve(
         {[this](std::string_view text) { receive(text); },
          [] { Diagnostics::write("warning", "a message of the web browser was too long and was skipped", area); }});
@@ -134,12 +159,19 @@ void Browser::serve() {
         finish(how);
     } else if (!open) {
         finish("it closed its pipe");
-    } else if (!m_answered && std::chrono::steady_clock::now() - m_startedAt > startLimit) {
-        finish(formatText("it did not answer within {} s", static_cast<double>(startLimit.count())));
+    } else if (m_pipe.caughtUp() && !m_pending.empty() &&
+               now - std::max(m_pending.begin()->second.sentAt, m_servingSince) > answerLimit()) {
+        // Silent: all it sent has been read.
+        finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
     }
 }
 
 void Browser::receive(std::string_view text) {
+    // Pages can send a flood of events (console messages) that nobody here reads.
+    if (const auto method = DevToolsMessage::leadingMethod(text); method && !anyoneTakes(*method)) {
+        m_answered = true;
+        return;
+    }
     std::string reason;
     const auto message = DevToolsMessage::read(text, reason);
     if (!message) {
@@ -156,11 +188,29 @@ void Browser::receive(std::string_view text) {
         }
         return;
     }
+    if (message->method == downloadEvent) {
+        onDownload();
+        return;
+    }
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
+            listener->takesEvent(message->method)) {
             listener->onBrowserEvent(*message);
         }
+    }
+}
+
+bool Browser::anyoneTakes(std::string_view method) const {
+    return method == downloadEvent ||
+           std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [method](const Listener* listener) { return listener->takesEvent(method); });
+}
+
+void Browser::onDownload() {
+    if (!m_downloadLogged) {
+        m_downloadLogged = true;
+        Diagnostics::write("warning", "a page tried to download a file, which web views refuse", area);
     }
 }
 

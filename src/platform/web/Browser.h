@@ -23,15 +23,18 @@ namespace platform::web {
 
 // A running web browser and its DevTools connection, served once a frame by a loop: commands go out with an
 // id each, the answer to one goes to the handler given with it, and events go to every listener. Answers and
-// events are handed over during the loop's enter-frame dispatch. When the browser ends (it crashed, was
-// killed, or never answered), everything it started is killed, its profile folder removed, and the
-// listeners are told.
+// events are handed over during the loop's enter-frame dispatch; events no listener takes are dropped
+// before they are read. When the browser ends (it crashed, was killed, or left a command that someone awaits
+// unanswered past the answer limit), everything it started is killed, its profile folder removed, and the listeners are
+// told. Its pages may not download files: the browser refuses every download, and the first try is logged.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
 
     class Listener {
     public:
+        // Whether the listener wants events of `method`; it is handed only those.
+        virtual bool takesEvent(std::string_view method) const = 0;
         virtual void onBrowserEvent(const DevToolsMessage& event) = 0;
         // `started` is false when the browser never answered: it failed to start.
         virtual void onBrowserEnded(bool started) = 0;
@@ -40,8 +43,10 @@ public:
         ~Listener() = default;
     };
 
-    // A browser that has not answered after this long of real time failed to start.
-    static constexpr std::chrono::seconds startLimit{30};
+    // A browser that leaves a command unanswered this long of real time has stopped, or, before its first
+    // answer, failed to start. Runs that cannot wait so long (tests) set a shorter one.
+    static std::chrono::milliseconds answerLimit();
+    static void setAnswerLimit(std::chrono::milliseconds limit);
 
     // Whether browsers can be started: the program is there and none of it failed to start. The first time it
     // finds that they cannot, it says why in one diagnostic line.
@@ -69,9 +74,11 @@ public:
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
 
 private:
+    // A command someone awaits, until its answer.
     struct Pending {
         const void* owner;
         Answer answer;
+        std::chrono::steady_clock::time_point sentAt;
     };
 
     static std::shared_ptr<Browser> start(MainLoop& loop, const BrowserProcess::Options& options);
@@ -80,14 +87,18 @@ private:
 
     void serve();
     void receive(std::string_view text);
+    bool anyoneTakes(std::string_view method) const;
+    void onDownload();
     void finish(const std::string& how);
 
     MainLoop& m_loop;
     std::unique_ptr<BrowserProcess> m_process;
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
-    std::chrono::steady_clock::time_point m_startedAt;
+    std::chrono::steady_clock::time_point m_lastServe;
+    std::chrono::steady_clock::time_point m_servingSince;
     bool m_answered = false;
+    bool m_downloadLogged = false;
     bool m_ended = false;
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;

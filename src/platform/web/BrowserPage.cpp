@@ -18,6 +18,16 @@ namespace {
 constexpr std::string_view area = "webview";
 constexpr int preparingSteps = 4;
 
+// All the page follows; the rest (console messages above all) is dropped unread.
+constexpr std::string_view pageEvents[] = {"Runtime.executionContextCreated",
+                                           "Runtime.bindingCalled",
+                                           "Inspector.targetCrashed",
+                                           "Page.loadEventFired",
+                                           "Page.frameNavigated",
+                                           "Page.navigatedWithinDocument",
+                                           "Target.targetCreated",
+                                           "Target.detachedFromTarget"};
+
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
 // page starts itself and reports where they lead. Same-document changes (fragments, the history API),
 // going back or forward, downloads and forms sent with POST (which could not be sent again) pass.
@@ -204,7 +214,7 @@ void BrowserPage::awaitWindowPage() {
             // the document it was made in.
             if (textOf(memberOf(answer.result, "result"), "value") == BrowserProcess::windowPage) {
                 opened();
-            } else if (std::chrono::steady_clock::now() - m_windowWaitStarted > Browser::startLimit) {
+            } else if (std::chrono::steady_clock::now() - m_windowWaitStarted > Browser::answerLimit()) {
                 lose("the web browser did not open a page");
             } else {
                 awaitWindowPage();
@@ -311,6 +321,10 @@ void BrowserPage::moveWindow(const geom::Rectangle& screen) {
                             {{"windowId", *m_windowId},
                              {"bounds", {{"left", whole(screen.x) - border}, {"top", whole(screen.y) - titleBar}}}});
                     });
+}
+
+bool BrowserPage::takesEvent(std::string_view method) const {
+    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents);
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {

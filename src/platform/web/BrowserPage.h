@@ -55,6 +55,7 @@ private:
     bool mayFollow(const std::string& url) const;
     void placeWindow();
     void moveWindow(const geom::Rectangle& screen);
+    bool takesEvent(std::string_view method) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onBrowserLevelEvent(const DevToolsMessage& event);

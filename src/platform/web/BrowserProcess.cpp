@@ -5,18 +5,24 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -50,10 +56,11 @@ bool isProgram(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Our environment without what would load our own sanitizers' settings into the browser.
-std::vector<std::string> childEnvironment() {
+// Our environment without what would load our own sanitizers' settings into the browser, and with its
+// temporary files inside the profile folder, so that they go with it.
+std::vector<std::string> childEnvironment(const std::filesystem::path& temporary) {
     static constexpr std::string_view dropped[] = {
-        "LD_PRELOAD=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "MSAN_OPTIONS=", "TSAN_OPTIONS="};
+        "LD_PRELOAD=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "MSAN_OPTIONS=", "TSAN_OPTIONS=", "TMPDIR="};
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -63,7 +70,66 @@ std::vector<std::string> childEnvironment() {
             entries.emplace_back(text);
         }
     }
+    entries.push_back("TMPDIR=" + temporary.string());
     return entries;
+}
+
+// The kernel's count of clock ticks from boot to the start of process `pid`; none when it is not running.
+// With the process id it names one process even after the id has been given to another.
+std::optional<unsigned long long> processStart(pid_t pid) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    // The fields after the command name, which may hold anything but ends at the last ')'.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    // The start time is the 22nd field; the 3rd is the first after the name.
+    for (int index = 3; index < 22 && fields >> field; ++index) {
+    }
+    unsigned long long start = 0;
+    return fields >> start ? std::optional<unsigned long long>(start) : std::nullopt;
+}
+
+// "qvbrowser-<pid>-<start>-": the owner of the folders made with it.
+std::string profilePrefix(pid_t pid, unsigned long long start) {
+    return fmt::format("{}{}-{}-", BrowserProcess::profilePrefix, pid, start);
+}
+
+// Whether the folder name says that a process still running made it; names of another form have no owner
+// we know of and are left alone.
+bool ownerGone(std::string_view name) {
+    if (!name.starts_with(BrowserProcess::profilePrefix)) {
+        return false;
+    }
+    name.remove_prefix(BrowserProcess::profilePrefix.size());
+    unsigned long pid = 0;
+    unsigned long long start = 0;
+    char rest = 0;
+    if (std::sscanf(std::string(name).c_str(), "%lu-%llu-%c", &pid, &start, &rest) != 3 || pid == 0 || start == 0 ||
+        pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) {
+        return false;
+    }
+    return processStart(static_cast<pid_t>(pid)) != start;
+}
+
+bool sandboxPossible() {
+    // The browser refuses its sandbox to the superuser.
+    if (::geteuid() == 0) {
+        return false;
+    }
+    // Without a user namespace of its own, the sandbox cannot be set up and the browser would not start.
+    const pid_t probe = ::fork();
+    if (probe == 0) {
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> arguments(const std::filesystem::path& program, const std::filesystem::path& profile,
@@ -71,7 +137,6 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
     std::vector<std::string> args{program.string(),
                                   "--remote-debugging-pipe",
                                   "--user-data-dir=" + profile.string(),
-                                  "--no-sandbox",
                                   "--disable-gpu",
                                   "--disable-quic",
                                   "--no-first-run",
@@ -79,6 +144,9 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
                                   "--disable-background-networking",
                                   "--disable-component-update",
                                   "--disable-sync"};
+    if (!BrowserProcess::sandboxed()) {
+        args.emplace_back("--no-sandbox");
+    }
     if (options.headless) {
         args.emplace_back("--headless");
         return args;
@@ -176,7 +244,8 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
         reason = formatText("no temporary folder: {}", error.message());
         return std::nullopt;
     }
-    std::string pattern = (base / "quorvent-browser-XXXXXX").string();
+    const pid_t self = ::getpid();
+    std::string pattern = (base / (profilePrefix(self, processStart(self).value_or(0)) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         return std::nullopt;
@@ -215,7 +284,33 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
     return std::nullopt;
 }
 
+bool BrowserProcess::sandboxed() {
+    return sandboxPossible();
+}
+
+void BrowserProcess::sweepProfiles() {
+    std::error_code error;
+    const auto base = std::filesystem::temp_directory_path(error);
+    std::filesystem::directory_iterator folder(base, error);
+    if (error) {
+        return;
+    }
+    const uid_t self = ::geteuid();
+    for (const auto& entry : folder) {
+        const auto name = entry.path().filename().string();
+        struct stat status {};
+        // Only folders of ours: the temporary folder is shared with every user.
+        if (!ownerGone(name) || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != self) {
+            continue;
+        }
+        removeProfile(entry.path());
+    }
+}
+
 std::unique_ptr<BrowserProcess> BrowserProcess::start(const Options& options, std::string& reason) {
+    static const bool swept = (sweepProfiles(), true);
+    (void)swept;
     const auto program = findProgram();
     if (!program) {
         reason = formatText("the browser program {} was not found", ecma::inQuotes(command()));
@@ -226,7 +321,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(const Options& options, st
         return nullptr;
     }
     auto args = arguments(*program, *profile, options);
-    auto environment = childEnvironment();
+    auto environment = childEnvironment(*profile);
     const auto argv = pointers(args);
     const auto envp = pointers(environment);
     int sockets[2];

@@ -15,7 +15,9 @@ namespace platform::web {
 // One run of the web browser program, driven over its DevTools pipe: started with a fresh profile folder of
 // its own and the flags that keep it from reaching out by itself (no sync, no component updates, no
 // background networking). It runs in a process group of its own, which end() kills whole before it removes
-// the profile folder; it is killed as well when our program dies, and ended at a normal exit.
+// the profile folder; it is killed as well when our program dies, and ended at a normal exit. The profile
+// folder holds the browser's temporary folder too, and its name tells which run of our program made it, so
+// that a later run removes what a killed one left.
 class BrowserProcess {
 public:
     struct Options {
@@ -23,6 +25,10 @@ public:
         bool headless = true;
         geom::Rectangle window;
     };
+
+    // Profile folders are named with it, the owner's process id and start, and a unique ending. Short: the
+    // browser's sockets live below it, and their paths may not be longer than 107 bytes.
+    static constexpr std::string_view profilePrefix = "qvbrowser-";
 
     // The page a window opens with, before a web view's page is loaded into it.
     static constexpr std::string_view windowPage = "data:text/html,";
@@ -32,6 +38,13 @@ public:
     static const std::string& command();
     // The program the command names, when it exists and may be run.
     static std::optional<std::filesystem::path> findProgram();
+
+    // Whether browsers run in their sandbox: not for the superuser, whom the browser refuses it, nor where
+    // the system does not give a process a user namespace of its own.
+    static bool sandboxed();
+    // Removes the profile folders in the temporary folder whose owner process is gone; the first start of a
+    // run does it.
+    static void sweepProfiles();
 
     // Null, with the reason, when the program could not be run.
     static std::unique_ptr<BrowserProcess> start(const Options& options, std::string& reason);

@@ -95,6 +95,24 @@ std::optional<DevToolsMessage> DevToolsMessage::read(std::string_view text, std:
     return message;
 }
 
+std::optional<std::string_view> DevToolsMessage::leadingMethod(std::string_view text) {
+    constexpr std::string_view start = R"({"method":")";
+    if (!text.starts_with(start)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start.size());
+    const auto end = text.find('"');
+    const std::string_view name = text.substr(0, end);
+    // Names are plain; anything else is left to the full reading.
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+    });
+    if (end == std::string_view::npos || name.empty() || !plain) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 const nlohmann::json& DevToolsMessage::memberOf(const nlohmann::json& object, std::string_view key) {
     static const nlohmann::json none;
     if (!object.is_object()) {

@@ -30,6 +30,9 @@ struct DevToolsMessage {
 
     // None, with the reason in `reason`, for a text that is not such a message.
     static std::optional<DevToolsMessage> read(std::string_view text, std::string& reason);
+    // The event name of a text that starts as the browser writes events, `{"method":"Name"`, found without
+    // reading the rest; none for other texts.
+    static std::optional<std::string_view> leadingMethod(std::string_view text);
     // Members of values read from messages, whatever their kind: the member `key` of `object`, null when
     // there is none or `object` is no object; a text member (empty when none or no text); an integer member.
     static const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view key);

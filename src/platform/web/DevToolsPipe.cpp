@@ -1,6 +1,7 @@
 #include "platform/web/DevToolsPipe.h"
 
 #include <sys/socket.h>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -21,7 +22,7 @@ bool DevToolsPipe::serve(const Handlers& handlers) {
     if (!open()) {
         return false;
     }
-    if (!flush() || !receive(handlers)) {
+    if (!flush() || !receive(handlers, std::chrono::steady_clock::now() + maxTimePerServe)) {
         close();
     }
     return open();
@@ -31,6 +32,7 @@ void DevToolsPipe::close() {
     m_socket.close();
     m_output.clear();
     m_input.clear();
+    m_searched = 0;
     m_skipping = false;
 }
 
@@ -54,7 +56,11 @@ bool DevToolsPipe::flush() {
     return true;
 }
 
-bool DevToolsPipe::receive(const Handlers& handlers) {
+bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
+    m_caughtUp = false;
+    if (!deliver(handlers, deadline)) {
+        return true;
+    }
     char buffer[65536];
     std::size_t readNow = 0;
     while (readNow < maxReadPerServe && open()) {
@@ -63,45 +69,67 @@ bool DevToolsPipe::receive(const Handlers& handlers) {
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_caughtUp = true;
             return true;
         }
         if (count <= 0) {
             return false;
         }
         readNow += static_cast<std::size_t>(count);
-        take(std::string_view(buffer, static_cast<std::size_t>(count)), handlers);
+        std::string_view bytes(buffer, static_cast<std::size_t>(count));
+        if (m_skipping) {
+            const auto end = bytes.find('\0');
+            m_skipping = end == std::string_view::npos;
+            bytes = m_skipping ? std::string_view() : bytes.substr(end + 1);
+        }
+        m_input.append(bytes);
+        if (!deliver(handlers, deadline)) {
+            return true;
+        }
     }
     return true;
 }
 
-void DevToolsPipe::take(std::string_view bytes, const Handlers& handlers) {
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\0');
-        const std::string_view piece = bytes.substr(0, end);
-        if (m_skipping) {
-            m_skipping = end == std::string_view::npos;
-        } else if (m_input.size() + piece.size() > maxTextBytes) {
-            m_input.clear();
-            m_skipping = end == std::string_view::npos;
+bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
+    std::size_t start = 0;
+    bool inTime = true;
+    bool partOnly = false;
+    // A handler may close the pipe, which empties the input.
+    while (open() && start < m_input.size()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            inTime = false;
+            break;
+        }
+        // A long text arrives in many reads: its bytes are searched once.
+        const auto end = m_input.find('\0', std::max(start, m_searched));
+        if (end == std::string::npos) {
+            partOnly = true;
+            break;
+        }
+        const std::size_t length = end - start;
+        if (length > maxTextBytes) {
             if (handlers.skipped) {
                 handlers.skipped();
             }
-        } else if (end == std::string_view::npos) {
-            m_input.append(piece);
-        } else if (m_input.empty()) {
-            handlers.text(piece);
         } else {
-            m_input.append(piece);
-            const std::string text = std::move(m_input);
-            m_input.clear();
-            handlers.text(text);
+            handlers.text(std::string_view(m_input).substr(start, length));
         }
-        // A handler may have closed the pipe.
-        if (end == std::string_view::npos || !open()) {
-            return;
-        }
-        bytes.remove_prefix(end + 1);
+        start = end + 1;
     }
+    if (!open()) {
+        return false;
+    }
+    m_input.erase(0, start);
+    m_searched = partOnly ? m_input.size() : 0;
+    if (partOnly && m_input.size() > maxTextBytes) {
+        m_input.clear();
+        m_searched = 0;
+        m_skipping = true;
+        if (handlers.skipped) {
+            handlers.skipped();
+        }
+    }
+    return inTime;
 }
 
 } // namespace platform::web

@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/web/DevToolsMessage.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,8 +24,10 @@ public:
 
     // Longer incoming texts are skipped; unsent output beyond it refuses further texts.
     static constexpr std::size_t maxTextBytes = DevToolsMessage::maxBytes;
-    // Bytes read in one call of serve() at most, so that a flood cannot hold up a frame.
+    // Bytes read and time spent handing texts over in one call of serve() at most, so that a flood cannot
+    // hold up a frame; what is left waits for the next call.
     static constexpr std::size_t maxReadPerServe = std::size_t{4} << 20;
+    static constexpr std::chrono::milliseconds maxTimePerServe{4};
 
     explicit DevToolsPipe(FileDescriptor socket);
 
@@ -35,16 +38,25 @@ public:
     // other side has gone (closed or broken); the pipe is closed then.
     bool serve(const Handlers& handlers);
     bool open() const { return m_socket.valid(); }
+    // Whether the last serve() handed over everything that had come: the other side is not waiting on us.
+    bool caughtUp() const { return m_caughtUp; }
     void close();
 
 private:
+    using Deadline = std::chrono::steady_clock::time_point;
+
     bool flush();
-    bool receive(const Handlers& handlers);
-    void take(std::string_view bytes, const Handlers& handlers);
+    bool receive(const Handlers& handlers, Deadline deadline);
+    // Hands over the complete texts read, until the deadline; false when it was reached first.
+    bool deliver(const Handlers& handlers, Deadline deadline);
 
     FileDescriptor m_socket;
     std::string m_output;
+    // Read and not yet handed over: complete texts, then at most the start of one.
     std::string m_input;
+    // The bytes of m_input known to hold no zero byte.
+    std::size_t m_searched = 0;
+    bool m_caughtUp = false;
     // Dropping the rest of a text that was too long, up to its zero byte.
     bool m_skipping = false;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/Diagnostics.h"
 #include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/LogText.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
+
+#include <string>
 
 namespace quorvent::monitoring {
 
@@ -48,7 +51,12 @@ void Monitoring::setName(std::string_view name) {
 void Monitoring::log(std::string_view criticality, std::string_view message, std::string_view flag1,
                      std::string_view flag2, std::string_view flag3, PosInfos pos) {
     if (auto& current = installed()) {
-        current->log(criticality, message, flag1, flag2, flag3, pos);
+        if (message.size() <= LogText::maxQuotedBytes) {
+            current->log(criticality, message, flag1, flag2, flag3, pos);
+            return;
+        }
+        const std::string cut = LogText::cutLongQuotes(message);
+        current->log(criticality, cut, flag1, flag2, flag3, pos);
     }
 }
 

@@ -71,6 +71,33 @@ TEST_F(ContainerTest, SetChildIndexMovesOneChildAndShiftsTheOthers) {
     }
 }
 
+TEST_F(ContainerTest, OrderChildrenPutsTheListedOnesFirstAndKeepsTheOthersOrder) {
+    const auto stranger = named("x");
+    const struct {
+        std::vector<std::string> listed;
+        const char* expected;
+    } cases[] = {
+        {{"d", "c", "b", "a"}, "dcba"}, {{"c", "a"}, "cabd"},           {{}, "abcd"},
+        {{"b", "x", "b"}, "bacd"},      {{"a", "b", "c", "d"}, "abcd"},
+    };
+    for (const auto& c : cases) {
+        auto p = std::make_shared<Sprite>();
+        for (const char* name : {"a", "b", "c", "d"}) {
+            p->addChild(named(name));
+        }
+        std::vector<DisplayObject*> listed;
+        for (const auto& name : c.listed) {
+            listed.push_back(name == "x" ? stranger.get() : p->getChildByName(name).get());
+        }
+        p->orderChildren(listed);
+        EXPECT_EQ(order(*p), c.expected);
+        for (const auto& child : p->children()) {
+            EXPECT_EQ(child->parent(), p.get());
+        }
+    }
+    EXPECT_EQ(stranger->parent(), nullptr);
+}
+
 TEST_F(ContainerTest, AddChildAtInsertsAndAddingAChildAgainMovesItOnTop) {
     EXPECT_TRUE(parent->addChildAt(named("x"), 1));
     EXPECT_EQ(order(*parent), "axbcd");

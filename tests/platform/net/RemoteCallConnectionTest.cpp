@@ -3,6 +3,7 @@
 #include "platform/net/RemoteCallAnswer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
+#include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,29 @@ TEST_F(RemoteCallConnectionTest, FailuresReachTheErrorHandlerOnly) {
             EXPECT_EQ(errors[0], std::string("Echo: ") + c.reason);
         }
     }
+}
+
+// JSON carries only UTF-8: a call with other bytes is not sent, and the program goes on.
+TEST_F(RemoteCallConnectionTest, ACallWhoseTextsAreNotUtf8IsRefusedWithAWarning) {
+    server.route("/rpc", HttpResponse(200, R"({"result": 1})"));
+    RemoteCallConnection connection(server.url("/rpc"), {}, loop);
+    connection.setErrorHandler(
+        [this](const std::string& method, const std::string& reason) { errors.push_back(method + ": " + reason); });
+    testsupport::RecordingDiagnostics diagnostics;
+    connection.call("Api", "Read\xFF", nlohmann::json::array(),
+                    [this](const nlohmann::json& value) { result = value; });
+    connection.call("Api", "Echo", nlohmann::json::array({"file \xC3\x28 content"}),
+                    [this](const nlohmann::json& value) { result = value; });
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(runUntil(loop, [&] { return errors.size() == 2; }));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Read\xFF: its texts are not UTF-8", "Echo: its texts are not UTF-8"}));
+    ASSERT_EQ(diagnostics.lines.size(), 2u);
+    EXPECT_EQ(diagnostics.lines[0].level, "warning");
+    EXPECT_EQ(diagnostics.lines[0].text, "the remote call \"Read\xEF\xBF\xBD\" was refused: its texts are not UTF-8");
+    EXPECT_EQ(diagnostics.lines[1].text, "the remote call \"Echo\" was refused: its texts are not UTF-8");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(connection.pendingCalls(), 0u);
 }
 
 TEST_F(RemoteCallConnectionTest, AServerThatNeverAnswersTimesOut) {

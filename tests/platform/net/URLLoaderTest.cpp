@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,7 +209,8 @@ TEST_F(URLLoaderTest, RefusedConnectionIsAnIOErrorWithoutStatus) {
     ASSERT_EQ(record.ioErrors.size(), 1u);
     EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
     EXPECT_EQ(record.ioErrors[0].status, 0);
-    EXPECT_FALSE(record.ioErrors[0].text.empty());
+    // What failed, not where: the address may be a secret of its own.
+    EXPECT_EQ(record.ioErrors[0].text, "Couldn't connect to server");
     EXPECT_TRUE(record.statuses.empty());
 }
 
@@ -288,6 +291,33 @@ TEST_F(URLLoaderTest, ABodyOverTheCapFailsNamingAddressAndCapAndKeepsNothing) {
         EXPECT_EQ(record.ioErrors[0].text,
                   fmt::format("download of \"{}\" refused: larger than the cap of 100000 bytes", server.url(target)));
         EXPECT_TRUE(loader.bytes().empty());
+    }
+    // The address is named without its user, password, query and fragment.
+    record = {};
+    server.route("/announced?token=abc", announced);
+    const std::string plain = server.url("/announced");
+    const std::string withSecrets = "http://player:s3cret@" + plain.substr(7) + "?token=abc#part";
+    loadToEnd(withSecrets, URLLoaderDataFormat::binary);
+    ASSERT_EQ(record.ioErrors.size(), 1u);
+    EXPECT_EQ(record.ioErrors[0].text,
+              fmt::format("download of \"{}\" refused: larger than the cap of 100000 bytes", plain));
+}
+
+// A pipe in the content folder would hold the load up for ever, reached directly or through a link.
+TEST_F(URLLoaderTest, OnlyRegularFilesOfTheApplicationFolderAreRead) {
+    Folders::setApplication(temporaryFolder());
+    ASSERT_EQ(::mkfifo((temporaryFolder() / "pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink(temporaryFolder() / "pipe.txt", temporaryFolder() / "linked.txt");
+    std::filesystem::create_directories(temporaryFolder() / "folder.txt");
+    loader.maxBytes = 100000;
+    for (const std::string name : {"pipe.txt", "linked.txt", "folder.txt"}) {
+        SCOPED_TRACE(name);
+        for (const std::string& url : {name, "file://" + (temporaryFolder() / name).string()}) {
+            record = {};
+            loadToEnd(url, URLLoaderDataFormat::binary);
+            ASSERT_EQ(record.ioErrors.size(), 1u);
+            EXPECT_EQ(record.ioErrors[0].text, "\"" + name + "\" is not a file");
+        }
     }
 }
 

@@ -19,14 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,11 +119,39 @@ bool processGroupGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH && ::kill(-pid, 0) != 0 && errno == ESRCH;
 }
 
+// Sets how long the browser may leave a command unanswered for the life of the object.
+class ScopedAnswerLimit {
+public:
+    explicit ScopedAnswerLimit(std::chrono::milliseconds limit) : m_saved(Browser::answerLimit()) {
+        Browser::setAnswerLimit(limit);
+    }
+    ~ScopedAnswerLimit() { Browser::setAnswerLimit(m_saved); }
+    ScopedAnswerLimit(const ScopedAnswerLimit&) = delete;
+    ScopedAnswerLimit& operator=(const ScopedAnswerLimit&) = delete;
+
+private:
+    std::chrono::milliseconds m_saved;
+};
+
+// Keeps the events it takes and those it was handed.
+class EventProbe : public Browser::Listener {
+public:
+    explicit EventProbe(std::string taken) : m_taken(std::move(taken)) {}
+    bool takesEvent(std::string_view method) const override { return method == m_taken; }
+    void onBrowserEvent(const DevToolsMessage& event) override { methods.push_back(event.method); }
+    void onBrowserEnded(bool) override {}
+
+    std::vector<std::string> methods;
+
+private:
+    std::string m_taken;
+};
+
 // The browsers' profile folders in `folder`.
 std::size_t profilesIn(const std::filesystem::path& folder) {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        count += entry.path().filename().string().starts_with("quorvent-browser-") ? 1 : 0;
+        count += entry.path().filename().string().starts_with(BrowserProcess::profilePrefix) ? 1 : 0;
     }
     return count;
 }
@@ -326,8 +359,83 @@ TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     const pid_t next = probe.browser()->pid();
     EXPECT_NE(next, killed);
     probe.view->dispose();
-    EXPECT_EQ(profilesIn(folder.home()), 0u);
+    // The browser's temporary files went with its profile.
+    EXPECT_TRUE(std::filesystem::is_empty(folder.home()));
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
+}
+
+// A browser stopped (not dead) leaves the page's calls unanswered: past the limit it is taken for dead.
+TEST_F(BrowserWebViewTest, ABrowserThatStopsAnsweringIsReportedAndReplaced) {
+    testsupport::RecordingDiagnostics diagnostics;
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page(""));
+    ViewProbe probe(loop);
+    open(probe, ownServer.url("/page.html"), loop);
+    // Only once it has started: a browser slow to start on a busy machine is not one that stopped.
+    auto limit = std::make_unique<ScopedAnswerLimit>(std::chrono::milliseconds(1500));
+    const pid_t stopped = probe.browser()->pid();
+    ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
+    probe.view->loadURL("javascript:Echo('lost')");
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
+    EXPECT_EQ(probe.errors.front().text(), "the web browser ended");
+    EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly (it did not answer within 1.5 s)"), 1u);
+    EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(stopped); }));
+    limit.reset();
+    probe.errors.clear();
+    open(probe, ownServer.url("/page.html"), loop);
+    EXPECT_NE(probe.browser()->pid(), stopped);
+    EXPECT_EQ(echo(probe, "'answered'", loop), "answered");
+}
+
+// Pages come from outside: they may not put files into the player's folders.
+TEST_F(BrowserWebViewTest, DownloadsAreRefusedAndTheFirstTryIsLogged) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome folder;
+    testsupport::ScopedEnvironment environment;
+    environment.set("HOME", folder.home().string());
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/file.bin", HttpResponse(200, std::string(4096, 'x'),
+                                              {{"Content-Type", "application/octet-stream"},
+                                               {"Content-Disposition", "attachment; filename=\"file.bin\""}}));
+    ownServer.route("/page.html", page("<a id='link' href='file.bin' download>file</a>"));
+    ViewProbe probe(loop);
+    open(probe, ownServer.url("/page.html"), loop);
+    const auto tryDownload = [&] { probe.view->loadURL("javascript:document.getElementById('link').click()"); };
+    tryDownload();
+    ASSERT_TRUE(waitFor(loop, [&] { return diagnostics.count("warning", "download") > 0; }));
+    tryDownload();
+    // Its answer comes after the second try has been handled.
+    EXPECT_EQ(echo(probe, "'after'", loop), "after");
+    EXPECT_EQ(diagnostics.count("warning", "a page tried to download a file, which web views refuse"), 1u);
+    EXPECT_EQ(diagnostics.count("warning", "download"), 1u);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.home())) {
+        if (entry.path().filename().string().starts_with("file")) {
+            written.push_back(entry.path().string());
+        }
+    }
+    EXPECT_TRUE(written.empty()) << written.front();
+    EXPECT_TRUE(probe.errors.empty());
+}
+
+// A page that floods the console costs the game nothing it does not read: a listener is handed only the
+// events it takes.
+TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    EventProbe events("Page.loadEventFired");
+    probe.browser()->addListener(&events);
+    probe.view->loadURL(
+        "javascript:for (let i = 0; i < 2000; ++i) console.log('message ' + i);"
+        "console.log('x'.repeat(3 << 20)); location.reload()");
+    ASSERT_TRUE(waitFor([&] { return probe.completes == 2 || !probe.errors.empty(); }));
+    probe.browser()->removeListener(&events);
+    EXPECT_EQ(events.methods, std::vector<std::string>{"Page.loadEventFired"});
+    EXPECT_EQ(echo(probe, "'still there'"), "still there");
 }
 
 BrowserProcess* keptToTheEnd = nullptr;
@@ -365,8 +473,103 @@ TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
     pid = startedBrowser();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
+    // The killed program's profile is left, for a later run to remove.
+    EXPECT_EQ(profilesIn(folder.home()), 1u);
+    BrowserProcess::sweepProfiles();
+    EXPECT_EQ(profilesIn(folder.home()), 0u);
     // The shared browser of the other tests was left alone.
     EXPECT_EQ(::kill(s_browser->pid(), 0), 0);
+}
+
+// Folders of the temporary folder by their owner: only those of programs that are gone are removed.
+TEST(BrowserProfileSweepTest, RemovesTheProfilesOfProgramsThatAreGone) {
+    testsupport::TempHome folder;
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", folder.home().string());
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    std::string stat;
+    std::getline(std::ifstream("/proc/self/stat"), stat);
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string start;
+    for (int index = 3; index <= 22; ++index) {
+        fields >> start;
+    }
+    const std::string self = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool folder;
+        bool kept;
+    } cases[] = {
+        {std::string(BrowserProcess::profilePrefix) + self + "-" + start + "-aB3dE9", true, true},
+        {std::string(BrowserProcess::profilePrefix) + self + "-" + start + "7-aB3dE9", true, false},
+        {std::string(BrowserProcess::profilePrefix) + std::to_string(gone) + "-" + start + "-aB3dE9", true, false},
+        {std::string(BrowserProcess::profilePrefix) + std::to_string(gone) + "-" + start + "-file", false, true},
+        {std::string(BrowserProcess::profilePrefix) + "aB3dE9", true, true},
+        {std::string(BrowserProcess::profilePrefix) + self + "-0-aB3dE9", true, true},
+        {"other-" + std::to_string(gone) + "-" + start + "-aB3dE9", true, true},
+    };
+    for (const auto& entry : cases) {
+        if (entry.folder) {
+            std::filesystem::create_directories(folder.home() / entry.name / "Default");
+            std::ofstream(folder.home() / entry.name / "Default" / "Cookies") << "kept?";
+        } else {
+            std::ofstream(folder.home() / entry.name) << "a file";
+        }
+    }
+    BrowserProcess::sweepProfiles();
+    for (const auto& entry : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder.home() / entry.name), entry.kept) << entry.name;
+    }
+}
+
+// The superuser's browser runs without its sandbox, which the browser refuses it; an ordinary user's runs in
+// it wherever the system allows it.
+TEST(BrowserSandboxTest, AnOrdinaryUsersBrowserRunsInItsSandbox) {
+    if (!BrowserProcess::findProgram()) {
+        GTEST_SKIP() << "the browser program " << BrowserProcess::command() << " is not installed";
+    }
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        EXPECT_FALSE(BrowserProcess::sandboxed());
+    }
+    testsupport::TempHome folder;
+    std::filesystem::permissions(folder.home(), std::filesystem::perms::all);
+    const auto runAsUser = [&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            std::_Exit(2);
+        }
+        ::setenv("HOME", folder.home().c_str(), 1);
+        ::setenv("TMPDIR", folder.home().c_str(), 1);
+        const pid_t probe = ::fork();
+        if (probe == 0) {
+            ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        const bool namespaces = ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (BrowserProcess::sandboxed() != namespaces) {
+            std::_Exit(3);
+        }
+        MainLoop loop;
+        auto browser = Browser::headless(loop);
+        if (!browser) {
+            std::_Exit(4);
+        }
+        std::ifstream cmdline(fmt::format("/proc/{}/cmdline", browser->pid()));
+        const std::string arguments((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if ((arguments.find("--no-sandbox") == std::string::npos) != namespaces) {
+            std::_Exit(5);
+        }
+        bool answered = false;
+        browser->send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
+                      [&](const DevToolsMessage& answer) { answered = !answer.error; });
+        std::_Exit(waitFor(loop, [&] { return answered || browser->ended(); }) && answered ? 0 : 6);
+    };
+    EXPECT_EXIT(runAsUser(), testing::ExitedWithCode(0), "");
 }
 
 TEST(WebViewWithoutBrowserTest, WithoutTheBrowserProgramThereIsNoWebView) {

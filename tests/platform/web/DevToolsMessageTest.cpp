@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::web {
 namespace {
@@ -12,6 +14,28 @@ std::optional<DevToolsMessage> read(const std::string& text) {
     auto message = DevToolsMessage::read(text, reason);
     EXPECT_EQ(message.has_value(), reason.empty()) << reason;
     return message;
+}
+
+// Events nobody takes are dropped on their name alone; anything not written the browser's way is left to the
+// full reading.
+TEST(DevToolsMessage, FindsTheNameOfAnEventWithoutReadingIt) {
+    const struct {
+        std::string text;
+        std::optional<std::string_view> method;
+    } cases[] = {
+        {R"({"method":"Runtime.consoleAPICalled","params":{"args":[)" + std::string(1000, '[') + "}",
+         "Runtime.consoleAPICalled"},
+        {R"({"method":"Page.loadEventFired"})", "Page.loadEventFired"},
+        {R"({"id":3,"result":{}})", std::nullopt},
+        {R"({ "method":"Page.loadEventFired"})", std::nullopt},
+        {R"({"method":"Page.load\u0045ventFired"})", std::nullopt},
+        {R"({"method":""})", std::nullopt},
+        {R"({"method":"Page.loadEvent)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(DevToolsMessage::leadingMethod(entry.text), entry.method) << entry.text.substr(0, 60);
+    }
 }
 
 TEST(DevToolsMessage, ReadsAnswersWithTheirResultOrError) {

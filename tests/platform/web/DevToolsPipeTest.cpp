@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::web {
@@ -74,6 +75,32 @@ TEST_F(DevToolsPipeTest, SkipsATextTooLongAndGoesOnWithTheNext) {
     }
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(texts, std::vector<std::string>{"next"});
+}
+
+// Handling the texts of a flood may take longer than a frame can give: the rest waits, in order.
+TEST_F(DevToolsPipeTest, HandsOverNoLongerThanItsTimeAllowsAndKeepsTheRest) {
+    std::string flood;
+    for (int index = 0; index < 40; ++index) {
+        flood += std::to_string(index) + '\0';
+    }
+    browserWrites(flood);
+    handlers.text = [this](std::string_view text) {
+        texts.emplace_back(text);
+        std::this_thread::sleep_for(DevToolsPipe::maxTimePerServe / 2);
+    };
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_GE(texts.size(), 1u);
+    EXPECT_LE(texts.size(), 3u);
+    // Texts still wait: the browser's silence cannot be judged yet.
+    EXPECT_FALSE(pipe->caughtUp());
+    while (texts.size() < 40 && pipe->serve(handlers)) {
+    }
+    ASSERT_EQ(texts.size(), 40u);
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_TRUE(pipe->caughtUp());
+    for (int index = 0; index < 40; ++index) {
+        EXPECT_EQ(texts[static_cast<std::size_t>(index)], std::to_string(index));
+    }
 }
 
 TEST_F(DevToolsPipeTest, ReportsTheBrowserGone) {

@@ -4,6 +4,7 @@
 #include "quorvent/tools/container/GenericListIterator.h"
 #include "quorvent/tools/container/PlaceTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -138,6 +139,38 @@ public:
         if (moved) {
             reorder();
         }
+    }
+
+    // Stable, in at most n log n comparisons whatever the order, and one pass over a list already in
+    // order. Uses an array of the nodes, kept for the next sort.
+    template <class Compare>
+    void stableSort(Compare compare) {
+        if (m_head == m_tail) {
+            return;
+        }
+        m_runs.clear();
+        bool inOrder = true;
+        for (NodeT* node = m_head; node != nullptr; node = node->next) {
+            inOrder = inOrder && (m_runs.empty() || compare(m_runs.back(), node) <= 0);
+            m_runs.push_back(node);
+        }
+        if (inOrder) {
+            return;
+        }
+        std::stable_sort(m_runs.begin(), m_runs.end(),
+                         [&compare](const NodeT* a, const NodeT* b) { return compare(a, b) < 0; });
+        NodeT* previous = nullptr;
+        for (NodeT* node : m_runs) {
+            node->previous = previous;
+            node->next = nullptr;
+            if (previous != nullptr) {
+                previous->next = node;
+            }
+            previous = node;
+        }
+        m_head = m_runs.front();
+        m_tail = m_runs.back();
+        reorder();
     }
 
     // Merges runs already in order, oldest runs first. Equal nodes may change order. Allocates only the

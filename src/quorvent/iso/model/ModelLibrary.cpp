@@ -59,8 +59,16 @@ std::shared_ptr<ModelLibrary::SimpleModel> ModelLibrary::getSimpleModel(std::str
     return find(m_simple, id);
 }
 
+void ModelLibrary::shareModel(const std::string& id, const std::string& sameAs) {
+    m_shared.insert_or_assign(id, sameAs);
+}
+
 std::shared_ptr<ModelData> ModelLibrary::getModelData(std::string_view id) const {
-    return find(m_all, id);
+    if (auto data = find(m_all, id)) {
+        return data;
+    }
+    const auto shared = m_shared.find(id);
+    return shared == m_shared.end() ? nullptr : find(m_all, shared->second);
 }
 
 std::shared_ptr<ModelLibrary::FixModel> ModelLibrary::getFixModel(std::string_view id) const {
@@ -89,6 +97,11 @@ std::vector<std::string> ModelLibrary::getAllModelKey() const {
     keys.reserve(m_all.size());
     for (const auto& entry : m_all) {
         keys.push_back(entry.first);
+    }
+    for (const auto& [id, sameAs] : m_shared) {
+        if (!m_all.contains(id) && m_all.contains(sameAs)) {
+            keys.push_back(id);
+        }
     }
     return keys;
 }

@@ -32,7 +32,8 @@ class ModelData;
 
 // The store of everything a loaded model consists of, by model id. A composed model's sprite-sheet
 // managers are kept under id + "-" + element name, a simple model's under its id. Setting a key again
-// replaces its value; nothing is ever removed; an absent key gives null.
+// replaces its value; nothing is ever removed; an absent key gives null. A model may be shared: its id
+// then finds the header of the model it shares, whose own id leads to the rest.
 class ModelLibrary {
 public:
     using FixModel = tools::assets::WithOffset<display::img::ImageInterface>;
@@ -46,6 +47,8 @@ public:
     void setSpriteSheetManager(const std::string& key, std::shared_ptr<SpriteSheetManager> manager);
     void setSimpleModel(const std::string& id, std::shared_ptr<SimpleModel> model);
     void setModelData(const std::string& id, std::shared_ptr<ModelData> data);
+    // The model `id` is the model `sameAs`, loaded once for both, now or later.
+    void shareModel(const std::string& id, const std::string& sameAs);
     void setFixModel(const std::string& id, std::shared_ptr<FixModel> image);
     void setCompositionManager(const std::string& id, std::shared_ptr<CompositionManager> manager);
     void setComposedModelZMap(const std::string& id, std::shared_ptr<ZMapContainer::Composed> model);
@@ -88,6 +91,7 @@ private:
     ImageContainer m_composedContainer;
     ById<CompositionManager> m_compManager;
     ById<ModelData> m_all;
+    std::map<std::string, std::string, std::less<>> m_shared;
 };
 
 } // namespace quorvent::iso::model

@@ -80,7 +80,7 @@ std::int32_t BlitRenderSystem::side(double length, std::int32_t max) {
 }
 
 void BlitRenderSystem::preRender() {
-    m_nodeList->insertionSort([this](const BlitRenderNode* a, const BlitRenderNode* b) { return sortFunction(a, b); });
+    m_nodeList->stableSort([this](const BlitRenderNode* a, const BlitRenderNode* b) { return sortFunction(a, b); });
     const auto& view = activeCamera->getSize();
     const std::int32_t width = side(m_textureDimensionsHandmade ? m_requestRenderWidth : view.x, m_maxRenderWidth);
     const std::int32_t height = side(m_textureDimensionsHandmade ? m_requestRenderHeight : view.y, m_maxRenderHeight);

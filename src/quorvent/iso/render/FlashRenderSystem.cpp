@@ -42,8 +42,7 @@ void FlashRenderSystem::removeFromEngine(core::Engine& engine) {
 }
 
 void FlashRenderSystem::updatePosition(double) {
-    m_nodeList->insertionSort(
-        [this](const FlashRenderNode* a, const FlashRenderNode* b) { return sortFunction(a, b); });
+    m_nodeList->stableSort([this](const FlashRenderNode* a, const FlashRenderNode* b) { return sortFunction(a, b); });
     if (clearEachFrame) {
         m_container->graphics().clear();
     }
@@ -53,14 +52,14 @@ void FlashRenderSystem::updatePosition(double) {
     m_container->setScaleY(zoom);
     m_container->setX(-(zoom * cameraPosition.x));
     m_container->setY(-(zoom * cameraPosition.y));
-    int index = 0;
+    m_drawingOrder.clear();
     for (FlashRenderNode* node = m_nodeList->head(); node != nullptr; node = node->next) {
         node->displayObject->setX(node->position->coords->x);
         node->displayObject->setY(node->position->coords->y);
         node->displayObject->setVisible(node->display->visible);
-        m_container->setChildIndex(node->displayObject.get(), index);
-        ++index;
+        m_drawingOrder.push_back(node->displayObject.get());
     }
+    m_container->orderChildren(m_drawingOrder);
 }
 
 std::int32_t FlashRenderSystem::sortFunction(const FlashRenderNode* a, const FlashRenderNode* b) const {

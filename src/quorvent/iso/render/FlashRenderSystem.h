@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform::display {
+class DisplayObject;
 class Sprite;
-}
+} // namespace platform::display
 
 namespace quorvent::iso::render {
 
@@ -37,6 +39,8 @@ public:
 private:
     core::node::NodeList<nodes::FlashRenderNode>* m_nodeList = nullptr;
     std::shared_ptr<platform::display::Sprite> m_container;
+    // The frame's display objects in drawing order; kept for the next frame.
+    std::vector<platform::display::DisplayObject*> m_drawingOrder;
     signals::Listener<nodes::FlashRenderNode*> m_onNodeAdded{this, &FlashRenderSystem::activateNode};
     signals::Listener<nodes::FlashRenderNode*> m_onNodeRemoved{this, &FlashRenderSystem::deactivateNode};
 };

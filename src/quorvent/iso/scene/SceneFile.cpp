@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quorvent::iso::scene {
@@ -88,6 +89,9 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
                         logFlag);
         return false;
     }
+    if (!withinCaps(xml, sceneName)) {
+        return false;
+    }
     for (const pugi::xml_node item : xml.children("item")) {
         const std::string_view genre = genreOf(item);
         if (genre == "Graph") {
@@ -99,11 +103,40 @@ bool SceneFile::read(const pugi::xml_node& document, std::string_view sceneName,
             readEntity(item);
         }
     }
+    // Each id looked up once: a scene of many entities names few models.
+    std::set<std::string, std::less<>> named;
     for (const pugi::xml_node item : xml.children("item")) {
         const pugi::xml_node content = item.child("modelID").first_child();
-        if (content) {
+        if (content && named.insert(XmlContent::text(content)).second) {
             markUsed(XmlContent::text(content));
         }
+    }
+    return true;
+}
+
+bool SceneFile::withinCaps(const pugi::xml_node& xml, std::string_view sceneName) {
+    std::size_t entityItems = 0;
+    std::size_t modelItems = 0;
+    for (const pugi::xml_node item : xml.children("item")) {
+        const std::string_view genre = genreOf(item);
+        modelItems += genre == "Model" ? 1 : 0;
+        entityItems += genre == AvatarItem::genre || genre == SceneryItem::genre || genre == SpriteItem::genre ||
+                               genre == RefPointItem::genre
+                           ? 1
+                           : 0;
+    }
+    const auto refuse = [sceneName](std::size_t count, std::string_view what, std::size_t cap) {
+        Monitoring::log(Criticality::error,
+                        formatText("Scene file of \"{}\" refused: it declares {} {}, more than {}", sceneName,
+                                   static_cast<double>(count), what, static_cast<double>(cap)),
+                        logFlag);
+        return false;
+    };
+    if (entityItems > maxEntities) {
+        return refuse(entityItems, "entities", maxEntities);
+    }
+    if (modelItems > maxModels) {
+        return refuse(modelItems, "models", maxModels);
     }
     return true;
 }

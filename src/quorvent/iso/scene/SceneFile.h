@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,10 +28,14 @@ public:
     using EntityItem = std::variant<AvatarItem, SceneryItem, SpriteItem, RefPointItem>;
     using GraphManager = standard::graph::core::GraphManager;
 
+    // Far above any scene of the game; a file declaring more is refused whole, before anything is made.
+    static constexpr std::size_t maxEntities = 50000;
+    static constexpr std::size_t maxModels = 5000;
+
     // Reads the first top-level "xml" element of the document: the projection into parameters, the
     // graph items into graphs, the models and the entity items into this. False, logged, when the
-    // document has no "xml" element. A model whose resource or descriptor path is absolute, climbs out
-    // with "..", or names a scheme or drive is left out, logged with its id.
+    // document has no "xml" element or declares more entity items or models than the caps. A model whose resource or
+    // descriptor path is absolute, climbs out with "..", or names a scheme or drive is left out, logged with its id.
     bool read(const pugi::xml_node& document, std::string_view sceneName, SceneParameters& parameters,
               GraphManager& graphs);
     // Only for a top-view scene: the first top-level "model" with a "TopSwfPath" becomes a declared and
@@ -57,6 +62,7 @@ public:
     std::string topViewPath;
 
 private:
+    static bool withinCaps(const pugi::xml_node& xml, std::string_view sceneName);
     void declareModel(const pugi::xml_node& item, std::string_view sceneName);
     void readProjection(const pugi::xml_node& item, SceneParameters& parameters) const;
     void readEntity(const pugi::xml_node& item);

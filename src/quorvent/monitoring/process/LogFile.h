@@ -3,6 +3,7 @@
 #include "platform/TextFileWriter.h"
 #include "quorvent/monitoring/LogProcessing.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,9 +11,15 @@
 namespace quorvent::monitoring::process {
 
 // Writes every entry as one line to a new file per run, "log-YYYYmmdd_HHMMSS.txt" in the folder named at
-// construction under the documents folder. Opens only with the storage permission.
+// construction under the documents folder. Opens only with the storage permission. A file that reaches
+// maxFileBytes is moved aside as ".1.txt" (the one before as ".2.txt"...), keeping rotatedFiles of them,
+// and the run goes on in a new file of its name. The first write the file refuses is said once on the
+// standard error stream, where the program's own log cannot be.
 class LogFile : public LogProcessing {
 public:
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{4} << 20;
+    static constexpr int rotatedFiles = 3;
+
     explicit LogFile(std::string appName);
 
     void process(const LogData& data) override;
@@ -25,7 +32,12 @@ public:
     const std::filesystem::path& getLogFile() const;
 
 private:
+    void rotate();
+    std::filesystem::path rotated(int number) const;
+
     std::string m_appName;
+    std::uintmax_t m_written = 0;
+    bool m_failureSaid = false;
     std::filesystem::path m_logFile;
     std::unique_ptr<platform::TextFileWriter> m_logStream;
 };

@@ -174,6 +174,42 @@ TEST_F(NodeListTest, InsertionSortIsStable) {
     EXPECT_EQ(contents(), (std::vector<std::pair<int, int>>{{0, 5}, {1, 1}, {1, 3}, {2, 2}, {2, 6}, {3, 0}, {3, 4}}));
 }
 
+// The renderers' sort: stable, and within n log n comparisons on a list in reverse, where insertion takes
+// n squared over two.
+TEST_F(NodeListTest, StableSortIsStableAndLinearLogarithmicOnAnyOrder) {
+    fill({3, 1, 2, 1, 3, 0, 2});
+    list.stableSort(byKey);
+    EXPECT_EQ(contents(), (std::vector<std::pair<int, int>>{{0, 5}, {1, 1}, {1, 3}, {2, 2}, {2, 6}, {3, 0}, {3, 4}}));
+
+    std::vector<int> reversed(4096);
+    for (std::size_t index = 0; index < reversed.size(); ++index) {
+        reversed[index] = static_cast<int>((reversed.size() - index) / 2);
+    }
+    Sample many(reversed);
+    int comparisons = 0;
+    many.list.stableSort([&](const KeyNode* a, const KeyNode* b) {
+        ++comparisons;
+        return byKey(a, b);
+    });
+    EXPECT_LE(comparisons, 4096 * 13);
+    std::vector<int> expected = reversed;
+    std::ranges::sort(expected);
+    EXPECT_EQ(many.keys(), expected);
+    const auto sorted = many.contents();
+    for (std::size_t index = 1; index < sorted.size(); ++index) {
+        if (sorted[index].first == sorted[index - 1].first) {
+            EXPECT_LT(sorted[index - 1].second, sorted[index].second);
+        }
+    }
+    // A list in order is left as it is, in one comparison per node after the first.
+    comparisons = 0;
+    many.list.stableSort([&](const KeyNode* a, const KeyNode* b) {
+        ++comparisons;
+        return byKey(a, b);
+    });
+    EXPECT_EQ(comparisons, 4095);
+}
+
 TEST_F(NodeListTest, InsertionSortOfAnOrderedListComparesOncePerNodeAfterTheFirst) {
     fill({1, 2, 2, 5, 9});
     int comparisons = 0;

@@ -5,6 +5,7 @@
 #include "platform/display/PngCodec.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/factory/LoaderFactory.h"
+#include "quorvent/assets/zip/ZipReader.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/display/img/ImageBitmap.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -126,6 +128,72 @@ TEST_F(ModelLoadingTest, LoadsAnArchiveMadeByTheZipTool) {
     EXPECT_EQ(assets.getZip("models/walker.zip"), nullptr);
     EXPECT_FALSE(models.create(ModelXmlData("walker", "", "models/walker.zip", "walker-model"), true));
     EXPECT_TRUE(log.contains("info", "Trying to create the model \"walker-model\", but it already exists in library."));
+}
+
+// Declarations of one archive load it once and share its model; another descriptor makes another model.
+TEST_F(ModelLoadingTest, DeclarationsOfOneArchiveShareOneModel) {
+    std::ifstream file(QUORVENT_TEST_DATA "/models/walker.zip", std::ios::binary);
+    serve("models/walker.zip", std::string(std::istreambuf_iterator<char>(file), {}));
+
+    ASSERT_TRUE(models.create(ModelXmlData("walker", "", "models/walker.zip", "first"), true));
+    EXPECT_FALSE(models.create(ModelXmlData("walker", "", "models/walker.zip", "second"), true));
+    EXPECT_FALSE(models.create(ModelXmlData("other name", "", "models/walker.zip", "third"), true));
+    EXPECT_EQ(lib->getModelData("second"), nullptr);
+    ASSERT_TRUE(loadAll());
+
+    const auto first = lib->getModelData("first");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lib->getModelData("second"), first);
+    EXPECT_EQ(lib->getModelData("third"), first);
+    EXPECT_EQ(lib->getSimpleModel(first->id), lib->getSimpleModel("first"));
+    auto keys = lib->getAllModelKey();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"first", "second", "third"}));
+    // The archive was asked for once.
+    std::size_t asked = 0;
+    for (const auto& request : server.requests()) {
+        asked += request.target == "/res/models/walker.zip" ? 1 : 0;
+    }
+    EXPECT_EQ(asked, 1u);
+}
+
+// The archives loading together share one budget of bytes brought into memory: the one that would pass it
+// is refused by name; a later load has a budget of its own.
+TEST_F(ModelLoadingTest, ArchivesOfOneLoadShareABoundOnBytesExtracted) {
+    std::ifstream file(QUORVENT_TEST_DATA "/models/walker.zip", std::ios::binary);
+    const std::string archive(std::istreambuf_iterator<char>(file), {});
+    const std::vector<std::uint8_t> bytes(archive.begin(), archive.end());
+    assets::zip::ZipReader reader(bytes);
+    ASSERT_FALSE(reader.failure());
+    std::uint64_t oneArchive = archive.size();
+    for (const auto& entry : reader.entries()) {
+        oneArchive += entry.uncompressedSize;
+    }
+    for (const char* name : {"a", "b", "c"}) {
+        serve(fmt::format("models/{}.zip", name), archive);
+    }
+    models.setExtractionLimit(oneArchive + oneArchive / 2);
+
+    ASSERT_TRUE(models.create(ModelXmlData("walker", "", "models/a.zip", "a"), true));
+    ASSERT_TRUE(models.create(ModelXmlData("walker", "", "models/b.zip", "b"), true));
+    ASSERT_TRUE(loadAll());
+    // Whichever comes second is refused.
+    ASSERT_NE(lib->getModelData("a"), nullptr);
+    ASSERT_NE(lib->getModelData("b"), nullptr);
+    const bool aFirst = lib->getModelData("a")->type == ModelType::simple;
+    const std::string loaded = aFirst ? "a" : "b";
+    const std::string refused = aFirst ? "b" : "a";
+    EXPECT_EQ(lib->getSimpleModel(loaded)->getDataNb(), 6);
+    EXPECT_EQ(lib->getModelData(refused)->type, ModelType::fix);
+    EXPECT_TRUE(log.contains("error", fmt::format("Archive \"models/{}.zip\" refused: the archives of its load would "
+                                                  "hold more than {} bytes extracted. Setting fallback model for the "
+                                                  "model \"{}\".",
+                                                  refused, oneArchive + oneArchive / 2, refused)));
+
+    completed = 0;
+    ASSERT_TRUE(models.create(ModelXmlData("walker", "", "models/c.zip", "c"), true));
+    ASSERT_TRUE(loadAll());
+    EXPECT_EQ(lib->getSimpleModel("c")->getDataNb(), 6);
 }
 
 TEST_F(ModelLoadingTest, AComposedDepthModelInPathNamesGetsItsFramesDepthMapsAndOffsets) {

@@ -87,6 +87,46 @@ TEST_F(SceneFileTest, WithoutAnXmlElementNothingIsRead) {
     EXPECT_TRUE(log.contains("error", "Scene file of \"cellar\" has no \"xml\" element"));
 }
 
+// A file of more entities or models than any scene has is refused whole, before anything of it is made; one
+// at the caps is read.
+TEST_F(SceneFileTest, DeclarationsPastTheCapsRefuseTheFile) {
+    const auto repeated = [](const std::string& item, std::size_t count) {
+        std::string items;
+        items.reserve(item.size() * count);
+        for (std::size_t index = 0; index < count; ++index) {
+            items += item;
+        }
+        return items;
+    };
+    const std::string refPoint = "<item genre=\"refPoint\"><id>r</id><x>1</x><y>2</y></item>";
+    const std::string sprite = "<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>m</modelID></item>";
+    const std::string model = "<item genre=\"Model\"><id>m</id><name>n</name></item>";
+    const struct {
+        std::string items;
+        bool read;
+        std::string line;
+    } cases[] = {
+        {repeated(refPoint, SceneFile::maxEntities - 1) + sprite + repeated(model, SceneFile::maxModels), true, ""},
+        {repeated(refPoint, SceneFile::maxEntities) + sprite, false,
+         "Scene file of \"test\" refused: it declares 50001 entities, more than 50000"},
+        {repeated(model, SceneFile::maxModels + 1), false,
+         "Scene file of \"test\" refused: it declares 5001 models, more than 5000"},
+    };
+    for (const auto& entry : cases) {
+        testsupport::RecordingLog log;
+        file = SceneFile();
+        EXPECT_EQ(read(entry.items), entry.read) << entry.line;
+        if (entry.read) {
+            EXPECT_EQ(file.entities.size(), SceneFile::maxEntities);
+            EXPECT_EQ(file.usedModels().size(), 1u);
+        } else {
+            EXPECT_TRUE(log.contains("error", entry.line)) << entry.line;
+            EXPECT_TRUE(file.entities.empty());
+            EXPECT_TRUE(file.models.empty());
+        }
+    }
+}
+
 TEST_F(SceneFileTest, LaterModelOfAnIdWinsAndOnlyUsedOnesAreListed) {
     ASSERT_TRUE(
         read("<item genre=\"SpriteSetInstance\"><type>Item</type><modelID>b</modelID></item>"

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,6 +82,54 @@ TEST_F(LogFileTest, WritesOneLinePerEntry) {
     EXPECT_EQ(contents(file.getLogFile()),
               "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : first\n"
               "[2024-03-03 09:05:08][info] at [Monitoring.cpp][l.29] : second\n");
+}
+
+// A loop of traces fills no disk: past its size the file is moved aside, and only a few of those are kept.
+TEST_F(LogFileTest, AFullFileIsRotatedKeepingAFewOlderOnes) {
+    LogFile file("skerrowin");
+    file.init();
+    const std::string filler(64 * 1024, 'x');
+    const auto linesPerFile = static_cast<int>(LogFile::maxFileBytes / (filler.size() + 64));
+    for (int index = 0; index < linesPerFile * (LogFile::rotatedFiles + 2); ++index) {
+        write(file, filler);
+    }
+    write(file, "last");
+    EXPECT_EQ(file.getLogFile(), folder() / "log-20240303_090507.txt");
+    std::vector<std::string> names;
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        names.push_back(entry.path().filename().string());
+        EXPECT_LE(entry.file_size(), LogFile::maxFileBytes) << names.back();
+        total += entry.file_size();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"log-20240303_090507.1.txt", "log-20240303_090507.2.txt",
+                                               "log-20240303_090507.3.txt", "log-20240303_090507.txt"}));
+    EXPECT_GT(total, LogFile::maxFileBytes * LogFile::rotatedFiles);
+    EXPECT_EQ(lines(file.getLogFile()).back(), "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : last");
+}
+
+// A full disk: the file takes no more, which is said once where it can still be read.
+TEST_F(LogFileTest, AFileThatRefusesWritesIsSaidOnceOnStandardError) {
+    const auto writeOnAFullDisk = [this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16 * 1024, 16 * 1024};
+        LogFile file("skerrowin");
+        file.init();
+        const auto said = home.home() / "stderr.txt";
+        const int stderrFile = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file.getLogFile().empty() || stderrFile < 0 || ::dup2(stderrFile, 2) < 0 ||
+            ::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+            std::_Exit(2);
+        }
+        for (int index = 0; index < 100; ++index) {
+            write(file, std::string(1024, 'x'));
+        }
+        const std::string expected =
+            "cannot write the log file \"" + file.getLogFile().string() + "\": File too large\n";
+        std::_Exit(contents(said) == expected ? 0 : 3);
+    };
+    EXPECT_EXIT(writeOnAFullDisk(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogFileTest, TwoRunsInOneSecondKeepBothFiles) {

@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/assets/Assets.h"
+#include "quorvent/assets/ExtractionBudget.h"
 #include "quorvent/assets/ZipData.h"
 #include "quorvent/assets/extractor/StringExtractor.h"
 #include "quorvent/display/img/ImageBitmap.h"
@@ -37,6 +38,21 @@ void ZipModelParser::setupDescriptor(bool inside, std::optional<std::string> nam
     m_descriptorName = name.value_or("descriptor.xml");
 }
 
+void ZipModelParser::setBudget(std::shared_ptr<assets::ExtractionBudget> budget) {
+    m_budget = std::move(budget);
+}
+
+bool ZipModelParser::withinBudget(std::uint64_t bytes) {
+    if (m_budget == nullptr || m_budget->take(bytes)) {
+        return true;
+    }
+    setErrorFallbackModel(
+        formatText("Archive {} refused: the archives of its load would hold more than {} bytes "
+                   "extracted. {}",
+                   inQuotes(m_zipPath), static_cast<double>(m_budget->limit()), fallbackFor()));
+    return false;
+}
+
 void ZipModelParser::parse(double) {
     if (m_done) {
         return;
@@ -62,6 +78,9 @@ void ZipModelParser::init() {
                                          inQuotes(m_zipPath), inQuotes(m_id)));
         return;
     }
+    if (!withinBudget(m_zip->bytes == nullptr ? 0 : m_zip->bytes->size())) {
+        return;
+    }
     if (m_descriptorInside) {
         extractDescriptorFromZip();
     } else {
@@ -72,9 +91,13 @@ void ZipModelParser::init() {
 void ZipModelParser::extractDescriptorFromZip() {
     // Kept here: the archive may be dropped while its extraction answers.
     const auto zip = m_zip;
-    if (zip->getEntry(*m_descriptorName) == nullptr) {
+    const assets::zip::ZipEntry* descriptor = zip->getEntry(*m_descriptorName);
+    if (descriptor == nullptr) {
         setErrorFallbackModel(formatText("Descriptor file {} not found in zip file {}. {}", inQuotes(*m_descriptorName),
                                          inQuotes(m_zipPath), fallbackFor()));
+        return;
+    }
+    if (!withinBudget(descriptor->uncompressedSize)) {
         return;
     }
     m_descriptorExtractor = Pool::get<StringExtractor>();
@@ -153,6 +176,10 @@ void ZipModelParser::parseData() {
             --quota;
             continue;
         }
+        const assets::zip::ZipEntry* entry = zip->getEntry(name);
+        if (entry != nullptr && !withinBudget(entry->uncompressedSize)) {
+            return;
+        }
         ++m_extractNbInProgress;
         storer->extractAndStore(
             *zip, name, [this, name] { storeSuccess(name); },
@@ -195,6 +222,7 @@ void ZipModelParser::setEnded() {
     // The storer may be answering from inside one of its own calls: it goes in the next gap.
     platform::MainLoop::instance().releaseLater(std::move(m_storer));
     m_zip = nullptr;
+    m_budget = nullptr;
     releaseDescriptorExtractor();
     m_readerFactory = nullptr;
     m_dataIterator.reset();
