@@ -34,6 +34,9 @@ ModuleScript::ModuleScript(pugi::xml_node xml, ProjectScript* project,
       m_keeper(project != nullptr ? project->retiredContents() : std::make_shared<RetiredContents>()) {}
 
 ModuleScript::~ModuleScript() {
+    // Whoever waits for a parse of a module going with its project is going too: nobody is called.
+    m_ready = nullptr;
+    m_failed = nullptr;
     stopParsing();
     for (const auto& retired : m_retired) {
         if (auto content = retired.lock()) {
