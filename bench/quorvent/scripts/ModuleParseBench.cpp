@@ -138,6 +138,6 @@ BENCHMARK(moduleParse)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benc
 void moduleParseWide(benchmark::State& state) {
     parseFrameByFrame(state, wideModuleText(static_cast<int>(state.range(0))));
 }
-BENCHMARK(moduleParseWide)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(moduleParseWide)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
