@@ -6,7 +6,9 @@ an application folder the game can load from.
     make_content.py SOURCE_FOLDER OUTPUT_FOLDER
     make_content.py --list      (the files it writes, for the build)
 
-Only the standard library is used; the same input always gives the same bytes."""
+Only the standard library is used; the same input always gives the same bytes. The file "content-build" names
+this content by a digest of everything else written: the device cache keeps only files of the build it names."""
+import hashlib
 import math
 import os
 import shutil
@@ -300,6 +302,21 @@ def avatar():
     return entries
 
 
+# The identifier of the content, beside it in the output folder.
+BUILD_FILE = "content-build"
+
+
+def write_build(output):
+    digest = hashlib.sha256()
+    for path in sorted(list(MODELS) + TEXT_FILES + [gui_file(symbol) for symbol in GUI_SYMBOLS]):
+        with open(os.path.join(output, path), "rb") as made:
+            data = made.read()
+        digest.update(("%s %d\n" % (path, len(data))).encode())
+        digest.update(data)
+    with open(os.path.join(output, BUILD_FILE), "w") as build:
+        build.write(digest.hexdigest() + "\n")
+
+
 # Archive path (from the output folder) to the maker of its entries (name to bytes or text).
 MODELS = {
     "models/gate-ground.zip": lambda: still_model(tiled_ground(800, 600, GATE_TILES), 0, 0),
@@ -466,7 +483,7 @@ def main():
     if sys.argv[1:] == ["--list"]:
         # For the build: what is copied, then what is made.
         print(";".join(["text=" + path for path in TEXT_FILES] + ["archive=" + path for path in MODELS] +
-                       ["gui=" + gui_file(symbol) for symbol in GUI_SYMBOLS]))
+                       ["gui=" + gui_file(symbol) for symbol in GUI_SYMBOLS] + ["build=" + BUILD_FILE]))
         return
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -479,6 +496,7 @@ def main():
         target = os.path.join(output, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copyfile(os.path.join(source, path), target)
+    write_build(output)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
-// A module of N objects (half text values, half traces of one of them) and N/2 "Click" triggers, parsed by
-// the module parser through the parsing and progress systems, frame by frame, until the module is ready.
-// Reported: frames_to_ready, longest_step_ms (the longest engine frame, against the parsing system's
-// 0.05 s allowance) and x_pugixml, the whole parse's time (reading the XML included) over a plain pugixml
-// parse of the same text plus the creation of its objects by name. The two take turns in every iteration.
+// moduleParse: a module of N objects (half text values, half traces of one of them) and N/2 "Click" triggers;
+// moduleParseWide: N objects all reached by one "Start" trigger. Each is parsed by the module parser through the
+// parsing and progress systems, frame by frame, until the module is ready. Reported: frames_to_ready, longest_step_ms
+// (the longest engine frame, against the parsing system's 0.05 s allowance) and x_pugixml, the whole parse's time
+// (reading the XML included) over a plain pugixml parse of the same text plus the creation of its objects by name. The
+// two take turns in every iteration.
 
 #include "platform/MainLoop.h"
 #include "quorvent/core/Engine.h"
@@ -47,16 +48,40 @@ std::string moduleText(int objects) {
            "</Object></Triggers></Module></Project></Scenario>";
 }
 
+// A module whose one "Start" trigger runs every trace at once: a single wiring reaches all the objects.
+std::string wideModuleText(int objects) {
+    std::string values = "<Values>";
+    std::string traces = "<Object descriptor=\"quorvent.scripts.actions.standard.Trace\">";
+    std::string all =
+        "<Object descriptor=\"quorvent.scripts.actions.container.DoAllNow\"><GraphicNode id=\"all\">"
+        "<Parameters><Parameter index=\"0\" isArray=\"true\">";
+    for (int i = 0; i < objects / 2; ++i) {
+        const std::string n = std::to_string(i);
+        values += "<Object descriptor=\"quorvent.scripts.functionString.StringValue\" id=\"v" + n +
+                  "\" scope=\"TEMP\" value=\"entity" + n + "\"/>";
+        traces += "<GraphicNode id=\"a" + n + "\"><Parameters><Parameter index=\"0\" isArray=\"true\">" +
+                  "<ArrayParameter index=\"0\" id=\"v" + n + "\"/></Parameter></Parameters></GraphicNode>";
+        all += "<ArrayParameter index=\"" + n + "\" id=\"a" + n + "\"/>";
+    }
+    return "<Scenario><Project name=\"Bench\" externalResources=\"\"><Module name=\"M\"><Actions>" + all +
+           "</Parameter></Parameters></GraphicNode></Object>" + traces + "</Object></Actions>" + values +
+           "</Values><Triggers><Object descriptor=\"Start\"><GraphicNode id=\"t\"><Parameters>"
+           "<Parameter index=\"0\" id=\"all\"/></Parameters></GraphicNode></Object></Triggers></Module></Project>"
+           "</Scenario>";
+}
+
 // The plain parse: the XML read, then every object created by its class name and values given their text.
 void plainParse(const std::string& text) {
     pugi::xml_document document;
     document.load_buffer(text.data(), text.size());
     const auto& registry = quorvent::tools::factory::ClassRegistry::global();
     const pugi::xml_node module = document.document_element().child("Project").child("Module");
-    for (const pugi::xml_node& node : module.child("Actions").child("Object").children("GraphicNode")) {
-        benchmark::DoNotOptimize(registry.create<quorvent::scripts::actions::Action>(
-            module.child("Actions").child("Object").attribute("descriptor").value()));
-        benchmark::DoNotOptimize(node);
+    for (const pugi::xml_node& object : module.child("Actions").children("Object")) {
+        for (const pugi::xml_node& node : object.children("GraphicNode")) {
+            benchmark::DoNotOptimize(
+                registry.create<quorvent::scripts::actions::Action>(object.attribute("descriptor").value()));
+            benchmark::DoNotOptimize(node);
+        }
     }
     for (const pugi::xml_node& value : module.child("Values").children("Object")) {
         auto object = registry.create<quorvent::scripts::Component>(value.attribute("descriptor").value());
@@ -65,9 +90,8 @@ void plainParse(const std::string& text) {
     }
 }
 
-void moduleParse(benchmark::State& state) {
+void parseFrameByFrame(benchmark::State& state, const std::string& text) {
     quorvent::scripts::ScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
-    const std::string text = moduleText(static_cast<int>(state.range(0)));
     quorvent::core::Engine engine;
     quorvent::standard::loading::ParsingSystem parsing;
     quorvent::standard::loading::ProgressSystem progress;
@@ -105,6 +129,15 @@ void moduleParse(benchmark::State& state) {
     state.counters["longest_step_ms"] = longest * 1000;
     state.counters["x_pugixml"] = turns.ratio();
 }
+void moduleParse(benchmark::State& state) {
+    parseFrameByFrame(state, moduleText(static_cast<int>(state.range(0))));
+}
 BENCHMARK(moduleParse)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One trigger wiring every object: x_pugixml stays level as N grows when the wiring is linear.
+void moduleParseWide(benchmark::State& state) {
+    parseFrameByFrame(state, wideModuleText(static_cast<int>(state.range(0))));
+}
+BENCHMARK(moduleParseWide)->Arg(1000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

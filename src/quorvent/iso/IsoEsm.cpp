@@ -21,6 +21,7 @@
 #include "quorvent/iso/motion/PathfindingSystem.h"
 #include "quorvent/iso/render/FlashRenderSystem.h"
 #include "quorvent/iso/scene/SceneSystem.h"
+#include "quorvent/iso/scene/components/Scene.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/audio/AudioSystem.h"
@@ -356,9 +357,28 @@ void IsoEsm::changeScene(const std::string& scene, std::optional<std::string> mo
         Monitoring::log(Criticality::error, "Cannot change scene before the IsoEsm is created", "esm");
         return;
     }
+    const std::string module = moduleName.value_or(scene);
+    // A start asked for earlier and never run must not come on some later load.
+    progressSystem->completed.remove(this, &IsoEsm::sceneChanged);
+    if (isCurrent(scene, module)) {
+        // The scene is made again from what it holds and the module stays: nothing loads, so nothing would
+        // complete. The module starts again at once.
+        sceneSystem->goToScene(scene);
+        scriptSystem->changeModule(module, nullptr, nullptr);
+        sceneChanged();
+        return;
+    }
     progressSystem->completed.addOnce(this, &IsoEsm::sceneChanged);
     sceneSystem->goToScene(scene);
-    scriptSystem->changeModule(moduleName.value_or(scene), nullptr, nullptr);
+    scriptSystem->changeModule(module, nullptr, nullptr);
+}
+
+bool IsoEsm::isCurrent(const std::string& scene, const std::string& moduleName) const {
+    const auto& current = sceneSystem->currentScene();
+    standard::scripts::components::ProjectScript* project = scriptSystem->getCurrentProject();
+    standard::scripts::components::ModuleScript* module = project != nullptr ? project->getCurrentModule() : nullptr;
+    return current != nullptr && current->name == scene && module != nullptr && module->name == moduleName &&
+           module->ready;
 }
 
 } // namespace quorvent::iso

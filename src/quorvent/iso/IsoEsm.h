@@ -146,7 +146,7 @@ public:
     // A second call only logs.
     void create() override;
     // Goes to the scene and changes the script module to moduleName (none: the scene's name), whose start
-    // runs once the loading they cause has completed.
+    // runs once the loading they cause has completed; at once when both are current already.
     void changeScene(const std::string& scene, std::optional<std::string> moduleName = std::nullopt);
 
     [[nodiscard]] bool initialised() const { return m_initialised; }
@@ -186,6 +186,8 @@ public:
     std::shared_ptr<animation::AnimationSystem> animationSystem;
 
 private:
+    // Whether the scene is the current one and the module the current, ready one.
+    bool isCurrent(const std::string& scene, const std::string& moduleName) const;
     // Every system made by create, for leaving the engine.
     std::vector<core::system::System*> systems() const;
     // A default layer made again around the given container, or the default layer's container taken.

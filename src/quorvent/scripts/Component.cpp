@@ -88,8 +88,24 @@ void Component::logMe(const std::string& step) const {
 }
 
 ScriptValue Component::getValue() const {
+    if (m_computing) {
+        Monitoring::log(Criticality::error,
+                        formatText("Script value {} is asked for its value while it computes it, so it gives its "
+                                   "neutral value",
+                                   platform::ecma::inQuotes(getLogName())),
+                        "script", "", "");
+        return neutralValue();
+    }
     logMe("beforeget");
-    ScriptValue value = specificGetValue();
+    ScriptValue value;
+    {
+        m_computing = true;
+        const struct Computed {
+            bool& computing;
+            ~Computed() { computing = false; }
+        } computed{m_computing};
+        value = specificGetValue();
+    }
     logMe("afterget");
     return value;
 }
@@ -103,6 +119,10 @@ std::string Component::getClassName() const {
 }
 
 ScriptValue Component::specificGetValue() const {
+    return nullptr;
+}
+
+ScriptValue Component::neutralValue() const {
     return nullptr;
 }
 

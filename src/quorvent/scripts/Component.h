@@ -55,6 +55,8 @@ public:
 protected:
     // The class's computation; the base gives null.
     virtual ScriptValue specificGetValue() const;
+    // What the family gives when it cannot compute: the base gives null.
+    virtual ScriptValue neutralValue() const;
     // Adds the log text of this class's fields to a record's node data; an override adds its own fields after
     // calling its base. Null fields are left out (putField does that).
     virtual void addNodeData(NodeData& data) const;
@@ -75,6 +77,9 @@ protected:
 
 private:
     void warnLogFailure(const std::string& reason) const;
+
+    // Set while specificGetValue runs, so that a value reading itself through a ring is found.
+    mutable bool m_computing = false;
 };
 
 } // namespace quorvent::scripts

@@ -304,6 +304,18 @@ TEST_F(IsoEsmTest, ChangeSceneStartsTheModuleOfTheSameNameOnceTheLoadingHasCompl
     EXPECT_EQ(esm->sceneSystem->currentScene()->name, "Cellar");
     frames(5);
     EXPECT_EQ(log.count("verbose", "trace script : cellar reached, score=0"), 1u);
+
+    // The scene and module that are current already: nothing loads, and the module starts again at once.
+    esm->changeScene("Cellar");
+    EXPECT_EQ(log.count("verbose", "trace script : cellar reached, score=0"), 2u);
+    frames(2);
+    EXPECT_EQ(esm->sceneSystem->currentScene()->name, "Cellar");
+    bool loaded = false;
+    esm->progressSystem->completed.addOnce([&] { loaded = true; });
+    esm->entityCreator->createLoader({"config/config.cfg"}, std::nullopt, false, assets::AssetsType::text, "later");
+    ASSERT_TRUE(framesUntil([&] { return loaded; }));
+    frames(2);
+    EXPECT_EQ(log.count("verbose", "trace script : cellar reached, score=0"), 2u);
     platform::Folders::setApplication({});
 }
 

@@ -74,6 +74,38 @@ TEST(MissingInputTest, AFunctionWithoutAnInputLogsItAndGivesItsFamilysNeutralVal
     }
 }
 
+TEST(MissingInputTest, AValueAskedForWhileItComputesGivesItsFamilysNeutralValueWithOneLine) {
+    const auto one = made<functionInt::IntValue>("1");
+    const auto concat = std::make_shared<functionString::functions::StringConcat>();
+    concat->setParameter(0, ScriptValue::Array{concat, made<functionString::StringValue>("x")});
+    const auto first = std::make_shared<functionInt::operators::IntAdd>();
+    const auto second = made<functionInt::operators::IntAdd>(first, one);
+    first->setParameter(0, second);
+    first->setParameter(1, one);
+    const auto negation = std::make_shared<functionBool::operators::Not>();
+    negation->setParameter(0, negation);
+    const struct {
+        std::shared_ptr<Component> function;
+        std::string value;
+    } cases[] = {{concat, "x"}, {first, "2"}, {negation, "true"}};
+    for (const auto& c : cases) {
+        const std::string name = c.function->getClassName();
+        SCOPED_TRACE(name);
+        testsupport::RecordingLog log;
+        EXPECT_EQ(c.function->getValue().toText(), c.value);
+        EXPECT_EQ(log.entries().size(), 1u);
+        EXPECT_TRUE(log.contains("error", "Script value \"" + name +
+                                              "\" is asked for its value while it computes it, so it gives its "
+                                              "neutral value"));
+        // Once the ring is left, the value is computed again in full.
+        EXPECT_EQ(c.function->getValue().toText(), c.value);
+    }
+    // The rings would keep themselves alive.
+    concat->setParameter(0, ScriptValue());
+    first->setParameter(0, ScriptValue());
+    negation->setParameter(0, ScriptValue());
+}
+
 TEST(MissingInputTest, AConfigurationNameThatIsNullIsLogged) {
     standard::file::configuration::Parameters::initGlobal();
     testsupport::RecordingLog log;

@@ -27,6 +27,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvent::iso::factory {
@@ -36,6 +37,7 @@ using model::ModelComponentFactory;
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 using standard::components::Position2d;
 using standard::interaction::components::Interactive;
 using standard::loading::components::AssetsLoader;
@@ -81,8 +83,20 @@ void EntityCreator::releaseComponents(Entity& entity) {
     ModelComponentFactory::release<render::components::Render>(entity, false);
 }
 
+bool EntityCreator::destroyedAlready(const Entity& entity) {
+    const Pool::Stock& stock = Pool::getPool(tools::container::classKeyOf(entity));
+    const void* address = &entity;
+    if (std::ranges::none_of(stock, [address](const auto& kept) { return kept.get() == address; })) {
+        return false;
+    }
+    Monitoring::log(Criticality::warning,
+                    formatText("The entity {} is destroyed again: nothing is done", inQuotes(entity.name())), "entity",
+                    "creator");
+    return true;
+}
+
 void EntityCreator::destroy(const EntityPtr& entity) {
-    if (entity == nullptr) {
+    if (entity == nullptr || destroyedAlready(*entity)) {
         return;
     }
     // Whoever added it, the engine must let go before its components are handed out again.
@@ -149,10 +163,9 @@ EntityCreator::EntityPtr EntityCreator::createLevel(std::string_view name, std::
     auto document = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result parsed = document->load_buffer(text->data(), text->size());
     if (!parsed) {
-        Monitoring::log(
-            Criticality::error,
-            formatText("Can't parse \"{}\" file, reason : {} (at byte {})", file, parsed.description(), parsed.offset),
-            "entity", "creator");
+        Monitoring::log(Criticality::error,
+                        formatText("Can't parse \"{}\" file, reason : {}", file, parsed.description()), "entity",
+                        "creator");
         return nullptr;
     }
     EntityPtr entity = pooledEntity(name);

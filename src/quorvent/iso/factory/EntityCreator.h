@@ -52,7 +52,10 @@ public:
     // Gives back the components this creator pools; they stay on the entity until it is released.
     virtual void releaseComponents(core::entity::Entity& entity);
     // Takes the entity out of the engine holding it first, then gives its components and itself back.
+    // Destroying an entity already destroyed is logged and does nothing: the pool keeps it once.
     virtual void destroy(const EntityPtr& entity);
+    // Logs and answers true when the entity was destroyed already: it waits in the pool.
+    static bool destroyedAlready(const core::entity::Entity& entity);
     // A loader that fills only the device cache; it answers to the class AssetsLoader.
     virtual EntityPtr createStorer(std::vector<std::string> files, std::optional<std::string> baseUrl, bool useCache,
                                    std::optional<assets::AssetsType> assetType,

@@ -2,6 +2,7 @@
 
 #include "quorvent/core/Engine.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
+#include "quorvent/iso/factory/EntityCreator.h"
 #include "quorvent/iso/label/components/Label.h"
 #include "quorvent/iso/misc/components/Follow.h"
 #include "quorvent/iso/model/ModelComponentFactory.h"
@@ -26,7 +27,7 @@ void SpecialDisplayCreator::releaseComponents(Entity& entity) {
 }
 
 void SpecialDisplayCreator::destroy(const EntityPtr& entity) {
-    if (entity == nullptr) {
+    if (entity == nullptr || EntityCreator::destroyedAlready(*entity)) {
         return;
     }
     if (core::Engine* holder = entity->engine()) {
@@ -43,11 +44,12 @@ SpecialDisplayCreator::EntityPtr SpecialDisplayCreator::createLabel(std::string_
     auto position = Pool::get<Position2d>();
     position->init(0, 0, 0);
     entity->add(position);
+    auto label = std::make_shared<label::components::Label>(text);
     auto display = Pool::get<Display>();
-    display->init(nullptr);
+    display->init(label->updateDisplay());
     entity->add(display);
     entity->add(std::make_shared<IsoDepth>(depth));
-    entity->add(std::make_shared<label::components::Label>(text));
+    entity->add(label);
     if (m_engine != nullptr) {
         m_engine->addEntity(entity);
     }

@@ -142,11 +142,15 @@ bool SceneFile::withinCaps(const pugi::xml_node& xml, std::string_view sceneName
 }
 
 bool SceneFile::readTopView(const pugi::xml_node& document, std::string_view sceneName) {
-    for (const pugi::xml_node model : document.children("model")) {
-        const pugi::xml_attribute path = model.attribute("TopSwfPath");
-        if (!path) {
-            continue;
+    // Each such element replaces the one before: the last one is the top view.
+    pugi::xml_node model;
+    for (const pugi::xml_node candidate : document.children("model")) {
+        if (candidate.attribute("TopSwfPath")) {
+            model = candidate;
         }
+    }
+    if (model) {
+        const pugi::xml_attribute path = model.attribute("TopSwfPath");
         if (const std::optional<std::string> refusal = refusalOf(path.value())) {
             Monitoring::log(Criticality::error,
                             formatText("Scene file of \"{}\": top view resource refused, {}{}", sceneName, *refusal,

@@ -123,6 +123,14 @@ void SceneSystem::change(const std::string& name) {
         return;
     }
     const std::shared_ptr<components::Scene> scene = node->entity->get<components::Scene>();
+    if (scene == m_currentScene && m_waitingOn != nullptr) {
+        // Its models are on their way: the one outcome to come answers this request too.
+        Monitoring::log(
+            Criticality::info,
+            formatText("Scene \"{}\" is asked for again while its models load; it will be ready with them.", name),
+            logFlag);
+        return;
+    }
     if (scene->alreadyPrepared) {
         Monitoring::log(Criticality::info,
                         formatText("Scene \"{}\" is already prepared. Scene will be ready next frame.", name), logFlag);

@@ -20,7 +20,11 @@ void SceneXmlWriting::text(pugi::xml_node parent, const char* name, std::string_
     if (value.empty()) {
         return;
     }
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
+    // A reader drops text made only of blanks, but keeps it in a CDATA section.
+    const bool blank = value.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    parent.append_child(name)
+        .append_child(blank ? pugi::node_cdata : pugi::node_pcdata)
+        .set_value(std::string(value).c_str());
 }
 
 void SceneXmlWriting::flag(pugi::xml_node parent, const char* name, bool value) {

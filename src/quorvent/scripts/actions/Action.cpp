@@ -111,8 +111,22 @@ std::string Action::getClassName() const {
 }
 
 void Action::execute(const std::optional<std::string>& trigger) {
+    if (m_starting) {
+        Monitoring::log(Criticality::error,
+                        formatText("Script action {} is started again inside its own start: it is not",
+                                   platform::ecma::inQuotes(getLogName())),
+                        "script", "", "");
+        return;
+    }
     logMe(trigger.value_or("autoOrManualExecute"), "start");
+    m_starting = startsOthers();
     executeSpecific();
+    m_starting = false;
+}
+
+void Action::dispatchCompleted() {
+    m_starting = false;
+    completed.dispatch();
 }
 
 void Action::executeSpecific() {}

@@ -75,6 +75,11 @@ protected:
     void missingInput(std::string_view name) const;
     // Makes this action complete when `other` next completes.
     void completeWithNext(Action& other);
+    // Whether the action starts others: such an action is not started again inside its own start (a ring
+    // of containers would recurse without end). Its completions go through dispatchCompleted.
+    virtual bool startsOthers() const { return false; }
+    // Dispatches `completed`, after which the action may be started again from its listeners.
+    void dispatchCompleted();
 
     bool m_stopping = false;
     std::optional<std::string> m_nodeId;
@@ -83,7 +88,8 @@ protected:
 
 private:
     void warnLogFailure(const std::string& reason) const;
-    void dispatchCompleted() { completed.dispatch(); }
+
+    bool m_starting = false;
 };
 
 } // namespace quorvent::scripts::actions

@@ -25,6 +25,7 @@ public:
 
 protected:
     ScriptValue specificGetValue() const override;
+    ScriptValue neutralValue() const override { return neutral(); }
 };
 
 } // namespace quorvent::scripts::functionBool

@@ -27,6 +27,7 @@ public:
 
 protected:
     ScriptValue specificGetValue() const override;
+    ScriptValue neutralValue() const override { return neutral(); }
 };
 
 } // namespace quorvent::scripts::functionFloat

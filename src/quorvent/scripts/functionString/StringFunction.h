@@ -29,6 +29,7 @@ public:
 
 protected:
     ScriptValue specificGetValue() const override;
+    ScriptValue neutralValue() const override { return neutral(); }
 };
 
 } // namespace quorvent::scripts::functionString

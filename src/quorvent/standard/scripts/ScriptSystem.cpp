@@ -147,12 +147,31 @@ void ScriptSystem::changeProject(const std::string& projectName, const std::stri
         }
         m_currentProject->dispose();
     }
+    // A step still waiting for the files of the project left behind must not act on this one.
+    const FailedFunction cancelled = std::exchange(m_pendingFailed, nullptr);
+    const std::string left = m_currentProject != nullptr ? m_currentProject->name : "";
     dropPendingStep();
     m_currentProject = project;
     project->prepare();
-    signals::Listener<> next = [this, moduleName, success, failed] { changeModule(moduleName, success, failed); };
+    if (cancelled) {
+        cancelled(formatText("Project {} was left for project {} before its files were loaded", inQuotes(left),
+                             inQuotes(projectName)));
+        if (m_currentProject != project) {
+            return;
+        }
+    }
+    ProjectScript* const asked = project.get();
+    signals::Listener<> next = [this, asked, moduleName, success, failed] {
+        if (m_currentProject.get() == asked) {
+            changeModule(moduleName, success, failed);
+        }
+    };
     if (project->hasExternalVarFilesToLoad()) {
-        next = [this, moduleName, success, failed] { loadProjectExternalVar(moduleName, success, failed); };
+        next = [this, asked, moduleName, success, failed] {
+            if (m_currentProject.get() == asked) {
+                loadProjectExternalVar(moduleName, success, failed);
+            }
+        };
     }
     if (m_textLib != nullptr && project->hasExternalResourcesToLoad(*m_textLib)) {
         if (afterLoading(next, failed)) {
@@ -175,6 +194,7 @@ bool ScriptSystem::afterLoading(signals::Listener<> step, const FailedFunction& 
         return false;
     }
     m_pendingStep = std::move(step);
+    m_pendingFailed = failed;
     progress->completed.addOnce(m_pendingStep);
     return true;
 }
@@ -187,6 +207,7 @@ void ScriptSystem::dropPendingStep() {
         progress->completed.remove(m_pendingStep);
     }
     m_pendingStep = {};
+    m_pendingFailed = nullptr;
 }
 
 void ScriptSystem::loadProjectExternalVar(const std::string& moduleName, ReadyFunction success, FailedFunction failed) {
@@ -198,14 +219,20 @@ void ScriptSystem::loadProjectExternalVar(const std::string& moduleName, ReadyFu
         parseExternalVarFile(moduleName, std::move(success), std::move(failed));
         return;
     }
-    if (afterLoading([this, moduleName, success, failed] { parseExternalVarFile(moduleName, success, failed); },
-                     failed)) {
+    ProjectScript* const asked = m_currentProject.get();
+    const auto step = [this, asked, moduleName, success, failed] {
+        if (m_currentProject.get() == asked) {
+            parseExternalVarFile(moduleName, success, failed);
+        }
+    };
+    if (afterLoading(step, failed)) {
         m_currentProject->loadExternalVarFiles(*m_textLoaderFactory);
     }
 }
 
 void ScriptSystem::parseExternalVarFile(const std::string& moduleName, ReadyFunction success, FailedFunction failed) {
     m_pendingStep = {};
+    m_pendingFailed = nullptr;
     if (m_currentProject == nullptr) {
         return;
     }
@@ -217,6 +244,7 @@ void ScriptSystem::parseExternalVarFile(const std::string& moduleName, ReadyFunc
 
 void ScriptSystem::changeModule(std::string moduleName, ReadyFunction success, FailedFunction failed) {
     m_pendingStep = {};
+    m_pendingFailed = nullptr;
     if (m_currentProject == nullptr || m_engine == nullptr) {
         return;
     }
@@ -228,6 +256,9 @@ void ScriptSystem::changeModule(std::string moduleName, ReadyFunction success, F
         // The project changes nothing here; whoever asked still waits for an answer.
         if (current->ready) {
             changeModuleSuccess(std::move(success));
+        } else if (current->isParsing()) {
+            current->whenParsed([this, success = std::move(success)] { changeModuleSuccess(success); },
+                                std::move(failed));
         } else if (failed) {
             failed(formatText("Module {} is not ready", inQuotes(moduleName)));
         }

@@ -79,8 +79,9 @@ private:
 
     signals::Listener<nodes::ScriptClickNode*> m_onNodeAdded{this, &ScriptSystem::followForAllModules};
     signals::Listener<nodes::ScriptClickNode*> m_onNodeRemoved{this, &ScriptSystem::removeCallbackIfFollowed};
-    // The step waiting for the progress system, if any.
+    // The step waiting for the progress system, if any, and the failure callback of whoever asked for it.
     signals::Listener<> m_pendingStep;
+    FailedFunction m_pendingFailed;
 };
 
 } // namespace quorvent::standard::scripts

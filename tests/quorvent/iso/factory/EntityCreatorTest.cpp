@@ -167,7 +167,7 @@ TEST_F(EntityCreatorTest, LevelsFromStoredText) {
     EXPECT_TRUE(log.contains("error", "Level file \"res/cellar.level\" not found in Assets for level \"cellar\"."));
     assets.addRawText("res/broken.level", "<xml><item>");
     EXPECT_EQ(creator.createLevel("broken", "res/broken.level", false), nullptr);
-    EXPECT_TRUE(log.mentions("error", "Can't parse \"res/broken.level\" file, reason : "));
+    EXPECT_TRUE(log.contains("error", "Can't parse \"res/broken.level\" file, reason : Start-end tags mismatch"));
     EXPECT_EQ(engine.getEntityQuantity(), 1);
 }
 
@@ -205,6 +205,28 @@ TEST_F(EntityCreatorTest, DestroyLeavesTheHoldingEngineBeforeComponentsArePooled
     EXPECT_FALSE(again->has<Interactive>());
 }
 
+TEST_F(EntityCreatorTest, DestroyingTwiceIsALoggedNoOpAndPoolsTheEntityOnce) {
+    const auto npc = creator.createNpc("guard", 10, 20, 90, 1, 1, 300, graph, "lamp", false, false);
+    const auto path = npc->get<Path>();
+    int heard = 0;
+    path->finished.add([&heard] { ++heard; });
+    path->changed.add([&heard] { ++heard; });
+    creator.destroy(npc);
+    creator.destroy(npc);
+    EXPECT_TRUE(log.contains("warning", "The entity \"guard\" is destroyed again: nothing is done"));
+
+    const auto first = creator.createRefPoint("a", 0, 0);
+    const auto second = creator.createRefPoint("b", 0, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->name(), "a");
+    // The pooled path comes without the listeners of its previous owner.
+    const auto walker = creator.createNpc("walker", 0, 0, 0, 1, 1, 0, graph, "lamp", false, false);
+    ASSERT_EQ(walker->get<Path>(), path);
+    path->finished.dispatch();
+    path->changed.dispatch();
+    EXPECT_EQ(heard, 0);
+}
+
 TEST(SpecialDisplayCreator, LabelsAndFollowingLabels) {
     Pool::clear();
     core::Engine engine;
@@ -220,6 +242,9 @@ TEST(SpecialDisplayCreator, LabelsAndFollowingLabels) {
     EXPECT_EQ(label->get<IsoDepth>()->depth, 0);
     EXPECT_EQ(label->get<label::components::Label>()->get_text(), "Hello");
     EXPECT_FALSE(label->has<Render>());
+    // The label's image is what its display shows.
+    ASSERT_NE(label->get<Display>()->getImage(), nullptr);
+    EXPECT_EQ(label->get<Display>()->getImage(), label->get<label::components::Label>()->imgWithOffset);
     const auto follow = label->get<misc::components::Follow>();
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->target.lock(), target->get<Position2d>());

@@ -211,6 +211,15 @@ TEST_F(SceneFileTest, TopViewModelIsDeclaredUsedAndNotWrittenBack) {
     EXPECT_FALSE(xml.find_child_by_attribute("item", "genre", "Model"));
 }
 
+TEST_F(SceneFileTest, TheLastTopViewModelIsTheTopView) {
+    document.load_string(
+        "<model TopSwfPath=\"res/top/old.swf\"/><model/><model TopSwfPath=\"res/top/cellar.swf\"/><xml/>");
+    ASSERT_TRUE(file.readTopView(document, "cellar"));
+    EXPECT_EQ(file.topViewPath, "res/top/cellar.swf");
+    ASSERT_EQ(file.usedModels().size(), 1u);
+    EXPECT_EQ(file.usedModels()[0].id, "cellar.swfres/top/cellar.swf");
+}
+
 TEST_F(SceneFileTest, TopViewWithoutModelIsLogged) {
     testsupport::RecordingLog log;
     document.load_string("<xml/>");

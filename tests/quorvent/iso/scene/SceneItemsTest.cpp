@@ -94,6 +94,20 @@ TEST(SpriteItem, EmptyTextsAreLeftOutSoTheItemReadsBack) {
     EXPECT_EQ(read->modelId, "");
 }
 
+TEST(SpriteItem, ANameOfBlanksReadsBackAfterSaving) {
+    for (const std::string name : {" ", "   ", "\t \n"}) {
+        SpriteItem item;
+        item.type = "Item";
+        item.name = name;
+        pugi::xml_document written;
+        const std::string text = testsupport::xmlText(item.toXml(written));
+        pugi::xml_document reread;
+        const std::optional<SpriteItem> read = SpriteItem::fromXml(parseXml(reread, text));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->name, name);
+    }
+}
+
 TEST(SpriteItem, OnlyItemsAndCharactersMakeEntities) {
     for (const auto& [type, makes] :
          std::vector<std::pair<std::string, bool>>{{"Item", true}, {"NPC", true}, {"npc", false}, {"Door", false}}) {

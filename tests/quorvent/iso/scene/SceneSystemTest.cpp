@@ -5,6 +5,7 @@
 #include "quorvent/iso/factory/EntityCreator.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
+#include "quorvent/iso/render/components/Render.h"
 #include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/container/Pool.h"
@@ -202,6 +203,27 @@ TEST_F(SceneSystemTest, TheAvatarIsHiddenFromADisposalUntilTheNextSceneIsMade) {
     engine.removeSystem(scenes);
     EXPECT_TRUE(display->visible);
     engine.addSystem(scenes, 20);
+}
+
+TEST_F(SceneSystemTest, ASceneAskedForAgainWhileItsModelsLoadIsReadyOnceWithThem) {
+    level("far",
+          "<item genre=\"Model\"><id>far</id><resourceFile>m/far.zip</resourceFile></item>"
+          "<item genre=\"SpriteSetInstance\"><instanceName>tower</instanceName><modelID>far</modelID>"
+          "<type>Item</type></item>");
+    scenes.goToScene("far");
+    engine.update(0.016);
+    scenes.goToScene("far");
+    engine.update(0.016);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(progress.completed.numListeners(), 1);
+
+    // The model arrives and the loading ends.
+    tools.addFixModel("far", 4, 4, -2, -4);
+    progress.completed.dispatch();
+    EXPECT_EQ(trace, (std::vector<std::string>{"ready far"}));
+    const auto tower = engine.getEntity("tower");
+    ASSERT_NE(tower, nullptr);
+    EXPECT_TRUE(tower->has<render::components::Render>());
 }
 
 TEST_F(SceneSystemTest, LeavingTheEngineDropsPendingWork) {

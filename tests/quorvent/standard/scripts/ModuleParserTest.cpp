@@ -348,6 +348,140 @@ TEST_F(ModuleParserTest, GroupUsesEnteringThemselvesAreRefusedInsteadOfLoopingFo
     EXPECT_EQ(readies, 1);
 }
 
+TEST_F(ModuleParserTest, AGroupOutputLeadingBackToItsOwnUseIsRefusedAndTheParseGoesOn) {
+    // The use is entered at "out", which is also the output it keeps, and the output leads to the use.
+    run(R"(<Module><Groups><Object>
+          <NodeElems><NodeElem id="out" isRoot="true"/></NodeElems>
+          <Outputs><Object><GraphicNode id="out"><Parameters><Parameter index="0" id="use"/></Parameters></GraphicNode></Object></Outputs>
+          <GraphicNode id="use"><NodeElems><NodeElem id="out"/></NodeElems><Outputs><Output id="out"/></Outputs></GraphicNode>
+        </Object></Groups><Actions>)" +
+        traceOf("tr", R"(<ArrayParameter index="0" id="use"/><ArrayParameter index="1" id="msg"/>)") +
+        R"(</Actions><Values>
+          <Object descriptor="quorvent.scripts.functionString.StringValue" id="msg" scope="TEMP" value="on"/>
+        </Values>)" +
+        start("tr") + "</Module>");
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front(),
+              "ERROR in loading Script from the Tramvelde's xml => the group use use leads back to "
+              "itself through its output out");
+    EXPECT_EQ(readies, 1);
+    runAction("Start", "Start");
+    EXPECT_TRUE(log.contains("verbose", "trace script : nullon"));
+}
+
+// A trigger's action nested `depth` objects deep: a chain of sequences or of negations read by a trace.
+std::string nested(bool sequences, int depth) {
+    std::string xml = "<Module><Actions>";
+    if (sequences) {
+        xml += "<Object descriptor=\"quorvent.scripts.actions.container.DoAllSequentially\">";
+        for (int i = 0; i + 1 < depth; ++i) {
+            xml += "<GraphicNode id=\"n" + std::to_string(i) +
+                   "\"><Parameters><Parameter index=\"0\" isArray=\"true\"><ArrayParameter index=\"0\" id=\"n" +
+                   std::to_string(i + 1) + "\"/></Parameter></Parameters></GraphicNode>";
+        }
+        xml += "</Object>" + traceOf("n" + std::to_string(depth - 1), "") + "</Actions>";
+    } else {
+        xml += traceOf("n0", R"(<ArrayParameter index="0" id="n1"/>)") +
+               "</Actions><Functions><Object descriptor=\"quorvent.scripts.functionBool.operators.Not\">";
+        for (int i = 1; i + 1 < depth; ++i) {
+            xml += "<GraphicNode id=\"n" + std::to_string(i) + "\"><Parameters><Parameter index=\"0\" id=\"n" +
+                   std::to_string(i + 1) + "\"/></Parameters></GraphicNode>";
+        }
+        xml += "</Object></Functions><Values><Object descriptor=\"quorvent.scripts.functionBool.BoolValue\" id=\"n" +
+               std::to_string(depth - 1) + "\" scope=\"TEMP\" value=\"true\"/></Values>";
+    }
+    return xml + start("n0") + "</Module>";
+}
+
+TEST_F(ModuleParserTest, NestingIsBoundedAtParseSoNoScriptRunsOutOfStack) {
+    const int bound = static_cast<int>(ModuleParser::maxNestingDepth);
+    struct Case {
+        bool sequences;
+        int depth;
+        bool accepted;
+    };
+    for (const Case& c : {Case{true, bound, true}, Case{true, bound + 1, false}, Case{true, 50000, false},
+                          Case{false, bound, true}, Case{false, 50000, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.sequences ? "sequences " : "negations ") << c.depth);
+        content = std::make_shared<ModuleContent>();
+        failures.clear();
+        readies = 0;
+        log.clear();
+        run(nested(c.sequences, c.depth));
+        EXPECT_EQ(readies, 1);
+        if (c.accepted) {
+            EXPECT_TRUE(failures.empty());
+            runAction("Start", "Start");
+            const bool truth = (c.depth - 2) % 2 == 0;
+            EXPECT_EQ(log.count("verbose", c.sequences ? "trace script : "
+                                           : truth     ? "trace script : true"
+                                                       : "trace script : false"),
+                      1u);
+            continue;
+        }
+        EXPECT_EQ(content->find("Start", "Start"), nullptr);
+        EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading Script from the Tramvelde's xml => the Start "
+                                                     "trigger \"t\" runs n0, whose objects nest deeper than " +
+                                                     std::to_string(bound)});
+    }
+}
+
+TEST_F(ModuleParserTest, OneGroupPlacedTwiceWiresEachPlacementToItsOwnOutput) {
+    // The group's node "in" is made once in the file; each placement gets its own and wires its own output.
+    run(R"(<Module>
+      <Actions>
+        <Object descriptor="quorvent.scripts.actions.container.DoAllSequentially">
+          <GraphicNode id="seq"><Parameters><Parameter index="0" isArray="true">
+            <ArrayParameter index="0" id="useA"/><ArrayParameter index="1" id="useB"/><ArrayParameter index="2" id="useA"/>
+            </Parameter></Parameters></GraphicNode>
+          <GraphicNode id="in"><Parameters><Parameter index="0" isArray="true">
+            <ArrayParameter index="0" id="out"/></Parameter></Parameters></GraphicNode>
+        </Object>)" +
+        traceOf("x", R"(<ArrayParameter index="0" id="wordX"/>)") +
+        traceOf("y", R"(<ArrayParameter index="0" id="wordY"/>)") +
+        R"(</Actions>
+      <Values>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="wordX" scope="TEMP" value="x"/>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="wordY" scope="TEMP" value="y"/>
+      </Values>
+      <Groups>
+        <Object>
+          <NodeElems><NodeElem id="in" isRoot="true"/></NodeElems>
+          <Outputs><Object><GraphicNode id="out"><Parameters><Parameter index="0" id="x"/></Parameters></GraphicNode></Object></Outputs>
+          <GraphicNode id="useA"><NodeElems><NodeElem id="in:A"/></NodeElems><Outputs><Output id="out"/></Outputs></GraphicNode>
+        </Object>
+        <Object>
+          <NodeElems><NodeElem id="in" isRoot="true"/></NodeElems>
+          <Outputs><Object><GraphicNode id="out"><Parameters><Parameter index="0" id="y"/></Parameters></GraphicNode></Object></Outputs>
+          <GraphicNode id="useB"><NodeElems><NodeElem id="in:B"/></NodeElems><Outputs><Output id="out"/></Outputs></GraphicNode>
+        </Object>
+      </Groups>)" +
+        start("seq") + "</Module>");
+
+    EXPECT_TRUE(failures.empty());
+    runAction("Start", "Start");
+    std::vector<std::string> traces;
+    for (const auto& entry : log.entries()) {
+        traces.push_back(entry.message);
+    }
+    EXPECT_EQ(traces, (std::vector<std::string>{"trace script : x", "trace script : y", "trace script : x"}));
+}
+
+TEST_F(ModuleParserTest, SetActionsReplacesTheTriggersOfEachInstanceItNames) {
+    run("<Module><Actions>" + traceOf("a", "") + "</Actions>" + start("a") + "</Module>");
+    auto door = std::make_shared<quorvent::scripts::actions::Action>("door");
+    auto bell = std::make_shared<quorvent::scripts::actions::Action>("bell");
+    content->actions["Start"].insert_or_assign("Other", bell);
+
+    parser->setActions({{"Start", {{"Start", door}}}, {"guard", {{"Click", bell}, {"Talk", door}}}});
+
+    EXPECT_EQ(content->find("Start", "Start"), door);
+    EXPECT_EQ(content->find("Start", "Other"), nullptr);
+    EXPECT_EQ(content->find("guard", "Click"), bell);
+    EXPECT_EQ(content->find("guard", "Talk"), door);
+}
+
 TEST_F(ModuleParserTest, ObjectsThatNameEachOtherInARingGoWithTheirContent) {
     std::weak_ptr<quorvent::scripts::actions::Action> ring;
     run(R"(<Module><Actions><Object descriptor="quorvent.scripts.actions.container.DoAllNow">

@@ -2,10 +2,12 @@
 
 #include "quorvent/core/Engine.h"
 #include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/scripts/actions/Action.h"
 #include "quorvent/standard/loading/ParsingSystem.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedVirtualClock.h"
 #include "support/ScriptEngine.h"
 #include "support/XmlText.h"
 
@@ -107,7 +109,8 @@ TEST_F(ModuleScriptTest, DeletingAModuleWhileItParsesStopsItsParseAndItsListener
     world.framesUntil([&] { return world.engine.getEntity("module-Hall-parsing") == nullptr; });
     world.frame();
     world.frame();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(calls, std::vector<std::string>{"Module Hall failed at parsing : its parse was stopped before it ended"});
+    calls.clear();
     EXPECT_FALSE(module.ready);
     EXPECT_FALSE(module.hasTrigger("door", "Click"));
 
@@ -115,6 +118,58 @@ TEST_F(ModuleScriptTest, DeletingAModuleWhileItParsesStopsItsParseAndItsListener
     parse(module, world.engine);
     world.framesUntil([&] { return module.ready; });
     EXPECT_EQ(calls, std::vector<std::string>{"ready"});
+}
+
+TEST_F(ModuleScriptTest, WhatAnEarlierParseMadeGoesOnceNothingOfItRuns) {
+    ModuleScript module(testsupport::parseXml(document, R"(<Module name="Hall">
+      <Actions>
+        <Object descriptor="quorvent.scripts.actions.container.DoAllSequentially">
+          <GraphicNode id="seq"><Parameters><Parameter index="0" isArray="true">
+            <ArrayParameter index="0" id="wait"/><ArrayParameter index="1" id="late"/></Parameter></Parameters></GraphicNode>
+        </Object>
+        <Object descriptor="quorvent.scripts.actions.standard.Wait">
+          <GraphicNode id="wait"><Parameters><Parameter index="0" id="second"/></Parameters></GraphicNode>
+        </Object>
+        <Object descriptor="quorvent.scripts.actions.standard.Trace">
+          <GraphicNode id="late"><Parameters><Parameter index="0" isArray="true">
+            <ArrayParameter index="0" id="door"/></Parameter></Parameters></GraphicNode>
+        </Object>
+        <Object descriptor="quorvent.scripts.actions.standard.Empty"><GraphicNode id="e"/></Object>
+      </Actions>
+      <Values>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="door" scope="TEMP" value="door"/>
+        <Object descriptor="quorvent.scripts.functionFloat.FloatValue" id="second" scope="TEMP" value="1000"/>
+      </Values>
+      <Triggers>
+        <Object descriptor="Start"><GraphicNode id="t1"><Parameters><Parameter index="0" id="seq"/></Parameters></GraphicNode></Object>
+        <Object descriptor="Click"><GraphicNode id="t2"><Parameters>
+          <Parameter index="0" id="door"/><Parameter index="1" id="e"/></Parameters></GraphicNode></Object>
+      </Triggers>
+    </Module>)"));
+    testsupport::ScopedVirtualClock clock;
+    std::weak_ptr<quorvent::scripts::actions::Action> click;
+    std::weak_ptr<quorvent::scripts::actions::Action> start;
+    for (int round = 0; round < 3; ++round) {
+        parse(module, world.engine);
+        world.framesUntil([&] { return module.ready; });
+        ASSERT_TRUE(module.ready);
+        if (round == 0) {
+            module.execute("Start", "Start", [&](const auto& action) { start = action; });
+        } else if (round == 1) {
+            module.execute("door", "Click", [&](const auto& action) { click = action; });
+        }
+        module.deleteModule();
+        world.frame();
+    }
+    // The clicked action has gone with its parse; the first parse's sequence goes on to its end, then goes too.
+    EXPECT_TRUE(click.expired());
+    EXPECT_EQ(log.count("verbose", "trace script : door"), 0u);
+    clock->advance(1000);
+    world.frame();
+    EXPECT_EQ(log.count("verbose", "trace script : door"), 1u);
+    EXPECT_FALSE(start.expired());
+    world.frame();
+    EXPECT_TRUE(start.expired());
 }
 
 } // namespace

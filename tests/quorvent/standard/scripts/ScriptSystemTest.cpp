@@ -145,6 +145,70 @@ TEST_F(ScriptSystemTest, ModulesAndProjectsChangeAsAsked) {
     EXPECT_TRUE(log.contains("error", "Project \"Nowhere\" not found in the ScriptSystem. Ignoring changeProject."));
 }
 
+TEST_F(ScriptSystemTest, EveryModuleChangeAskedForIsAnsweredOnceWhenItsParseEnds) {
+    world.addScenario(testsupport::scripts::testData("scripts/museum.xml"));
+    change("Museum", "Hall");
+    answers.clear();
+    const auto ask = [this](const std::string& module, const std::string& label) {
+        world.scripts.changeModule(
+            module, [this, label] { answer(label + " ready"); },
+            [this, label](const std::string& reason) { answer(label + " failed: " + reason); });
+    };
+
+    // Asked again while it parses, the module answers both once parsed.
+    ask("Garden", "first");
+    ask("Garden", "again");
+    EXPECT_TRUE(answers.empty());
+    world.framesUntil([this] { return answers.size() == 2; });
+    EXPECT_EQ(answers, (std::vector<std::string>{"first ready", "again ready"}));
+    EXPECT_TRUE(world.scripts.getCurrentProject()->getCurrentModule()->ready);
+
+    // A change replaced before its parse ends is answered with the reason, the new one as usual.
+    answers.clear();
+    ask("Hall", "replaced");
+    ask("Hall", "waiting");
+    ask("Garden", "last");
+    world.framesUntil([this] { return answers.size() == 3; });
+    world.framesUntil([] { return false; }, 5);
+    const std::string stopped = " failed: Module Hall failed at parsing : its parse was stopped before it ended";
+    EXPECT_EQ(answers, (std::vector<std::string>{"replaced" + stopped, "waiting" + stopped, "last ready"}));
+}
+
+TEST_F(ScriptSystemTest, LeavingAProjectThatWaitsForItsFilesCancelsItsWait) {
+    world.addScenario(testsupport::scripts::testData("scripts/museum.xml"));
+    world.addScenario(R"(<Scenario><Project name="Slow" externalResources="far.csv">
+        <Module name="Hall"/></Project></Scenario>)",
+                      "slow.xml");
+    for (const std::string project : {"Slow", "Annex"}) {
+        world.scripts.changeProject(
+            project, project == "Slow" ? "Hall" : "Lobby", [this, project] { answer(project + " ready"); },
+            [this, project](const std::string& reason) { answer(project + " failed: " + reason); }, true);
+    }
+    world.framesUntil([this] { return answers.size() == 2; });
+    world.framesUntil([] { return false; }, 5);
+
+    EXPECT_EQ(answers, (std::vector<std::string>{"Slow failed: Project \"Slow\" was left for project \"Annex\" "
+                                                 "before its files were loaded",
+                                                 "Annex ready"}));
+    EXPECT_TRUE(world.scripts.getCurrentProject()->getCurrentModule()->ready);
+    EXPECT_FALSE(log.mentions("error", "doesn't exist in project \"Annex\""));
+}
+
+TEST_F(ScriptSystemTest, ActionsRunningWhenTheProjectChangesRunToTheirEnd) {
+    world.addScenario(testsupport::scripts::testData("scripts/museum.xml"));
+    change("Museum", "Hall");
+    ProjectScript* museum = world.scripts.getCurrentProject();
+    const auto visits = museum->globalVars->getById("g1");
+    museum->startModule();
+
+    // The start sequence waits a second, then counts a visit.
+    change("Annex", "Lobby");
+    world.framesUntil([] { return false; }, 3);
+    clock->advance(1000);
+    world.frame();
+    EXPECT_EQ(visits->toInt(), 1);
+}
+
 TEST_F(ScriptSystemTest, GlobalModulesRunTheirClickTriggersBeforeTheCurrentModule) {
     world.addScenario(testsupport::scripts::testData("scripts/museum.xml"));
     auto gate = world.addClickable("gate");

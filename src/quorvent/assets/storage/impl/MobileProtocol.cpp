@@ -1,11 +1,17 @@
 #include "quorvent/assets/storage/impl/MobileProtocol.h"
 
+#include "platform/Folders.h"
 #include "platform/amf/Amf3.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
 
 namespace quorvent::assets::storage::impl {
 
@@ -29,6 +35,22 @@ std::optional<File> storageFolder(std::string_view name) {
 std::optional<ConfinedFolder> confined(const std::optional<File>& folder) {
     return folder ? std::optional(ConfinedFolder(folder->nativePath())) : std::nullopt;
 }
+
+// The identifier of the application's content build, its first line; none without one.
+std::optional<std::string> applicationContentBuild() {
+    // An identifier is short; anything longer is not one.
+    constexpr std::size_t maxLength = 128;
+    const std::filesystem::path folder = platform::Folders::application();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream file(folder / MobileProtocol::contentBuildName);
+    std::string line;
+    if (!file || !std::getline(file, line) || line.empty() || line.size() > maxLength) {
+        return std::nullopt;
+    }
+    return line;
+}
 } // namespace
 
 MobileProtocol::MobileProtocol(bool useHash)
@@ -36,6 +58,7 @@ MobileProtocol::MobileProtocol(bool useHash)
       m_appStorageDir(storageFolder(folderName)),
       m_entries(confined(m_appStorageDir)),
       m_index(confined(storageFolder(indexFolderName))) {
+    belongToContentBuild();
     if (m_filesHashManager) {
         m_filesHashManager->init();
     }
@@ -135,6 +158,31 @@ void MobileProtocol::exclude(std::string_view path, bool add) {
         m_excludedResources.emplace_back(path);
     } else if (!add && found != m_excludedResources.end()) {
         m_excludedResources.erase(found);
+    }
+}
+
+void MobileProtocol::belongToContentBuild() {
+    const std::optional<std::string> build = applicationContentBuild();
+    if (!build || !m_entries || !m_index) {
+        return;
+    }
+    std::string error;
+    const auto kept = m_index->read(contentBuildName, error);
+    if (kept && std::string(kept->begin(), kept->end()) == *build) {
+        return;
+    }
+    // A cache that names no build was made before builds were noted: it is emptied all the same.
+    if (kept) {
+        Monitoring::log(Criticality::info,
+                        formatText("The device cache belongs to another content build than {}: it starts empty",
+                                   platform::ecma::inQuotes(*build)),
+                        "mobileprotocol");
+    }
+    deleteAll();
+    if (!m_index->write(contentBuildName,
+                        std::span(reinterpret_cast<const std::uint8_t*>(build->data()), build->size()), error)) {
+        Monitoring::log(Criticality::error, formatText("Error on writing file : {} - {}", contentBuildName, error),
+                        "mobileprotocol");
     }
 }
 

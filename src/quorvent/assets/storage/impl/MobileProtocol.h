@@ -18,10 +18,14 @@ namespace quorvent::assets::storage::impl {
 // holding one AMF3 value. The folder is the cache's own: a cached name can never reach the application's
 // other files, not even through a link, and deleteAll never touches them. With the hash flag the cache keeps
 // its hash index in the folder "cache-index" beside it, where no cached name reaches.
+// The cache belongs to one build of the application's content: the identifier that the application folder's
+// file "content-build" holds is kept in the index folder, and a cache made for another build starts empty, so
+// that files of updated content are never served from an old copy.
 class MobileProtocol : public IStorageProtocol {
 public:
     static constexpr std::string_view folderName = "cache";
     static constexpr std::string_view indexFolderName = "cache-index";
+    static constexpr std::string_view contentBuildName = "content-build";
 
     explicit MobileProtocol(bool useHash = false);
 
@@ -55,6 +59,8 @@ private:
     static bool write(const platform::filesystem::ConfinedFolder& folder, std::string_view path,
                       const platform::amf::Amf3Value& data, std::string& error);
     bool excluded(std::string_view path) const;
+    // Empties a cache made for another content build than the application's, then notes the build.
+    void belongToContentBuild();
 
     std::unique_ptr<StorageHashManager> m_filesHashManager;
     std::vector<std::string> m_excludedResources;

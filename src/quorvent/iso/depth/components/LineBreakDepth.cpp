@@ -1,5 +1,6 @@
 #include "quorvent/iso/depth/components/LineBreakDepth.h"
 
+#include "platform/ecma/IntConversion.h"
 #include "quorvent/tools/container/Pool.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void LineBreakDepth::updateAllWorldDepthPoints() {
 }
 
 std::int32_t LineBreakDepth::sortPointX(const Point& a, const Point& b) {
-    return (a.x > b.x) - (a.x < b.x);
+    return platform::ecma::toInt32(a.x - b.x);
 }
 
 void LineBreakDepth::setXoffset(double offset) {

@@ -27,6 +27,7 @@ public:
     virtual void updateWorldDepthPoint(const tools::math::Point& local, tools::math::Point& world);
     // Recomputes every world point and widens the bounds to them; the bounds never shrink here.
     virtual void updateAllWorldDepthPoints();
+    // The difference of the x coordinates truncated to an integer: points less than one apart compare equal.
     [[nodiscard]] static std::int32_t sortPointX(const tools::math::Point& a, const tools::math::Point& b);
     // Moves every local point so that the first is at that x; world points are left as they are.
     virtual void setXoffset(double offset);

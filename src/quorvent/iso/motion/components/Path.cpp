@@ -64,6 +64,9 @@ bool Path::setNewTarget(double x, double y, bool lock) {
 }
 
 void Path::release() {
+    // The next owner must never hear the previous owner's listeners.
+    finished.removeAll();
+    changed.removeAll();
     graph.reset();
     m_graphPath.clear();
 }

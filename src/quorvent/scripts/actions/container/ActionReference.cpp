@@ -19,7 +19,7 @@ void ActionReference::stop() {
 
 void ActionReference::executeSpecific() {
     if (!hasInput(m_action, "m_action")) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     const std::shared_ptr<Action> action = m_action;

@@ -17,6 +17,7 @@ public:
     void stop() override;
 
 protected:
+    bool startsOthers() const override { return true; }
     void executeSpecific() override;
     void addNodeData(NodeData& data) const override;
 

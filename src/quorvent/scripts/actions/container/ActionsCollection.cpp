@@ -24,7 +24,9 @@ void ActionsCollection::setParameter(std::int32_t index, const ScriptValue& valu
 void ActionsCollection::setChildren(const ScriptValue& value) {
     const ScriptValue::Array* elements = value.elements();
     if (elements == nullptr) {
+        // With its children it loses the one it runs, which may hold it in a ring.
         m_actions.reset();
+        m_currentAction.reset();
         return;
     }
     Children children;

@@ -26,6 +26,7 @@ public:
     const std::optional<Children>& getActions() const { return m_actions; }
 
 protected:
+    bool startsOthers() const override { return true; }
     // The loop runs the passes that loops put off to the next frame.
     explicit ActionsCollection(platform::MainLoop& loop);
 

@@ -7,7 +7,7 @@ DoAllNow::DoAllNow() : ActionsCollection(platform::MainLoop::instance()) {}
 void DoAllNow::executeSpecific() {
     m_currentCount = 0;
     if (!hasChildren() || m_actions->empty()) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     // Children completing at once may lead anywhere, a new array included: walk a copy.
@@ -21,7 +21,7 @@ void DoAllNow::executeSpecific() {
 void DoAllNow::checkEnd() {
     ++m_currentCount;
     if (m_currentCount >= childCount()) {
-        completed.dispatch();
+        dispatchCompleted();
     }
 }
 

@@ -7,7 +7,7 @@ DoAllSequentially::DoAllSequentially() : ActionsCollection(platform::MainLoop::i
 void DoAllSequentially::executeSpecific() {
     m_currentCount = 0;
     if (!hasChildren() || m_actions->empty()) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     nextAction();
@@ -19,7 +19,7 @@ void DoAllSequentially::nextAction() {
         return;
     }
     m_currentCount = 0;
-    completed.dispatch();
+    dispatchCompleted();
 }
 
 } // namespace quorvent::scripts::actions::container

@@ -9,7 +9,7 @@ void DoLoop::executeSpecific() {
     if (hasChildren() && !m_actions->empty()) {
         nextAction();
     }
-    completed.dispatch();
+    dispatchCompleted();
 }
 
 void DoLoop::nextAction() {

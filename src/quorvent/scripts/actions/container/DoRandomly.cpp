@@ -10,7 +10,7 @@ DoRandomly::DoRandomly() : ActionsCollection(platform::MainLoop::instance()) {}
 
 void DoRandomly::executeSpecific() {
     if (!hasChildren() || m_actions->empty()) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     randAction();

@@ -20,14 +20,14 @@ void DoWhile::executeSpecific() {
         nextAction();
         return;
     }
-    completed.dispatch();
+    dispatchCompleted();
 }
 
 void DoWhile::nextAction() {
     if (m_currentCount >= childCount()) {
         // With the children taken away while it ran, the loop ends.
         if (childCount() == 0 || !conditionHolds()) {
-            completed.dispatch();
+            dispatchCompleted();
             return;
         }
         m_currentCount = 0;

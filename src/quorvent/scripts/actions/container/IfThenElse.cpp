@@ -28,12 +28,12 @@ void IfThenElse::stop() {
 
 void IfThenElse::executeSpecific() {
     if (!hasInput(m_condition, "m_condition")) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     const std::shared_ptr<Action> chosen = m_condition->getValue().toTruth() ? m_action1 : m_action2;
     if (!chosen) {
-        completed.dispatch();
+        dispatchCompleted();
         return;
     }
     completeWithNext(*chosen);

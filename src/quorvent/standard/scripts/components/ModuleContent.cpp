@@ -22,6 +22,16 @@ ModuleContent::~ModuleContent() {
     }
 }
 
+void ModuleContent::setModuleRef(ModuleScript* module) {
+    for (const ScriptValue& object : m_objects) {
+        if (auto action = object.asAction()) {
+            action->setModuleRef(module);
+        } else if (auto function = object.asComponent()) {
+            function->setModuleRef(module);
+        }
+    }
+}
+
 std::shared_ptr<quorvent::scripts::actions::Action> ModuleContent::find(std::string_view instance,
                                                                         std::string_view trigger) const {
     auto triggers = actions.find(instance);

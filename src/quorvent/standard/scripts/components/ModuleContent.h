@@ -13,6 +13,8 @@
 
 namespace quorvent::standard::scripts::components {
 
+class ModuleScript;
+
 // What one parse of a module makes: the trigger table (instance key, then trigger name, to the action)
 // and every script object, which it keeps alive. Script objects may refer to each other in a ring, so
 // going it takes back every object input it handed out.
@@ -34,12 +36,23 @@ public:
         m_bindings.emplace_back(std::move(owner), index);
     }
     std::size_t objectCount() const { return m_objects.size(); }
+    // Every object now belongs to that module (none when it has gone).
+    void setModuleRef(ModuleScript* module);
+    // A triggered action of it started, or ended; whether it still has one running.
+    void runStarted() { ++m_running; }
+    void runEnded() { --m_running; }
+    bool isRunning() const { return m_running > 0; }
 
     TriggerTable actions;
 
 private:
     std::vector<quorvent::scripts::ScriptValue> m_objects;
     std::vector<std::pair<quorvent::scripts::ScriptValue, std::int32_t>> m_bindings;
+    std::int32_t m_running = 0;
 };
+
+// Contents retired from their module whose actions still run, kept until the last one ends; shared by the
+// modules of a project, so that they outlive the module that made them.
+using RetiredContents = std::vector<std::shared_ptr<ModuleContent>>;
 
 } // namespace quorvent::standard::scripts::components

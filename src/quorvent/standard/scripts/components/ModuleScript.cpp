@@ -1,5 +1,6 @@
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 
+#include "platform/MainLoop.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
@@ -10,9 +11,11 @@
 #include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/standard/loading/components/Parser.h"
 #include "quorvent/standard/loading/components/Progress.h"
+#include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/standard/scripts/parser/ModuleParser.h"
 #include "quorvent/tools/container/Pool.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvent::standard::scripts::components {
@@ -24,10 +27,23 @@ using tools::container::Pool;
 
 ModuleScript::ModuleScript(pugi::xml_node xml, ProjectScript* project,
                            quorvent::scripts::ScriptLogController* logController)
-    : projectRef(project), name(xml.attribute("name").value()), m_xml(xml), m_logControllerRef(logController) {}
+    : projectRef(project),
+      name(xml.attribute("name").value()),
+      m_xml(xml),
+      m_logControllerRef(logController),
+      m_keeper(project != nullptr ? project->retiredContents() : std::make_shared<RetiredContents>()) {}
 
 ModuleScript::~ModuleScript() {
+    // Whoever waits for a parse of a module going with its project is going too: nobody is called.
+    m_ready = nullptr;
+    m_failed = nullptr;
     stopParsing();
+    for (const auto& retired : m_retired) {
+        if (auto content = retired.lock()) {
+            content->setModuleRef(nullptr);
+        }
+    }
+    m_actions->setModuleRef(nullptr);
 }
 
 void ModuleScript::stop() {}
@@ -68,6 +84,25 @@ void ModuleScript::parse(core::Engine& engine, const file::text::TextLibrary* te
         entity->add(progress);
     }
     engine.addEntity(std::move(entity));
+}
+
+void ModuleScript::whenParsed(ReadyFunction onReady, FailedFunction onFailed) {
+    m_ready = [earlier = std::move(m_ready), onReady = std::move(onReady)] {
+        if (earlier) {
+            earlier();
+        }
+        if (onReady) {
+            onReady();
+        }
+    };
+    m_failed = [earlier = std::move(m_failed), onFailed = std::move(onFailed)](const std::string& reason) {
+        if (earlier) {
+            earlier(reason);
+        }
+        if (onFailed) {
+            onFailed(reason);
+        }
+    };
 }
 
 void ModuleScript::onParsedSuccess() {
@@ -122,6 +157,10 @@ bool ModuleScript::execute(const std::string& instance, const std::string& trigg
                 }
             });
     }
+    // What the parse made stays while the action runs, whatever becomes of the module meanwhile.
+    m_actions->runStarted();
+    action->completed.addOnce([content = std::weak_ptr<ModuleContent>(m_actions),
+                               keeper = std::weak_ptr<RetiredContents>(m_keeper)] { runEnded(content, keeper); });
     if (m_logControllerRef != nullptr) {
         m_logControllerRef->logTrigger(*this, instance, trigger);
     }
@@ -141,16 +180,45 @@ void ModuleScript::stopParsing() {
         m_progressSystem->completed.remove(this, &ModuleScript::onParsedSuccess);
         m_progressSystem = nullptr;
     }
+    const FailedFunction failed = std::move(m_failed);
+    m_ready = nullptr;
+    m_failed = nullptr;
     if (m_scriptParser != nullptr) {
         m_scriptParser->stop();
         m_scriptParser = nullptr;
+        if (failed) {
+            failed(formatText("Module {} failed at parsing : its parse was stopped before it ended", name));
+        }
     }
-    m_ready = nullptr;
-    m_failed = nullptr;
 }
 
 void ModuleScript::retireContent() {
-    m_retired.push_back(std::exchange(m_actions, std::make_shared<ModuleContent>()));
+    std::erase_if(m_retired, [](const std::weak_ptr<ModuleContent>& retired) { return retired.expired(); });
+    std::shared_ptr<ModuleContent> content = std::exchange(m_actions, std::make_shared<ModuleContent>());
+    m_retired.push_back(content);
+    if (content->isRunning()) {
+        m_keeper->push_back(content);
+        return;
+    }
+    // The call under way may be one of its objects.
+    platform::MainLoop::instance().releaseLater(std::move(content));
+}
+
+void ModuleScript::runEnded(const std::weak_ptr<ModuleContent>& ran, const std::weak_ptr<RetiredContents>& keeper) {
+    const std::shared_ptr<ModuleContent> content = ran.lock();
+    if (content == nullptr) {
+        return;
+    }
+    content->runEnded();
+    const std::shared_ptr<RetiredContents> kept = keeper.lock();
+    if (content->isRunning() || kept == nullptr) {
+        return;
+    }
+    // Only a retired content is in the keeper; the action ending is one of its objects.
+    if (auto found = std::ranges::find(*kept, content); found != kept->end()) {
+        kept->erase(found);
+        platform::MainLoop::instance().releaseLater(content);
+    }
 }
 
 } // namespace quorvent::standard::scripts::components

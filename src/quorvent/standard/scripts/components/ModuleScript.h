@@ -35,8 +35,8 @@ namespace quorvent::standard::scripts::components {
 class ProjectScript;
 
 // One module of a scenario project: parses its `Module` element over several frames, keeps the trigger
-// table and the script objects it made, and runs the action of a trigger. Objects of an earlier parse
-// stay alive with the module, since their actions may still be running.
+// table and the script objects it made, and runs the action of a trigger. What an earlier parse made goes
+// once none of its triggered actions is still running; a running one goes on to its end.
 class ModuleScript {
 public:
     using ReadyFunction = std::function<void()>;
@@ -59,6 +59,10 @@ public:
                        const quorvent::scripts::ScriptsGlobalVars* globalVars,
                        const quorvent::scripts::ScriptsGlobalVars* externVars,
                        const quorvent::scripts::ScriptEnums* enums, ReadyFunction onReady, FailedFunction onFailed);
+    // Whether a parse has started and not yet answered.
+    bool isParsing() const { return m_scriptParser != nullptr && !m_parseFailed; }
+    // Adds a caller to the answer of the parse in progress: its ready or failure function is called too.
+    void whenParsed(ReadyFunction onReady, FailedFunction onFailed);
     // Ready, unless the parse reported an error.
     virtual void onParsedSuccess();
     virtual void onParsedFailed(const std::string& reason);
@@ -67,7 +71,7 @@ public:
     // False when the table has no action for the two keys. The done function is called with the action
     // when it completes, also inside this call.
     virtual bool execute(const std::string& instance, const std::string& trigger, DoneFunction done = nullptr);
-    // Empties the table, stops a parse in progress and clears ready.
+    // Empties the table, stops a parse in progress (its caller hears of it as a failure) and clears ready.
     virtual void deleteModule();
 
     bool ready = false;
@@ -77,6 +81,8 @@ public:
 private:
     void stopParsing();
     void retireContent();
+    // A triggered action ended: a retired content with nothing left running goes.
+    static void runEnded(const std::weak_ptr<ModuleContent>& content, const std::weak_ptr<RetiredContents>& keeper);
 
     pugi::xml_node m_xml;
     std::shared_ptr<parser::ModuleParser> m_scriptParser;
@@ -84,7 +90,10 @@ private:
     quorvent::scripts::ScriptLogController* m_logControllerRef;
     FailedFunction m_failed;
     std::shared_ptr<ModuleContent> m_actions = std::make_shared<ModuleContent>();
-    std::vector<std::shared_ptr<ModuleContent>> m_retired;
+    // The project's keeper of retired contents still running (the module's own without a project).
+    std::shared_ptr<RetiredContents> m_keeper;
+    // What this module retired and may still be alive: its objects lose this module when it goes.
+    std::vector<std::weak_ptr<ModuleContent>> m_retired;
     loading::ProgressSystem* m_progressSystem = nullptr;
     bool m_parseFailed = false;
 };

@@ -64,6 +64,8 @@ public:
     virtual ModuleScript* getGlobalModule(std::string_view name) const;
     virtual std::optional<std::string> getExternalVar(std::string_view id) const;
     virtual ModuleScript* getCurrentModule() const { return m_currentModule.get(); }
+    // Where the modules keep what they retired while its actions still run: it lives as long as the project.
+    const std::shared_ptr<RetiredContents>& retiredContents() const { return m_retiredContents; }
     // Deletes every module and forgets the tables; prepare builds them again.
     virtual void dispose();
     // Makes the named module (the default one for an empty or unknown name) current and parses it; does
@@ -105,6 +107,7 @@ private:
     std::vector<std::string> m_externalResources;
     std::optional<std::string> m_defaultModule;
     std::shared_ptr<ModuleScript> m_currentModule;
+    std::shared_ptr<RetiredContents> m_retiredContents = std::make_shared<RetiredContents>();
 };
 
 } // namespace quorvent::standard::scripts::components

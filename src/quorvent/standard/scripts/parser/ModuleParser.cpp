@@ -16,6 +16,7 @@
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -134,7 +135,6 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
     const std::string descriptor = object.attribute("descriptor").value();
-    const auto& registry = tools::factory::ClassRegistry::global();
     if (!isRegistered(descriptor)) {
         return;
     }
@@ -144,25 +144,34 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
             continue;
         }
-        ScriptValue value;
-        if (actions) {
-            value = registry.create<Action>(descriptor);
-        } else {
-            value = registry.create<Component>(descriptor);
-        }
+        ScriptValue value = makeObject(descriptor, actions, id);
         if (value.isNull()) {
-            launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix,
-                                   descriptor, actions ? "an action" : "a value function"));
             return;
         }
         m_parametersSetted.insert_or_assign(id, false);
-        if (auto action = value.asAction()) {
-            action->setNodeId(id);
-        } else {
-            value.asComponent()->setNodeId(id);
-        }
         keep(id, std::move(value), node);
     }
+}
+
+ScriptValue ModuleParser::makeObject(const std::string& descriptor, bool actions, const std::string& id) {
+    const auto& registry = tools::factory::ClassRegistry::global();
+    ScriptValue value;
+    if (actions) {
+        value = registry.create<Action>(descriptor);
+    } else {
+        value = registry.create<Component>(descriptor);
+    }
+    if (value.isNull()) {
+        launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix,
+                               descriptor, actions ? "an action" : "a value function"));
+        return value;
+    }
+    if (auto action = value.asAction()) {
+        action->setNodeId(id);
+    } else {
+        value.asComponent()->setNodeId(id);
+    }
+    return value;
 }
 
 void ModuleParser::createValue(const pugi::xml_node& object) {
@@ -268,6 +277,7 @@ void ModuleParser::createGroups(const pugi::xml_node& groups) {
                     if (baseId(id) == rootId) {
                         entry.rootId = id;
                     }
+                    entry.nodes.insert_or_assign(std::string(baseId(id)), id);
                 }
             }
             for (const pugi::xml_node& kept : use.children("Outputs")) {
@@ -291,14 +301,19 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, cons
         }
         return {};
     }
+    if (auto placed = placedNode(id, contexts)) {
+        return std::move(*placed);
+    }
     if (auto found = m_tempObjects.find(id); found != m_tempObjects.end()) {
-        return Found{found->second, contexts};
+        return Found{found->second, contexts, id};
     }
     const std::string_view base = baseId(id);
     if (auto found = m_tempObjects.find(base); found != m_tempObjects.end()) {
-        return Found{found->second, contexts};
+        return Found{found->second, contexts, std::string(base)};
     }
-    const auto project = [&](ScriptValue value) { return Found{ScriptParseObject{std::move(value), {}}, contexts}; };
+    const auto project = [&](ScriptValue value) {
+        return Found{ScriptParseObject{std::move(value), {}}, contexts, {}};
+    };
     if (m_globalVars != nullptr) {
         if (auto value = m_globalVars->getById(base)) {
             return project(std::move(value));
@@ -315,14 +330,18 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, cons
         }
     }
     if (auto group = m_groups.find(id); group != m_groups.end()) {
-        if (contexts.size() >= maxGroupDepth) {
+        // Uses leading to one another through their outputs deepen the resolution without adding contexts.
+        if (contexts.size() >= maxGroupDepth || m_resolutionDepth >= maxGroupDepth) {
             if (reportMissing) {
                 launchError(formatText("{}the group use {} is entered too deep Node : {}", errorPrefix, id, parentId));
             }
             return {};
         }
         contexts.push_back(ScriptContext{id, parentId});
-        return getObjectFromID(group->second.rootId, id, contexts, reportMissing);
+        ++m_resolutionDepth;
+        Resolved resolved = getObjectFromID(group->second.rootId, id, contexts, reportMissing);
+        --m_resolutionDepth;
+        return resolved;
     }
     if (contexts.empty()) {
         if (reportMissing) {
@@ -333,29 +352,79 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, cons
     return resolveOutput(id, contexts);
 }
 
+std::optional<ModuleParser::Found> ModuleParser::placedNode(const std::string& id,
+                                                            const std::vector<ScriptContext>& contexts) {
+    if (contexts.empty()) {
+        return std::nullopt;
+    }
+    const std::string& useId = contexts.back().groupId;
+    const ScriptGroup& group = m_groups.at(useId);
+    auto node = group.nodes.find(baseId(id));
+    if (node == group.nodes.end()) {
+        return std::nullopt;
+    }
+    const std::string& placedId = node->second;
+    if (auto found = m_tempObjects.find(placedId); found != m_tempObjects.end()) {
+        return Found{found->second, contexts, placedId};
+    }
+    auto original = m_tempObjects.find(node->first);
+    if (original == m_tempObjects.end()) {
+        return std::nullopt;
+    }
+    // Values stay shared; an action or function is the use's own, wired in the use's context.
+    const pugi::xml_node xml = original->second.xml;
+    const std::string_view section = xml.parent().parent().name();
+    if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
+        return Found{original->second, contexts, original->first};
+    }
+    const std::string key = useId + "/" + placedId;
+    if (auto found = m_tempObjects.find(key); found != m_tempObjects.end()) {
+        return Found{found->second, contexts, key};
+    }
+    ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(), section == "Actions", placedId);
+    if (value.isNull()) {
+        return std::nullopt;
+    }
+    m_parametersSetted.insert_or_assign(key, false);
+    keep(key, std::move(value), xml);
+    return Found{m_tempObjects.at(key), contexts, key};
+}
+
 ModuleParser::Resolved ModuleParser::resolveOutput(const std::string& id, std::vector<ScriptContext>& contexts) {
-    const ScriptGroup& group = m_groups.at(contexts.back().groupId);
+    const std::string useId = contexts.back().groupId;
+    const ScriptGroup& group = m_groups.at(useId);
     auto output = group.contextedOutputs.find(id);
     if (output == group.contextedOutputs.end() || !output->second) {
+        return {};
+    }
+    const std::pair<std::string, std::string> resolving{useId, id};
+    if (std::ranges::find(m_outputsResolving, resolving) != m_outputsResolving.end()) {
+        launchError(
+            formatText("{}the group use {} leads back to itself through its output {}", errorPrefix, useId, id));
         return {};
     }
     const ScriptGroupSon son = *output->second;
     // What an output leads to lies outside the group use.
     contexts.pop_back();
+    m_outputsResolving.push_back(resolving);
+    Resolved resolved;
     if (!son.sonId.empty()) {
-        return getObjectFromID(son.sonId, id, contexts);
-    }
-    std::vector<Found> sons;
-    for (const std::string& sonId : son.arraySonsIds) {
-        std::vector<ScriptContext> own = contexts;
-        Resolved resolved = getObjectFromID(sonId, id, own);
-        if (auto* single = std::get_if<Found>(&resolved)) {
-            sons.push_back(std::move(*single));
-        } else if (auto* several = std::get_if<std::vector<Found>>(&resolved)) {
-            sons.insert(sons.end(), several->begin(), several->end());
+        resolved = getObjectFromID(son.sonId, id, contexts);
+    } else {
+        std::vector<Found> sons;
+        for (const std::string& sonId : son.arraySonsIds) {
+            std::vector<ScriptContext> own = contexts;
+            Resolved one = getObjectFromID(sonId, id, own);
+            if (auto* single = std::get_if<Found>(&one)) {
+                sons.push_back(std::move(*single));
+            } else if (auto* several = std::get_if<std::vector<Found>>(&one)) {
+                sons.insert(sons.end(), several->begin(), several->end());
+            }
         }
+        resolved = std::move(sons);
     }
-    return sons;
+    m_outputsResolving.pop_back();
+    return resolved;
 }
 
 void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
@@ -363,12 +432,10 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
     if (node.type() != pugi::node_element) {
         return;
     }
-    for (const WorkItem& item : m_listSetObjectsParams) {
-        if (item.node == node) {
-            return;
-        }
+    if (!m_queued.try_emplace(found.id, true).second) {
+        return;
     }
-    m_listSetObjectsParams.push_back(WorkItem{node, found.contexts});
+    m_listSetObjectsParams.push_back(WorkItem{node, found.contexts, found.id});
 }
 
 void ModuleParser::stepTwo() {
@@ -412,6 +479,7 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = node.next_sibling("GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     m_listSetObjectsParams.clear();
+    m_queued.clear();
     const bool start =
         std::string_view((*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value()) == "Start";
     const std::string nodeId = idOf(node);
@@ -434,6 +502,7 @@ void ModuleParser::setObjectsParameters(std::int32_t count) {
     while (!m_listSetObjectsParams.empty() && !m_stopped) {
         const WorkItem item = std::move(m_listSetObjectsParams.front());
         m_listSetObjectsParams.pop_front();
+        m_queued.erase(item.id);
         wireOne(item, count);
         if (!m_listSetObjectsParams.empty() && count >= maxCreateObjects) {
             m_currentStep = -1;
@@ -444,7 +513,7 @@ void ModuleParser::setObjectsParameters(std::int32_t count) {
 }
 
 void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
-    const std::string id = idOf(item.node);
+    const std::string& id = item.id;
     auto flag = m_parametersSetted.find(id);
     if (flag == m_parametersSetted.end() || flag->second) {
         return;
@@ -491,6 +560,9 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
                 values[at] = son.object.value;
             } else {
                 values.push_back(son.object.value);
+            }
+            if (!son.id.empty()) {
+                m_sons[ownerId].push_back(son.id);
             }
             addXmlToSetObjectParamList(son);
         }
@@ -556,6 +628,7 @@ bool ModuleParser::isRegistered(const std::string& descriptor) {
 }
 
 void ModuleParser::stepThree() {
+    measureNesting();
     for (const pugi::xml_node& triggers : m_xmlScript.children("Triggers")) {
         for (const pugi::xml_node& object : triggers.children("Object")) {
             const std::string word = object.attribute("descriptor").value();
@@ -590,6 +663,9 @@ void ModuleParser::addTrigger(const pugi::xml_node& node, const std::string& wor
             if (found == nullptr) {
                 return;
             }
+            if (nestsTooDeep(*found, word, nodeId)) {
+                return;
+            }
             const ScriptValue& value = found->object.value;
             if (!actionSlot) {
                 const auto key = value.asComponent();
@@ -617,8 +693,71 @@ void ModuleParser::addTrigger(const pugi::xml_node& node, const std::string& wor
     }
 }
 
+void ModuleParser::measureNesting() {
+    m_heights.clear();
+    // Each object's height is 1 + its highest son's; a son still on the walk closes a ring and is skipped.
+    constexpr std::size_t onTheWalk = 0;
+    struct Step {
+        const std::string* id;
+        const std::vector<std::string>* sons;
+        std::size_t next;
+        std::size_t height;
+    };
+    std::vector<Step> walk;
+    for (const auto& [start, startSons] : m_sons) {
+        if (m_heights.contains(start)) {
+            continue;
+        }
+        m_heights.emplace(start, onTheWalk);
+        walk.push_back(Step{&start, &startSons, 0, 1});
+        while (!walk.empty()) {
+            Step& step = walk.back();
+            if (step.next == step.sons->size()) {
+                m_heights[*step.id] = step.height;
+                const std::size_t height = step.height;
+                walk.pop_back();
+                if (!walk.empty()) {
+                    walk.back().height = std::max(walk.back().height, height + 1);
+                }
+                continue;
+            }
+            const std::string& son = (*step.sons)[step.next++];
+            auto known = m_heights.find(son);
+            if (known != m_heights.end()) {
+                step.height = std::max(step.height, known->second == onTheWalk ? 1 : known->second + 1);
+                continue;
+            }
+            auto sons = m_sons.find(son);
+            if (sons == m_sons.end()) {
+                step.height = std::max<std::size_t>(step.height, 2);
+                continue;
+            }
+            m_heights.emplace(son, onTheWalk);
+            walk.push_back(Step{&sons->first, &sons->second, 0, 1});
+        }
+    }
+}
+
+bool ModuleParser::nestsTooDeep(const Found& found, const std::string& word, const std::string& nodeId) {
+    auto height = m_heights.find(found.id);
+    if (height == m_heights.end() || height->second <= maxNestingDepth) {
+        return false;
+    }
+    launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, word,
+                           platform::ecma::inQuotes(nodeId), found.id, maxNestingDepth));
+    return true;
+}
+
+void ModuleParser::setActions(const components::ModuleContent::TriggerTable& record) {
+    for (const auto& [instance, triggers] : record) {
+        m_actions->actions.insert_or_assign(instance, triggers);
+    }
+}
+
 void ModuleParser::finish() {
     m_tempObjects.clear();
+    m_sons.clear();
+    m_heights.clear();
     m_parametersSetted.clear();
     m_finished = true;
     m_currentStep = 1;
@@ -628,6 +767,7 @@ void ModuleParser::finish() {
     m_step2ObjectIndex = 0;
     m_step2Graphic = pugi::xml_node();
     m_listSetObjectsParams.clear();
+    m_queued.clear();
     if (m_ready) {
         const ReadyFunction ready = std::move(m_ready);
         m_ready = nullptr;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     static constexpr double m_progressStepEnd2 = 0.8;
     // Group uses entered within one another before the wiring refuses to go deeper.
     static constexpr std::size_t maxGroupDepth = 64;
+    // Objects nested within one another under a trigger: running them recurses this deep, so a trigger
+    // beyond it is refused, well before the stack would run out.
+    static constexpr std::size_t maxNestingDepth = 512;
 
     // The tables, the library and the controller are kept by the caller and must outlive the parse; the
     // document of `xml` too.
@@ -70,18 +74,23 @@ public:
     virtual void stepThree();
     virtual void setObjectsParameters(std::int32_t count);
     virtual void launchError(const std::string& message);
+    // Replaces, for each instance key of the record, the module's triggers by the record's.
+    virtual void setActions(const components::ModuleContent::TriggerTable& record);
 
 private:
-    // A resolved object with the group uses its wiring stands in.
+    // A resolved object, its key among the parse's objects (none for a project value) and the group uses
+    // its wiring stands in.
     struct Found {
         ScriptParseObject object;
         std::vector<ScriptContext> contexts;
+        std::string id;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
     // An element whose parameters are to be wired, with the group uses it was reached through.
     struct WorkItem {
         pugi::xml_node node;
         std::vector<ScriptContext> contexts;
+        std::string id;
     };
 
     void createObjects(const pugi::xml_node& section, bool values);
@@ -96,6 +105,9 @@ private:
     Resolved getObjectFromID(const std::string& id, const std::string& parentId, std::vector<ScriptContext>& contexts,
                              bool reportMissing = true);
     Resolved resolveOutput(const std::string& id, std::vector<ScriptContext>& contexts);
+    // The use's own object for a node of its group, made on first need; none for an id no node of it.
+    std::optional<Found> placedNode(const std::string& id, const std::vector<ScriptContext>& contexts);
+    quorvent::scripts::ScriptValue makeObject(const std::string& descriptor, bool actions, const std::string& id);
     void addXmlToSetObjectParamList(const Found& found);
     void wireOne(const WorkItem& item, std::int32_t& count);
     void wireParameter(const quorvent::scripts::ScriptValue& owner, const pugi::xml_node& parameter,
@@ -103,6 +115,9 @@ private:
     void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
                       const quorvent::scripts::ScriptValue& value, const std::string& ownerId);
     void addTrigger(const pugi::xml_node& node, const std::string& word);
+    // How deep the objects under each wired object nest (a ring counted once round), without recursing.
+    void measureNesting();
+    bool nestsTooDeep(const Found& found, const std::string& word, const std::string& nodeId);
     bool beginTriggers();
     void processTrigger();
     void finish();
@@ -124,6 +139,14 @@ private:
     std::string m_modulName;
     quorvent::scripts::ScriptLogController* m_logControllerRef;
     std::deque<WorkItem> m_listSetObjectsParams;
+    // The ids in the worklist, so that a duplicate is found without walking it.
+    tools::container::TextMap<bool> m_queued;
+    // What each wired object took, by key, and how deep the objects under it nest.
+    tools::container::TextMap<std::vector<std::string>> m_sons;
+    tools::container::TextMap<std::size_t> m_heights;
+    // The outputs being resolved within one another (group use, output) and how deep resolution recurses.
+    std::vector<std::pair<std::string, std::string>> m_outputsResolving;
+    std::size_t m_resolutionDepth = 0;
     tools::container::TextMap<ScriptGroup> m_groups;
     const quorvent::scripts::ScriptsGlobalVars* m_globalVars;
     bool m_finished = false;

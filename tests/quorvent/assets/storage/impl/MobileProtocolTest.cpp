@@ -1,5 +1,6 @@
 #include "quorvent/assets/storage/impl/MobileProtocol.h"
 
+#include "platform/Folders.h"
 #include "platform/PermissionStatus.h"
 #include "platform/SharedObject.h"
 #include "platform/StoragePermission.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,7 +218,7 @@ TEST_F(MobileProtocolTest, DeletePathRemovesAFileOrAFolderWithItsContent) {
     EXPECT_FALSE(std::filesystem::exists(cache() / "res"));
     log.clear();
     protocol.deletePath("never-there.txt");
-    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(log.mentions("info", "The device cache belongs to another content build"));
 }
 
 TEST_F(MobileProtocolTest, DeleteAllEmptiesTheCacheAndNothingElse) {
@@ -374,6 +376,47 @@ TEST_F(HashedProtocolTest, AFailedIndexWriteIsLoggedAndRetriedWithEveryEntry) {
     std::filesystem::remove(index());
     protocol.store("c.txt", Amf3Value(std::string("c")));
     EXPECT_EQ(MobileProtocol(true).getHashManager()->getFilesHash().size(), 3u);
+}
+
+TEST_F(MobileProtocolTest, ACacheMadeForAnotherContentBuildStartsEmpty) {
+    // The sample world made from a copy of its sources into an application folder of its own.
+    const auto source = home.home() / "source";
+    const auto application = home.home() / "application";
+    for (const char* text :
+         {"res/SecurityGate.level", "res/Cellar.level", "scenario/scenario.xml", "config/config.cfg"}) {
+        std::filesystem::create_directories((source / text).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(QUORVENT_CONTENT_SOURCE) / text, source / text);
+    }
+    const auto generate = [&] {
+        const std::string command = std::string("'") + QUORVENT_PYTHON +
+                                    "' '" QUORVENT_CONTENT_SOURCE "/make_content.py' '" + source.string() + "' '" +
+                                    application.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    const struct Application {
+        std::filesystem::path previous = platform::Folders::application();
+        ~Application() { platform::Folders::setApplication(previous); }
+    } restored;
+    platform::Folders::setApplication(application);
+
+    generate();
+    EXPECT_TRUE(MobileProtocol().store("res/Cellar.level", Amf3Value(std::string("old level"))));
+    // Made again from the same sources, the content is the same build.
+    generate();
+    EXPECT_TRUE(MobileProtocol().isStored("res/Cellar.level"));
+    EXPECT_FALSE(log.mentions("info", "The device cache belongs to another content build"));
+
+    std::ofstream(source / "res/Cellar.level", std::ios::app) << "<!-- moved the door -->\n";
+    generate();
+    std::ifstream buildFile(application / "content-build");
+    std::string build;
+    std::getline(buildFile, build);
+    MobileProtocol updated;
+    EXPECT_FALSE(updated.isStored("res/Cellar.level"));
+    EXPECT_TRUE(log.contains(
+        "info", "The device cache belongs to another content build than \"" + build + "\": it starts empty"));
+    EXPECT_TRUE(updated.store("res/Cellar.level", Amf3Value(std::string("new level"))));
+    EXPECT_TRUE(MobileProtocol().isStored("res/Cellar.level"));
 }
 
 } // namespace

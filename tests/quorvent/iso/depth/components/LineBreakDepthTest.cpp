@@ -121,6 +121,17 @@ TEST(LineBreakDepth, ReleaseLeavesALineAsNew) {
     EXPECT_EQ(line.getDepth(), fresh.getDepth());
 }
 
+TEST(LineBreakDepth, SortPointXGivesTheTruncatedDifference) {
+    const struct {
+        double a;
+        double b;
+        std::int32_t order;
+    } cases[] = {{5.9, 1, 4}, {1, 3.5, -2}, {0.75, 0, 0}, {-0.5, 0.25, 0}, {7, 7, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineBreakDepth::sortPointX(Point(c.a, 0), Point(c.b, 9)), c.order) << c.a << " " << c.b;
+    }
+}
+
 TEST(LineBreakDepth, PointsAreKeptInXOrder) {
     LineBreakDepth line;
     line.init(points({{10, 1}, {0, 2}, {5, 3}}), 0, 0, 1, 1);

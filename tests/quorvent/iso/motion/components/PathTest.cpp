@@ -119,7 +119,7 @@ TEST_F(PathTest, ATargetThatIsNotAFiniteNumberIsRefusedAndLogged) {
     EXPECT_TRUE(log.contains("warning", "Path target (\"5\", \"Infinity\") refused: not a finite number."));
 }
 
-TEST_F(PathTest, APooledPathIsReadiedByInitAndKeepsItsListeners) {
+TEST_F(PathTest, APooledPathIsReadiedByInitAndLosesItsListeners) {
     Pool::clear();
     auto graph = std::make_shared<standard::graph::waypointGraph::WaypointGraph>("ground");
     auto pooled = Pool::get<Path>();
@@ -139,7 +139,8 @@ TEST_F(PathTest, APooledPathIsReadiedByInitAndKeepsItsListeners) {
     EXPECT_FALSE(again->locked);
     EXPECT_TRUE(again->paused) << "paused belongs to the callers";
     EXPECT_TRUE(again->setNewTarget(5, 6, false));
-    EXPECT_EQ(raised, 2);
+    // The listener belonged to the previous owner.
+    EXPECT_EQ(raised, 1);
     Pool::clear();
 }
 

@@ -292,6 +292,34 @@ TEST_F(ContainersTest, AReferenceRunsItsActionOrCompletesAtOnceWithoutOne) {
     EXPECT_EQ(target->stops, 1);
 }
 
+TEST_F(ContainersTest, AContainerIsNotStartedAgainInsideItsOwnStart) {
+    const auto sequence = std::make_shared<DoAllSequentially>();
+    sequence->setParameter(0, Children{sequence});
+    const auto a = std::make_shared<DoAllNow>();
+    const auto b = made<DoAllNow>(Children{a});
+    a->setParameter(0, Children{b});
+    for (const auto& ring : {std::shared_ptr<Action>(sequence), std::shared_ptr<Action>(a)}) {
+        SCOPED_TRACE(ring->getClassName());
+        log.clear();
+        ring->execute();
+        EXPECT_EQ(log.entries().size(), 1u);
+        EXPECT_TRUE(log.contains(
+            "error", "Script action \"" + ring->getLogName() + "\" is started again inside its own start: it is not"));
+    }
+    sequence->setParameter(0, ScriptValue());
+    a->setParameter(0, ScriptValue());
+
+    // A container that has completed may be started again by whoever it completed to.
+    log.clear();
+    const auto x = step("X");
+    const auto inner = made<DoAllSequentially>(Children{x});
+    const auto outer = watched(made<DoAllSequentially>(Children{inner, inner}));
+    outer->execute();
+    EXPECT_EQ(x->runs, 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(ContainersTest, BadChildrenAreReportedAndLeftOut) {
     const auto a = step("A");
     const auto sequence = watched(made<DoAllSequentially>(Children{nullptr, a}));
