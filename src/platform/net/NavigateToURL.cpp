@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/AddressForText.h"
 #include "platform/web/UrlScheme.h"
 
 #include <fcntl.h>
@@ -26,9 +27,10 @@ std::string& opener() {
     return program;
 }
 
-// The address as log lines show it: without its query and fragment, which may carry a session's secrets.
+// The address as log lines show it: without the credentials, query and fragment, which may carry a
+// session's secrets.
 std::string shown(std::string_view url) {
-    return ecma::inQuotes(url.substr(0, url.find_first_of("?#")));
+    return ecma::inQuotes(addressForText(url));
 }
 
 std::optional<std::filesystem::path> findProgram(const std::string& name) {
