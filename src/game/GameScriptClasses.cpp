@@ -1,5 +1,8 @@
 #include "game/GameScriptClasses.h"
 
+#include "game/scenarioScript/action/tracker/CompletableEnd.h"
+#include "game/scenarioScript/action/tracker/CompletableProgress.h"
+#include "game/scenarioScript/action/tracker/CompletableStart.h"
 #include "game/scenarioScript/minigame/MiniGameValue.h"
 #include "game/scenarioScript/mixed/ConvertToListOfPOI.h"
 #include "game/scenarioScript/mixed/ConvertToMiniGame.h"
@@ -26,4 +29,7 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::mixed::IsAListOfPOI, Component>();
     registry.add<scenarioScript::mixed::ConvertToListOfPOI, Action>();
     registry.add<scenarioScript::mixed::ConvertToMiniGame, Action>();
+    registry.add<scenarioScript::action::tracker::CompletableStart, Action>();
+    registry.add<scenarioScript::action::tracker::CompletableProgress, Action>();
+    registry.add<scenarioScript::action::tracker::CompletableEnd, Action>();
 }

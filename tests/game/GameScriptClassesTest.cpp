@@ -34,6 +34,9 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.mixed.IsAListOfPOI", Family::value},
     {"scenarioScript.mixed.ConvertToListOfPOI", Family::action},
     {"scenarioScript.mixed.ConvertToMiniGame", Family::action},
+    {"scenarioScript.action.tracker.CompletableStart", Family::action},
+    {"scenarioScript.action.tracker.CompletableProgress", Family::action},
+    {"scenarioScript.action.tracker.CompletableEnd", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {

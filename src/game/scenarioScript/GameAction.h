@@ -46,8 +46,16 @@ protected:
         return std::get<I>(m_inputs);
     }
 
-    // False, after one error line per input that was never given.
-    bool inputsGiven() const { return allGiven(std::index_sequence_for<Inputs...>{}); }
+    // False, after one error line per input that was never given. With indexes, only those inputs are
+    // needed: the others are optional and the action reads them only when set.
+    template <std::size_t... Required>
+    bool inputsGiven() const {
+        if constexpr (sizeof...(Required) == 0) {
+            return allGiven(std::index_sequence_for<Inputs...>{});
+        } else {
+            return allGiven(std::index_sequence<Required...>{});
+        }
+    }
 
     void addNodeData(NodeData& data) const override {
         Action::addNodeData(data);
