@@ -23,12 +23,15 @@ apt_get() {
   rm -f "$errors"
 }
 apt_get update -q
-apt_get install -y -q --no-install-recommends \
-  g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev \
-  nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev \
-  fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev \
-  xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium libgeoclue-2-dev nodejs npm \
-  librsvg2-dev
+packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
+  nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev
+  fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev
+  xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium libgeoclue-2-dev librsvg2-dev)
+# Node.js for the tracker page's test harness: Debian's, unless the machine has one already (some bring a
+# Node.js package that holds npm itself and refuses Debian's npm beside it).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+apt_get install -y -q --no-install-recommends "${packages[@]}"
 # The tracker page's own packages (tests and playing against a store), exactly as the lock file has them;
 # their install scripts are not run.
 if [[ -n "${SUDO_USER:-}" ]]; then
