@@ -7,7 +7,6 @@
 #include "platform/sensors/Geolocation.h"
 #include "platform/sensors/ScriptedLocation.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,26 +24,12 @@ std::string echoed(std::string_view word) {
     return echoedWord(word, DeviceScript::maxEchoedLength);
 }
 
-std::optional<double> number(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::int64_t> milliseconds(std::string_view when) {
     if (!when.ends_with("ms")) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    const char* last = when.data() + when.size() - 2;
-    const auto [end, error] = std::from_chars(when.data(), last, value);
-    if (error != std::errc() || end != last || value < 0) {
-        return std::nullopt;
-    }
-    return value;
+    const auto value = numberWord<std::int64_t>(when.substr(0, when.size() - 2));
+    return value && *value >= 0 ? value : std::nullopt;
 }
 
 // The entry of one line's words; the reason when they make none.
@@ -63,9 +48,9 @@ std::variant<Entry, std::string> read(const std::vector<std::string_view>& line)
     if (line.size() != 4) {
         return std::string("a position takes a latitude, a longitude and an accuracy");
     }
-    const auto latitude = number(line[1]);
-    const auto longitude = number(line[2]);
-    const auto accuracy = number(line[3]);
+    const auto latitude = numberWord<double>(line[1]);
+    const auto longitude = numberWord<double>(line[2]);
+    const auto accuracy = numberWord<double>(line[3]);
     if (!latitude || !longitude || !accuracy) {
         return ecma::formatText("a position takes three numbers, not {} {} {}", echoed(line[1]), echoed(line[2]),
                                 echoed(line[3]));

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,31 +23,14 @@ std::string echoed(std::string_view word) {
 
 template <class Number>
 std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
+    const auto value = numberWord<Number>(text);
+    return value && *value >= 0 ? value : std::nullopt;
 }
 
 // A finite decimal number, such as a pointer coordinate.
 std::optional<double> decimal(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int> signedWhole(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    const auto value = numberWord<double>(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
@@ -144,7 +126,7 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         if (auto wrong = expect(1, "a whole number of lines")) {
             return wrong;
         }
-        const auto delta = signedWhole(line[2]);
+        const auto delta = numberWord<int>(line[2]);
         if (!delta) {
             return ecma::formatText("\"wheel\" needs a whole number of lines, not {}", echoed(line[2]));
         }
