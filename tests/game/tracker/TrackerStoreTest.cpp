@@ -72,8 +72,10 @@ protected:
         } else if (!platform::media::StageWebView::isSupported()) {
             s_skip = "no web browser";
         }
-        if (!s_skip.empty() && required) {
-            s_skip = "required, but " + s_skip;
+        if (!s_skip.empty()) {
+            if (required) {
+                s_skip = "required, but " + s_skip;
+            }
             return;
         }
         s_home = std::make_unique<testsupport::TempHome>();
