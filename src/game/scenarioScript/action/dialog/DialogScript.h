@@ -21,8 +21,9 @@ class DialogScript {
 public:
     DialogScript() = delete;
 
-    // The game's pop-up stack, on which the actions open their pop-up under its own name and above the
-    // others; null, after an error line naming the action, while the game has no engine to show it in.
+    // The game's pop-up stack, on which the actions open their pop-up under its own name with its skin
+    // below those of the pop-ups already shown (`addUnderOther`); null, after an error line naming the
+    // action, while the game has no engine to show it in.
     static quorvent::gui::popUp::PopUpSystem* popUps(const quorvent::scripts::actions::Action& by);
     // The error line of an array input with an empty element where the action needs one.
     static void missingElement(const quorvent::scripts::actions::Action& action, std::string_view input,
