@@ -1,5 +1,8 @@
 #include "game/GameScriptClasses.h"
 
+#include "game/scenarioScript/action/dialog/ShowChoice.h"
+#include "game/scenarioScript/action/dialog/bubble/ShowBubble.h"
+#include "game/scenarioScript/action/dialog/bubble/ShowBubbleDialog.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
@@ -32,4 +35,7 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::tracker::CompletableStart, Action>();
     registry.add<scenarioScript::action::tracker::CompletableProgress, Action>();
     registry.add<scenarioScript::action::tracker::CompletableEnd, Action>();
+    registry.add<scenarioScript::action::dialog::ShowChoice, Action>();
+    registry.add<scenarioScript::action::dialog::bubble::ShowBubble, Action>();
+    registry.add<scenarioScript::action::dialog::bubble::ShowBubbleDialog, Action>();
 }

@@ -37,6 +37,9 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.tracker.CompletableStart", Family::action},
     {"scenarioScript.action.tracker.CompletableProgress", Family::action},
     {"scenarioScript.action.tracker.CompletableEnd", Family::action},
+    {"scenarioScript.action.dialog.ShowChoice", Family::action},
+    {"scenarioScript.action.dialog.bubble.ShowBubble", Family::action},
+    {"scenarioScript.action.dialog.bubble.ShowBubbleDialog", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {

@@ -5,8 +5,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -44,14 +42,7 @@ cairo_surface_t* withoutAlpha(cairo_surface_t* surface) {
     return opaque;
 }
 
-// Larger pictures of one element are not kept: the element is then not shown.
-constexpr double maxRasterSide = 4096;
-
 } // namespace
-
-void SvgShape::SurfaceRelease::operator()(cairo_surface_t* surface) const {
-    cairo_surface_destroy(surface);
-}
 
 SvgShape::SvgShape(std::shared_ptr<const SvgArt> art, std::string id, geom::Point origin)
     : m_art(std::move(art)), m_id(std::move(id)), m_origin(origin) {}
@@ -68,71 +59,29 @@ geom::Rectangle SvgShape::contentBounds(bool withStrokes) const {
 }
 
 bool SvgShape::prepare(const geom::Matrix& world) const {
-    if (m_raster.surface != nullptr && m_raster.a == world.a && m_raster.b == world.b && m_raster.c == world.c &&
-        m_raster.d == world.d) {
+    if (m_raster.holds(world)) {
         return true;
     }
-    m_raster.surface.reset();
-    const geom::Rectangle box = contentBounds(true);
-    if (box.isEmpty()) {
+    // Larger pictures of one element are not kept: the element is then not shown.
+    if (!m_raster.draw(world, contentBounds(true), [this](cairo_t* cr) {
+            cairo_translate(cr, -m_origin.x, -m_origin.y);
+            m_art->draw(cr, m_id);
+        })) {
         return false;
     }
-    const geom::Matrix linear(world.a, world.b, world.c, world.d, 0, 0);
-    const geom::Point corners[] = {
-        linear.transformPoint({box.left(), box.top()}), linear.transformPoint({box.right(), box.top()}),
-        linear.transformPoint({box.left(), box.bottom()}), linear.transformPoint({box.right(), box.bottom()})};
-    double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const auto& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        top = std::min(top, corner.y);
-        bottom = std::max(bottom, corner.y);
+    m_blank = allAlpha(m_raster.surface(), 0);
+    if (allAlpha(m_raster.surface(), 0xFF)) {
+        m_raster.replace(withoutAlpha(m_raster.surface()));
     }
-    left = std::floor(left);
-    top = std::floor(top);
-    const double width = std::ceil(right) - left;
-    const double height = std::ceil(bottom) - top;
-    if (!(width >= 1 && height >= 1 && width <= maxRasterSide && height <= maxRasterSide)) {
-        return false;
-    }
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-    m_raster.surface.reset(surface);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -left, -top);
-    const cairo_matrix_t part{world.a, world.b, world.c, world.d, 0, 0};
-    cairo_transform(cr, &part);
-    cairo_translate(cr, -m_origin.x, -m_origin.y);
-    m_art->draw(cr, m_id);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    m_raster.blank = allAlpha(surface, 0);
-    if (allAlpha(surface, 0xFF)) {
-        m_raster.surface.reset(withoutAlpha(surface));
-    }
-    m_raster.a = world.a;
-    m_raster.b = world.b;
-    m_raster.c = world.c;
-    m_raster.d = world.d;
-    m_raster.left = static_cast<int>(left);
-    m_raster.top = static_cast<int>(top);
     return true;
 }
 
 void SvgShape::drawContent(const RenderContext& context) const {
     const geom::Matrix& world = context.world();
-    if (m_art == nullptr || !prepare(world) || m_raster.blank) {
+    if (m_art == nullptr || !prepare(world) || m_blank) {
         return;
     }
-    context.paintTransformed([&] {
-        cairo_t* cr = context.cairo();
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, m_raster.surface.get(), std::round(world.tx) + m_raster.left,
-                                 std::round(world.ty) + m_raster.top);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    });
+    context.paintTransformed([&] { m_raster.paint(context.cairo(), world); });
 }
 
 bool SvgShape::hitContent(const geom::Point& local) const {

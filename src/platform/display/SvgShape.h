@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/RasterCache.h"
 #include "platform/geom/Point.h"
 
 #include <memory>
 #include <string>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::display {
 
@@ -28,27 +27,15 @@ protected:
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:
-    struct SurfaceRelease {
-        void operator()(cairo_surface_t* surface) const;
-    };
-    // The element's pixels for one linear part of the world matrix, with where its top left lies
-    // from the object's origin in device pixels.
-    struct Raster {
-        double a = 0, b = 0, c = 0, d = 0;
-        int left = 0;
-        int top = 0;
-        // Nothing shows (a click zone): nothing is painted.
-        bool blank = false;
-        std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
-    };
-
     // False when the element cannot be shown at that matrix (nothing to draw, or too large).
     bool prepare(const geom::Matrix& world) const;
 
     std::shared_ptr<const SvgArt> m_art;
     std::string m_id;
     geom::Point m_origin;
-    mutable Raster m_raster;
+    mutable RasterCache m_raster;
+    // Nothing shows (a click zone): nothing is painted.
+    mutable bool m_blank = false;
 };
 
 } // namespace platform::display

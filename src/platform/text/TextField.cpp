@@ -128,6 +128,7 @@ void TextField::setWidth(double v) {
 void TextField::setHeight(double v) {
     if (std::isfinite(v) && v >= 0.0) {
         m_boxHeight = scaleY() != 0.0 ? v / std::abs(scaleY()) : v;
+        m_textPixels.clear();
     }
 }
 
@@ -167,6 +168,7 @@ int TextField::scrollV() const {
 
 void TextField::setScrollV(int line) {
     m_scrollV = std::clamp(line, 1, maxScrollV());
+    m_textPixels.clear();
 }
 
 void TextField::onPress(events::MouseEvent&) {
@@ -207,6 +209,7 @@ void TextField::onKey(events::KeyboardEvent& event) {
 
 void TextField::changed() {
     m_layout.reset();
+    m_textPixels.clear();
     fitBoxToText();
 }
 
@@ -247,6 +250,32 @@ double TextField::textHeight() const {
     return layout().height();
 }
 
+void TextField::drawText(const display::RenderContext& context) const {
+    cairo_t* cr = context.cairo();
+    const TextLayout& text = layout();
+    const double top = gutter - text.lineTop(scrollV() - 1);
+    const double left =
+        m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
+    const auto show = [&](cairo_t* target) {
+        cairo_rectangle(target, 0, 0, m_boxWidth, m_boxHeight);
+        cairo_clip(target);
+        text.show(target, left, top);
+    };
+    const geom::Matrix& world = context.world();
+    if (m_textPixels.holds(world) || m_textPixels.draw(world, {0.0, 0.0, m_boxWidth, m_boxHeight}, show)) {
+        context.paintTransformed([&] { m_textPixels.paint(cr, world); });
+        return;
+    }
+    // Too large to keep: drawn each time.
+    cairo_save(cr);
+    context.paintTransformed([&] {
+        if (context.applyMatrix()) {
+            show(cr);
+        }
+    });
+    cairo_restore(cr);
+}
+
 geom::Rectangle TextField::contentBounds(bool) const {
     return {0.0, 0.0, m_boxWidth, m_boxHeight};
 }
@@ -268,19 +297,7 @@ void TextField::drawContent(const display::RenderContext& context) const {
         cairo_fill(cr);
     }
     if (!m_content.text().empty()) {
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
-        cairo_clip(cr);
-        const TextLayout& text = layout();
-        const double top = gutter - text.lineTop(scrollV() - 1);
-        const double left =
-            m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
-        context.paintTransformed([&] {
-            if (context.applyMatrix()) {
-                text.show(cr, left, top);
-            }
-        });
-        cairo_restore(cr);
+        drawText(context);
     }
     if (m_border) {
         cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, m_boxWidth - 1.0), std::max(0.0, m_boxHeight - 1.0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/InteractiveObject.h"
+#include "platform/display/RasterCache.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFieldType.h"
@@ -103,6 +104,7 @@ private:
     void changed();
     void fitBoxToText();
     [[nodiscard]] const TextLayout& layout() const;
+    void drawText(const display::RenderContext& context) const;
 
     StyledText m_content;
     TextFormat m_defaultFormat = TextFormat::defaults();
@@ -121,6 +123,8 @@ private:
     bool m_mouseWheelEnabled = true;
     int m_scrollV = 1;
     mutable std::unique_ptr<TextLayout> m_layout;
+    // The text's pixels as last drawn: pango lays out and draws glyphs far slower than a copy.
+    mutable display::RasterCache m_textPixels;
 };
 
 } // namespace platform::text

@@ -37,6 +37,24 @@ protected:
     }
 };
 
+// Joins a list of texts into another, an empty element counting as "-".
+class Join : public scenarioScript::GameAction<scenarioScript::ArrayOf<StringValue>, StringValue> {
+public:
+    Join() : GameAction("Join", {"m_parts", "m_out"}) {}
+
+protected:
+    void executeSpecific() override {
+        if (inputsGiven()) {
+            std::string out;
+            for (const auto& part : *input<0>()) {
+                out += part == nullptr ? "-" : part->getValue().toText();
+            }
+            input<1>()->setValue(out);
+        }
+        completed.dispatch();
+    }
+};
+
 std::shared_ptr<StringValue> text(const std::string& value) {
     auto variable = std::make_shared<StringValue>();
     variable->setValue(value);
@@ -89,6 +107,26 @@ TEST(GameActionTest, EveryMissingInputIsToldAndTheActionStillCompletes) {
     EXPECT_EQ(log.problems(),
               "error: Script action \"Repeat\" has no input m_text, so it completes without effect\n"
               "error: Script action \"Repeat\" has no input m_out, so it completes without effect\n");
+}
+
+// An array input keeps its elements, shared and in order, and is read when the action runs.
+TEST(GameActionTest, AnArrayInputIsAListOfItsClassOrATypeError) {
+    const auto a = text("a");
+    const auto out = text("");
+    auto action = testsupport::scripts::made<Join>(
+        ScriptValue::Array{ScriptValue(a), ScriptValue(), ScriptValue(text("c"))}, out);
+    a->setValue("x");
+    action->execute();
+    EXPECT_EQ(out->getValue().toText(), "x-c");
+    EXPECT_THROW(action->setParameter(0, ScriptValue(text("not a list"))), std::invalid_argument);
+    EXPECT_THROW(
+        action->setParameter(0, ScriptValue(ScriptValue::Array{ScriptValue(testsupport::scripts::intValue(1))})),
+        std::invalid_argument);
+    // Null clears it.
+    testsupport::RecordingLog log;
+    action->setParameter(0, ScriptValue());
+    action->execute();
+    EXPECT_EQ(log.problems(), "error: Script action \"Join\" has no input m_parts, so it completes without effect\n");
 }
 
 } // namespace

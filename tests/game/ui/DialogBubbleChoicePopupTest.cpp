@@ -4,6 +4,7 @@
 #include "game/dialog/Replique.h"
 #include "game/ui/DialogPopUp.h"
 #include "game/ui/other/SliderBlock.h"
+#include "platform/app/PointerTarget.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
@@ -73,6 +74,18 @@ TEST_F(DialogBubbleChoicePopupTest, EntriesAreListedInOrderTwoPixelsApart) {
     }
     EXPECT_EQ(popUp->buttons()[1]->get_text(), "The king.");
     EXPECT_FALSE(sliderPart(*popUp, "cursor").visible());
+}
+
+// The pointer finds each entry's press zone in the pop-up, under the slider's window.
+TEST_F(DialogBubbleChoicePopupTest, ThePointerReachesEachEntry) {
+    const auto popUp = ask({"A friend.", "The king."});
+    auto& skin = *popUp->skin;
+    for (int i = 0; i < 2; ++i) {
+        const auto zone = Clip::mc(&entry(*popUp, i), "zoneClick");
+        const auto box = zone->getBounds(*screens.stage);
+        EXPECT_EQ(platform::app::PointerTarget::find(skin, {box.x + box.width / 2, box.y + box.height / 2}), zone.get())
+            << i;
+    }
 }
 
 // Picking an entry closes the pop-up first, then runs that entry's callback and no other.

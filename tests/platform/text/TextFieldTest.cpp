@@ -27,7 +27,80 @@ std::shared_ptr<BitmapData> render(const TextField& field, int w = 200, int h = 
     return target;
 }
 
+// A three-line field, 16 pixels, in a box that shows about two lines, in a parent that shows its place and scale.
+std::shared_ptr<TextField> prepared(Sprite& parent) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = 16;
+    field->setDefaultTextFormat(format);
+    field->setMultiline(true);
+    field->setWidth(120);
+    field->setHeight(40);
+    field->setText("One line\nTwo lines\nThree lines");
+    parent.addChild(field);
+    return field;
+}
+
+std::shared_ptr<BitmapData> render(const Sprite& parent) {
+    auto target = BitmapData::create(200, 60, true, 0u);
+    target->draw(parent);
+    return target;
+}
+
+bool samePixels(const BitmapData& a, const BitmapData& b) {
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.getPixel32(x, y) != b.getPixel32(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct Change {
+    const char* label;
+    void (*apply)(TextField&);
+};
+
 } // namespace
+
+// The text's pixels are kept between draws: every change shows at the next draw as on a field made with it.
+TEST(TextFieldTest, WhatIsDrawnFollowsEveryChange) {
+    const Change changes[] = {
+        {"text", [](TextField& f) { f.setText("Another text"); }},
+        {"markup", [](TextField& f) { f.setHtmlText("<b>Bold</b> text"); }},
+        {"colour", [](TextField& f) { f.setTextColor(0xFF0000); }},
+        {"format of a range",
+         [](TextField& f) {
+             TextFormat big;
+             big.size = 24;
+             f.setTextFormat(big, 0, 3);
+         }},
+        {"width with wrapping",
+         [](TextField& f) {
+             f.setWordWrap(true);
+             f.setWidth(50);
+         }},
+        {"height", [](TextField& f) { f.setHeight(20); }},
+        {"scrolling", [](TextField& f) { f.setScrollV(2); }},
+        {"auto-size", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::center); }},
+        {"scale", [](TextField& f) { f.setScaleX(1.5); }},
+        {"place", [](TextField& f) { f.setX(30); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.label);
+        Sprite drawnBefore;
+        const auto field = prepared(drawnBefore);
+        const auto before = render(drawnBefore);
+        change.apply(*field);
+        Sprite madeWithIt;
+        change.apply(*prepared(madeWithIt));
+        const auto expected = render(madeWithIt);
+        EXPECT_FALSE(samePixels(*before, *expected));
+        EXPECT_TRUE(samePixels(*render(drawnBefore), *expected));
+    }
+}
 
 TEST(TextFieldTest, AutoSizeFitsTheBoxToTheText) {
     TextField field;
