@@ -1,5 +1,9 @@
 #include "game/GameScriptClasses.h"
 
+#include "game/scenarioScript/action/inventory/AddItem.h"
+#include "game/scenarioScript/action/inventory/CreateItem.h"
+#include "game/scenarioScript/action/inventory/RemoveItem.h"
+#include "game/scenarioScript/action/text/ShowTexts.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
@@ -32,4 +36,8 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::tracker::CompletableStart, Action>();
     registry.add<scenarioScript::action::tracker::CompletableProgress, Action>();
     registry.add<scenarioScript::action::tracker::CompletableEnd, Action>();
+    registry.add<scenarioScript::action::inventory::CreateItem, Action>();
+    registry.add<scenarioScript::action::inventory::AddItem, Action>();
+    registry.add<scenarioScript::action::inventory::RemoveItem, Action>();
+    registry.add<scenarioScript::action::text::ShowTexts, Action>();
 }

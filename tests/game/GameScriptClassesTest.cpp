@@ -37,6 +37,10 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.tracker.CompletableStart", Family::action},
     {"scenarioScript.action.tracker.CompletableProgress", Family::action},
     {"scenarioScript.action.tracker.CompletableEnd", Family::action},
+    {"scenarioScript.action.inventory.CreateItem", Family::action},
+    {"scenarioScript.action.inventory.AddItem", Family::action},
+    {"scenarioScript.action.inventory.RemoveItem", Family::action},
+    {"scenarioScript.action.text.ShowTexts", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {
