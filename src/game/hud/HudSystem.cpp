@@ -30,8 +30,7 @@ void HudSystem::addToEngine(quorvent::core::Engine& engine) {
     }
     m_elemList = &engine.getNodeList<HudNode>();
     m_onAdded = quorvent::signals::ScopedConnection(m_elemList->nodeAdded, {this, &HudSystem::onHudElementAdded});
-    m_onRemoved =
-        quorvent::signals::ScopedConnection(m_elemList->nodeRemoved, {this, &HudSystem::onHudElementRemoved});
+    m_onRemoved = quorvent::signals::ScopedConnection(m_elemList->nodeRemoved, {this, &HudSystem::onHudElementRemoved});
 }
 
 void HudSystem::removeFromEngine(quorvent::core::Engine& engine) {

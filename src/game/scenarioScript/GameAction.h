@@ -75,8 +75,7 @@ protected:
 private:
     template <std::size_t... I>
     bool storeInput(std::int32_t index, const quorvent::scripts::ScriptValue& value, std::index_sequence<I...>) {
-        return ((index == static_cast<std::int32_t>(I) && (std::get<I>(m_inputs) = read<Inputs>(value), true)) ||
-                ...);
+        return ((index == static_cast<std::int32_t>(I) && (std::get<I>(m_inputs) = read<Inputs>(value), true)) || ...);
     }
     template <std::size_t... I>
     bool allGiven(std::index_sequence<I...>) const {

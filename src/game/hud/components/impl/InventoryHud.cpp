@@ -32,7 +32,7 @@ constexpr const char* symbol = "skerrowin.fla.hud.inventory";
 // The symbol with the parts the button needs, or null, logged.
 std::shared_ptr<MovieClip> inventorySkin() {
     auto skin = quorvent::assets::Assets::global().getMovieClip<MovieClip>(skerrowin::fla::SymbolClasses::libraryName(),
-                                                                          symbol);
+                                                                           symbol);
     const auto button = Clip::mc(skin.get(), "btnInventory");
     const auto notification = Clip::mc(skin.get(), "notif");
     if (skin == nullptr || button == nullptr || Clip::mc(button.get(), "zoneClick") == nullptr ||
@@ -67,12 +67,10 @@ InventoryHud::InventoryHud(std::shared_ptr<item::Inventory> inventory,
         m_buttonInventory->onSelect([this] { onInventorySelect(); });
     }
     if (m_inventory != nullptr) {
-        m_inventorySignals.emplace_back(m_inventory->added, [this](std::shared_ptr<const item::Item> item) {
-            onItemAdded(item);
-        });
-        m_inventorySignals.emplace_back(m_inventory->removed, [this](std::shared_ptr<const item::Item> item) {
-            onItemRemoved(item);
-        });
+        m_inventorySignals.emplace_back(m_inventory->added,
+                                        [this](std::shared_ptr<const item::Item> item) { onItemAdded(item); });
+        m_inventorySignals.emplace_back(m_inventory->removed,
+                                        [this](std::shared_ptr<const item::Item> item) { onItemRemoved(item); });
     }
     refreshVisiblity();
 }
@@ -116,8 +114,7 @@ void InventoryHud::onInventorySelect() {
     updateNotif();
     const auto popUps = m_popupSysemRef.lock();
     // Once on the stack at a time: the one pop-up object is not put there twice.
-    if (popUps == nullptr || m_inventoryPopUp->opening || m_inventoryPopUp->open ||
-        m_inventoryPopUp->closing) {
+    if (popUps == nullptr || m_inventoryPopUp->opening || m_inventoryPopUp->open || m_inventoryPopUp->closing) {
         return;
     }
     popUps->add(m_inventoryPopUp, "inventoryPopup", false);

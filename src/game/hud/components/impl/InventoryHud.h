@@ -34,7 +34,8 @@ namespace hud::components::impl {
 // which is logged: the game goes on without the button.
 class InventoryHud : public HudElement {
 public:
-    InventoryHud(std::shared_ptr<item::Inventory> inventory, std::shared_ptr<quorvent::gui::popUp::PopUpSystem> popUpSystem);
+    InventoryHud(std::shared_ptr<item::Inventory> inventory,
+                 std::shared_ptr<quorvent::gui::popUp::PopUpSystem> popUpSystem);
     ~InventoryHud() override;
 
     // Writes the number of new items into the badge, shown only above 0.

@@ -31,9 +31,8 @@ void CreateItem::executeSpecific() {
         std::string id = input<0>()->getValue().toText();
         auto itemName = input<1>()->getValue().toNullableText();
         auto description = input<2>()->getValue().toNullableText();
-        application->itemLib->add(
-            std::make_shared<const item::Item>(std::move(id), std::move(itemName), std::move(description),
-                                               std::move(imageUrl)));
+        application->itemLib->add(std::make_shared<const item::Item>(std::move(id), std::move(itemName),
+                                                                     std::move(description), std::move(imageUrl)));
     }
     completed.dispatch();
 }

@@ -22,10 +22,10 @@ using quorvent::scripts::functionText::TextValue;
 namespace {
 
 void colourError(const std::string& colour, const std::string& error) {
-    Monitoring::log(Criticality::error,
-                    formatText("Cannot parse {} to color : {}\nUsing default color #FFFFFF (white).", inQuotes(colour),
-                               error),
-                    "text");
+    Monitoring::log(
+        Criticality::error,
+        formatText("Cannot parse {} to color : {}\nUsing default color #FFFFFF (white).", inQuotes(colour), error),
+        "text");
 }
 
 } // namespace
@@ -43,7 +43,8 @@ void ShowTexts::executeSpecific() {
     }
     const bool debug = input<5>() != nullptr && input<5>()->getValue().toTruth();
     auto texts = buildTexts(input<0>()->elements, input<1>()->getValue().toText());
-    m_popUp = std::make_shared<ui::TextsPopUp>(std::move(texts), [this] { onTextsEnd(); }, debug);
+    m_popUp = std::make_shared<ui::TextsPopUp>(
+        std::move(texts), [this] { onTextsEnd(); }, debug);
     m_popUp->setPositions(input<2>()->getValue().toText(), input<3>()->getValue().toText());
     const double size = input<4>()->getValue().toNumber();
     m_popUp->setTextParam(size, getColor(), shouldShowShadow());

@@ -21,13 +21,11 @@ namespace scenarioScript::action::text {
 // entities, and completes after the last one. Optional: the debug display (off), the colour as "#RRGGBB"
 // (white; a colour that cannot be read is logged and white) and the shadow (on).
 class ShowTexts
-    : public GameAction<ArrayOf<quorvent::scripts::functionText::TextValue>,
-                        quorvent::scripts::functionString::StringFunction,
-                        quorvent::scripts::functionString::StringFunction,
-                        quorvent::scripts::functionString::StringFunction,
-                        quorvent::scripts::functionFloat::FloatFunction, quorvent::scripts::functionBool::BoolFunction,
-                        quorvent::scripts::functionString::StringFunction,
-                        quorvent::scripts::functionBool::BoolFunction> {
+    : public GameAction<
+          ArrayOf<quorvent::scripts::functionText::TextValue>, quorvent::scripts::functionString::StringFunction,
+          quorvent::scripts::functionString::StringFunction, quorvent::scripts::functionString::StringFunction,
+          quorvent::scripts::functionFloat::FloatFunction, quorvent::scripts::functionBool::BoolFunction,
+          quorvent::scripts::functionString::StringFunction, quorvent::scripts::functionBool::BoolFunction> {
 public:
     static constexpr std::uint32_t white = 0xFFFFFF;
 
