@@ -31,6 +31,7 @@ constexpr std::uint32_t badgeRed = 0xE03030;
 constexpr std::uint32_t panelBlue = 0x1F2A3A;
 constexpr std::uint32_t ink = 0x1E2530;
 constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t keyGold = 0xF0C020;
 
 struct Area {
     int left;
@@ -44,6 +45,7 @@ struct Area {
 constexpr Area badge{740, 0, 800, 45};
 constexpr Area inventory{25, 100, 745, 500};
 constexpr Area displayTitle{495, 160, 725, 200};
+constexpr Area displayPicture{560, 204, 660, 304};
 constexpr Area textsPanel{460, 260, 800, 400};
 
 int count(const platform::display::BitmapData& picture, const Area& area, std::uint32_t rgb) {
@@ -105,19 +107,25 @@ TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTapp
     }
     const auto badged = picture("badge.png");
     const auto opened = picture("inventory.png");
+    const auto selected = picture("selected.png");
     const auto closed = picture("closed.png");
     const auto texts = picture("texts.png");
     const auto second = picture("texts2.png");
     const auto end = picture("end.png");
-    for (const auto* shot : {&badged, &opened, &closed, &texts, &second, &end}) {
+    for (const auto* shot : {&badged, &opened, &selected, &closed, &texts, &second, &end}) {
         ASSERT_NE(*shot, nullptr);
     }
-    // The badge over the button, then the inventory's panel with the key's name in the display.
+    // The badge over the button, then the inventory's panel with the key's name and picture in the display; the
+    // coin, selected, without its picture.
     EXPECT_GT(count(*badged, badge, badgeRed), 200) << log.problems();
     EXPECT_EQ(count(*badged, inventory, panelBlue), 0);
     EXPECT_GT(count(*opened, inventory, panelBlue), 100000);
     EXPECT_GT(count(*opened, displayTitle, ink), 50);
     EXPECT_EQ(count(*opened, badge, badgeRed), 0);
+    EXPECT_GT(count(*opened, displayPicture, keyGold), 1000);
+    EXPECT_GT(count(*selected, displayTitle, ink), 50);
+    EXPECT_NE(count(*selected, displayTitle, ink), count(*opened, displayTitle, ink));
+    EXPECT_EQ(count(*selected, displayPicture, keyGold), 0);
     // Closed by one press: no panel, no badge.
     EXPECT_EQ(count(*closed, inventory, panelBlue), 0);
     EXPECT_EQ(count(*closed, badge, badgeRed), 0);
@@ -128,7 +136,9 @@ TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTapp
     EXPECT_NE(count(*texts, textsPanel, white), count(*second, textsPanel, white));
     EXPECT_EQ(count(*end, textsPanel, panelBlue), 0);
     EXPECT_EQ(traces(), std::vector<std::string>{"trace script : texts done"});
-    EXPECT_EQ(log.problems(), "");
+    // The coin's missing picture, told once.
+    EXPECT_EQ(log.problems(),
+              "error: This Assets failed at loading : items/coin.png\nreason : 1:Couldn't read a file:// file\n");
 }
 
 } // namespace

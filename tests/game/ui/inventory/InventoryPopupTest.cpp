@@ -1,4 +1,6 @@
 #include "game/ui/inventory/InventoryPopup.h"
+#include "platform/app/PointerTarget.h"
+#include "platform/display/Stage.h"
 
 #include "game/ui/inventory/ItemDisplay.h"
 #include "game/ui/other/SliderBlock.h"
@@ -117,6 +119,52 @@ TEST_F(InventoryPopupTest, NamesAndDescriptionsAreShownAsTyped) {
     hud.inventory->add(std::make_shared<const item::Item>("m", "<b>Bold</b> & co", "1 < 2 <i>", std::nullopt));
     open();
     EXPECT_EQ(shown(), (std::vector<std::string>{"<b>Bold</b> & co", "1 < 2 <i>"}));
+}
+
+// Pictures come from the application folder; one that cannot be had is told once and its item shown without it.
+TEST_F(InventoryPopupTest, ThePictureIsShownWhenItLoadsAndOtherwiseToldOnce) {
+    for (const auto& [id, address] : std::vector<std::pair<std::string, std::string>>{
+             {"key", "items/key.png"}, {"coin", "items/coin.png"}, {"up", "../key.png"}}) {
+        hud.inventory->add(std::make_shared<const item::Item>(id, id, "", address));
+    }
+    const auto pictures = [this] { return Clip::mc(popUp().itemDisplay()->clip.get(), "picture"); };
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        for (int frame = 0; frame < 10; ++frame) {
+            hud.screens.frame();
+        }
+        ASSERT_EQ(pictures()->numChildren(), 1);
+        const auto key = pictures()->getChildAt(0);
+        EXPECT_DOUBLE_EQ(key->width(), 80);
+        EXPECT_DOUBLE_EQ(key->x(), 10);
+        for (const int index : {1, 2}) {
+            pressItem(index);
+            for (int frame = 0; frame < 10; ++frame) {
+                hud.screens.frame();
+            }
+            EXPECT_EQ(pictures()->numChildren(), 0);
+        }
+        close();
+    }
+    EXPECT_EQ(log.problems(),
+              "error: This Assets failed at loading : items/coin.png\nreason : 1:Couldn't read a file:// file\n"
+              "warning: The picture \"../key.png\" of the item \"up\" is refused (parent folder in path): the item "
+              "is shown without it.\n");
+}
+
+// The slider's window lies over the list; a press where an entry shows reaches that entry.
+TEST_F(InventoryPopupTest, ThePointerFindsTheEntriesUnderTheSlidersWindow) {
+    hud.inventory->add(hud.item("a"));
+    hud.inventory->add(hud.item("b"));
+    open();
+    hud.screens.game.esm().layerSystem->get("loadingLayer")->layer->setVisible(false);
+    for (int index = 0; index < 2; ++index) {
+        const auto entry = popUp().slider()->getElement(index);
+        const auto centre = entry->localToGlobal({entry->width() / 2, entry->height() / 2});
+        EXPECT_EQ(platform::app::PointerTarget::find(*hud.screens.stage, centre),
+                  Clip::mc(entry.get(), "zoneClick").get())
+            << index;
+    }
 }
 
 } // namespace
