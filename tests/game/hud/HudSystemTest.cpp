@@ -63,6 +63,25 @@ TEST_F(HudSystemTest, ElementsAreShownInArrivalOrderPlacedFoundAndTakenAway) {
     EXPECT_EQ(hud.screens.game.engine().getEntity("inventoryHudEnt"), nullptr);
 }
 
+TEST_F(HudSystemTest, ANewAnchorPlacesAtOnceAndANewPivotShiftsBackByItsPoint) {
+    const auto element = add("moved", Anchor::topLeft());
+    EXPECT_DOUBLE_EQ(element->skin->x(), 0);
+    // In the parent's drawn area, as it is.
+    const double width = hud.layer->layer->width();
+    const double height = hud.layer->layer->height();
+    element->setAnchor(Anchor::center());
+    EXPECT_DOUBLE_EQ(element->skin->x(), width / 2);
+    EXPECT_DOUBLE_EQ(element->skin->y(), height / 2);
+    element->setPivot(Anchor::botRight());
+    EXPECT_DOUBLE_EQ(element->skin->x(), width / 2 - 40);
+    EXPECT_DOUBLE_EQ(element->skin->y(), height / 2 - 20);
+    // Both are kept for the next placement.
+    hud.screens.game.esm().layerSystem->forceResize();
+    hud.screens.frame();
+    EXPECT_DOUBLE_EQ(element->skin->x(), 400 - 40);
+    EXPECT_DOUBLE_EQ(element->skin->y(), 300 - 20);
+}
+
 TEST_F(HudSystemTest, TheDebugZoneIsAHiddenBoxOfTheSkinsSize) {
     const auto element = add("boxed");
     const auto zone = element->skin->getChildByName(HudElement::debugZoneName);
