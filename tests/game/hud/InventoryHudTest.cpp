@@ -78,6 +78,20 @@ TEST_F(InventoryHudTest, EveryFirstPressOpensAndEveryFirstPressCloses) {
     EXPECT_EQ(log.problems(), "");
 }
 
+// The one pop-up object is never on the stack twice, even when the button is reached while it is open.
+TEST_F(InventoryHudTest, ASecondOpeningWhileOpenAddsNothing) {
+    hud.inventory->add(hud.item("a"));
+    hud.button->onInventorySelect();
+    hud.button->onInventorySelect();
+    hud.screens.frame();
+    hud.button->onInventorySelect();
+    hud.screens.frame();
+    EXPECT_EQ(hud.screens.game.engine().getEntity("inventoryPopup1"), nullptr);
+    closeInventory();
+    EXPECT_EQ(hud.screens.popUps().currentPopUp(), nullptr);
+    EXPECT_EQ(log.problems(), "");
+}
+
 TEST_F(InventoryHudTest, TheButtonKeepsItsTopRightCornerAt98And2PercentOfTheLayer) {
     hud.inventory->add(hud.item("a"));
     const auto& skin = *hud.button->skin;
