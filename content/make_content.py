@@ -28,14 +28,17 @@ GUARD_BODY = 0x3050D0
 GUARD_LEGS = 0x203080
 KEY_GOLD = 0xF0C020
 FACE = 0xF0D0B0
+INK_RGB = 0x1E2530
+AVATAR_HAIR = 0x6A4020
+GUARD_HAIR = 0x2A2A2A
 WALL = 0x8A5A30
 WALL_JOINT = 0x5A3A20
 GATE_TILES = (0x808890, 0x9098A0)
 CELLAR_TILES = (0x403050, 0x4A3A5C)
 
 DIRECTIONS = 8
-FIGURE_WIDTH = 32
-FIGURE_HEIGHT = 64
+FIGURE_WIDTH = 40
+FIGURE_HEIGHT = 80
 FPS = 12
 # Figures a row in an atlas.
 ATLAS_COLUMNS = 8
@@ -58,6 +61,45 @@ class Canvas:
             end = min(left + width, self.width)
             if start < end:
                 self.pixels[(y * self.width + start) * 4:(y * self.width + end) * 4] = colour * (end - start)
+
+    def polygon(self, points, rgb, alpha=255):
+        """Fills the pixels whose centres lie inside the polygon (even-odd rule)."""
+        top = max(int(math.floor(min(y for _, y in points))), 0)
+        bottom = min(int(math.ceil(max(y for _, y in points))), self.height)
+        for y in range(top, bottom):
+            centre = y + 0.5
+            crossings = []
+            for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+                if (y0 <= centre < y1) or (y1 <= centre < y0):
+                    crossings.append(x0 + (centre - y0) * (x1 - x0) / (y1 - y0))
+            crossings.sort()
+            for start, end in zip(crossings[0::2], crossings[1::2]):
+                for x in range(max(int(math.ceil(start - 0.5)), 0), min(int(math.ceil(end - 0.5)), self.width)):
+                    self.put(x, y, rgb, alpha)
+
+    def ellipse(self, cx, cy, rx, ry, rgb, alpha=255):
+        for y in range(max(int(cy - ry), 0), min(int(cy + ry) + 1, self.height)):
+            for x in range(max(int(cx - rx), 0), min(int(cx + rx) + 1, self.width)):
+                if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
+                    self.put(x, y, rgb, alpha)
+
+    def put(self, x, y, rgb, alpha=255):
+        """One pixel, blended over what is there ("over" compositing, straight alpha)."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return
+        at = (y * self.width + x) * 4
+        colour = ((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255)
+        if alpha == 255:
+            self.pixels[at:at + 4] = bytes(colour + (255,))
+            return
+        under = self.pixels[at + 3]
+        out = alpha + under * (255 - alpha) // 255
+        if out == 0:
+            return
+        for channel in range(3):
+            self.pixels[at + channel] = (colour[channel] * alpha + self.pixels[at + channel] * under *
+                                         (255 - alpha) // 255) // out
+        self.pixels[at + 3] = out
 
     def alpha(self, x, y):
         return self.pixels[(y * self.width + x) * 4 + 3]
@@ -101,63 +143,238 @@ def facing(angle):
     return -math.sin(radians), math.cos(radians)
 
 
+def shade(rgb, factor):
+    """The colour darkened (factor below 1) or lightened toward white (above 1)."""
+    channels = [(rgb >> shift) & 255 for shift in (16, 8, 0)]
+    if factor <= 1:
+        channels = [round(c * factor) for c in channels]
+    else:
+        channels = [round(c + (255 - c) * (factor - 1)) for c in channels]
+    return (channels[0] << 16) | (channels[1] << 8) | channels[2]
+
+
 def body_width(angle):
     # Seen from the side a figure is narrower.
-    return 14 + round(6 * abs(facing(angle)[1]))
+    return 18 + round(8 * abs(facing(angle)[1]))
 
 
-def draw_body(canvas, angle, animation, frame, body, legs):
-    """A standing or walking figure whose feet are at the bottom centre: legs, torso, head and a face
-    turned to the direction; walking swings the legs, idling breathes."""
+def stride(animation, frame):
+    """How far the left leg is ahead (+1), level (0) or behind (-1) in this frame."""
+    return (0, 1, 0, -1)[frame % 4] if animation == "Walk" else 0
+
+
+def draw_legs(canvas, angle, animation, frame, legs):
+    dx, dy = facing(angle)
+    centre = FIGURE_WIDTH // 2
+    step = stride(animation, frame)
+    apart = round(5 * abs(dy))
+    for side, phase in ((-1, step), (1, -step)):
+        left = centre - 2 + side * apart + round(4 * dx * phase) - (2 if side < 0 else 0)
+        lift = 2 if phase > 0 else 0
+        top = 56
+        bottom = FIGURE_HEIGHT - lift
+        canvas.fill(left, top, 5, bottom - top, legs)
+        canvas.fill(left, top, 1, bottom - top, shade(legs, 1.25))
+        # Shoes, in the legs' colour down to the sole (tests find the feet by it), with a lace line.
+        canvas.fill(left - (1 if dx < -0.3 else 0), bottom - 3, 6, 3, legs)
+        canvas.fill(left - (1 if dx < -0.3 else 0), bottom - 4, 6, 1, shade(legs, 0.6))
+
+
+def draw_body(canvas, angle, animation, frame, body, legs, hair):
+    """A standing or walking figure whose feet are at the bottom centre, lit from the upper left: a shadow on
+    the ground, legs, a shaded torso with arms, a neck and a head turned to the direction; walking swings
+    the legs and arms and bobs, idling breathes."""
+    dx, dy = facing(angle)
     centre = FIGURE_WIDTH // 2
     width = body_width(angle)
-    walking = animation == "Walk"
-    # Walking spreads the legs every other frame and lifts one of them, each in turn.
-    spread = 3 * (frame % 2) if walking else 0
-    left_lift = 3 if walking and frame == 1 else 0
-    right_lift = 3 if walking and frame == 3 else 0
-    lift = frame % 2 if animation == "Idle" else 0
-    canvas.fill(centre - 5 - spread, 44, 4, 20 - left_lift, legs)
-    canvas.fill(centre + 1 + spread, 44, 4, 20 - right_lift, legs)
-    canvas.fill(centre - width // 2, 22 - lift, width, 24 + lift, body)
-    canvas.fill(centre - 5, 8 - lift, 10, 14, body)
+    step = stride(animation, frame)
+    bob = 1 if animation == "Walk" and frame % 2 else (frame % 2 if animation == "Idle" else 0)
+    canvas.ellipse(centre, FIGURE_HEIGHT - 3, 12, 3.5, 0x000000, 70)
+    draw_legs(canvas, angle, animation, frame, legs)
+    # The torso: the colour a test looks for in the middle, darker at both edges and at the belt.
+    top = 30 - bob
+    left = centre - width // 2
+    canvas.fill(left, top, width, 28, body)
+    canvas.fill(left, top, 1, 28, shade(body, 0.72))
+    canvas.fill(left + width - 1, top, 1, 28, shade(body, 0.6))
+    canvas.fill(left, top + 24, width, 2, shade(body, 0.55))
+    # Arms: at both sides seen from the front, one in front of the torso seen from the side.
+    swing = 3 * step
+    arm = shade(body, 0.82)
+    if abs(dy) > 0.4:
+        canvas.fill(left - 4, top + 2 + max(swing, 0), 4, 20, arm)
+        canvas.fill(left + width, top + 2 + max(-swing, 0), 4, 20, shade(arm, 0.85))
+        canvas.fill(left - 4, top + 22 + max(swing, 0), 4, 3, FACE)
+        canvas.fill(left + width, top + 22 + max(-swing, 0), 4, 3, shade(FACE, 0.85))
+    else:
+        reach = round(3 * dx * step)
+        canvas.fill(centre - 1 + reach, top + 3, 3, 20, arm)
+        canvas.fill(centre - 1 + reach, top + 23, 3, 3, FACE)
+    # Neck and head.
+    canvas.fill(centre - 2, top - 3, 5, 4, shade(FACE, 0.85))
+    head_y = top - 11
+    canvas.ellipse(centre, head_y, 8, 9, FACE)
+    canvas.ellipse(centre + 3, head_y + 1, 5, 8, shade(FACE, 0.88))
+    canvas.ellipse(centre, head_y, 6, 8, FACE)
+    if dy < -0.5:
+        # Seen from behind: all hair.
+        canvas.ellipse(centre, head_y - 1, 8, 8, hair)
+        return
+    canvas.ellipse(centre - round(2 * dx), head_y - 5, 8, 5, hair)
+    eye_y = head_y + 1
+    if abs(dx) < 0.4:
+        for side in (-1, 1):
+            canvas.fill(centre + side * 3 - 1 + round(2 * dx), eye_y, 2, 2, INK_RGB)
+        canvas.fill(centre - 2 + round(2 * dx), eye_y + 5, 4, 1, shade(FACE, 0.6))
+    else:
+        eye_x = centre + round(4 * dx)
+        canvas.fill(eye_x - (1 if dx < 0 else 0), eye_y, 2, 2, INK_RGB)
+        canvas.fill(centre + round(8 * dx) - (1 if dx < 0 else 0), eye_y + 2, 2, 2, shade(FACE, 0.8))
+
+
+def draw_hat(canvas, angle, animation, frame):
+    """A cap with a brim toward the figure's front."""
     dx, dy = facing(angle)
-    if dy > -0.5:
-        canvas.fill(centre - 1 + round(4 * dx), 12 - lift + round(2 * dy), 3, 3, FACE)
-
-
-def draw_hat(canvas, animation, frame):
-    lift = frame % 2 if animation == "Idle" else 0
+    bob = 1 if animation == "Walk" and frame % 2 else (frame % 2 if animation == "Idle" else 0)
     centre = FIGURE_WIDTH // 2
-    canvas.fill(centre - 8, 6 - lift, 16, 3, AVATAR_HAT)
-    canvas.fill(centre - 5, 1 - lift, 10, 6, AVATAR_HAT)
+    head_y = 30 - bob - 11
+    canvas.ellipse(centre, head_y - 6, 9, 5, AVATAR_HAT)
+    canvas.ellipse(centre + 3, head_y - 5, 5, 3, shade(AVATAR_HAT, 0.8))
+    canvas.ellipse(centre - 2, head_y - 8, 4, 2, shade(AVATAR_HAT, 1.3))
+    if dy > -0.5:
+        canvas.ellipse(centre + round(6 * dx), head_y - 2 + round(1 * dy), 7 - round(2 * abs(dx)), 2.5,
+                       shade(AVATAR_HAT, 0.7))
 
 
 def tiled_ground(width, height, tiles):
-    """Diamond tiles of 64 x 32 in two alternating colours; the pattern repeats every 32 rows."""
+    """Diamond tiles of 64 x 32 in two alternating colours, each with a lit upper edge and a grout line
+    along its lower edges; the pattern repeats every 32 rows."""
     canvas = Canvas(width, height)
     colours = [bytes([(c >> 16) & 255, (c >> 8) & 255, c & 255, 255]) for c in tiles]
+    lit = [bytes([(c >> 16) & 255, (c >> 8) & 255, c & 255, 255]) for c in (shade(t, 1.12) for t in tiles)]
+    grout = [bytes([(c >> 16) & 255, (c >> 8) & 255, c & 255, 255]) for c in (shade(t, 0.78) for t in tiles)]
     rows = []
     for y in range(32):
         row = bytearray()
         for x in range(width):
-            u = math.floor(x / 64 + y / 32)
-            v = math.floor(y / 32 - x / 64)
-            row += colours[(u + v) % 2]
+            a = x / 64 + y / 32
+            b = y / 32 - x / 64
+            u = math.floor(a)
+            v = math.floor(b)
+            kind = (u + v) % 2
+            # Distance to the tile's edges along each diagonal, in rows.
+            near_a = (a - u) * 32
+            near_b = (b - v) * 32
+            if near_a > 31 or near_b > 31:
+                row += grout[kind]
+            elif near_a < 1 or near_b < 1:
+                row += lit[kind]
+            else:
+                row += colours[kind]
         rows.append(bytes(row))
     for y in range(height):
         canvas.pixels[y * width * 4:(y + 1) * width * 4] = rows[y % 32]
     return canvas
 
 
+def iso_box(canvas, base, half_width, half_height, height, top, left, right):
+    """A box standing on the diamond whose left corner is at base (x, y) of the canvas: its top, its lit
+    left face and its shaded right face."""
+    x, y = base
+    west = (x, y)
+    south = (x + half_width, y + half_height)
+    east = (x + 2 * half_width, y)
+    north = (x + half_width, y - half_height)
+    up = lambda point: (point[0], point[1] - height)
+    canvas.polygon([west, south, up(south), up(west)], left)
+    canvas.polygon([south, east, up(east), up(south)], right)
+    canvas.polygon([up(west), up(south), up(east), up(north)], top)
+    return west, south, east
+
+
+# The wall of the gate: a brick wall running from the lower left to the upper right, 160 pixels long on
+# the screen, 70 high and 16 thick.
+WALL_LENGTH = 160
+WALL_HEIGHT = 70
+WALL_THICKNESS = 16
+WALL_SIZE = (WALL_LENGTH + WALL_THICKNESS, WALL_LENGTH // 2 + WALL_HEIGHT + WALL_THICKNESS // 2)
+
+
 def wall():
-    canvas = Canvas(160, 70)
-    canvas.fill(0, 0, 160, 70, WALL)
-    for row in range(0, 70, 14):
-        canvas.fill(0, row, 160, 2, WALL_JOINT)
-        shift = 20 if (row // 14) % 2 else 0
-        for joint in range(shift, 160, 40):
-            canvas.fill(joint, row, 2, 14, WALL_JOINT)
+    """The front face in the brick colour with sheared courses, the top lighter, the near end darker."""
+    width, height = WALL_SIZE
+    canvas = Canvas(width, height)
+    foot_left = (WALL_THICKNESS, height)
+    foot_right = (width, height - WALL_LENGTH // 2)
+    back_left = (0, height - WALL_THICKNESS // 2)
+    back_right = (WALL_LENGTH, height - WALL_THICKNESS // 2 - WALL_LENGTH // 2)
+    up = lambda point: (point[0], point[1] - WALL_HEIGHT)
+    canvas.polygon([up(back_left), up(back_right), up(foot_right), up(foot_left)], shade(WALL, 1.35))
+    canvas.polygon([back_left, foot_left, up(foot_left), up(back_left)], shade(WALL, 0.62))
+    canvas.polygon([foot_left, foot_right, up(foot_right), up(foot_left)], WALL)
+    # Courses every 14 pixels, parallel to the foot; joints every 40 pixels, shifted every other course.
+    for x in range(foot_left[0], width):
+        u = x - foot_left[0]
+        foot_y = foot_left[1] - u / 2
+        for y in range(max(int(foot_y - WALL_HEIGHT), 0), min(int(math.ceil(foot_y)), height)):
+            rise = foot_y - (y + 0.5)
+            course = int(rise // 14)
+            shift = 20 if course % 2 else 0
+            if rise % 14 < 2 or (u + shift) % 40 < 2:
+                canvas.put(x, y, WALL_JOINT)
+    return canvas
+
+
+def wall_depth_points(x, y):
+    """The depth line of a wall placed with its image's lower left corner at (x, y): along its front foot."""
+    return [(x + WALL_THICKNESS, y), (x + WALL_SIZE[0], y - WALL_LENGTH // 2)]
+
+
+CRATE_LIGHT = 0xC8924A
+CRATE_PLANK = 0x8A5A28
+
+
+def crates():
+    """Two crates, one on the other, seen from their corner: 140 wide, 130 high."""
+    canvas = Canvas(140, 130)
+    west, south, east = iso_box(canvas, (0, 95), 70, 35, 48, shade(CRATE_LIGHT, 1.2), CRATE_LIGHT,
+                                shade(CRATE_LIGHT, 0.7))
+    for offset in (16, 32):
+        canvas.polygon([(0, 95 - offset), (70, 130 - offset), (70, 128 - offset), (0, 93 - offset)], CRATE_PLANK)
+        canvas.polygon([(70, 130 - offset), (140, 95 - offset), (140, 93 - offset), (70, 128 - offset)],
+                       shade(CRATE_PLANK, 0.7))
+    iso_box(canvas, (30, 62), 36, 18, 40, shade(CRATE_LIGHT, 1.25), shade(CRATE_LIGHT, 0.95),
+            shade(CRATE_LIGHT, 0.65))
+    canvas.polygon([(30, 42), (66, 60), (66, 58), (30, 40)], CRATE_PLANK)
+    canvas.polygon([(66, 60), (102, 42), (102, 40), (66, 58)], shade(CRATE_PLANK, 0.7))
+    return canvas
+
+
+def crates_depth_points(x, y):
+    """The depth line of the crates placed with their image's lower left corner at (x, y): along the front
+    edges of the lower crate's foot."""
+    return [(x, y - 35), (x + 70, y), (x + 140, y - 35)]
+
+
+BARREL_WOOD = 0x7A4A2A
+BARREL_HOOP = 0x3A3A40
+
+
+def barrel():
+    """A barrel, 44 wide and 60 high, lit from the left: staves shaded across, two hoops, a lid."""
+    canvas = Canvas(44, 60)
+    canvas.ellipse(22, 52, 22, 7, shade(BARREL_WOOD, 0.5))
+    for x in range(44):
+        light = 1.15 - 0.6 * (x / 43)
+        canvas.fill(x, 8, 1, 44, shade(BARREL_WOOD, light))
+        for hoop in (16, 40):
+            canvas.fill(x, hoop, 1, 3, shade(BARREL_HOOP, light))
+    for x in range(44):
+        # The rounded bottom edge below the staves.
+        depth = round(7 * math.sqrt(max(0.0, 1 - ((x + 0.5 - 22) / 22) ** 2)))
+        canvas.fill(x, 52, 1, depth, shade(BARREL_WOOD, (1.15 - 0.6 * (x / 43)) * 0.8))
+    canvas.ellipse(22, 8, 22, 7, shade(BARREL_WOOD, 1.3))
+    canvas.ellipse(22, 8, 18, 5, shade(BARREL_WOOD, 0.9))
     return canvas
 
 
@@ -262,6 +479,19 @@ def atlas_name(element):
     return "color/%s/atlas.png" % element
 
 
+def draw_guard(canvas, angle, animation, frame):
+    """The guard: the figure in blue with a peaked cap."""
+    draw_body(canvas, angle, animation, frame, GUARD_BODY, GUARD_LEGS, GUARD_HAIR)
+    dx, dy = facing(angle)
+    head_y = 30 - (1 if animation == "Walk" and frame % 2 else 0) - 11
+    centre = FIGURE_WIDTH // 2
+    canvas.fill(centre - 8, head_y - 9, 16, 5, GUARD_LEGS)
+    canvas.fill(centre - 8, head_y - 9, 16, 1, shade(GUARD_LEGS, 1.4))
+    canvas.fill(centre - 2, head_y - 8, 4, 2, KEY_GOLD)
+    if dy > -0.5:
+        canvas.fill(centre - 7 + round(5 * dx), head_y - 4, 14 - round(4 * abs(dx)), 2, shade(GUARD_LEGS, 0.6))
+
+
 def guard():
     """The guard's frames in one atlas: an archive of two entries."""
     animations = [("Stand", DIRECTIONS, 1), ("Walk", DIRECTIONS, 4)]
@@ -271,7 +501,7 @@ def guard():
                   (FPS, animations_xml(animations), atlas_name("all"),
                    resources_xml("all", animations, -FIGURE_WIDTH // 2, -FIGURE_HEIGHT, "all")))
     sheet = atlas(frames_of(animations),
-                  lambda canvas, name, angle, frame: draw_body(canvas, angle, name, frame, GUARD_BODY, GUARD_LEGS))
+                  lambda canvas, name, angle, frame: draw_guard(canvas, angle, name, frame))
     return {"descriptor.xml": descriptor, atlas_name("all"): sheet.png()}
 
 
@@ -294,9 +524,9 @@ def avatar_descriptor():
 
 def draw_avatar_element(element, canvas, name, angle, frame):
     if element == "Hat":
-        draw_hat(canvas, name, frame)
+        draw_hat(canvas, angle, name, frame)
     else:
-        draw_body(canvas, angle, name, frame, AVATAR_BODY, AVATAR_LEGS)
+        draw_body(canvas, angle, name, frame, AVATAR_BODY, AVATAR_LEGS, AVATAR_HAIR)
 
 
 def avatar():
@@ -335,7 +565,9 @@ def write_build(output):
 MODELS = {
     "models/gate-ground.zip": lambda: still_model(tiled_ground(800, 600, GATE_TILES), 0, 0),
     "models/cellar-ground.zip": lambda: still_model(tiled_ground(800, 600, CELLAR_TILES), 0, 0),
-    "models/hall.zip": lambda: still_model(wall(), 0, -70),
+    "models/hall.zip": lambda: still_model(wall(), 0, -WALL_SIZE[1]),
+    "models/crates.zip": lambda: still_model(crates(), 0, -130),
+    "models/barrel.zip": lambda: still_model(barrel(), -22, -52),
     "models/key.zip": lambda: still_model(key(), -10, -12),
     "models/guard.zip": guard,
     "assets/Avatar/Avatar.zip": avatar,

@@ -41,12 +41,13 @@ struct Area {
 };
 
 // Where things are on the 800 x 600 stage: the badge over the HUD button's top right corner, the
-// inventory pop-up's box (750 x 400 centred), the item display's name line, and the texts' panel at the wall.
+// inventory pop-up's box (750 x 400 centred), the item display's name line and picture, and the texts' panel
+// between the ground's corner and the wall.
 constexpr Area badge{740, 0, 800, 45};
 constexpr Area inventory{25, 100, 745, 500};
 constexpr Area displayTitle{495, 160, 725, 200};
 constexpr Area displayPicture{560, 204, 660, 304};
-constexpr Area textsPanel{460, 260, 800, 400};
+constexpr Area textsPanel{0, 0, 600, 140};
 
 int count(const platform::display::BitmapData& picture, const Area& area, std::uint32_t rgb) {
     int found = 0;
@@ -129,7 +130,7 @@ TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTapp
     // Closed by one press: no panel, no badge.
     EXPECT_EQ(count(*closed, inventory, panelBlue), 0);
     EXPECT_EQ(count(*closed, badge, badgeRed), 0);
-    // The guard's texts on their panel at the wall, white on blue, a different one after a tap; then gone.
+    // The guard's texts on their panel, white on blue, a different one after a tap; then gone.
     EXPECT_GT(count(*texts, textsPanel, panelBlue), 10000);
     EXPECT_GT(count(*texts, textsPanel, white), 50);
     EXPECT_GT(count(*second, textsPanel, white), 50);

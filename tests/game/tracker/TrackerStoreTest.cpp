@@ -9,26 +9,18 @@
 #include "support/RecordingLog.h"
 #include "support/RunUntil.h"
 #include "support/TempHome.h"
+#include "support/TrackerStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace util {
 namespace {
@@ -47,90 +39,23 @@ Json actor(const std::string& name) {
             {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
 }
 
-// The page's server and store: `node server.js` with a configuration of three players (one whose
-// tracking is closed), stopped at the end.
-class TrackerStore {
-public:
-    explicit TrackerStore(const std::filesystem::path& folder) {
-        const Json config = {
-            {"port", 0},
-            {"activityBase", activityBase},
-            {"store", {{"key", storeKey}, {"secret", storeSecret}}},
-            {"players",
-             {{{"accessToken", "token-ada"}, {"trackingCode", "code-1"}, {"actor", actor("ada")}},
-              {{"accessToken", "token-bob"}, {"trackingCode", "code-1"}, {"actor", actor("bob")}, {"tracking", false}},
-              {{"accessToken", "token-cy"}, {"trackingCode", "code-1"}, {"actor", actor("cy")}}}},
-        };
-        const auto configFile = folder / "store.json";
-        std::ofstream(configFile) << config.dump();
-        int out[2];
-        if (::pipe(out) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = (pageFolder / "server.js").string();
-        const std::string configPath = configFile.string();
-        char* argv[] = {const_cast<char*>("node"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(configPath.c_str()), nullptr};
-        if (posix_spawnp(&m_pid, "node", &actions, nullptr, argv, environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        m_port = readPort(out[0]);
-        ::close(out[0]);
-    }
-    ~TrackerStore() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    TrackerStore(const TrackerStore&) = delete;
-    TrackerStore& operator=(const TrackerStore&) = delete;
+// The store's configuration: three players (one whose tracking is closed).
+Json storeConfig() {
+    return {
+        {"port", 0},
+        {"activityBase", activityBase},
+        {"store", {{"key", storeKey}, {"secret", storeSecret}}},
+        {"players",
+         {{{"accessToken", "token-ada"}, {"trackingCode", "code-1"}, {"actor", actor("ada")}},
+          {{"accessToken", "token-bob"}, {"trackingCode", "code-1"}, {"actor", actor("bob")}, {"tracking", false}},
+          {{"accessToken", "token-cy"}, {"trackingCode", "code-1"}, {"actor", actor("cy")}}}},
+    };
+}
 
-    [[nodiscard]] std::optional<int> port() const { return m_port; }
-    [[nodiscard]] std::string address(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(*m_port) + path;
-    }
-
-    // Every statement in the store, oldest first, and the validator's findings, read by check.js.
-    [[nodiscard]] Json read() const {
-        const std::string command =
-            "node " + (pageFolder / "check.js").string() + " " + address("/xAPI/") + " " + storeKey + " " + storeSecret;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        std::string text;
-        char buffer[4096];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-            text += buffer;
-        }
-        return Json::parse(text, nullptr, false);
-    }
-
-private:
-    // The first line the server writes: "listening <port>".
-    static std::optional<int> readPort(int fd) {
-        std::string line;
-        pollfd wanted{fd, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&wanted, 1, 60000) > 0) {
-            char c = 0;
-            if (::read(fd, &c, 1) != 1) {
-                break;
-            }
-            line += c;
-        }
-        if (line.rfind("listening ", 0) != 0) {
-            return std::nullopt;
-        }
-        return std::atoi(line.c_str() + 10);
-    }
-
-    pid_t m_pid = -1;
-    std::optional<int> m_port;
-};
+// Every statement in the store, oldest first, and the validator's findings, read by check.js.
+Json readStore(const testsupport::TrackerStore& store) {
+    return store.runScript("check.js", store.address("/xAPI/") + " " + storeKey + " " + storeSecret);
+}
 
 // What the connection's callback heard, once it has.
 struct Outcome {
@@ -147,12 +72,14 @@ protected:
         } else if (!platform::media::StageWebView::isSupported()) {
             s_skip = "no web browser";
         }
-        if (!s_skip.empty() && required) {
-            s_skip = "required, but " + s_skip;
+        if (!s_skip.empty()) {
+            if (required) {
+                s_skip = "required, but " + s_skip;
+            }
             return;
         }
         s_home = std::make_unique<testsupport::TempHome>();
-        s_store = std::make_unique<TrackerStore>(s_home->home());
+        s_store = std::make_unique<testsupport::TrackerStore>(pageFolder, s_home->home(), storeConfig());
         s_loop = std::make_unique<platform::MainLoop>();
     }
     static void TearDownTestSuite() {
@@ -231,7 +158,7 @@ protected:
 
     static inline std::string s_skip;
     static inline std::unique_ptr<testsupport::TempHome> s_home;
-    static inline std::unique_ptr<TrackerStore> s_store;
+    static inline std::unique_ptr<testsupport::TrackerStore> s_store;
     static inline std::unique_ptr<platform::MainLoop> s_loop;
 };
 
@@ -256,7 +183,7 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
     ASSERT_TRUE(waitFor([&] { return sentByFlushes() >= 6; })) << logged();
     EXPECT_EQ(sentByFlushes(), 6);
 
-    const Json read = s_store->read();
+    const Json read = readStore(*s_store);
     ASSERT_FALSE(read.is_discarded());
     EXPECT_EQ(read.at("invalid"), Json::array());
     const auto statements = statementsOf(read, "ada");
@@ -329,7 +256,7 @@ TEST_F(TrackerStoreTest, ARefusedStartLeavesThePlayerUntrackedAndTheStoreWithout
     EXPECT_EQ(outcome.data, Json({{"error", "tracking is closed"}}));
     EXPECT_TRUE(log.contains("debug", "Tracker - Start failed"));
     tracker.gameObject.interacted("NPC/Hall/Guard");
-    const Json read = s_store->read();
+    const Json read = readStore(*s_store);
     ASSERT_FALSE(read.is_discarded());
     EXPECT_TRUE(statementsOf(read, "bob").empty());
 }

@@ -41,8 +41,8 @@ using testsupport::spotOf;
 // The colours the generator draws with (content/make_content.py).
 constexpr std::uint32_t guardBody = 0x3050D0;
 constexpr std::uint32_t guardLegs = 0x203080;
-// A figure's image is 64 pixels high, from its feet up.
-constexpr int figureHeight = 64;
+// A figure's image is 80 pixels high, from its feet up.
+constexpr int figureHeight = 80;
 constexpr int bubbleHalfWidth = 160;
 constexpr std::uint32_t bubbleFill = 0xEEF3FF;
 constexpr std::uint32_t entryFill = 0xFFFFFF;

@@ -36,6 +36,9 @@ constexpr std::uint32_t keyGold = 0xF0C020;
 constexpr std::uint32_t wall = 0x8A5A30;
 constexpr std::uint32_t gateTile = 0x808890;
 constexpr std::uint32_t cellarTile = 0x403050;
+constexpr std::uint32_t avatarLegs = 0x902020;
+constexpr std::uint32_t skin = 0xF0D0B0;
+constexpr std::uint32_t crateFace = 0xC8924A;
 
 using testsupport::ColourSpot;
 using testsupport::spotOf;
@@ -104,6 +107,36 @@ TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {
     const ColourSpot body = spotOf(*world.drawFrame(), avatarBody);
     EXPECT_NEAR(body.centreX(), 400, 4);
     EXPECT_LE(body.bottom, 300);
+    EXPECT_EQ(log.problems(), "");
+}
+
+// The crates stand between the graph's back row (screen y 300) and its front row (450): walking the back
+// row the avatar's legs go behind them, walking the front row it is drawn over them.
+TEST_F(SampleWorldTest, TheCratesHideTheAvatarBehindThemAndNotInFront) {
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
+    auto& path = *world.avatar->get<motion::components::Path>();
+    const auto walkTo = [&](double x, double y) {
+        auto arrived = std::make_shared<bool>(false);
+        path.finished.addOnce([arrived] { *arrived = true; });
+        return path.setNewTarget(x, y, false) && world.frameUntil([&] { return *arrived; });
+    };
+    ASSERT_TRUE(walkTo(275, 300)) << log.problems();
+    const auto back = world.drawFrame();
+    ASSERT_TRUE(walkTo(275, 450)) << log.problems();
+    const auto front = world.drawFrame();
+    // Behind: the crates' top (from y 264 there) hides the legs; the shoulders and the head show above it.
+    EXPECT_GT(spotOf(*back, avatarBody).count, 100);
+    EXPECT_EQ(spotOf(*back, avatarLegs).count, 0);
+    // In front: the legs show, and the head is drawn over the crates' front corner (they reach down to y 390).
+    EXPECT_GT(spotOf(*front, avatarLegs).count, 100);
+    int faceOverCrates = 0;
+    for (int y = 370; y < 390; ++y) {
+        for (int x = 255; x < 295; ++x) {
+            faceOverCrates += front->getPixel32(x, y) == (0xFF000000u | skin) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(faceOverCrates, 10);
+    EXPECT_GT(spotOf(*front, crateFace).count, 1000);
     EXPECT_EQ(log.problems(), "");
 }
 

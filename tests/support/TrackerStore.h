@@ -1,0 +1,102 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+extern char** environ;
+
+namespace testsupport {
+
+// The tracker page's server and statement store (tests/tracker-page: `npm ci` there first): `node
+// server.js` with the given configuration written into `work`, stopped at the end.
+class TrackerStore {
+public:
+    using Json = nlohmann::ordered_json;
+
+    TrackerStore(std::filesystem::path pageFolder, const std::filesystem::path& work, const Json& config)
+        : m_pageFolder(std::move(pageFolder)) {
+        const auto configFile = work / "store.json";
+        std::ofstream(configFile) << config.dump();
+        int out[2];
+        if (::pipe(out) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string script = (m_pageFolder / "server.js").string();
+        const std::string configPath = configFile.string();
+        char* argv[] = {const_cast<char*>("node"), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(configPath.c_str()), nullptr};
+        if (posix_spawnp(&m_pid, "node", &actions, nullptr, argv, environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        m_port = readPort(out[0]);
+        ::close(out[0]);
+    }
+    ~TrackerStore() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    TrackerStore(const TrackerStore&) = delete;
+    TrackerStore& operator=(const TrackerStore&) = delete;
+
+    [[nodiscard]] std::optional<int> port() const { return m_port; }
+    [[nodiscard]] std::string address(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(*m_port) + path;
+    }
+
+    // Runs one of the page folder's scripts with `arguments` and parses what it prints; discarded when it
+    // prints no JSON.
+    [[nodiscard]] Json runScript(const std::string& script, const std::string& arguments) const {
+        const std::string command = "node " + (m_pageFolder / script).string() + " " + arguments;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+        std::string text;
+        char buffer[4096];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+            text += buffer;
+        }
+        return Json::parse(text, nullptr, false);
+    }
+
+private:
+    // The first line the server writes: "listening <port>".
+    static std::optional<int> readPort(int fd) {
+        std::string line;
+        pollfd wanted{fd, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && ::poll(&wanted, 1, 60000) > 0) {
+            char c = 0;
+            if (::read(fd, &c, 1) != 1) {
+                break;
+            }
+            line += c;
+        }
+        if (line.rfind("listening ", 0) != 0) {
+            return std::nullopt;
+        }
+        return std::atoi(line.c_str() + 10);
+    }
+
+    std::filesystem::path m_pageFolder;
+    pid_t m_pid = -1;
+    std::optional<int> m_port;
+};
+
+} // namespace testsupport
