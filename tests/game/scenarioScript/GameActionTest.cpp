@@ -37,6 +37,24 @@ protected:
     }
 };
 
+// Joins the texts of a list into another text.
+class Join : public scenarioScript::GameAction<scenarioScript::ArrayOf<StringValue>, StringValue> {
+public:
+    Join() : GameAction("Join", {"m_texts", "m_out"}) {}
+
+protected:
+    void executeSpecific() override {
+        if (inputsGiven()) {
+            std::string out;
+            for (const auto& element : input<0>()->elements) {
+                out += element == nullptr ? "-" : element->getValue().toText();
+            }
+            input<1>()->setValue(out);
+        }
+        completed.dispatch();
+    }
+};
+
 std::shared_ptr<StringValue> text(const std::string& value) {
     auto variable = std::make_shared<StringValue>();
     variable->setValue(value);
@@ -89,6 +107,23 @@ TEST(GameActionTest, EveryMissingInputIsToldAndTheActionStillCompletes) {
     EXPECT_EQ(log.problems(),
               "error: Script action \"Repeat\" has no input m_text, so it completes without effect\n"
               "error: Script action \"Repeat\" has no input m_out, so it completes without effect\n");
+}
+
+TEST(GameActionTest, AnArrayInputKeepsItsElementsInOrderNullsIncluded) {
+    const auto a = text("a");
+    const auto out = text("");
+    auto action = testsupport::scripts::made<Join>(ScriptValue::Array{a, ScriptValue(), text("b")}, out);
+    a->setValue("x");
+    action->execute();
+    EXPECT_EQ(out->getValue().toText(), "x-b");
+    EXPECT_THROW(action->setParameter(0, ScriptValue(text("not a list"))), std::invalid_argument);
+    EXPECT_THROW(action->setParameter(0, ScriptValue(ScriptValue::Array{testsupport::scripts::intValue(1)})),
+                 std::invalid_argument);
+    // Null clears it.
+    testsupport::RecordingLog log;
+    action->setParameter(0, ScriptValue());
+    action->execute();
+    EXPECT_EQ(log.problems(), "error: Script action \"Join\" has no input m_texts, so it completes without effect\n");
 }
 
 } // namespace
