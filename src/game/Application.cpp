@@ -1,5 +1,11 @@
 #include "game/Application.h"
 
+#include "game/hud/HudSystem.h"
+#include "game/hud/components/HudElement.h"
+#include "game/hud/components/impl/InventoryHud.h"
+#include "game/item/Inventory.h"
+#include "game/item/ItemLibrary.h"
+#include "game/ui/TextsPopUp.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ui/Keyboard.h"
 #include "quorvent/assets/Assets.h"
@@ -33,6 +39,7 @@
 #include "quorvent/standard/scripts/parser/ScenarioReader.h"
 #include "quorvent/tools/time/tick/FrameTickProvider.h"
 
+#include <utility>
 #include <vector>
 
 using platform::ecma::formatText;
@@ -83,6 +90,9 @@ void Application::takeDownEngine() {
     }
     skerrowinEngine->sceneSystem->sceneReady.remove(this, &Application::onSceneReady);
     skerrowinEngine->layerSystem->postResizeSign.remove(this, &Application::onPostResize);
+    if (hud != nullptr) {
+        m_engine->removeSystem(*hud);
+    }
     // While the systems that serve them still exist: a project still parsing leaves the parsing and
     // progress systems as it goes.
     m_engine->removeAllEntities();
@@ -131,6 +141,9 @@ void Application::initLayerScalingAndVersion() {
     using namespace quorvent::standard::layer;
     Monitoring::log(Criticality::info, "===== configure layer comportement =====", "init");
     auto& layers = *skerrowinEngine->layerSystem;
+    for (const auto& [name, priority] : {std::pair{hudLayer, 12}, std::pair{ui::TextsPopUp::layerName, 14}}) {
+        layers.create(name, priority, {.utilityWidth = screenUtilityWidth, .utilityHeight = screenUtilityHeigth});
+    }
     layers.showMaskLayer(screenUtilityWidthLarge, screenUtilityHeigth, 0x000000);
     for (const auto& layer : layers.getall()) {
         layer->setUtilitySize(screenUtilityWidth, screenUtilityHeigth);
@@ -182,8 +195,20 @@ void Application::onNeededLoaded() {
 
 void Application::onGameReady(const std::string& state) {
     Monitoring::log(Criticality::info, "====== Game ready, engine at state : " + state + " ======", "game");
+    hud = std::make_shared<hud::HudSystem>(skerrowinEngine->layerSystem->get(hudLayer));
+    m_engine->addSystem(*hud, 80);
     createLevels();
+    initInventory();
     prepareScenario(scenarioFile);
+}
+
+void Application::initInventory() {
+    itemLib = std::make_shared<item::ItemLibrary>();
+    inventory = std::make_shared<item::Inventory>();
+    auto entity = std::make_shared<quorvent::core::entity::Entity>("inventoryHudEnt");
+    entity->add<hud::components::HudElement>(
+        std::make_shared<hud::components::impl::InventoryHud>(inventory, skerrowinEngine->popupSystem));
+    m_engine->addEntity(entity);
 }
 
 void Application::createLevels() {

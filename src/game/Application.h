@@ -74,6 +74,7 @@ public:
     static constexpr const char* firstScene = "SecurityGate";
     static constexpr const char* secondScene = "Cellar";
     static constexpr const char* avatarModel = "avatar-model";
+    static constexpr const char* hudLayer = "hudLayer";
     // Goes to the second scene.
     static std::uint32_t sceneKey();
 
@@ -120,6 +121,8 @@ private:
     void onGameReady(const std::string& state);
     // The sample world's two scenes, from their level files.
     void createLevels();
+    // The item library, the inventory and the HUD's inventory button.
+    void initInventory();
     void prepareScenario(const std::string& file, std::optional<std::string> level = std::nullopt);
     // The scenario's projects on one entity named after the file; false, logged, when there are none.
     bool addScenario(const std::string& file);

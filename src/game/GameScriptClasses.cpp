@@ -3,6 +3,10 @@
 #include "game/scenarioScript/action/dialog/ShowChoice.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubble.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubbleDialog.h"
+#include "game/scenarioScript/action/inventory/AddItem.h"
+#include "game/scenarioScript/action/inventory/CreateItem.h"
+#include "game/scenarioScript/action/inventory/RemoveItem.h"
+#include "game/scenarioScript/action/text/ShowTexts.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
@@ -38,4 +42,8 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::dialog::ShowChoice, Action>();
     registry.add<scenarioScript::action::dialog::bubble::ShowBubble, Action>();
     registry.add<scenarioScript::action::dialog::bubble::ShowBubbleDialog, Action>();
+    registry.add<scenarioScript::action::inventory::CreateItem, Action>();
+    registry.add<scenarioScript::action::inventory::AddItem, Action>();
+    registry.add<scenarioScript::action::inventory::RemoveItem, Action>();
+    registry.add<scenarioScript::action::text::ShowTexts, Action>();
 }

@@ -89,8 +89,8 @@ TEST(ApplicationTest, InitShowsTheLayersOfTheAssemblyAndTheMaskUnderTheVersionLa
     for (const auto& layer : esm.layerSystem->getall()) {
         names.push_back(layer->name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "popuplayer", "loadingLayer", "debugLayer",
-                                               "mask-layer"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "hudLayer", "textLayer", "popuplayer",
+                                               "loadingLayer", "debugLayer", "mask-layer"}));
     auto& stage = *app.stage;
     const auto label = Main::version.lock();
     ASSERT_NE(label, nullptr);

@@ -40,6 +40,10 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.dialog.ShowChoice", Family::action},
     {"scenarioScript.action.dialog.bubble.ShowBubble", Family::action},
     {"scenarioScript.action.dialog.bubble.ShowBubbleDialog", Family::action},
+    {"scenarioScript.action.inventory.CreateItem", Family::action},
+    {"scenarioScript.action.inventory.AddItem", Family::action},
+    {"scenarioScript.action.inventory.RemoveItem", Family::action},
+    {"scenarioScript.action.text.ShowTexts", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {
