@@ -37,6 +37,13 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.tracker.CompletableStart", Family::action},
     {"scenarioScript.action.tracker.CompletableProgress", Family::action},
     {"scenarioScript.action.tracker.CompletableEnd", Family::action},
+    {"scenarioScript.action.global.ShowWebView", Family::action},
+    {"scenarioScript.poi.DisplayStart", Family::action},
+    {"scenarioScript.poi.DisplayPOI", Family::action},
+    {"scenarioScript.poi.DisplayEnd", Family::action},
+    {"scenarioScript.poi.DisplayListOfPOI", Family::action},
+    {"scenarioScript.minigame.DisplayMiniGame", Family::action},
+    {"scenarioScript.functions.global.IsMobile", Family::value},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {
