@@ -67,7 +67,7 @@ protected:
     static void SetUpTestSuite() {
         if (!platform::media::StageWebView::isSupported()) {
             s_skip = std::getenv("QUORVENT_REQUIRE_WEB_PAGES") != nullptr ? "required, but there is no web browser"
-                                                                           : "no web browser";
+                                                                          : "no web browser";
         }
     }
 
@@ -104,9 +104,7 @@ protected:
     std::string poi(const std::string& name, const std::string& outcomes) const {
         return server.url("/poi.html?run=" + run() + "&name=" + name + "&outcomes=" + outcomes);
     }
-    static std::string run() {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
+    static std::string run() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
     void start(const std::shared_ptr<Action>& action) {
         kept.push_back(action);
@@ -153,19 +151,23 @@ protected:
 };
 
 TEST_F(WebPagesBrowserTest, AListRunLeftByAManualCloseIsResumedLaterWithTheSystemsPausedWhilePagesAreUp) {
-    auto points = std::make_shared<ScriptValue::Array>();
-    points->emplace_back(poi("poi0", "false,true"));
-    points->emplace_back(poi("poi1", "manualclose,true"));
-    auto list = std::make_shared<scenarioScript::poi::ListOfPOIValue>(points);
-    list->setExtName("browser-tour-" + run());
-    list->setStartUrl(poi("start", "true"));
-    list->setEndUrl(poi("end", "none,1"));
-    const auto runList = [&] {
+    // Each value of the list is made from the outcomes of its points; both runs' values have one name.
+    const auto listOf = [&](const std::string& poi1) {
+        auto points = std::make_shared<ScriptValue::Array>();
+        points->emplace_back(poi("poi0", "false,true"));
+        points->emplace_back(poi("poi1", poi1));
+        auto list = std::make_shared<scenarioScript::poi::ListOfPOIValue>(points);
+        list->setExtName("browser-tour-" + run());
+        list->setStartUrl(poi("start", "true"));
+        list->setEndUrl(poi("end", "none,1"));
+        return list;
+    };
+    const auto runList = [&](const std::string& poi1) {
         auto action = std::make_shared<scenarioScript::poi::DisplayListOfPOI>();
-        action->setParameter(0, ScriptValue(list));
+        action->setParameter(0, ScriptValue(listOf(poi1)));
         start(action);
     };
-    runList();
+    runList("manualclose");
     ASSERT_TRUE(waitFor([&] { return !visited().empty(); })) << logged();
     EXPECT_TRUE(allPaused());
     ASSERT_TRUE(waitFor([&] { return completions == 1; })) << logged();
@@ -173,7 +175,7 @@ TEST_F(WebPagesBrowserTest, AListRunLeftByAManualCloseIsResumedLaterWithTheSyste
     // poi0 failed once; the player left at poi1.
     EXPECT_EQ(visited(), (std::vector<std::string>{"start", "poi0", "poi0", "poi1"}));
 
-    runList();
+    runList("true");
     ASSERT_TRUE(waitFor([&] { return completions == 2; })) << logged();
     // Resumed at poi1; the end page closed once without a success.
     EXPECT_EQ(visited(), (std::vector<std::string>{"start", "poi0", "poi0", "poi1", "poi1", "end", "end"}));
@@ -233,8 +235,9 @@ TEST_F(WebPagesBrowserTest, AMiniGameAndAPoiPageSetTheirOutputs) {
 TEST_F(WebPagesBrowserTest, TheParamReachesTheGenericPageAsCompactJsonAndItsValueComesBack) {
     testsupport::TempHome home;
     platform::Folders::setApplication(home.home());
-    std::ofstream(home.home() / "values.json") << "{\n    \"title\" : \"a & b = c #1 50%\",\n    \"values\" : [ 1, 2.5, "
-                                                  "3.0 ]\n}\n";
+    std::ofstream(home.home() / "values.json")
+        << "{\n    \"title\" : \"a & b = c #1 50%\",\n    \"values\" : [ 1, 2.5, "
+           "3.0 ]\n}\n";
     const auto out = std::make_shared<StringValue>();
     auto action = std::make_shared<scenarioScript::action::global::ShowWebView>();
     const auto text = [](const std::string& value) {
