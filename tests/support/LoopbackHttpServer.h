@@ -46,8 +46,8 @@ struct HttpRequest {
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests, served from the enter-frame dispatch of the test's
-// loop: it answers each request from its routes (404 with no body for an unknown target; a target with a query
-// and no route of its own takes its path's) and closes the connection after the answer.
+// loop: it answers each request from its routes (404 with no body for an unknown target) and closes the
+// connection after the answer.
 class LoopbackHttpServer {
 public:
     explicit LoopbackHttpServer(platform::MainLoop& loop)
@@ -149,9 +149,6 @@ private:
 
     std::string answer(const HttpRequest& request) const {
         auto found = m_routes.find(request.target);
-        if (found == m_routes.end()) {
-            found = m_routes.find(request.target.substr(0, request.target.find('?')));
-        }
         HttpResponse response = found != m_routes.end() ? found->second : HttpResponse(404);
         std::string text = fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\n", response.status);
         for (const auto& [name, value] : response.headers) {
