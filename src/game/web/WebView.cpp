@@ -1,5 +1,8 @@
 #include "game/web/WebView.h"
 
+#include "game/Application.h"
+#include "game/util/CallbackData.h"
+#include "game/util/ExternalConfiguration.h"
 #include "game/web/impl/AirWebView.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/MathRandom.h"
@@ -53,11 +56,23 @@ void WebView::showURL(const std::string& url, Parameters parameters, bool addOri
     if (!noRandom) {
         parameters["rand"] = platform::ecma::numberToString(std::floor(platform::ecma::mathRandom() * randomLimit));
     }
+    if (const auto token = accessToken()) {
+        parameters["accessToken"] = *token;
+    }
     const std::string finalUrl = buildURL(url, parameters);
     Monitoring::log(Criticality::verbose, "WebView final url : " + platform::net::maskedAddress(finalUrl), "webview");
     if (m_impl) {
         m_impl->showURL(finalUrl);
     }
+}
+
+std::optional<std::string> WebView::accessToken() {
+    const auto* application = Application::global;
+    if (application == nullptr || !application->externalConfig || !application->externalConfig->callbackData) {
+        return std::nullopt;
+    }
+    const std::string& token = application->externalConfig->callbackData->accessToken;
+    return token.empty() ? std::nullopt : std::optional<std::string>(token);
 }
 
 std::string WebView::buildURL(std::string_view url, const Parameters& parameters) {

@@ -37,8 +37,8 @@ public:
     WebView& operator=(const WebView&) = delete;
 
     // Opens the address with the parameters in its query (buildURL); with addOrigin the page learns that
-    // the game opened it ("openedFrom", "device"), and unless noRandom a "rand" number keeps any cache from
-    // answering.
+    // the game opened it ("openedFrom", "device"), unless noRandom a "rand" number keeps any cache from
+    // answering, and the player's "accessToken" comes along when the run's callback data holds one.
     void showURL(const std::string& url, Parameters parameters = {}, bool addOrigin = false, bool noRandom = false);
     void sendData(std::string_view function, const std::vector<Argument>& arguments);
     void removeKeywordCallback(std::string_view keyword);
@@ -54,6 +54,9 @@ public:
     static std::string buildURL(std::string_view url, const Parameters& parameters);
 
 private:
+    // The player's token on the learning platform, from the run's callback data; none without one.
+    static std::optional<std::string> accessToken();
+
     std::string m_openedFrom = "mobile";
     std::string m_device = "app";
     CloseFunction m_onEnded;

@@ -76,6 +76,8 @@ protected:
         for (std::size_t index = 0; index < systems.size(); ++index) {
             engine.addSystem(systems[index], static_cast<std::int32_t>(index));
         }
+        // The game adds its own parameters to the pages' addresses.
+        server.ignoreQuery = true;
         for (const char* file : {"poi.html", "minigame.html", "generic.html"}) {
             server.route(std::string("/") + file, HttpResponse(200, fileText(pageFolder / file),
                                                                {{"Content-Type", "text/html; charset=utf-8"}}));

@@ -1,5 +1,7 @@
 #include "game/web/WebView.h"
 
+#include "game/util/CallbackData.h"
+#include "game/util/ExternalConfiguration.h"
 #include "game/web/impl/AirWebView.h"
 #include "game/web/impl/KeywordCall.h"
 #include "platform/geom/Rectangle.h"
@@ -105,6 +107,20 @@ TEST_F(WebViewTest, TheAddressGetsTheGamesParametersAndIsLoggedMasked) {
         "stage=***#top"));
     // The page covers the stage.
     EXPECT_EQ(fixture.webViews.page().area, platform::geom::Rectangle(0, 0, 800, 600));
+}
+
+TEST_F(WebViewTest, ThePlayersTokenComesAlongEncodedAndIsNeverLogged) {
+    fixture.application.externalConfig = std::make_shared<util::ExternalConfiguration>();
+    auto& config = *fixture.application.externalConfig;
+    config.callbackData = std::make_shared<util::CallbackData>(nlohmann::ordered_json{{"accessToken", "t&k=1 #x"}});
+    view->showURL("https://pages.test/p.html", {}, false, true);
+    EXPECT_EQ(fixture.shown(), "https://pages.test/p.html?accessToken=t%26k%3D1%20%23x");
+    for (const auto& entry : fixture.log.entries()) {
+        EXPECT_EQ(entry.message.find("t%26k"), std::string::npos) << entry.message;
+    }
+    config.callbackData->accessToken.clear();
+    view->showURL("https://pages.test/p.html", {}, false, true);
+    EXPECT_EQ(fixture.shown(), "https://pages.test/p.html?");
 }
 
 TEST_F(WebViewTest, WithoutOriginAndRandomOnlyTheSeparatorIsAdded) {
