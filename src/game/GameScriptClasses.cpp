@@ -3,6 +3,7 @@
 #include "game/scenarioScript/action/dialog/ShowChoice.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubble.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubbleDialog.h"
+#include "game/scenarioScript/action/global/ShowWebView.h"
 #include "game/scenarioScript/action/inventory/AddItem.h"
 #include "game/scenarioScript/action/inventory/CreateItem.h"
 #include "game/scenarioScript/action/inventory/RemoveItem.h"
@@ -10,11 +11,17 @@
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
+#include "game/scenarioScript/functions/global/IsMobile.h"
+#include "game/scenarioScript/minigame/DisplayMiniGame.h"
 #include "game/scenarioScript/minigame/MiniGameValue.h"
 #include "game/scenarioScript/mixed/ConvertToListOfPOI.h"
 #include "game/scenarioScript/mixed/ConvertToMiniGame.h"
 #include "game/scenarioScript/mixed/IsAListOfPOI.h"
 #include "game/scenarioScript/mixed/ListOrGameValue.h"
+#include "game/scenarioScript/poi/DisplayEnd.h"
+#include "game/scenarioScript/poi/DisplayListOfPOI.h"
+#include "game/scenarioScript/poi/DisplayPOI.h"
+#include "game/scenarioScript/poi/DisplayStart.h"
 #include "game/scenarioScript/poi/GetPOI.h"
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
 #include "game/scenarioScript/poi/ListSize.h"
@@ -46,4 +53,11 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::inventory::AddItem, Action>();
     registry.add<scenarioScript::action::inventory::RemoveItem, Action>();
     registry.add<scenarioScript::action::text::ShowTexts, Action>();
+    registry.add<scenarioScript::action::global::ShowWebView, Action>();
+    registry.add<scenarioScript::poi::DisplayStart, Action>();
+    registry.add<scenarioScript::poi::DisplayPOI, Action>();
+    registry.add<scenarioScript::poi::DisplayEnd, Action>();
+    registry.add<scenarioScript::poi::DisplayListOfPOI, Action>();
+    registry.add<scenarioScript::minigame::DisplayMiniGame, Action>();
+    registry.add<scenarioScript::functions::global::IsMobile, Component>();
 }

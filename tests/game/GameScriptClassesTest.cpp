@@ -44,6 +44,13 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.inventory.AddItem", Family::action},
     {"scenarioScript.action.inventory.RemoveItem", Family::action},
     {"scenarioScript.action.text.ShowTexts", Family::action},
+    {"scenarioScript.action.global.ShowWebView", Family::action},
+    {"scenarioScript.poi.DisplayStart", Family::action},
+    {"scenarioScript.poi.DisplayPOI", Family::action},
+    {"scenarioScript.poi.DisplayEnd", Family::action},
+    {"scenarioScript.poi.DisplayListOfPOI", Family::action},
+    {"scenarioScript.minigame.DisplayMiniGame", Family::action},
+    {"scenarioScript.functions.global.IsMobile", Family::value},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {

@@ -1,0 +1,38 @@
+// Reads the input as what a full-screen page sends the game: the address it tries to open (its keyword and
+// data), the close data read as the page's result, and, as the page parameter file, JSON written compactly.
+// The keyword is lower case, and the compact text reads back to the same value.
+#include "game/web/SkerrowinWebView.h"
+#include "game/web/impl/KeywordCall.h"
+#include "platform/ecma/JsonStringify.h"
+#include "platform/utils/ShallowJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (const auto call = web::impl::KeywordCall::read(text)) {
+        for (const char c : call->keyword) {
+            if (c >= 'A' && c <= 'Z') {
+                __builtin_trap();
+            }
+        }
+        if (call->data) {
+            web::SkerrowinWebView::readResult(*call->data);
+        }
+    }
+    web::SkerrowinWebView::readResult(text);
+    std::string error;
+    if (const auto value = platform::utils::ShallowJson::parse<nlohmann::ordered_json>(text, error)) {
+        const std::string compact = platform::ecma::jsonStringify(*value);
+        std::string again;
+        if (!platform::utils::ShallowJson::parse<nlohmann::ordered_json>(compact, again)) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/web/impl/IWebViewImpl.h"
+#include "platform/GuardedPoster.h"
+#include "platform/MainLoop.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::events {
+class ErrorEvent;
+class Event;
+class LocationChangeEvent;
+} // namespace platform::events
+namespace platform::media {
+class StageWebView;
+}
+
+namespace web::impl {
+
+// A full-screen page in the platform's web view, on the application's stage. The page closes itself or
+// calls a keyword of the game by trying to open an address whose query names it (KeywordCall): such a
+// navigation is held back; any other goes ahead. Page calls run a moment after they are asked for.
+class AirWebView : public IWebViewImpl {
+public:
+    static constexpr std::string_view notSupported = "StageWebView not supported on this platform!";
+
+    // Null, after a critical line, on a platform without web views; `failure` then holds notSupported.
+    static std::shared_ptr<AirWebView> create(std::string& failure,
+                                              platform::MainLoop& loop = platform::MainLoop::instance());
+
+    explicit AirWebView(platform::MainLoop& loop);
+    ~AirWebView() override;
+    AirWebView(const AirWebView&) = delete;
+    AirWebView& operator=(const AirWebView&) = delete;
+
+    // Covers the stage as it is now, then opens the address. A "javascript:" address is refused: an
+    // address is never run as code.
+    void showURL(const std::string& url) override;
+    // Runs function(arguments...) in the page one millisecond later, if the page is still there.
+    void sendData(std::string_view function, const std::vector<Argument>& arguments) override;
+    // The text of one argument in the call: a text as a JavaScript string literal, a number as the
+    // runtime writes it.
+    static std::string prepareParam(const Argument& value);
+    void initCallbacks(CloseFunction close, std::shared_ptr<const KeywordMap> keywords, FailFunction failed) override;
+    void dispose() override;
+    void closeView(const std::optional<std::string>& data);
+
+private:
+    void onLocationChanging(platform::events::LocationChangeEvent& event);
+    void onLoaded(platform::events::Event& event);
+    void onFailed(platform::events::ErrorEvent& event);
+    void fail(const std::string& reason);
+
+    platform::MainLoop& m_loop;
+    platform::GuardedPoster m_poster;
+    std::shared_ptr<platform::media::StageWebView> m_webView;
+    CloseFunction m_onQuit;
+    std::shared_ptr<const KeywordMap> m_keywordCallbacksRef;
+    FailFunction m_onFailed;
+    // Until the first page has loaded, an address the view refuses means the page is not shown.
+    bool m_loaded = false;
+};
+
+} // namespace web::impl
