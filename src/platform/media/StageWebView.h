@@ -2,6 +2,7 @@
 
 #include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Rectangle.h"
@@ -11,10 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class Stage;
-}
 
 namespace platform::media {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/InteractiveObject.h"
+#include "platform/events/Fwd.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFieldType.h"
@@ -10,11 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace platform::events {
-class KeyboardEvent;
-class MouseEvent;
-} // namespace platform::events
 
 namespace platform::text {
 
