@@ -27,6 +27,8 @@ packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcairo2-dev libpango1.0-dev
   fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev
   xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium libgeoclue-2-dev librsvg2-dev)
+# The formatter scripts/test.sh checks the sources with.
+packages+=(clang-format)
 # Node.js for the tracker page's test harness: Debian's, unless the machine has one already (some bring a
 # Node.js package that holds npm itself and refuses Debian's npm beside it).
 command -v node >/dev/null || packages+=(nodejs)

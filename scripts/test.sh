@@ -2,6 +2,12 @@
 # Builds and runs the tests. --sanitize builds with ASan and UBSan in a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every C++ file of ours must be as the formatter leaves it; the test data keep the text their tests read, and
+# the tracker page's installed packages are not ours.
+find apps bench fuzz src tests \( -path tests/data -o -name node_modules \) -prune -o \( -name '*.h' -o -name '*.cpp' \) \
+  -print0 |
+  xargs -0 -n 100 -P "$(nproc)" clang-format --dry-run -Werror ||
+  { echo "test.sh: the files above differ from what clang-format makes of them: run clang-format -i" >&2; exit 1; }
 scripts/build.sh "$@"
 dir=build
 [[ "${1:-}" == "--sanitize" ]] && dir=build-asan

@@ -90,63 +90,100 @@ std::string LayerReport::describe() const {
     for (std::string_view name : unusedAllowances) {
         text += formatText("allowance {} is needed by nothing: remove it\n", platform::ecma::inQuotes(name));
     }
+    for (const SiblingLoop& loop : siblingLoops) {
+        text += formatText(
+            "src/{}:{}: reaches {} and src/{}:{}: reaches {} back: give one of the two folders a layer above the "
+            "other, or name the pair if they are one subsystem\n",
+            loop.there.file, loop.there.line, loop.there.target, loop.back.file, loop.back.line, loop.back.target);
+    }
+    for (std::string_view name : unusedSiblingPairs) {
+        text += formatText("sibling pair {} no longer reaches both ways: remove it\n", platform::ecma::inQuotes(name));
+    }
     return text;
 }
 
 LayerReport LayerCheck::run(const std::filesystem::path& sourceRoot) const {
-    LayerReport report;
-    std::vector<bool> used(m_map.allowances().size(), false);
+    Walk walk;
+    walk.used.assign(m_map.allowances().size(), false);
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(sourceRoot, error), end; !error && it != end;
          it.increment(error)) {
         if (it->is_regular_file()) {
-            checkFile(it->path(), it->path().lexically_relative(sourceRoot).generic_string(), report, used);
+            checkFile(it->path(), it->path().lexically_relative(sourceRoot).generic_string(), walk);
         }
     }
-    for (std::size_t index = 0; index < used.size(); ++index) {
-        if (!used[index]) {
+    LayerReport& report = walk.report;
+    for (std::size_t index = 0; index < walk.used.size(); ++index) {
+        if (!walk.used[index]) {
             report.unusedAllowances.push_back(m_map.allowances()[index].name);
         }
     }
+    findSiblingLoops(walk);
     std::ranges::sort(report.upward, before);
     std::ranges::sort(report.unplaced, before);
-    return report;
+    return std::move(report);
 }
 
-void LayerCheck::checkFile(const std::filesystem::path& path, const std::string& relative, LayerReport& report,
-                           std::vector<bool>& used) const {
-    ++report.files;
+void LayerCheck::checkFile(const std::filesystem::path& path, const std::string& relative, Walk& walk) const {
+    ++walk.report.files;
     std::ifstream in(path);
     std::string line;
     for (std::int32_t number = 1; std::getline(in, line); ++number) {
         if (const auto include = includeOf(line)) {
-            checkReach({relative, number, include->path}, include->quoted, report, used);
+            checkReach({relative, number, include->path}, include->quoted, walk);
         } else if (const auto folder = namespaceFolderOf(line)) {
-            checkReach({relative, number, *folder}, false, report, used);
+            checkReach({relative, number, *folder}, false, walk);
         }
     }
 }
 
 // An unquoted include outside the map is a library's header; a quoted one is a project header included
 // by a path not rooted at src/.
-void LayerCheck::checkReach(Reach reach, bool quoted, LayerReport& report, std::vector<bool>& used) const {
+void LayerCheck::checkReach(Reach reach, bool quoted, Walk& walk) const {
     const LayerFolder* to = m_map.folderOf(reach.target);
     if (to == nullptr && !quoted) {
         return;
     }
     const LayerFolder* from = m_map.folderOf(reach.file);
     if (from == nullptr || to == nullptr) {
-        report.unplaced.push_back(std::move(reach));
+        walk.report.unplaced.push_back(std::move(reach));
         return;
+    }
+    if (to->level == from->level && to != from) {
+        // The directory walk has no order: keep the first reach by place, so that reports are stable.
+        const auto [entry, added] = walk.sideways.try_emplace({from->folder, to->folder}, reach);
+        if (!added && before(reach, entry->second)) {
+            entry->second = reach;
+        }
     }
     if (to->level <= from->level) {
         return;
     }
     if (const Allowance* allowance = m_map.allowanceFor(reach.file, reach.target)) {
-        used[static_cast<std::size_t>(allowance - m_map.allowances().data())] = true;
+        walk.used[static_cast<std::size_t>(allowance - m_map.allowances().data())] = true;
         return;
     }
-    report.upward.push_back(std::move(reach));
+    walk.report.upward.push_back(std::move(reach));
+}
+
+void LayerCheck::findSiblingLoops(Walk& walk) const {
+    std::vector<const SiblingPair*> needed;
+    for (const auto& [folders, there] : walk.sideways) {
+        const auto back = walk.sideways.find({folders.second, folders.first});
+        if (folders.first > folders.second || back == walk.sideways.end()) {
+            continue;
+        }
+        if (const SiblingPair* pair = m_map.siblingPairOf(folders.first, folders.second)) {
+            needed.push_back(pair);
+        } else {
+            walk.report.siblingLoops.push_back({there, back->second});
+        }
+    }
+    for (const SiblingPair& pair : m_map.siblingPairs()) {
+        if (std::ranges::find(needed, &pair) == needed.end()) {
+            walk.report.unusedSiblingPairs.push_back(pair.name);
+        }
+    }
 }
 
 } // namespace layers

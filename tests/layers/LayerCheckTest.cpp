@@ -57,6 +57,24 @@ TEST(LayerCheck, AnAllowanceNothingNeedsIsReported) {
     EXPECT_FALSE(report.clean());
 }
 
+// Four folders of one layer: a and b reach each other unnamed, c and d by a declaration ahead and a named pair,
+// a reaches c one way only, which leaves the pair named for it needed by nothing.
+TEST(LayerCheck, SiblingFoldersReachEachOtherOnlyAsANamedPair) {
+    const LayerMap map({{"quorvent/a/", 0}, {"quorvent/b/", 0}, {"quorvent/c/", 0}, {"quorvent/d/", 0}}, {},
+                       {{"named", "quorvent/d/", "quorvent/c/"}, {"stale", "quorvent/a/", "quorvent/c/"}});
+    const LayerReport report = LayerCheck(map).run(QUORVENT_TEST_DATA "/layers/siblings");
+
+    ASSERT_EQ(report.siblingLoops.size(), 1u) << report.describe();
+    EXPECT_EQ(listed({report.siblingLoops[0].there, report.siblingLoops[0].back}),
+              (std::vector<std::string>{"quorvent/a/A.cpp:3 quorvent/b/B.h", "quorvent/b/B.cpp:3 quorvent/a/A.h"}));
+    EXPECT_EQ(report.unusedSiblingPairs, std::vector<std::string_view>{"stale"});
+    EXPECT_TRUE(report.upward.empty());
+    EXPECT_EQ(report.describe(),
+              "src/quorvent/a/A.cpp:3: reaches quorvent/b/B.h and src/quorvent/b/B.cpp:3: reaches quorvent/a/A.h back: "
+              "give one of the two folders a layer above the other, or name the pair if they are one subsystem\n"
+              "sibling pair \"stale\" no longer reaches both ways: remove it\n");
+}
+
 TEST(LayerMap, TheLongestFolderDecides) {
     const struct {
         std::string_view path;
@@ -66,6 +84,8 @@ TEST(LayerMap, TheLongestFolderDecides) {
         {"quorvent/standard/scripts/nodes/X.h", "quorvent/standard/scripts/"},
         {"quorvent/standard/layer/DisplayLayerSystem.h", "quorvent/standard/"},
         {"quorvent/iso/model/ModelType.h", "quorvent/iso/model/"},
+        {"quorvent/gui/stats/StatsContainer.h", "quorvent/gui/stats/"},
+        {"quorvent/gui/popUp/PopUpSystem.h", "quorvent/gui/"},
         {"quorvent/iso/scene/", "quorvent/iso/"},
         {"game/GameScreens.h", "game/"},
     };

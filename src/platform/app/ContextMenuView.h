@@ -1,20 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/ui/Fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace platform::display {
-class Sprite;
-class Stage;
-} // namespace platform::display
-
-namespace platform::ui {
-class ContextMenu;
-class ContextMenuItem;
-} // namespace platform::ui
 
 namespace platform::app {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <bitset>
 #include <cstdint>
-
-namespace platform::display {
-class Stage;
-}
 
 namespace platform::app {
 

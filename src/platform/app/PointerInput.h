@@ -1,19 +1,12 @@
 #pragma once
 
 #include "platform/app/ContextMenuView.h"
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
 
 #include <string_view>
-
-namespace platform::display {
-class InteractiveObject;
-class Stage;
-} // namespace platform::display
-
-namespace platform::events {
-class MouseEvent;
-}
 
 namespace platform::app {
 

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Point.h"
-
-namespace platform::display {
-class DisplayObjectContainer;
-class InteractiveObject;
-} // namespace platform::display
 
 namespace platform::app {
 

@@ -2,16 +2,12 @@
 
 #include "platform/MainLoop.h"
 #include "platform/app/RunOptions.h"
+#include "platform/desktop/Fwd.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::desktop {
-class NativeApplication;
-class RelaunchListener;
-} // namespace platform::desktop
 
 namespace platform::app {
 

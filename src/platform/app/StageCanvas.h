@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class BitmapData;
-class Stage;
-} // namespace platform::display
 
 namespace platform::app {
 

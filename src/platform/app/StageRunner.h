@@ -6,6 +6,7 @@
 #include "platform/app/PointerInput.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
+#include "platform/display/Fwd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +15,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-namespace platform::display {
-class Stage;
-}
 
 namespace platform::app {
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/InputEvent.h"
 #include "platform/app/PointerInput.h"
+#include "platform/display/Fwd.h"
 #include "platform/geom/Rectangle.h"
 
 #include <memory>
@@ -14,10 +15,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace platform::app {
 

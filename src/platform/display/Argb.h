@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/geom/Fwd.h"
 
-namespace platform::geom {
-class ColorTransform;
-}
+#include <cstdint>
 
 namespace platform::display {
 

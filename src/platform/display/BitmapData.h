@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/BitmapDataChannel.h"
+#include "platform/filters/Fwd.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -14,10 +15,6 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef union pixman_image pixman_image_t;
-
-namespace platform::filters {
-class BitmapFilter;
-}
 
 namespace platform::display {
 

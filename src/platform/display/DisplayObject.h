@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/filters/Fwd.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -12,10 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::filters {
-class BitmapFilter;
-}
 
 namespace platform::display {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/ui/Fwd.h"
 
 #include <memory>
-
-namespace platform::ui {
-class ContextMenu;
-}
 
 namespace platform::display {
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "platform/geom/Fwd.h"
 
-namespace platform::geom {
-class Matrix;
-class Rectangle;
-} // namespace platform::geom
+#include <memory>
 
 namespace platform::display {
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/events/Event.h"
-
-namespace platform::display {
-class InteractiveObject;
-}
 
 namespace platform::events {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Rectangle.h"
 
 #include <memory>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace platform::filters {
 

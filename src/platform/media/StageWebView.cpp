@@ -28,12 +28,11 @@ bool StageWebView::isSupported() {
 }
 
 display::Stage* StageWebView::stage() const {
-    return m_stagePresence.expired() ? nullptr : m_stage;
+    return m_stage.get();
 }
 
 void StageWebView::setStage(display::Stage* stage) {
-    m_stage = stage;
-    m_stagePresence = stage != nullptr ? stage->presence() : std::weak_ptr<const void>();
+    m_stage = events::WatchedPtr(stage);
     placePage();
 }
 
@@ -67,8 +66,7 @@ void StageWebView::loadURL(std::string_view url) {
 void StageWebView::dispose() {
     m_poster.cancel();
     m_backend.reset();
-    m_stage = nullptr;
-    m_stagePresence.reset();
+    m_stage = {};
 }
 
 void StageWebView::pageLoaded() {

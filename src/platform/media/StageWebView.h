@@ -2,7 +2,9 @@
 
 #include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/WatchedPtr.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/web/WebViewBackend.h"
 
@@ -10,10 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class Stage;
-}
 
 namespace platform::media {
 
@@ -59,8 +57,7 @@ private:
 
     GuardedPoster m_poster;
     std::unique_ptr<web::WebViewBackend> m_backend;
-    display::Stage* m_stage = nullptr;
-    std::weak_ptr<const void> m_stagePresence;
+    events::WatchedPtr<display::Stage> m_stage;
     geom::Rectangle m_viewPort;
     std::string m_location;
 };

@@ -59,11 +59,10 @@ void notify(const std::function<void(Args...)>& listener, const std::remove_cvre
 }
 } // namespace
 
-URLLoader::URLLoader(MainLoop& loop) : m_loop(loop) {}
+URLLoader::URLLoader(MainLoop& loop) : m_loop(loop), m_poster(loop) {}
 
 void URLLoader::load(const URLRequest& request) {
     close();
-    m_session = std::make_shared<const bool>(true);
     m_format = dataFormat;
     m_url = request.url;
     m_maxBytes = maxBytes;
@@ -83,7 +82,7 @@ void URLLoader::load(const URLRequest& request) {
 }
 
 void URLLoader::close() {
-    m_session.reset();
+    m_poster.cancel();
     m_transfer.reset();
 }
 
@@ -152,7 +151,7 @@ std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
 }
 
 void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
-    post([this, bytesLoaded, bytesTotal] {
+    m_poster.post([this, bytesLoaded, bytesTotal] {
         m_bytesLoaded = bytesLoaded;
         m_bytesTotal = bytesTotal;
         notify(listeners.progress, events::ProgressEvent{bytesLoaded, bytesTotal});
@@ -161,7 +160,8 @@ void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
 
 void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
     if (outcome.status != 0) {
-        post([this, status = outcome.status] { notify(listeners.httpStatus, events::HTTPStatusEvent{status}); });
+        m_poster.post(
+            [this, status = outcome.status] { notify(listeners.httpStatus, events::HTTPStatusEvent{status}); });
     }
     if (outcome.overCap) {
         postIOError(events::IOErrorEvent::transferFailed,
@@ -177,7 +177,7 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
         // libcurl's own text names the host and port it tried: the code's text says what failed.
         postIOError(events::IOErrorEvent::transferFailed, curl_easy_strerror(outcome.code), outcome.status);
     } else {
-        post([this] { complete(); });
+        m_poster.post([this] { complete(); });
     }
 }
 
@@ -199,25 +199,18 @@ void URLLoader::complete() {
 }
 
 void URLLoader::postIOError(int32_t errorID, std::string text, int32_t status) {
-    post([this, event = events::IOErrorEvent{errorID, std::move(text), status}] {
+    m_poster.post([this, event = events::IOErrorEvent{errorID, std::move(text), status}] {
         m_transfer.reset();
         notify(listeners.ioError, event);
     });
 }
 
 void URLLoader::postSecurityError(std::string text) {
-    post([this, event = events::SecurityErrorEvent{events::SecurityErrorEvent::addressRefused, std::move(text)}] {
-        m_transfer.reset();
-        notify(listeners.securityError, event);
-    });
-}
-
-void URLLoader::post(std::function<void()> event) {
-    m_loop.post([session = std::weak_ptr<const bool>(m_session), event = std::move(event)] {
-        if (!session.expired()) {
-            event();
-        }
-    });
+    m_poster.post(
+        [this, event = events::SecurityErrorEvent{events::SecurityErrorEvent::addressRefused, std::move(text)}] {
+            m_transfer.reset();
+            notify(listeners.securityError, event);
+        });
 }
 
 const std::string& URLLoader::text() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
 #include "platform/events/HTTPStatusEvent.h"
 #include "platform/events/IOErrorEvent.h"
@@ -69,12 +70,10 @@ private:
     void complete();
     void postIOError(int32_t errorID, std::string text, int32_t status);
     void postSecurityError(std::string text);
-    // Runs `event` between frames unless this load was closed or replaced in the meantime.
-    void post(std::function<void()> event);
 
     MainLoop& m_loop;
-    // Replaced by every load and dropped by close(): events of an older load find it gone.
-    std::shared_ptr<const bool> m_session;
+    // Cancelled by close(), so by every load too: events of an older load are skipped.
+    GuardedPoster m_poster;
     std::unique_ptr<CurlTransfer> m_transfer;
     URLLoaderDataFormat m_format = URLLoaderDataFormat::text;
     std::string m_url;

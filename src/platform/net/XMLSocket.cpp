@@ -26,7 +26,7 @@ void notify(const std::function<void(Args...)>& listener, const std::remove_cvre
 }
 } // namespace
 
-XMLSocket::XMLSocket(MainLoop& loop) : m_loop(loop) {}
+XMLSocket::XMLSocket(MainLoop& loop) : m_loop(loop), m_poster(loop) {}
 
 XMLSocket::~XMLSocket() {
     close();
@@ -37,7 +37,6 @@ bool XMLSocket::connect(std::string_view host, int32_t port) {
     if (host.empty() || host.find('\0') != std::string_view::npos || port < 1 || port > 65535) {
         return false;
     }
-    m_session = std::make_shared<const bool>(true);
     m_frameListener = m_loop.addEnterFrame([this] { poll(); });
     m_state = State::connecting;
     m_connectStarted = Clock::current().getTimer();
@@ -99,7 +98,7 @@ bool XMLSocket::send(std::string_view text) {
 
 void XMLSocket::close() {
     disconnect();
-    m_session.reset();
+    m_poster.cancel();
 }
 
 bool XMLSocket::connected() const {
@@ -135,7 +134,7 @@ void XMLSocket::pollConnecting() {
     }
     m_state = State::connected;
     m_addresses.clear();
-    post([this] { notify(listeners.connect); });
+    m_poster.post([this] { notify(listeners.connect); });
 }
 
 void XMLSocket::pollConnected() {
@@ -181,7 +180,7 @@ void XMLSocket::receive() {
         }
         if (count == 0) {
             disconnect();
-            post([this] { notify(listeners.close); });
+            m_poster.post([this] { notify(listeners.close); });
             return;
         }
         readThisFrame += static_cast<std::size_t>(count);
@@ -190,7 +189,7 @@ void XMLSocket::receive() {
         m_input.append(buffer, static_cast<std::size_t>(count));
         std::size_t start = 0;
         for (auto end = m_input.find('\0', appendedAt); end != std::string::npos; end = m_input.find('\0', start)) {
-            post([this, text = m_input.substr(start, end - start)] { notify(listeners.data, text); });
+            m_poster.post([this, text = m_input.substr(start, end - start)] { notify(listeners.data, text); });
             start = end + 1;
         }
         m_input.erase(0, start);
@@ -203,7 +202,7 @@ void XMLSocket::receive() {
 
 void XMLSocket::fail(std::string text) {
     disconnect();
-    post([this, event = events::IOErrorEvent{events::IOErrorEvent::socketFailed, std::move(text), 0}] {
+    m_poster.post([this, event = events::IOErrorEvent{events::IOErrorEvent::socketFailed, std::move(text), 0}] {
         notify(listeners.ioError, event);
     });
 }
@@ -220,14 +219,6 @@ void XMLSocket::disconnect() {
     m_lastFailure.clear();
     m_output.clear();
     m_input.clear();
-}
-
-void XMLSocket::post(std::function<void()> event) {
-    m_loop.post([session = std::weak_ptr<const bool>(m_session), event = std::move(event)] {
-        if (!session.expired()) {
-            event();
-        }
-    });
 }
 
 } // namespace platform::net

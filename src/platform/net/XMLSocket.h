@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
+#include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
 #include "platform/events/IOErrorEvent.h"
 
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,12 +70,11 @@ private:
     void receive();
     void fail(std::string text);
     void disconnect();
-    // Runs `event` between frames unless this connection was closed or replaced in the meantime.
-    void post(std::function<void()> event);
 
     MainLoop& m_loop;
+    // Cancelled by close(), so by every connect too: events of an older connection are skipped.
+    GuardedPoster m_poster;
     State m_state = State::closed;
-    std::shared_ptr<const bool> m_session;
     std::optional<MainLoop::ListenerId> m_frameListener;
     FileDescriptor m_socket;
     std::vector<Address> m_addresses;

@@ -2,6 +2,7 @@
 
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/RasterCache.h"
+#include "platform/events/Fwd.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFieldType.h"
@@ -11,11 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace platform::events {
-class KeyboardEvent;
-class MouseEvent;
-} // namespace platform::events
 
 namespace platform::text {
 

@@ -88,34 +88,34 @@ nlohmann::json windowBounds(const geom::Rectangle& screen) {
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop) : m_client(client), m_loop(loop) {}
 
 BrowserPage::~BrowserPage() {
-    if (m_browser && !m_window && !m_targetId.empty()) {
-        m_browser->send("Target.closeTarget", {{"targetId", m_targetId}});
+    if (m_browser && !m_opening.window && !m_opening.targetId.empty()) {
+        m_browser->send("Target.closeTarget", {{"targetId", m_opening.targetId}});
     }
     close();
 }
 
 void BrowserPage::load(const std::string& url) {
-    if (m_state == State::open) {
+    if (m_opening.state == State::open) {
         navigate(url);
         return;
     }
-    m_waiting.push_back({true, url});
-    if (m_state == State::closed) {
+    m_opening.waiting.push_back({true, url});
+    if (m_opening.state == State::closed) {
         open();
     }
 }
 
 void BrowserPage::evaluate(const std::string& code) {
     // Without a page there is nothing to run it in.
-    if (m_state == State::open) {
+    if (m_opening.state == State::open) {
         perform({false, code});
-    } else if (m_state == State::opening) {
-        m_waiting.push_back({false, code});
+    } else if (m_opening.state == State::opening) {
+        m_opening.waiting.push_back({false, code});
     }
 }
 
 void BrowserPage::proceed(const std::string& url) {
-    if (m_state != State::open) {
+    if (m_opening.state != State::open) {
         return;
     }
     if (!mayFollow(url)) {
@@ -138,23 +138,23 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 
 void BrowserPage::open() {
     const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
-    m_window = screen.has_value();
-    m_browser = m_window ? Browser::withWindow(m_loop, *screen) : Browser::headless(m_loop);
+    m_opening.window = screen.has_value();
+    m_browser = m_opening.window ? Browser::withWindow(m_loop, *screen) : Browser::headless(m_loop);
     if (!m_browser) {
-        m_waiting.clear();
+        m_opening.waiting.clear();
         m_client.failed("no web browser could be started", WebViewClient::pageLost);
         return;
     }
-    m_state = State::opening;
+    m_opening.state = State::opening;
     m_browser->addListener(this);
-    if (m_window) {
+    if (m_opening.window) {
         // The window's page is announced among the browser's targets.
         m_browser->send("Target.setDiscoverTargets", {{"discover", true}});
         return;
     }
     // Answered even after this page closed, so that a page the browser made too late is closed again.
     m_browser->send("Target.createTarget", {{"url", "about:blank"}}, {}, nullptr,
-                    [this, opening = std::weak_ptr<const bool>(m_opening),
+                    [this, opening = std::weak_ptr<const bool>(m_opening.token),
                      browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {
                         const std::string targetId = textOf(answer.result, "targetId");
                         if (opening.expired()) {
@@ -170,11 +170,11 @@ void BrowserPage::open() {
 }
 
 void BrowserPage::attach(const std::string& targetId) {
-    m_targetId = targetId;
+    m_opening.targetId = targetId;
     m_browser->send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {}, this,
                     [this](const DevToolsMessage& answer) {
-                        m_sessionId = textOf(answer.result, "sessionId");
-                        if (m_sessionId.empty()) {
+                        m_opening.sessionId = textOf(answer.result, "sessionId");
+                        if (m_opening.sessionId.empty()) {
                             lose("the web browser did not open a page");
                         } else {
                             prepare();
@@ -184,22 +184,22 @@ void BrowserPage::attach(const std::string& targetId) {
 
 // Everything is in place before the first address is sent, or the browser may load it first.
 void BrowserPage::prepare() {
-    m_preparing = preparingSteps;
+    m_opening.preparing = preparingSteps;
     const auto counted = [this](const DevToolsMessage& answer) {
         if (answer.error) {
             lose(formatText("the web browser did not prepare the page: {}", *answer.error));
-        } else if (--m_preparing == 0 && m_window) {
-            m_windowWaitStarted = std::chrono::steady_clock::now();
+        } else if (--m_opening.preparing == 0 && m_opening.window) {
+            m_opening.windowWaitStarted = std::chrono::steady_clock::now();
             awaitWindowPage();
-        } else if (m_preparing == 0) {
+        } else if (m_opening.preparing == 0) {
             opened();
         }
     };
-    m_browser->send("Page.enable", nlohmann::json::object(), m_sessionId, this, counted);
+    m_browser->send("Page.enable", nlohmann::json::object(), m_opening.sessionId, this, counted);
     // Bindings work only with the runtime domain on.
-    m_browser->send("Runtime.enable", nlohmann::json::object(), m_sessionId, this, counted);
-    m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_sessionId, this, counted);
-    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_sessionId, this,
+    m_browser->send("Runtime.enable", nlohmann::json::object(), m_opening.sessionId, this, counted);
+    m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
+    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
 }
 
@@ -209,12 +209,12 @@ void BrowserPage::awaitWindowPage() {
     m_browser->send(
         "Runtime.evaluate",
         {{"expression", loadedAddress(BrowserProcess::windowPage)}, {"awaitPromise", true}, {"returnByValue", true}},
-        m_sessionId, this, [this](const DevToolsMessage& answer) {
+        m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
             // Before the first page is in, the address is another one, or the promise is lost with
             // the document it was made in.
             if (textOf(memberOf(answer.result, "result"), "value") == BrowserProcess::windowPage) {
                 opened();
-            } else if (std::chrono::steady_clock::now() - m_windowWaitStarted > Browser::answerLimit()) {
+            } else if (std::chrono::steady_clock::now() - m_opening.windowWaitStarted > Browser::answerLimit()) {
                 lose("the web browser did not open a page");
             } else {
                 awaitWindowPage();
@@ -223,18 +223,18 @@ void BrowserPage::awaitWindowPage() {
 }
 
 void BrowserPage::opened() {
-    m_state = State::open;
-    if (m_window) {
+    m_opening.state = State::open;
+    if (m_opening.window) {
         m_browser->send("Target.setDiscoverTargets", {{"discover", false}});
-        m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
+        m_browser->send("Browser.getWindowForTarget", {{"targetId", m_opening.targetId}}, {}, this,
                         [this](const DevToolsMessage& answer) {
-                            m_windowId = DevToolsMessage::integerOf(answer.result, "windowId");
+                            m_opening.windowId = DevToolsMessage::integerOf(answer.result, "windowId");
                             placeWindow();
                         });
         // The window follows the stage's place on the screen.
         m_frameListener = m_loop.addEnterFrame([this] { placeWindow(); });
     }
-    const auto waiting = std::exchange(m_waiting, {});
+    const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
         perform(step);
     }
@@ -246,7 +246,7 @@ void BrowserPage::perform(const Step& step) {
         return;
     }
     m_browser->send(
-        "Runtime.evaluate", {{"expression", step.text}}, m_sessionId, this, [](const DevToolsMessage& answer) {
+        "Runtime.evaluate", {{"expression", step.text}}, m_opening.sessionId, this, [](const DevToolsMessage& answer) {
             const auto& details = memberOf(answer.result, "exceptionDetails");
             if (!details.is_object()) {
                 return;
@@ -259,7 +259,7 @@ void BrowserPage::perform(const Step& step) {
 }
 
 void BrowserPage::navigate(const std::string& url) {
-    m_browser->send("Page.navigate", {{"url", url}}, m_sessionId, this, [this](const DevToolsMessage& answer) {
+    m_browser->send("Page.navigate", {{"url", url}}, m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
         const std::string failure = answer.error ? *answer.error : textOf(answer.result, "errorText");
         // An aborted load was replaced by another one.
         if (!failure.empty() && failure != "net::ERR_ABORTED") {
@@ -276,36 +276,38 @@ bool BrowserPage::mayFollow(const std::string& url) const {
 }
 
 void BrowserPage::placeWindow() {
-    if (!m_windowId || m_state != State::open) {
+    if (!m_opening.windowId || m_opening.state != State::open) {
         return;
     }
     const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
-    if (m_shownAt == screen) {
+    if (m_opening.shownAt == screen) {
         return;
     }
-    m_shownAt = screen;
+    m_opening.shownAt = screen;
     if (!screen) {
         m_browser->send("Browser.setWindowBounds",
-                        {{"windowId", *m_windowId}, {"bounds", {{"windowState", "minimized"}}}});
+                        {{"windowId", *m_opening.windowId}, {"bounds", {{"windowState", "minimized"}}}});
         return;
     }
-    m_browser->send("Browser.setWindowBounds", {{"windowId", *m_windowId}, {"bounds", {{"windowState", "normal"}}}});
+    m_browser->send("Browser.setWindowBounds",
+                    {{"windowId", *m_opening.windowId}, {"bounds", {{"windowState", "normal"}}}});
     // The page, not the window with its frame, covers the area: the window is sized around the page, then
     // moved up and left by its frame.
-    m_browser->send("Browser.setContentsSize",
-                    {{"windowId", *m_windowId}, {"width", whole(screen->width)}, {"height", whole(screen->height)}}, {},
-                    this, [this, screen = *screen](const DevToolsMessage& answer) {
-                        if (answer.error) {
-                            m_browser->send("Browser.setWindowBounds",
-                                            {{"windowId", *m_windowId}, {"bounds", windowBounds(screen)}});
-                        } else {
-                            moveWindow(screen);
-                        }
-                    });
+    m_browser->send(
+        "Browser.setContentsSize",
+        {{"windowId", *m_opening.windowId}, {"width", whole(screen->width)}, {"height", whole(screen->height)}}, {},
+        this, [this, screen = *screen](const DevToolsMessage& answer) {
+            if (answer.error) {
+                m_browser->send("Browser.setWindowBounds",
+                                {{"windowId", *m_opening.windowId}, {"bounds", windowBounds(screen)}});
+            } else {
+                moveWindow(screen);
+            }
+        });
 }
 
 void BrowserPage::moveWindow(const geom::Rectangle& screen) {
-    m_browser->send("Browser.getWindowForTarget", {{"targetId", m_targetId}}, {}, this,
+    m_browser->send("Browser.getWindowForTarget", {{"targetId", m_opening.targetId}}, {}, this,
                     [this, screen](const DevToolsMessage& answer) {
                         const auto& bounds = memberOf(answer.result, "bounds");
                         const auto width = DevToolsMessage::integerOf(bounds, "width");
@@ -318,7 +320,7 @@ void BrowserPage::moveWindow(const geom::Rectangle& screen) {
                         const long titleBar = std::max(0L, static_cast<long>(*height) - whole(screen.height) - border);
                         m_browser->send(
                             "Browser.setWindowBounds",
-                            {{"windowId", *m_windowId},
+                            {{"windowId", *m_opening.windowId},
                              {"bounds", {{"left", whole(screen.x) - border}, {"top", whole(screen.y) - titleBar}}}});
                     });
 }
@@ -332,14 +334,14 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
         onBrowserLevelEvent(event);
         return;
     }
-    if (event.sessionId != m_sessionId) {
+    if (event.sessionId != m_opening.sessionId) {
         return;
     }
     if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {
         m_client.failed("the page crashed", WebViewClient::pageLost);
-    } else if (m_state == State::open) {
+    } else if (m_opening.state == State::open) {
         onPageEvent(event);
     }
 }
@@ -347,20 +349,20 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
 // The documents before the page opened are none of the view's.
 void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     if (event.method == "Page.loadEventFired") {
-        if (!m_errorPage) {
+        if (!m_opening.errorPage) {
             m_client.pageLoaded();
         }
     } else if (event.method == "Page.frameNavigated") {
         onFrameNavigated(memberOf(event.params, "frame"));
     } else if (event.method == "Page.navigatedWithinDocument") {
-        if (textOf(event.params, "frameId") == m_targetId) {
+        if (textOf(event.params, "frameId") == m_opening.targetId) {
             m_location = textOf(event.params, "url");
             m_client.locationChanged(m_location);
         }
     } else if (event.method == "Runtime.bindingCalled") {
         // Only the top document's own world speaks for the page: frames inside it may not move it.
-        if (textOf(event.params, "name") == navigationBinding && m_topContext &&
-            DevToolsMessage::integerOf(event.params, "executionContextId") == m_topContext) {
+        if (textOf(event.params, "name") == navigationBinding && m_opening.topContext &&
+            DevToolsMessage::integerOf(event.params, "executionContextId") == m_opening.topContext) {
             m_client.locationChanging(textOf(event.params, "payload"));
         }
     }
@@ -369,11 +371,12 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
 void BrowserPage::onBrowserLevelEvent(const DevToolsMessage& event) {
     if (event.method == "Target.targetCreated") {
         const auto& info = memberOf(event.params, "targetInfo");
-        if (m_window && m_state == State::opening && m_targetId.empty() && textOf(info, "type") == "page") {
+        if (m_opening.window && m_opening.state == State::opening && m_opening.targetId.empty() &&
+            textOf(info, "type") == "page") {
             attach(textOf(info, "targetId"));
         }
     } else if (event.method == "Target.detachedFromTarget") {
-        if (!m_sessionId.empty() && textOf(event.params, "sessionId") == m_sessionId) {
+        if (!m_opening.sessionId.empty() && textOf(event.params, "sessionId") == m_opening.sessionId) {
             lose("the page was closed");
         }
     }
@@ -383,8 +386,8 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
     if (!frame.is_object() || frame.contains("parentId")) {
         return;
     }
-    m_errorPage = !memberOf(frame, "unreachableUrl").is_null();
-    if (!m_errorPage) {
+    m_opening.errorPage = !memberOf(frame, "unreachableUrl").is_null();
+    if (!m_opening.errorPage) {
         m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
         m_client.locationChanged(m_location);
     }
@@ -392,8 +395,8 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
 
 void BrowserPage::onContextCreated(const nlohmann::json& context) {
     const auto& details = memberOf(context, "auxData");
-    if (textOf(details, "frameId") == m_targetId && memberOf(details, "isDefault") == true) {
-        m_topContext = DevToolsMessage::integerOf(context, "id");
+    if (textOf(details, "frameId") == m_opening.targetId && memberOf(details, "isDefault") == true) {
+        m_opening.topContext = DevToolsMessage::integerOf(context, "id");
     }
 }
 
@@ -416,17 +419,7 @@ void BrowserPage::close() {
         m_browser->forget(this);
         m_browser.reset();
     }
-    m_opening = std::make_shared<const bool>(true);
-    m_state = State::closed;
-    m_window = false;
-    m_targetId.clear();
-    m_sessionId.clear();
-    m_preparing = 0;
-    m_waiting.clear();
-    m_errorPage = false;
-    m_topContext.reset();
-    m_windowId.reset();
-    m_shownAt.reset();
+    m_opening = {};
 }
 
 } // namespace platform::web

@@ -44,6 +44,24 @@ private:
         bool navigate; // otherwise code to run
         std::string text;
     };
+    // What one opening of the page knows, from its first address until it closes.
+    struct Opening {
+        // Answers to an earlier opening find it expired.
+        std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
+        State state = State::closed;
+        bool window = false;
+        std::string targetId;
+        std::string sessionId;
+        int preparing = 0;
+        std::chrono::steady_clock::time_point windowWaitStarted;
+        std::vector<Step> waiting;
+        // The document shown is the browser's error page for an address that could not be loaded.
+        bool errorPage = false;
+        // The script world of the top document, the one whose reports count.
+        std::optional<std::int64_t> topContext;
+        std::optional<std::int64_t> windowId;
+        std::optional<std::optional<geom::Rectangle>> shownAt;
+    };
 
     void open();
     void attach(const std::string& targetId);
@@ -68,23 +86,10 @@ private:
     WebViewClient& m_client;
     MainLoop& m_loop;
     std::shared_ptr<Browser> m_browser;
-    // Replaced whenever the page closes: answers to an earlier opening find it expired.
-    std::shared_ptr<const bool> m_opening = std::make_shared<const bool>(true);
-    State m_state = State::closed;
-    bool m_window = false;
-    std::string m_targetId;
-    std::string m_sessionId;
-    int m_preparing = 0;
-    std::chrono::steady_clock::time_point m_windowWaitStarted;
-    std::vector<Step> m_waiting;
+    // Started afresh whenever the page closes.
+    Opening m_opening;
     std::string m_location;
-    // The document shown is the browser's error page for an address that could not be loaded.
-    bool m_errorPage = false;
-    // The script world of the top document, the one whose reports count.
-    std::optional<std::int64_t> m_topContext;
     std::optional<geom::Rectangle> m_area;
-    std::optional<std::int64_t> m_windowId;
-    std::optional<std::optional<geom::Rectangle>> m_shownAt;
     std::optional<MainLoop::ListenerId> m_frameListener;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/AssetValue.h"
@@ -17,10 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::assets {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-
-namespace platform::display {
-class ClipPackage;
-}
 
 namespace quorvent::assets {
 

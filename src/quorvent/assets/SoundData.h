@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/media/Fwd.h"
 #include "platform/utils/ByteArray.h"
 
 #include <memory>
 #include <string>
-
-namespace platform::media {
-class Sound;
-}
 
 namespace quorvent::assets {
 

@@ -1,99 +1,39 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/assets/Fwd.h"
+#include "quorvent/assets/factory/Fwd.h"
+#include "quorvent/assets/storage/Fwd.h"
+#include "quorvent/core/Fwd.h"
 #include "quorvent/core/fsm/engine/EsmProvider.h"
+#include "quorvent/core/system/Fwd.h"
+#include "quorvent/gui/loadingscreen/Fwd.h"
+#include "quorvent/gui/popUp/Fwd.h"
+#include "quorvent/iso/animation/Fwd.h"
+#include "quorvent/iso/composition/Fwd.h"
+#include "quorvent/iso/depth/Fwd.h"
+#include "quorvent/iso/factory/Fwd.h"
+#include "quorvent/iso/model/Fwd.h"
+#include "quorvent/iso/motion/Fwd.h"
+#include "quorvent/iso/render/Fwd.h"
+#include "quorvent/iso/scene/Fwd.h"
 #include "quorvent/signals/Listener.h"
+#include "quorvent/standard/audio/Fwd.h"
+#include "quorvent/standard/camera/Fwd.h"
+#include "quorvent/standard/file/text/Fwd.h"
+#include "quorvent/standard/input/Fwd.h"
+#include "quorvent/standard/input/utils/Fwd.h"
+#include "quorvent/standard/interaction/Fwd.h"
+#include "quorvent/standard/layer/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
+#include "quorvent/standard/loading/Fwd.h"
+#include "quorvent/standard/scripts/Fwd.h"
+#include "quorvent/tools/time/tick/Fwd.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::assets::factory {
-class LoaderFactory;
-}
-namespace quorvent::assets::storage {
-class IStorageProtocol;
-}
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::core::system {
-class System;
-}
-namespace quorvent::gui::loadingscreen {
-class ILoadingScreen;
-}
-namespace quorvent::gui::popUp {
-class PopUpSystem;
-}
-namespace quorvent::iso::animation {
-class AnimationSystem;
-}
-namespace quorvent::iso::composition {
-class CompositionSystem;
-}
-namespace quorvent::iso::depth {
-class DepthSortSystem;
-}
-namespace quorvent::iso::factory {
-class EntityCreator;
-}
-namespace quorvent::iso::model {
-class ModelLibrary;
-class ModelLoaderFactory;
-} // namespace quorvent::iso::model
-namespace quorvent::iso::motion {
-class PathfindingSystem;
-}
-namespace quorvent::iso::render {
-class RenderSystem;
-}
-namespace quorvent::iso::scene {
-class SceneSystem;
-}
-namespace quorvent::standard::audio {
-class AudioSystem;
-}
-namespace quorvent::standard::camera {
-class Camera;
-}
-namespace quorvent::standard::file::text {
-class TextLibrary;
-class TextLoaderFactory;
-} // namespace quorvent::standard::file::text
-namespace quorvent::standard::input {
-class InputSystem;
-}
-namespace quorvent::standard::input::utils {
-class KeyPoll;
-struct ScenePointer;
-} // namespace quorvent::standard::input::utils
-namespace quorvent::standard::interaction {
-class InteractionSystem;
-}
-namespace quorvent::standard::layer {
-class DisplayLayerSystem;
-}
-namespace quorvent::standard::layer::components {
-class DisplayLayer;
-}
-namespace quorvent::standard::loading {
-class LoadingSystem;
-class ParsingSystem;
-class ProgressSystem;
-} // namespace quorvent::standard::loading
-namespace quorvent::standard::scripts {
-class ScriptSystem;
-}
-namespace quorvent::tools::time::tick {
-class ITickProvider;
-}
 
 namespace quorvent::iso {
 

@@ -3,16 +3,13 @@
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/log/IScriptLoggable.h"
 #include "quorvent/scripts/log/SeNodeLogData.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace quorvent::standard::scripts::components {
-class ModuleScript;
-}
 
 namespace quorvent::scripts {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/scripts/log/IScriptLoggable.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/tools/container/ClassKey.h"
 
 #include <deque>
@@ -8,10 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace quorvent::standard::scripts::components {
-class ModuleScript;
-}
 
 namespace quorvent::scripts {
 

@@ -1,29 +1,17 @@
 #pragma once
 
+#include "quorvent/assets/Fwd.h"
 #include "quorvent/assets/factory/LoadOptions.h"
+#include "quorvent/assets/parser/Fwd.h"
+#include "quorvent/core/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/standard/loading/components/Fwd.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::assets::parser {
-class IParser;
-}
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::standard::loading::components {
-class AssetsLoader;
-class Parser;
-} // namespace quorvent::standard::loading::components
 
 namespace quorvent::assets::factory {
 

@@ -3,6 +3,7 @@
 #include "platform/amf/Amf3Value.h"
 #include "quorvent/standard/file/csv/DataCsv.h"
 #include "quorvent/standard/file/csv/ParserCsv.h"
+#include "quorvent/standard/file/text/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,10 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-namespace quorvent::standard::file::text {
-class TextFile;
-}
 
 namespace quorvent::assets::storage {
 

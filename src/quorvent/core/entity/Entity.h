@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
@@ -11,10 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::core::entity {
 

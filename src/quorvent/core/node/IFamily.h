@@ -1,10 +1,7 @@
 #pragma once
 
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-namespace quorvent::core::entity {
-class Entity;
-}
 
 namespace quorvent::core::node {
 

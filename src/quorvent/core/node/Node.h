@@ -1,8 +1,6 @@
 #pragma once
 
-namespace quorvent::core::entity {
-class Entity;
-}
+#include "quorvent/core/entity/Fwd.h"
 
 namespace quorvent::core::node {
 

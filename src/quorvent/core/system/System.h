@@ -1,12 +1,9 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <cstdint>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::core::system {
 

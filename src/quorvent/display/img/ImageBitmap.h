@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 
 #include <memory>
-
-namespace platform::display {
-class Bitmap;
-}
 
 namespace quorvent::display::img {
 

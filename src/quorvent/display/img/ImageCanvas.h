@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::display::img {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstdint>
 #include <memory>
-
-namespace platform::display {
-class BitmapData;
-class DisplayObject;
-} // namespace platform::display
 
 namespace quorvent::display::img {
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "quorvent/display/img/ImageInterface.h"
 
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class Bitmap;
-}
 
 namespace quorvent::display::img {
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 
 #include <memory>
 #include <string_view>
-
-namespace platform::display {
-class MovieClip;
-}
 
 namespace quorvent::display::img {
 

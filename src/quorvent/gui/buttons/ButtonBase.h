@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/gui/buttons/ButtonOptions.h"
 
 #include <cstdint>
@@ -9,10 +10,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-namespace platform::display {
-class MovieClip;
-}
 
 namespace quorvent::gui::buttons {
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/events/Fwd.h"
 #include "quorvent/gui/buttons/ButtonBase.h"
 
 #include <memory>
 #include <vector>
-
-namespace platform::events {
-class MouseEvent;
-}
 
 namespace quorvent::gui::buttons {
 

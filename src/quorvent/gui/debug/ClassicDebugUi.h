@@ -1,20 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
 #include "quorvent/gui/debug/IDebugUi.h"
+#include "quorvent/standard/debug/components/Fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class Sprite;
-}
-namespace platform::text {
-class TextField;
-}
-namespace quorvent::standard::debug::components {
-class DebugAction;
-}
 
 namespace quorvent::gui::debug {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class DisplayObject;
-}
 
 namespace quorvent::gui::debug {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <optional>
 #include <string_view>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
 
 namespace quorvent::gui::loadingscreen {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/text/Fwd.h"
 #include "quorvent/gui/loadingscreen/LoadingScreen.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform::text {
-class TextField;
-}
 
 namespace quorvent::gui::loadingscreen {
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/gui/popUp/components/PopUp.h"
 #include "quorvent/gui/popUp/nodes/PopUpNode.h"
+#include "quorvent/standard/layer/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
 #include "quorvent/tools/container/Pair.h"
 
 #include <map>
@@ -12,18 +15,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace platform::display {
-class DisplayObject;
-class DisplayObjectContainer;
-} // namespace platform::display
-
-namespace quorvent::standard::layer {
-class DisplayLayerSystem;
-namespace components {
-class DisplayLayer;
-}
-} // namespace quorvent::standard::layer
 
 namespace quorvent::gui::popUp {
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/display/Graphics.h"
+#include "platform/text/Fwd.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
 
 #include <memory>
-
-namespace platform::text {
-class TextField;
-}
 
 namespace quorvent::gui::stats {
 

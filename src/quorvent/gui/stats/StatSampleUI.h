@@ -1,20 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/display/Sprite.h"
+#include "platform/text/Fwd.h"
+#include "quorvent/tools/math/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class Shape;
-}
-namespace platform::text {
-class TextField;
-}
-namespace quorvent::tools::math {
-class StatSample;
-}
 
 namespace quorvent::gui::stats {
 

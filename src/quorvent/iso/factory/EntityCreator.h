@@ -1,7 +1,11 @@
 #pragma once
 
 #include "quorvent/assets/AssetsType.h"
+#include "quorvent/assets/Fwd.h"
+#include "quorvent/core/Fwd.h"
 #include "quorvent/core/entity/Entity.h"
+#include "quorvent/iso/model/Fwd.h"
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/tools/math/Point.h"
 
 #include <memory>
@@ -9,19 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::iso::model {
-class ModelComponentFactory;
-}
-namespace quorvent::standard::graph::core {
-class Graph;
-}
 
 namespace quorvent::iso::factory {
 

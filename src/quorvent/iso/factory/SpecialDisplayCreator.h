@@ -1,13 +1,10 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/core/entity/Entity.h"
 
 #include <memory>
 #include <string_view>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::iso::factory {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/core/entity/Entity.h"
+#include "quorvent/iso/composition/utils/Fwd.h"
 #include "quorvent/iso/model/ModelType.h"
 #include "quorvent/tools/container/Pool.h"
 
@@ -8,10 +9,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-
-namespace quorvent::iso::composition::utils {
-class ComposerProvider;
-}
 
 namespace quorvent::iso::model {
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
+#include "quorvent/display/img/spriteSheet/Fwd.h"
+#include "quorvent/iso/composition/utils/Fwd.h"
 #include "quorvent/iso/composition/utils/layer/ZLayer.h"
 #include "quorvent/iso/composition/utils/zmap/ZMap.h"
 #include "quorvent/iso/model/CompModelContainer.h"
@@ -13,18 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
-
-namespace quorvent::display::img::spriteSheet {
-class SpriteSheetManager;
-}
-
-namespace quorvent::iso::composition::utils {
-class CompositionManager;
-}
 
 namespace quorvent::iso::model {
 

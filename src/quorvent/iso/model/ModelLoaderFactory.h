@@ -1,22 +1,15 @@
 #pragma once
 
+#include "quorvent/assets/Fwd.h"
+#include "quorvent/assets/factory/Fwd.h"
 #include "quorvent/iso/model/ModelXmlData.h"
+#include "quorvent/iso/model/descriptor/Fwd.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-
-namespace quorvent::assets {
-class ExtractionBudget;
-}
-namespace quorvent::assets::factory {
-class LoaderFactory;
-}
-namespace quorvent::iso::model::descriptor {
-class IReaderFactory;
-}
 
 namespace quorvent::iso::model {
 

@@ -1,24 +1,15 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/system/ListIteratingSystem.h"
 #include "quorvent/iso/motion/nodes/PathfindingNode.h"
+#include "quorvent/iso/scene/Fwd.h"
+#include "quorvent/standard/camera/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
 #include "quorvent/tools/math/Point3D.h"
 
 #include <memory>
 #include <vector>
-
-namespace platform::display {
-class Sprite;
-}
-namespace quorvent::iso::scene {
-class SceneParameters;
-}
-namespace quorvent::standard::camera {
-class Camera;
-}
-namespace quorvent::standard::layer::components {
-class DisplayLayer;
-}
 
 namespace quorvent::iso::motion {
 

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/iso/render/RenderSystem.h"
 #include "quorvent/iso/render/nodes/BlitRenderNode.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace platform::display {
-class Bitmap;
-class BitmapData;
-} // namespace platform::display
 
 namespace quorvent::iso::render {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/iso/render/RenderSystem.h"
 #include "quorvent/iso/render/nodes/FlashRenderNode.h"
 #include "quorvent/signals/Listener.h"
@@ -7,11 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace platform::display {
-class DisplayObject;
-class Sprite;
-} // namespace platform::display
 
 namespace quorvent::iso::render {
 

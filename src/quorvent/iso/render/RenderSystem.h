@@ -1,20 +1,14 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/iso/render/nodes/RefPointNode.h"
+#include "quorvent/standard/camera/Fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
-
-namespace quorvent::standard::camera {
-class Camera;
-}
 
 namespace quorvent::iso::render {
 

@@ -6,6 +6,7 @@
 #include "quorvent/iso/scene/SceneParameters.h"
 #include "quorvent/iso/scene/SceneryItem.h"
 #include "quorvent/iso/scene/SpriteItem.h"
+#include "quorvent/standard/graph/core/Fwd.h"
 
 #include <pugixml.hpp>
 
@@ -14,10 +15,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-namespace quorvent::standard::graph::core {
-class GraphManager;
-}
 
 namespace quorvent::iso::scene {
 

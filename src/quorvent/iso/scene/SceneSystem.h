@@ -1,38 +1,23 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
+#include "quorvent/iso/factory/Fwd.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/scene/nodes/AvatarNode.h"
 #include "quorvent/iso/scene/nodes/SceneNode.h"
 #include "quorvent/signals/Listener.h"
 #include "quorvent/signals/Signal.h"
+#include "quorvent/standard/camera/Fwd.h"
+#include "quorvent/standard/components/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
+#include "quorvent/standard/loading/Fwd.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class Sprite;
-}
-namespace quorvent::standard::components {
-class Display;
-}
-namespace quorvent::standard::camera {
-class Camera;
-}
-namespace quorvent::standard::layer::components {
-class DisplayLayer;
-}
-namespace quorvent::standard::loading {
-class ProgressSystem;
-}
-namespace quorvent::iso::factory {
-class EntityCreator;
-}
-namespace quorvent::iso::model {
-class ModelLoaderFactory;
-}
 
 namespace quorvent::iso::scene {
 

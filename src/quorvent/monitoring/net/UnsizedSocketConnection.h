@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/Fwd.h"
 #include "quorvent/monitoring/net/UnsizedSocketProtocol.h"
 
 #include <cstddef>
@@ -9,10 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::net {
-class XMLSocket;
-}
 
 namespace quorvent::monitoring::net {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/Fwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -8,10 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::net {
-class XMLSocket;
-}
 
 namespace quorvent::monitoring::net {
 

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/net/Fwd.h"
 #include "quorvent/monitoring/LogProcessing.h"
+#include "quorvent/monitoring/net/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::net {
-class XMLSocket;
-}
-namespace quorvent::monitoring::net {
-class UnsizedSocketConnection;
-}
 
 namespace quorvent::monitoring::process {
 

@@ -4,15 +4,12 @@
 #include "quorvent/scripts/log/IScriptLoggable.h"
 #include "quorvent/scripts/log/SeNodeLogData.h"
 #include "quorvent/signals/Signal.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace quorvent::standard::scripts::components {
-class ModuleScript;
-}
 
 namespace quorvent::scripts::actions {
 

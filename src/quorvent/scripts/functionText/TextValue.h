@@ -1,16 +1,13 @@
 #pragma once
 
 #include "quorvent/scripts/Component.h"
+#include "quorvent/standard/file/text/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace quorvent::standard::file::text {
-class TextLibrary;
-}
 
 namespace quorvent::scripts::functionText {
 

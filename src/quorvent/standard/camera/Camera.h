@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
@@ -7,6 +8,7 @@
 #include "platform/geom/Point.h"
 #include "quorvent/standard/camera/MovementMode.h"
 #include "quorvent/standard/camera/ZoomMode.h"
+#include "quorvent/standard/components/Fwd.h"
 #include "quorvent/tools/math/Rectangle.h"
 
 #include <pugixml.hpp>
@@ -17,14 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class Stage;
-}
-
-namespace quorvent::standard::components {
-class Position2d;
-}
 
 namespace quorvent::standard::camera {
 

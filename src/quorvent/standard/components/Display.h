@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/display/img/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/assets/WithOffset.h"
@@ -7,10 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-
-namespace quorvent::display::img {
-class ImageFilters;
-}
 
 namespace quorvent::standard::components {
 

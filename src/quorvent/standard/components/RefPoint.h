@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "platform/display/Fwd.h"
 
-namespace platform::display {
-class Bitmap;
-}
+#include <memory>
 
 namespace quorvent::standard::components {
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/core/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/core/node/Fwd.h"
 #include "quorvent/core/system/System.h"
+#include "quorvent/gui/debug/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,23 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::core::node {
-template <class NodeT>
-class NodeList;
-}
-namespace quorvent::gui::debug {
-class IDebugUi;
-}
 
 namespace quorvent::standard::debug {
 

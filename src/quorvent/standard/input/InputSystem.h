@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/WatchedPtr.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
+#include "quorvent/standard/camera/Fwd.h"
 #include "quorvent/standard/input/nodes/KeyboardMultiNode.h"
 #include "quorvent/standard/input/nodes/KeyboardNode.h"
 #include "quorvent/standard/input/utils/KeyPoll.h"
@@ -12,14 +14,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace platform::display {
-class DisplayObject;
-}
-
-namespace quorvent::standard::camera {
-class Camera;
-}
 
 namespace quorvent::standard::input {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/events/EventListener.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/node/NodeList.h"
@@ -17,15 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::display {
-class Sprite;
-class Stage;
-} // namespace platform::display
-
-namespace platform::events {
-class Event;
-}
 
 namespace quorvent::standard::layer {
 

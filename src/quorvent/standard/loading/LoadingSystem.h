@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/assets/storage/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/signals/Listener.h"
@@ -9,13 +11,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::assets::storage {
-class IStorageProtocol;
-}
 
 namespace quorvent::standard::loading {
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
+#include "quorvent/gui/loadingscreen/Fwd.h"
 #include "quorvent/signals/Listener.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/standard/loading/nodes/ProgressNode.h"
@@ -9,13 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
-namespace quorvent::gui::loadingscreen {
-class ILoadingScreen;
-}
 
 namespace quorvent::standard::loading {
 

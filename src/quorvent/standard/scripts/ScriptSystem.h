@@ -3,6 +3,7 @@
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/signals/Listener.h"
+#include "quorvent/standard/file/text/Fwd.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/standard/scripts/nodes/ProjectScriptNode.h"
 #include "quorvent/standard/scripts/nodes/ScriptClickNode.h"
@@ -11,11 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::standard::file::text {
-class TextLibrary;
-class TextLoaderFactory;
-} // namespace quorvent::standard::file::text
 
 namespace quorvent::standard::scripts {
 

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
 
 #include <memory>
 #include <string_view>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::text {
-class TextField;
-}
 
 namespace quorvent::tools::assets {
 

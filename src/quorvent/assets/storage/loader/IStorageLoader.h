@@ -1,13 +1,10 @@
 #pragma once
 
 #include "quorvent/assets/AssetValue.h"
+#include "quorvent/assets/storage/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <string>
-
-namespace quorvent::assets::storage {
-class IStorageProtocol;
-}
 
 namespace quorvent::assets::storage::loader {
 

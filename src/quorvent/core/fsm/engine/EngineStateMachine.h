@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/core/fsm/engine/EngineState.h"
 #include "quorvent/signals/Signal.h"
 
@@ -8,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::core::fsm::engine {
 

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/display/img/Fwd.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class BitmapData;
-}
-
-namespace quorvent::display::img {
-class ImageSpriteSheet;
-}
 
 namespace quorvent::display::img::spriteSheet {
 

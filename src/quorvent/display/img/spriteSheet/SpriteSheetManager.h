@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/display/img/Fwd.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheetInfo.h"
 
 #include <cstdint>
@@ -8,14 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
-
-namespace quorvent::display::img {
-class ImageSpriteSheet;
-}
 
 namespace quorvent::display::img::spriteSheet {
 

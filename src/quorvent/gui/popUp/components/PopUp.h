@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/gui/popUp/utils/ITransition.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/standard/layer/utils/Anchor.h"
@@ -8,10 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
 
 namespace quorvent::gui::popUp::components {
 

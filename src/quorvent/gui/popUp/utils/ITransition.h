@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <memory>
-
-namespace platform::display {
-class DisplayObject;
-}
 
 namespace quorvent::gui::popUp::utils {
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "quorvent/display/img/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/tools/assets/WithOffset.h"
 #include "quorvent/tools/math/Rectangle.h"
 
 #include <memory>
 #include <vector>
-
-namespace quorvent::display::img {
-class ImageFilters;
-}
 
 namespace quorvent::iso::composition::utils {
 

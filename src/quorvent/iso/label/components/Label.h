@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/Fwd.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
 #include "quorvent/display/img/ImageInterface.h"
@@ -10,10 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace platform::text {
-class TextField;
-}
 
 namespace quorvent::iso::label::components {
 

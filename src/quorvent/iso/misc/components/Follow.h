@@ -1,17 +1,10 @@
 #pragma once
 
-#include <memory>
+#include "quorvent/iso/depth/components/Fwd.h"
+#include "quorvent/standard/components/Fwd.h"
+#include "quorvent/tools/math/Fwd.h"
 
-namespace quorvent::tools::math {
-class Point;
-}
-namespace quorvent::standard::components {
-class Display;
-class Position2d;
-} // namespace quorvent::standard::components
-namespace quorvent::iso::depth::components {
-class IsoDepth;
-}
+#include <memory>
 
 namespace quorvent::iso::misc::components {
 

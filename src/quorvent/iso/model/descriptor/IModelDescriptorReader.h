@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "quorvent/iso/model/storer/Fwd.h"
 
-namespace quorvent::iso::model::storer {
-class ModelStorer;
-}
+#include <memory>
 
 namespace quorvent::iso::model::descriptor {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/descriptor/IModelDescriptorReader.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace quorvent::iso::model {
-class ModelLibrary;
-}
 
 namespace quorvent::iso::model::descriptor {
 

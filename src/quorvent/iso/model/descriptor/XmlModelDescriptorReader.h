@@ -1,7 +1,10 @@
 #pragma once
 
+#include "quorvent/display/img/Fwd.h"
 #include "quorvent/iso/animation/utils/AnimationInfo.h"
+#include "quorvent/iso/composition/utils/Fwd.h"
 #include "quorvent/iso/model/ComposedModel.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/IsoAssetModel.h"
 #include "quorvent/iso/model/descriptor/IModelDescriptorReader.h"
 #include "quorvent/iso/model/descriptor/resource/IResourceReader.h"
@@ -15,18 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::display::img {
-class ImageInterface;
-}
-namespace quorvent::iso::composition::utils {
-class CompositionManager;
-}
-
-namespace quorvent::iso::model {
-class ModelData;
-class ModelLibrary;
-} // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::descriptor {
 

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "quorvent/assets/Fwd.h"
 #include "quorvent/assets/parser/IParser.h"
 #include "quorvent/display/img/ImageInterface.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/tools/assets/WithOffset.h"
 
 #include <memory>
 #include <string>
-
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::iso::model {
-class ModelLibrary;
-}
 
 namespace quorvent::iso::model::parser {
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/iso/model/parser/ModelParser.h"
 
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class MovieClip;
-}
 
 namespace quorvent::iso::model::parser {
 

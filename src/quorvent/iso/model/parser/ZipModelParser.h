@@ -1,6 +1,10 @@
 #pragma once
 
+#include "quorvent/assets/Fwd.h"
+#include "quorvent/assets/extractor/Fwd.h"
+#include "quorvent/iso/model/descriptor/Fwd.h"
 #include "quorvent/iso/model/parser/ModelParser.h"
+#include "quorvent/iso/model/storer/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <cstddef>
@@ -8,20 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace quorvent::assets {
-class ExtractionBudget;
-class ZipData;
-} // namespace quorvent::assets
-namespace quorvent::assets::extractor {
-class StringExtractor;
-}
-namespace quorvent::iso::model::descriptor {
-class IReaderFactory;
-}
-namespace quorvent::iso::model::storer {
-class ModelStorer;
-}
 
 namespace quorvent::iso::model::parser {
 

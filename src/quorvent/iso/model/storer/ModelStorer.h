@@ -1,7 +1,9 @@
 #pragma once
 
 #include "quorvent/assets/AssetValue.h"
+#include "quorvent/assets/Fwd.h"
 #include "quorvent/assets/extractor/BytesExtractor.h"
+#include "quorvent/assets/extractor/Fwd.h"
 #include "quorvent/iso/model/descriptor/resource/IResourceReader.h"
 #include "quorvent/iso/model/storer/method/IStoringMethod.h"
 
@@ -10,13 +12,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace quorvent::assets {
-class ZipData;
-}
-namespace quorvent::assets::extractor {
-class GenericExtractor;
-}
 
 namespace quorvent::iso::model::storer {
 

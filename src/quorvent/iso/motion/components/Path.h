@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/signals/Signal.h"
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/tools/math/Point.h"
 #include "quorvent/tools/math/Point3D.h"
 
@@ -9,10 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace quorvent::standard::graph::core {
-class Graph;
-}
 
 namespace quorvent::iso::motion::components {
 

@@ -1,23 +1,15 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Fwd.h"
 #include "quorvent/core/node/Node.h"
 #include "quorvent/core/node/NodeDescription.h"
+#include "quorvent/display/img/Fwd.h"
 #include "quorvent/iso/render/components/Render.h"
 #include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/components/Position2d.h"
 
 #include <memory>
-
-namespace platform::display {
-class Bitmap;
-class BitmapData;
-class Sprite;
-} // namespace platform::display
-
-namespace quorvent::display::img {
-class ImageFilters;
-}
 
 namespace quorvent::iso::render::nodes {
 

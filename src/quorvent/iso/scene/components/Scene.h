@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/core/entity/Entity.h"
+#include "quorvent/iso/factory/Fwd.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/scene/SceneFile.h"
 #include "quorvent/iso/scene/SceneParameters.h"
+#include "quorvent/standard/camera/Fwd.h"
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/tools/math/Rectangle.h"
 
 #include <pugixml.hpp>
@@ -12,23 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::display {
-class Sprite;
-}
-namespace quorvent::standard::camera {
-class Camera;
-}
-namespace quorvent::standard::graph::core {
-class Graph;
-class GraphManager;
-} // namespace quorvent::standard::graph::core
-namespace quorvent::iso::model {
-class ModelLoaderFactory;
-}
-namespace quorvent::iso::factory {
-class EntityCreator;
-}
 
 namespace quorvent::iso::scene::components {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "quorvent/scripts/functionString/StringFunction.h"
+#include "quorvent/scripts/functionText/Fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace quorvent::scripts::functionText {
-class TextValue;
-}
 
 namespace quorvent::scripts::functionString::functions {
 

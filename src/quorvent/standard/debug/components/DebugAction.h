@@ -1,15 +1,12 @@
 #pragma once
 
+#include "quorvent/gui/debug/Fwd.h"
 #include "quorvent/standard/input/components/KeyboardInput.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace quorvent::gui::debug {
-class IDebugUi;
-}
 
 namespace quorvent::standard::debug::components {
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/standard/debug/utils/EngineUsage.h"
 #include "quorvent/standard/debug/utils/MemoryData.h"
 #include "quorvent/tools/time/FPS.h"
 
 #include <cstdint>
 #include <string>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::standard::debug::utils {
 

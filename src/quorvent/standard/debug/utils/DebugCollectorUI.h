@@ -1,27 +1,16 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/events/EventListener.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
+#include "platform/ui/Fwd.h"
+#include "quorvent/gui/stats/Fwd.h"
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
 #include "quorvent/tools/math/StatSample.h"
 
 #include <memory>
-
-namespace platform::display {
-class DisplayObjectContainer;
-class InteractiveObject;
-} // namespace platform::display
-namespace platform::events {
-class Event;
-}
-namespace platform::ui {
-class ContextMenuItem;
-}
-namespace quorvent::gui::stats {
-class StatSampleUI;
-class StatsContainer;
-} // namespace quorvent::gui::stats
 
 namespace quorvent::standard::debug::utils {
 

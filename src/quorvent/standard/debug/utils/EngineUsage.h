@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
@@ -8,10 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace quorvent::core {
-class Engine;
-}
 
 namespace quorvent::standard::debug::utils {
 

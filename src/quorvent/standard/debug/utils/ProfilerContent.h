@@ -1,27 +1,17 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventListener.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
+#include "platform/text/Fwd.h"
 #include "platform/text/TextFormat.h"
+#include "platform/utils/Fwd.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
-
-namespace platform::display {
-class Shape;
-class Stage;
-} // namespace platform::display
-namespace platform::events {
-class Event;
-}
-namespace platform::text {
-class TextField;
-}
-namespace platform::utils {
-class PropertyHolder;
-}
 
 namespace quorvent::standard::debug::utils {
 

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
+#include "platform/ui/Fwd.h"
+#include "platform/utils/Fwd.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
-
-namespace platform::display {
-class Sprite;
-class Stage;
-} // namespace platform::display
-namespace platform::events {
-class Event;
-}
-namespace platform::ui {
-class ContextMenuItem;
-}
-namespace platform::utils {
-class PropertyHolder;
-}
 
 namespace quorvent::standard::debug::utils {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "quorvent/assets/factory/Fwd.h"
+
 #include <string>
 #include <string_view>
-
-namespace quorvent::assets::factory {
-class LoaderFactory;
-}
 
 namespace quorvent::standard::file::text {
 

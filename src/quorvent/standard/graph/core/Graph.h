@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/standard/camera/Fwd.h"
 #include "quorvent/standard/graph/core/GraphType.h"
 #include "quorvent/standard/graph/core/Waypoint.h"
 #include "quorvent/tools/math/Point.h"
@@ -13,13 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace quorvent::standard::camera {
-class Camera;
-}
-namespace platform::display {
-class Sprite;
-}
 
 namespace quorvent::standard::graph::core {
 

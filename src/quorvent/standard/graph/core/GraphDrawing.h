@@ -1,18 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/standard/camera/Fwd.h"
 #include "quorvent/tools/math/Point3D.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-namespace platform::display {
-class Sprite;
-}
-namespace quorvent::standard::camera {
-class Camera;
-}
 
 namespace quorvent::standard::graph::core {
 

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/standard/graph/core/Graph.h"
+#include "quorvent/standard/graph/core/method/Fwd.h"
 #include "quorvent/standard/graph/freeRoaming/ObstacleManager.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace quorvent::standard::graph::core {
-class GraphDrawing;
-}
-namespace quorvent::standard::graph::core::method {
-class AStarMethod;
-}
 
 namespace quorvent::standard::graph::freeRoaming {
 

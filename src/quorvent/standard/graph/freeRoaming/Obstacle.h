@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/tools/math/Point3D.h"
 
 #include <pugixml.hpp>
@@ -9,10 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace quorvent::standard::graph::core {
-class Waypoint;
-}
 
 namespace quorvent::standard::graph::freeRoaming {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "quorvent/standard/graph/core/Fwd.h"
 
-namespace quorvent::standard::graph::core {
-class Waypoint;
-}
+#include <cstdint>
 
 namespace quorvent::standard::graph::waypointGraph {
 

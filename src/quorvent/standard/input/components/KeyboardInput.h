@@ -1,14 +1,12 @@
 #pragma once
 
+#include "quorvent/standard/input/utils/Fwd.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-namespace quorvent::standard::input::utils {
-class KeyPoll;
-}
 
 namespace quorvent::standard::input::components {
 

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-namespace platform::display {
-class DisplayObject;
-}
-namespace platform::events {
-class Event;
-class KeyboardEvent;
-} // namespace platform::events
 
 namespace quorvent::standard::input::utils {
 

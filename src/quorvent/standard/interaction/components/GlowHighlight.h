@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/filters/Fwd.h"
 #include "quorvent/standard/interaction/components/Highlight.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace platform::filters {
-class GlowFilter;
-}
 
 namespace quorvent::standard::interaction::components {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "quorvent/standard/components/Fwd.h"
 
-namespace quorvent::standard::components {
-class Display;
-}
+#include <functional>
 
 namespace quorvent::standard::interaction::components {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/standard/layer/components/LayerOptions.h"
 #include "quorvent/standard/layer/utils/Anchor.h"
 #include "quorvent/standard/layer/utils/resizer/Iresizer.h"
@@ -8,10 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
 
 namespace quorvent::standard::layer::components {
 

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/standard/layer/utils/Fwd.h"
+#include "quorvent/standard/layer/utils/resizer/Fwd.h"
+
 #include <memory>
 #include <optional>
-
-namespace platform::display {
-class DisplayObjectContainer;
-}
-namespace quorvent::standard::layer::utils {
-class Anchor;
-}
-namespace quorvent::standard::layer::utils::resizer {
-class Iresizer;
-}
 
 namespace quorvent::standard::layer::components {
 

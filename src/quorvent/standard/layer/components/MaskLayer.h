@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class Graphics;
-class Sprite;
-} // namespace platform::display
 
 namespace quorvent::standard::layer::components {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/tools/math/Point.h"
 
 #include <memory>
-
-namespace platform::display {
-class DisplayObject;
-}
 
 namespace quorvent::standard::layer::utils {
 

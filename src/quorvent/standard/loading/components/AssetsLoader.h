@@ -2,6 +2,10 @@
 
 #include "quorvent/assets/AssetValue.h"
 #include "quorvent/assets/AssetsType.h"
+#include "quorvent/assets/Fwd.h"
+#include "quorvent/assets/loader/Fwd.h"
+#include "quorvent/assets/storage/Fwd.h"
+#include "quorvent/assets/storage/loader/Fwd.h"
 #include "quorvent/standard/loading/utils/SequentialOperation.h"
 
 #include <memory>
@@ -9,19 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::assets::loader {
-class ILoader;
-}
-namespace quorvent::assets::storage {
-class IStorageProtocol;
-}
-namespace quorvent::assets::storage::loader {
-class IStorageLoader;
-}
 
 namespace quorvent::standard::loading::components {
 

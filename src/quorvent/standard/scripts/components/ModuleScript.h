@@ -1,6 +1,12 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
+#include "quorvent/scripts/Fwd.h"
+#include "quorvent/scripts/actions/Fwd.h"
+#include "quorvent/standard/file/text/Fwd.h"
+#include "quorvent/standard/loading/Fwd.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
+#include "quorvent/standard/scripts/parser/Fwd.h"
 
 #include <pugixml.hpp>
 
@@ -8,27 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::scripts {
-class ScriptEnums;
-class ScriptLogController;
-class ScriptsGlobalVars;
-namespace actions {
-class Action;
-}
-} // namespace quorvent::scripts
-namespace quorvent::standard::file::text {
-class TextLibrary;
-}
-namespace quorvent::standard::loading {
-class ProgressSystem;
-}
-namespace quorvent::standard::scripts::parser {
-class ModuleParser;
-}
 
 namespace quorvent::standard::scripts::components {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quorvent/core/Fwd.h"
+#include "quorvent/scripts/Fwd.h"
+#include "quorvent/standard/file/text/Fwd.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 
 #include <pugixml.hpp>
@@ -11,19 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::scripts {
-class ScriptEnums;
-class ScriptLogController;
-class ScriptsGlobalVars;
-} // namespace quorvent::scripts
-namespace quorvent::standard::file::text {
-class TextLibrary;
-class TextLoaderFactory;
-} // namespace quorvent::standard::file::text
 
 namespace quorvent::standard::scripts::components {
 

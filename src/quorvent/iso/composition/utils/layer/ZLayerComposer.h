@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/iso/composition/utils/layer/ZLayer.h"
 #include "quorvent/tools/assets/WithOffset.h"
 
 #include <memory>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::composition::utils::layer {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/tools/math/Rectangle.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::composition::utils::layer {
 

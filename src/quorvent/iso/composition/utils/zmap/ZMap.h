@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::composition::utils::zmap {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/iso/composition/utils/zmap/ZMap.h"
 #include "quorvent/tools/assets/WithOffset.h"
@@ -9,10 +10,6 @@
 #include <memory>
 #include <span>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::composition::utils::zmap {
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/iso/model/ComposedModel.h"
 #include "quorvent/iso/model/IsoAssetModel.h"
 #include "quorvent/iso/model/storer/method/StoringMethod.h"
 
 #include <memory>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::model::storer::method {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/iso/composition/utils/zmap/ZMap.h"
 #include "quorvent/iso/model/ComposedModel.h"
 #include "quorvent/iso/model/storer/method/StoringMethod.h"
 
 #include <memory>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::model::storer::method {
 

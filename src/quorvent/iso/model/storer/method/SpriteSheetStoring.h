@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "quorvent/display/img/ImageInterface.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheetManager.h"
 #include "quorvent/iso/model/ComposedModel.h"
@@ -9,10 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::model::storer::method {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <memory>
 #include <string_view>
-
-namespace platform::display {
-class MovieClip;
-}
 
 namespace quorvent::iso::model::storer::method {
 

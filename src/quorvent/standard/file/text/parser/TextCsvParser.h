@@ -2,14 +2,11 @@
 
 #include "quorvent/standard/file/csv/CsvLandmarks.h"
 #include "quorvent/standard/file/csv/CsvReader.h"
+#include "quorvent/standard/file/text/Fwd.h"
 #include "quorvent/standard/file/text/parser/TextParser.h"
 
 #include <memory>
 #include <optional>
-
-namespace quorvent::standard::file::text {
-class CsvText;
-}
 
 namespace quorvent::standard::file::text::parser {
 

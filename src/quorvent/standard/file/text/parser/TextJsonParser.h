@@ -1,12 +1,9 @@
 #pragma once
 
+#include "quorvent/standard/file/json/Fwd.h"
 #include "quorvent/standard/file/text/parser/TextParser.h"
 
 #include <memory>
-
-namespace quorvent::standard::file::json {
-class DataRepository;
-}
 
 namespace quorvent::standard::file::text::parser {
 

@@ -1,20 +1,14 @@
 #pragma once
 
 #include "quorvent/assets/AssetValue.h"
+#include "quorvent/assets/Fwd.h"
 #include "quorvent/assets/parser/IParser.h"
+#include "quorvent/standard/file/text/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace quorvent::assets {
-class Assets;
-}
-namespace quorvent::standard::file::text {
-class TextFile;
-class TextLibrary;
-} // namespace quorvent::standard::file::text
 
 namespace quorvent::standard::file::text::parser {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/tools/math/Point3D.h"
 
 #include <vector>
-
-namespace quorvent::standard::graph::core {
-class Waypoint;
-}
 
 namespace quorvent::standard::graph::core::method {
 

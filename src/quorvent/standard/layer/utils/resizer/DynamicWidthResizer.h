@@ -1,12 +1,9 @@
 #pragma once
 
+#include "quorvent/standard/layer/components/Fwd.h"
 #include "quorvent/standard/layer/utils/resizer/Iresizer.h"
 
 #include <memory>
-
-namespace quorvent::standard::layer::components {
-class DisplayLayer;
-}
 
 namespace quorvent::standard::layer::utils::resizer {
 

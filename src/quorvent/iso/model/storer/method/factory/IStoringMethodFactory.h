@@ -1,14 +1,10 @@
 #pragma once
 
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/storer/method/IStoringMethod.h"
 
 #include <memory>
 #include <string_view>
-
-namespace quorvent::iso::model {
-class ModelData;
-class ModelLibrary;
-} // namespace quorvent::iso::model
 
 namespace quorvent::iso::model::storer::method::factory {
 

@@ -1,0 +1,8 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+namespace quorvent::assets {
+class Assets;
+class ExtractionBudget;
+class ZipData;
+} // namespace quorvent::assets

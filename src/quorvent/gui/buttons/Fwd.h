@@ -1,0 +1,6 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+namespace quorvent::gui::buttons {
+class TextButton;
+} // namespace quorvent::gui::buttons

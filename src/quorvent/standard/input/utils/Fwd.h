@@ -1,0 +1,7 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+namespace quorvent::standard::input::utils {
+class KeyPoll;
+struct ScenePointer;
+} // namespace quorvent::standard::input::utils

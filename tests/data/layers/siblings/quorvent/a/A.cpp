@@ -1,0 +1,3 @@
+#include "quorvent/a/A.h"
+
+#include "quorvent/b/B.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "quorvent/b/B.h"
+#include "quorvent/c/C.h"

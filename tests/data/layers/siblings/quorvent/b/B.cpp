@@ -1,0 +1,3 @@
+#include "quorvent/b/B.h"
+
+#include "quorvent/a/A.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace quorvent::d {
+class D;
+}
