@@ -193,7 +193,9 @@ ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::
 
 void ModuleParser::createValue(const pugi::xml_node& object) {
     const char* descriptor = object.attribute("descriptor").value();
-    if (!isRegistered(descriptor)) {
+    // Made first: one search of the registry tells both whether the class is known and whether it is a value.
+    std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
+    if (value == nullptr && !isRegistered(descriptor)) {
         return;
     }
     const std::string_view id = idOf(object);
@@ -207,7 +209,6 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
         launchError(formatText("{}a value of the class {} has no id", errorPrefix, descriptor));
         return;
     }
-    std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
     if (value == nullptr) {
         launchError(formatText("{}an object couldn't be created because the class {} is not a value function",
                                errorPrefix, descriptor));
@@ -655,27 +656,32 @@ bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue
                           std::int64_t position) {
     std::vector<ScriptContext> contexts = item.contexts;
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
-    std::vector<Found> found;
-    if (auto* single = std::get_if<Found>(&resolved)) {
-        found.push_back(std::move(*single));
-    } else if (auto* several = std::get_if<std::vector<Found>>(&resolved)) {
-        found = std::move(*several);
-        position = -1;
+    if (const auto* single = std::get_if<Found>(&resolved)) {
+        bindSon(*single, item, values, position);
+        return true;
     }
-    for (const Found& son : found) {
-        if (position >= 0) {
-            const auto at = static_cast<std::size_t>(position);
-            values.resize(std::max(values.size(), at + 1));
-            values[at] = valueOf(son);
-        } else {
-            values.push_back(valueOf(son));
-        }
-        if (son.object != none) {
-            m_tempObjects[item.object].sons.push_back(son.object);
-        }
-        addXmlToSetObjectParamList(son);
+    const auto* several = std::get_if<std::vector<Found>>(&resolved);
+    if (several == nullptr) {
+        return false;
     }
-    return !found.empty();
+    for (const Found& son : *several) {
+        bindSon(son, item, values, -1);
+    }
+    return !several->empty();
+}
+
+void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::Array& values, std::int64_t position) {
+    if (position >= 0) {
+        const auto at = static_cast<std::size_t>(position);
+        values.resize(std::max(values.size(), at + 1));
+        values[at] = valueOf(son);
+    } else {
+        values.push_back(valueOf(son));
+    }
+    if (son.object != none) {
+        m_tempObjects[item.object].sons.push_back(son.object);
+    }
+    addXmlToSetObjectParamList(son);
 }
 
 void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, const ScriptValue& value,

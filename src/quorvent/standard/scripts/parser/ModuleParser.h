@@ -165,6 +165,8 @@ private:
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
+    void bindSon(const Found& son, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
+                 std::int64_t position);
     void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
                       const quorvent::scripts::ScriptValue& value, std::string_view ownerId);
 
