@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -51,6 +52,34 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
+// The attributes of a `Parameter` or `ArrayParameter`, read in one pass (the first of a name counts).
+struct ParameterAttributes {
+    const char* index = nullptr;
+    const char* id = nullptr;
+    const char* isArray = nullptr;
+
+    explicit ParameterAttributes(const pugi::xml_node& parameter) {
+        for (const pugi::xml_attribute& attribute : parameter.attributes()) {
+            keepFirst(attribute, "id", id) || keepFirst(attribute, "index", index) ||
+                keepFirst(attribute, "isArray", isArray);
+        }
+    }
+    std::string_view indexText() const { return index != nullptr ? index : ""; }
+    std::string_view idText() const { return id != nullptr ? id : ""; }
+    bool array() const { return isArray != nullptr && std::string_view(isArray) == "true"; }
+
+private:
+    static bool keepFirst(const pugi::xml_attribute& attribute, const char* name, const char*& text) {
+        if (std::strcmp(attribute.name(), name) != 0) {
+            return false;
+        }
+        if (text == nullptr) {
+            text = attribute.value();
+        }
+        return true;
+    }
+};
+
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
 template <class Visit>
 void forEachNested(const pugi::xml_node& node, const char* outer, const char* inner, Visit&& visit) {
@@ -62,8 +91,8 @@ void forEachNested(const pugi::xml_node& node, const char* outer, const char* in
 }
 
 // A position of an `ArrayParameter`, none when it is out of range.
-std::optional<std::size_t> arrayPosition(const pugi::xml_node& element) {
-    const double position = platform::ecma::parseInt(element.attribute("index").value());
+std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
+    const double position = platform::ecma::parseInt(element.indexText());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
     }
@@ -319,10 +348,11 @@ tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xm
 ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
     ScriptGroupSon son;
     forEachNested(output, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
-        if (isTrue(parameter, "isArray")) {
+        const ParameterAttributes attributes(parameter);
+        if (attributes.array()) {
             placeArraySons(parameter, idOf(output), son.arraySonsIds);
         } else {
-            son.sonId = idOf(parameter);
+            son.sonId = attributes.idText();
         }
     });
     return son;
@@ -331,14 +361,15 @@ ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
 void ModuleParser::placeArraySons(const pugi::xml_node& parameter, std::string_view outputId,
                                   std::vector<std::string>& sons) {
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-        const std::optional<std::size_t> at = arrayPosition(element);
+        const ParameterAttributes attributes(element);
+        const std::optional<std::size_t> at = arrayPosition(attributes);
         if (!at) {
             launchError(
                 formatText("{}the output {} has an array position out of range", errorPrefix, inQuotes(outputId)));
             continue;
         }
         sons.resize(std::max(sons.size(), *at + 1));
-        sons[*at] = idOf(element);
+        sons[*at] = attributes.idText();
     }
 }
 
@@ -553,12 +584,13 @@ void ModuleParser::processTrigger() {
     Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
     const bool start = trigger.word == "Start";
     forEachNested(node, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
-        const std::string_view index = parameter.attribute("index").value();
+        const ParameterAttributes attributes(parameter);
+        const std::string_view index = attributes.indexText();
         if (start && index != "0") {
             return;
         }
         std::vector<ScriptContext> contexts;
-        const std::string_view id = idOf(parameter);
+        const std::string_view id = attributes.idText();
         Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
         auto* found = std::get_if<Found>(&resolved);
         if (found != nullptr) {
@@ -628,26 +660,28 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
 
 void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
-    const double index = platform::ecma::parseInt(parameter.attribute("index").value());
+    const ParameterAttributes attributes(parameter);
+    const double index = platform::ecma::parseInt(attributes.indexText());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
     }
     ScriptValue::Array values;
-    if (!isTrue(parameter, "isArray")) {
-        if (follow(idOf(parameter), item, values, -1)) {
+    if (!attributes.array()) {
+        if (follow(attributes.idText(), item, values, -1)) {
             setParameter(owner, platform::ecma::toInt32(index),
                          values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)), ownerId);
         }
         return;
     }
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-        const std::optional<std::size_t> at = arrayPosition(element);
+        const ParameterAttributes position(element);
+        const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
             launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix, ownerId));
             continue;
         }
-        follow(idOf(element), item, values, static_cast<std::int64_t>(*at));
+        follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
     }
     setParameter(owner, platform::ecma::toInt32(index), ScriptValue(std::move(values)), ownerId);
 }
