@@ -317,22 +317,27 @@ void ModuleParser::registerGroup(const pugi::xml_node& group) {
     });
     const tools::container::TextMap<ScriptGroupSon> outputs = outputsOf(group);
     for (const pugi::xml_node& use : group.children("GraphicNode")) {
-        ScriptGroup entry;
-        forEachNested(use, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
-            const std::string_view id = idOf(elem);
-            if (baseId(id) == rootId) {
-                entry.rootId = id;
-            }
-            entry.nodes.insert_or_assign(std::string(baseId(id)), std::string(id));
-        });
-        forEachNested(use, "Outputs", "Output", [&](const pugi::xml_node& output) {
-            auto found = outputs.find(idOf(output));
-            entry.contextedOutputs.insert_or_assign(
-                std::string(idOf(output)),
-                found == outputs.end() ? std::nullopt : std::optional<ScriptGroupSon>(found->second));
-        });
-        m_groups.insert_or_assign(std::string(idOf(use)), std::move(entry));
+        m_groups.insert_or_assign(std::string(idOf(use)), groupUse(use, rootId, outputs));
     }
+}
+
+ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view rootId,
+                                   const tools::container::TextMap<ScriptGroupSon>& outputs) {
+    ScriptGroup entry;
+    forEachNested(use, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+        const std::string_view id = idOf(elem);
+        if (baseId(id) == rootId) {
+            entry.rootId = id;
+        }
+        entry.nodes.insert_or_assign(std::string(baseId(id)), std::string(id));
+    });
+    forEachNested(use, "Outputs", "Output", [&](const pugi::xml_node& output) {
+        auto found = outputs.find(idOf(output));
+        entry.contextedOutputs.insert_or_assign(
+            std::string(idOf(output)),
+            found == outputs.end() ? std::nullopt : std::optional<ScriptGroupSon>(found->second));
+    });
+    return entry;
 }
 
 tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xml_node& group) {
@@ -582,29 +587,30 @@ void ModuleParser::processTrigger() {
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
     Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
-    const bool start = trigger.word == "Start";
-    forEachNested(node, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
-        const ParameterAttributes attributes(parameter);
-        const std::string_view index = attributes.indexText();
-        if (start && index != "0") {
-            return;
-        }
-        std::vector<ScriptContext> contexts;
-        const std::string_view id = attributes.idText();
-        Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
-        auto* found = std::get_if<Found>(&resolved);
-        if (found != nullptr) {
-            addXmlToSetObjectParamList(*found);
-        }
-        // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
-        if (index == "0" || index == "1") {
-            const bool action = index == (start ? "0" : "1");
-            trigger.slots.push_back(
-                TriggerSlot{action, id, found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
-        }
-    });
+    forEachNested(node, "Parameters", "Parameter",
+                  [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     m_triggers.push_back(std::move(trigger));
     setObjectsParameters(0);
+}
+
+void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
+    const bool start = trigger.word == "Start";
+    const ParameterAttributes attributes(parameter);
+    const std::string_view index = attributes.indexText();
+    if (start && index != "0") {
+        return;
+    }
+    std::vector<ScriptContext> contexts;
+    Resolved resolved = getObjectFromID(attributes.idText(), trigger.nodeId, contexts);
+    auto* found = std::get_if<Found>(&resolved);
+    if (found != nullptr) {
+        addXmlToSetObjectParamList(*found);
+    }
+    // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
+    if (index == "0" || index == "1") {
+        trigger.slots.push_back(TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
+                                            found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+    }
 }
 
 void ModuleParser::clearWorklist() {
@@ -666,24 +672,30 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
     }
-    ScriptValue::Array values;
-    if (!attributes.array()) {
-        if (follow(attributes.idText(), item, values, -1)) {
-            setParameter(owner, platform::ecma::toInt32(index),
-                         values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)), ownerId);
-        }
+    if (attributes.array()) {
+        setParameter(owner, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)), ownerId);
         return;
     }
+    ScriptValue::Array values;
+    if (follow(attributes.idText(), item, values, -1)) {
+        setParameter(owner, platform::ecma::toInt32(index),
+                     values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)), ownerId);
+    }
+}
+
+ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
+    ScriptValue::Array values;
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
         const ParameterAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
-            launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix, ownerId));
+            launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
+                                   m_tempObjects[item.object].id));
             continue;
         }
         follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
     }
-    setParameter(owner, platform::ecma::toInt32(index), ScriptValue(std::move(values)), ownerId);
+    return values;
 }
 
 bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,

@@ -133,6 +133,8 @@ private:
     quorvent::scripts::ScriptValue makeObject(const char* descriptor, bool actions, std::string_view id);
     void createGroups(const pugi::xml_node& groups);
     void registerGroup(const pugi::xml_node& group);
+    ScriptGroup groupUse(const pugi::xml_node& use, std::string_view rootId,
+                         const tools::container::TextMap<ScriptGroupSon>& outputs);
     tools::container::TextMap<ScriptGroupSon> outputsOf(const pugi::xml_node& group);
     ScriptGroupSon sonOf(const pugi::xml_node& output);
     void placeArraySons(const pugi::xml_node& parameter, std::string_view outputId, std::vector<std::string>& sons);
@@ -157,11 +159,14 @@ private:
     // Step two.
     bool beginTriggers();
     void processTrigger();
+    // Resolves a parameter of the trigger, queues what it names and keeps what step three reads of it.
+    void followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger);
     void clearWorklist();
     void addXmlToSetObjectParamList(const Found& found);
     void wireOne(const WorkItem& item, std::int32_t& count);
     void wireParameter(const quorvent::scripts::ScriptValue& owner, const pugi::xml_node& parameter,
                        const WorkItem& item);
+    quorvent::scripts::ScriptValue::Array arrayOf(const pugi::xml_node& parameter, const WorkItem& item);
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
