@@ -370,6 +370,22 @@ TEST_F(ModuleParserTest, AGroupOutputLeadingBackToItsOwnUseIsRefusedAndTheParseG
     EXPECT_TRUE(log.contains("verbose", "trace script : nullon"));
 }
 
+TEST_F(ModuleParserTest, ATriggerNamingAGroupUseThatLeadsBackToItselfIsReportedOnce) {
+    // Step three reads what step two resolved of the trigger instead of resolving it again.
+    run(R"(<Module><Groups><Object>
+          <NodeElems><NodeElem id="out" isRoot="true"/></NodeElems>
+          <Outputs><Object><GraphicNode id="out"><Parameters><Parameter index="0" id="use"/></Parameters></GraphicNode></Object></Outputs>
+          <GraphicNode id="use"><NodeElems><NodeElem id="out"/></NodeElems><Outputs><Output id="out"/></Outputs></GraphicNode>
+        </Object></Groups>)" +
+        start("use") + "</Module>");
+
+    EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading Script from the Tramvelde's xml => the group use "
+                                                 "use leads back to itself through its output out"});
+    EXPECT_EQ(log.count("error", failures.front()), 1u);
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(content->find("Start", "Start"), nullptr);
+}
+
 // A trigger's action nested `depth` objects deep: a chain of sequences or of negations read by a trace.
 std::string nested(bool sequences, int depth) {
     std::string xml = "<Module><Actions>";
