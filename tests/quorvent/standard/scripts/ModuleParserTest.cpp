@@ -179,9 +179,9 @@ TEST_F(ModuleParserTest, TriggerTableFollowsTheTriggerWords) {
     EXPECT_EQ(action("Start", "Start")->getNodeId(), "a");
     EXPECT_EQ(action("door", "Click")->getNodeId(), "b");
     EXPECT_EQ(action("door", "Standard")->getNodeId(), "c");
-    EXPECT_EQ(content->actions.size(), 2u);
-    EXPECT_EQ(content->actions.at("Start").size(), 1u);
-    EXPECT_EQ(content->actions.at("door").size(), 2u);
+    EXPECT_EQ(content->triggerTable.size(), 2u);
+    EXPECT_EQ(content->triggerTable.at("Start").size(), 1u);
+    EXPECT_EQ(content->triggerTable.at("door").size(), 2u);
 }
 
 TEST_F(ModuleParserTest, IdsResolveToModuleObjectsThenProjectValuesThenEnums) {
@@ -283,7 +283,7 @@ TEST_F(ModuleParserTest, ABrokenModuleIsLoggedObjectByObjectAndTheRestIsMade) {
     runAction("Start", "Start");
     EXPECT_TRUE(log.contains("verbose", "trace script : keptnullnull!"));
     EXPECT_EQ(action("kept", "Click")->getNodeId(), "typed");
-    EXPECT_EQ(content->actions.size(), 2u);
+    EXPECT_EQ(content->triggerTable.size(), 2u);
 }
 
 TEST_F(ModuleParserTest, EachGroupUseWiresToItsOwnOutputs) {
@@ -368,6 +368,22 @@ TEST_F(ModuleParserTest, AGroupOutputLeadingBackToItsOwnUseIsRefusedAndTheParseG
     EXPECT_EQ(readies, 1);
     runAction("Start", "Start");
     EXPECT_TRUE(log.contains("verbose", "trace script : nullon"));
+}
+
+TEST_F(ModuleParserTest, ATriggerNamingAGroupUseThatLeadsBackToItselfIsReportedOnce) {
+    // Step three reads what step two resolved of the trigger instead of resolving it again.
+    run(R"(<Module><Groups><Object>
+          <NodeElems><NodeElem id="out" isRoot="true"/></NodeElems>
+          <Outputs><Object><GraphicNode id="out"><Parameters><Parameter index="0" id="use"/></Parameters></GraphicNode></Object></Outputs>
+          <GraphicNode id="use"><NodeElems><NodeElem id="out"/></NodeElems><Outputs><Output id="out"/></Outputs></GraphicNode>
+        </Object></Groups>)" +
+        start("use") + "</Module>");
+
+    EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading Script from the Tramvelde's xml => the group use "
+                                                 "use leads back to itself through its output out"});
+    EXPECT_EQ(log.count("error", failures.front()), 1u);
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(content->find("Start", "Start"), nullptr);
 }
 
 // A trigger's action nested `depth` objects deep: a chain of sequences or of negations read by a trace.
@@ -472,7 +488,7 @@ TEST_F(ModuleParserTest, SetActionsReplacesTheTriggersOfEachInstanceItNames) {
     run("<Module><Actions>" + traceOf("a", "") + "</Actions>" + start("a") + "</Module>");
     auto door = std::make_shared<quorvent::scripts::actions::Action>("door");
     auto bell = std::make_shared<quorvent::scripts::actions::Action>("bell");
-    content->actions["Start"].insert_or_assign("Other", bell);
+    content->triggerTable["Start"].insert_or_assign("Other", bell);
 
     parser->setActions({{"Start", {{"Start", door}}}, {"guard", {{"Click", bell}, {"Talk", door}}}});
 

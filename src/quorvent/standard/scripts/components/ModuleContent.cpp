@@ -34,8 +34,8 @@ void ModuleContent::setModuleRef(ModuleScript* module) {
 
 std::shared_ptr<quorvent::scripts::actions::Action> ModuleContent::find(std::string_view instance,
                                                                         std::string_view trigger) const {
-    auto triggers = actions.find(instance);
-    if (triggers == actions.end()) {
+    auto triggers = triggerTable.find(instance);
+    if (triggers == triggerTable.end()) {
         return nullptr;
     }
     auto action = triggers->second.find(trigger);

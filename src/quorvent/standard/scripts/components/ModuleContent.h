@@ -2,9 +2,9 @@
 
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +16,12 @@ namespace quorvent::standard::scripts::components {
 class ModuleScript;
 
 // What one parse of a module makes: the trigger table (instance key, then trigger name, to the action)
-// and every script object, which it keeps alive. Script objects may refer to each other in a ring, so
-// going it takes back every object input it handed out.
+// and every script object, which it keeps alive. The table is searched on every click: hashed. Script objects may refer
+// to each other in a ring, so going it takes back every object input it handed out.
 class ModuleContent {
 public:
-    using Triggers = std::map<std::string, std::shared_ptr<quorvent::scripts::actions::Action>, std::less<>>;
-    using TriggerTable = std::map<std::string, Triggers, std::less<>>;
+    using Triggers = tools::container::TextMap<std::shared_ptr<quorvent::scripts::actions::Action>>;
+    using TriggerTable = tools::container::TextMap<Triggers>;
 
     ModuleContent() = default;
     ModuleContent(const ModuleContent&) = delete;
@@ -43,7 +43,7 @@ public:
     void runEnded() { --m_running; }
     bool isRunning() const { return m_running > 0; }
 
-    TriggerTable actions;
+    TriggerTable triggerTable;
 
 private:
     std::vector<quorvent::scripts::ScriptValue> m_objects;

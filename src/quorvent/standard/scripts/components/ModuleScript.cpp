@@ -13,6 +13,7 @@
 #include "quorvent/standard/loading/components/Progress.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/standard/scripts/parser/ModuleParser.h"
+#include "quorvent/standard/scripts/parser/ModuleParserRunner.h"
 #include "quorvent/tools/container/Pool.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ ModuleScript::~ModuleScript() {
             content->setModuleRef(nullptr);
         }
     }
-    m_actions->setModuleRef(nullptr);
+    m_content->setModuleRef(nullptr);
 }
 
 void ModuleScript::stop() {}
@@ -59,7 +60,7 @@ void ModuleScript::parse(core::Engine& engine, const file::text::TextLibrary* te
                          const quorvent::scripts::ScriptEnums* enums, ReadyFunction onReady, FailedFunction onFailed) {
     // A parse starts from an empty table; what an earlier one made may still be running.
     stopParsing();
-    if (!m_actions->actions.empty() || m_actions->objectCount() != 0) {
+    if (!m_content->triggerTable.empty() || m_content->objectCount() != 0) {
         retireContent();
     }
     ready = false;
@@ -72,11 +73,12 @@ void ModuleScript::parse(core::Engine& engine, const file::text::TextLibrary* te
         parserReady = [this] { onParsedSuccess(); };
     }
     m_scriptParser = std::make_shared<parser::ModuleParser>(
-        m_xml, this, m_actions, globalVars, externVars, enums, textLib, std::move(parserReady),
+        m_xml, this, m_content, globalVars, externVars, enums, textLib, std::move(parserReady),
         [this](const std::string& reason) { onParsedFailed(reason); }, m_logControllerRef);
     auto entity = Pool::get<core::entity::Entity>();
     entity->init("module-" + name + "-parsing");
-    entity->add(std::make_shared<loading::components::Parser>(m_scriptParser, true));
+    entity->add(std::make_shared<loading::components::Parser>(
+        std::make_shared<parser::ModuleParserRunner>(m_scriptParser), true));
     if (m_progressSystem != nullptr) {
         m_progressSystem->completed.addOnce(this, &ModuleScript::onParsedSuccess);
         auto progress = Pool::get<loading::components::Progress>();
@@ -133,19 +135,20 @@ void ModuleScript::onParsedFailed(const std::string& reason) {
 }
 
 bool ModuleScript::hasTrigger(std::string_view instance, std::string_view trigger) const {
-    return m_actions->find(instance, trigger) != nullptr;
+    return m_content->find(instance, trigger) != nullptr;
 }
 
 std::vector<std::string> ModuleScript::getInstanceWithTrigger() const {
     std::vector<std::string> keys;
-    for (const auto& [instance, triggers] : m_actions->actions) {
+    for (const auto& [instance, triggers] : m_content->triggerTable) {
         keys.push_back(instance);
     }
+    std::ranges::sort(keys);
     return keys;
 }
 
 bool ModuleScript::execute(const std::string& instance, const std::string& trigger, DoneFunction done) {
-    const std::shared_ptr<quorvent::scripts::actions::Action> action = m_actions->find(instance, trigger);
+    const std::shared_ptr<quorvent::scripts::actions::Action> action = m_content->find(instance, trigger);
     if (action == nullptr) {
         return false;
     }
@@ -158,8 +161,8 @@ bool ModuleScript::execute(const std::string& instance, const std::string& trigg
             });
     }
     // What the parse made stays while the action runs, whatever becomes of the module meanwhile.
-    m_actions->runStarted();
-    action->completed.addOnce([content = std::weak_ptr<ModuleContent>(m_actions),
+    m_content->runStarted();
+    action->completed.addOnce([content = std::weak_ptr<ModuleContent>(m_content),
                                keeper = std::weak_ptr<RetiredContents>(m_keeper)] { runEnded(content, keeper); });
     if (m_logControllerRef != nullptr) {
         m_logControllerRef->logTrigger(*this, instance, trigger);
@@ -194,7 +197,7 @@ void ModuleScript::stopParsing() {
 
 void ModuleScript::retireContent() {
     std::erase_if(m_retired, [](const std::weak_ptr<ModuleContent>& retired) { return retired.expired(); });
-    std::shared_ptr<ModuleContent> content = std::exchange(m_actions, std::make_shared<ModuleContent>());
+    std::shared_ptr<ModuleContent> content = std::exchange(m_content, std::make_shared<ModuleContent>());
     m_retired.push_back(content);
     if (content->isRunning()) {
         m_keeper->push_back(content);

@@ -52,6 +52,7 @@ public:
     virtual void onParsedSuccess();
     virtual void onParsedFailed(const std::string& reason);
     virtual bool hasTrigger(std::string_view instance, std::string_view trigger) const;
+    // In key order.
     virtual std::vector<std::string> getInstanceWithTrigger() const;
     // False when the table has no action for the two keys. The done function is called with the action
     // when it completes, also inside this call.
@@ -74,7 +75,7 @@ private:
     ReadyFunction m_ready;
     quorvent::scripts::ScriptLogController* m_logControllerRef;
     FailedFunction m_failed;
-    std::shared_ptr<ModuleContent> m_actions = std::make_shared<ModuleContent>();
+    std::shared_ptr<ModuleContent> m_content = std::make_shared<ModuleContent>();
     // The project's keeper of retired contents still running (the module's own without a project).
     std::shared_ptr<RetiredContents> m_keeper;
     // What this module retired and may still be alive: its objects lose this module when it goes.

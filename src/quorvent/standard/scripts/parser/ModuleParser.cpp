@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -26,6 +27,7 @@ namespace quorvent::standard::scripts::parser {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 using quorvent::scripts::Component;
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::XmlAttribute;
@@ -37,7 +39,7 @@ constexpr std::string_view errorPrefix = "ERROR in loading Script from the Tramv
 // Array parameters are filled by position; a position beyond this is refused rather than allocated.
 constexpr double maxArrayPosition = 4096;
 
-std::string idOf(const pugi::xml_node& node) {
+std::string_view idOf(const pugi::xml_node& node) {
     return node.attribute("id").value();
 }
 
@@ -50,10 +52,57 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
+// The attributes of a `Parameter` or `ArrayParameter`, read in one pass (the first of a name counts).
+struct ParameterAttributes {
+    const char* index = nullptr;
+    const char* id = nullptr;
+    const char* isArray = nullptr;
+
+    explicit ParameterAttributes(const pugi::xml_node& parameter) {
+        for (const pugi::xml_attribute& attribute : parameter.attributes()) {
+            keepFirst(attribute, "id", id) || keepFirst(attribute, "index", index) ||
+                keepFirst(attribute, "isArray", isArray);
+        }
+    }
+    std::string_view indexText() const { return index != nullptr ? index : ""; }
+    std::string_view idText() const { return id != nullptr ? id : ""; }
+    bool array() const { return isArray != nullptr && std::string_view(isArray) == "true"; }
+
+private:
+    static bool keepFirst(const pugi::xml_attribute& attribute, const char* name, const char*& text) {
+        if (std::strcmp(attribute.name(), name) != 0) {
+            return false;
+        }
+        if (text == nullptr) {
+            text = attribute.value();
+        }
+        return true;
+    }
+};
+
+// Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
+template <class Visit>
+void forEachNested(const pugi::xml_node& node, const char* outer, const char* inner, Visit&& visit) {
+    for (const pugi::xml_node& wrapper : node.children(outer)) {
+        for (const pugi::xml_node& child : wrapper.children(inner)) {
+            visit(child);
+        }
+    }
+}
+
+// A position of an `ArrayParameter`, none when it is out of range.
+std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
+    const double position = platform::ecma::parseInt(element.indexText());
+    if (!(position >= 0 && position < maxArrayPosition)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(position);
+}
+
 } // namespace
 
 ModuleParser::ModuleParser(pugi::xml_node xml, components::ModuleScript* module,
-                           std::shared_ptr<components::ModuleContent> actions,
+                           std::shared_ptr<components::ModuleContent> content,
                            const quorvent::scripts::ScriptsGlobalVars* globalVars,
                            const quorvent::scripts::ScriptsGlobalVars* externVars,
                            const quorvent::scripts::ScriptEnums* enumVars, const file::text::TextLibrary* textLib,
@@ -68,7 +117,7 @@ ModuleParser::ModuleParser(pugi::xml_node xml, components::ModuleScript* module,
       m_failed(std::move(failed)),
       m_externVars(externVars),
       m_enumVars(enumVars),
-      m_actions(std::move(actions)) {}
+      m_content(std::move(content)) {}
 
 void ModuleParser::parse(double) {
     // A callback may drop the last other owner of this parser.
@@ -103,6 +152,8 @@ void ModuleParser::doStep(std::int32_t step) {
     }
 }
 
+// ---- Step one: the objects and the group uses.
+
 void ModuleParser::stepOne() {
     m_xmlScript = m_xml;
     m_modulName = m_xmlScript.attribute("name").value();
@@ -134,12 +185,12 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
 }
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
-    const std::string descriptor = object.attribute("descriptor").value();
+    const char* descriptor = object.attribute("descriptor").value();
     if (!isRegistered(descriptor)) {
         return;
     }
     for (const pugi::xml_node& node : object.children("GraphicNode")) {
-        const std::string id = idOf(node);
+        const std::string_view id = idOf(node);
         if (id.empty()) {
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
             continue;
@@ -148,152 +199,188 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
         if (value.isNull()) {
             return;
         }
-        m_parametersSetted.insert_or_assign(id, false);
         keep(id, std::move(value), node);
     }
 }
 
-ScriptValue ModuleParser::makeObject(const std::string& descriptor, bool actions, const std::string& id) {
+ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::string_view id) {
     const auto& registry = tools::factory::ClassRegistry::global();
-    ScriptValue value;
     if (actions) {
-        value = registry.create<Action>(descriptor);
-    } else {
-        value = registry.create<Component>(descriptor);
+        std::shared_ptr<Action> action = registry.create<Action>(descriptor);
+        if (action != nullptr) {
+            action->setNodeId(std::string(id));
+            return action;
+        }
+    } else if (std::shared_ptr<Component> function = registry.create<Component>(descriptor)) {
+        function->setNodeId(std::string(id));
+        return function;
     }
-    if (value.isNull()) {
-        launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix,
-                               descriptor, actions ? "an action" : "a value function"));
-        return value;
-    }
-    if (auto action = value.asAction()) {
-        action->setNodeId(id);
-    } else {
-        value.asComponent()->setNodeId(id);
-    }
-    return value;
+    launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix, descriptor,
+                           actions ? "an action" : "a value function"));
+    return {};
 }
 
 void ModuleParser::createValue(const pugi::xml_node& object) {
-    const std::string descriptor = object.attribute("descriptor").value();
-    const auto& registry = tools::factory::ClassRegistry::global();
-    if (!isRegistered(descriptor)) {
+    const char* descriptor = object.attribute("descriptor").value();
+    // Made first: one search of the registry tells both whether the class is known and whether it is a value.
+    std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
+    if (value == nullptr && !isRegistered(descriptor)) {
         return;
     }
+    const std::string_view id = idOf(object);
     const std::string_view scope = object.attribute("scope").value();
     if (scope != "TEMP") {
         launchError(formatText("{}the value {} of the class {} couldn't be created because its scope {} is not TEMP",
-                               errorPrefix, platform::ecma::inQuotes(idOf(object)), descriptor,
-                               platform::ecma::inQuotes(scope)));
+                               errorPrefix, inQuotes(id), descriptor, inQuotes(scope)));
         return;
     }
-    const std::string id = idOf(object);
     if (id.empty()) {
         launchError(formatText("{}a value of the class {} has no id", errorPrefix, descriptor));
         return;
     }
-    std::shared_ptr<Component> value = registry.create<Component>(descriptor);
     if (value == nullptr) {
         launchError(formatText("{}an object couldn't be created because the class {} is not a value function",
                                errorPrefix, descriptor));
         return;
     }
-    m_parametersSetted.insert_or_assign(id, false);
+    giveText(*value, object, id);
+    value->setNodeId(std::string(id));
+    value->setModuleRef(m_moduleScriptRef);
+    keep(id, ScriptValue(std::move(value)), object);
+}
+
+void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id) {
     try {
-        if (auto text = std::dynamic_pointer_cast<quorvent::scripts::functionText::TextValue>(value)) {
+        if (auto* text = dynamic_cast<quorvent::scripts::functionText::TextValue*>(&value)) {
             text->setLibrary(m_textLib);
             const auto file = XmlAttribute::text(object, "textFile");
             const auto row = XmlAttribute::text(object, "idTextFile");
             text->setParameter(0, ScriptValue(file ? file : XmlAttribute::text(object, "csvFile")));
             text->setParameter(1, ScriptValue(row ? row : XmlAttribute::text(object, "idCsvFile")));
             text->setParameter(2, ScriptValue(XmlAttribute::text(object, "defaultColumn")));
-        } else {
-            std::optional<std::string> initial = XmlAttribute::text(object, "value");
-            if (object.attribute("external")) {
-                const components::ProjectScript* project =
-                    m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
-                initial = project != nullptr && initial ? project->getExternalVar(*initial) : std::nullopt;
-            }
-            value->setParameter(0, ScriptValue(std::move(initial)));
+            return;
         }
+        std::optional<std::string> initial = XmlAttribute::text(object, "value");
+        if (object.attribute("external")) {
+            const components::ProjectScript* project =
+                m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
+            initial = project != nullptr && initial ? project->getExternalVar(*initial) : std::nullopt;
+        }
+        value.setParameter(0, ScriptValue(std::move(initial)));
     } catch (const std::exception& error) {
-        launchError(formatText("{}the value {} refused its text : {}", errorPrefix, platform::ecma::inQuotes(id),
-                               error.what()));
+        launchError(formatText("{}the value {} refused its text : {}", errorPrefix, inQuotes(id), error.what()));
     }
-    value->setNodeId(id);
-    value->setModuleRef(m_moduleScriptRef);
-    keep(id, ScriptValue(std::move(value)), object);
 }
 
-void ModuleParser::keep(const std::string& id, ScriptValue value, pugi::xml_node xml) {
+void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node xml) {
     handToLogController(value);
-    m_actions->adopt(value);
-    m_tempObjects.insert_or_assign(id, ScriptParseObject{std::move(value), xml});
+    m_content->adopt(value);
+    // A later object of the same id takes the id over.
+    const auto place = static_cast<ObjectIndex>(m_tempObjects.size());
+    const auto [entry, added] = m_objectIds.try_emplace(std::string(id), place);
+    entry->second = place;
+    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, entry->first, false, false, {}});
+}
+
+void ModuleParser::handToLogController(const ScriptValue& object) {
+    if (m_logControllerRef == nullptr) {
+        return;
+    }
+    if (auto action = object.asAction()) {
+        m_logControllerRef->setLogCallbackTo(action);
+    } else {
+        m_logControllerRef->setLogCallbackTo(object.asComponent());
+    }
+}
+
+bool ModuleParser::isRegistered(const char* descriptor) {
+    if (tools::factory::ClassRegistry::global().has(descriptor)) {
+        return true;
+    }
+    launchError(
+        formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+    return false;
 }
 
 void ModuleParser::createGroups(const pugi::xml_node& groups) {
     for (const pugi::xml_node& group : groups.children("Object")) {
-        std::string rootId;
-        for (const pugi::xml_node& elems : group.children("NodeElems")) {
-            for (const pugi::xml_node& elem : elems.children("NodeElem")) {
-                if (isTrue(elem, "isRoot")) {
-                    rootId = idOf(elem);
-                }
-            }
-        }
-        std::map<std::string, ScriptGroupSon, std::less<>> outputs;
-        for (const pugi::xml_node& output : group.children("Outputs")) {
-            for (const pugi::xml_node& object : output.children("Object")) {
-                for (const pugi::xml_node& node : object.children("GraphicNode")) {
-                    ScriptGroupSon son;
-                    for (const pugi::xml_node& parameters : node.children("Parameters")) {
-                        for (const pugi::xml_node& parameter : parameters.children("Parameter")) {
-                            if (!isTrue(parameter, "isArray")) {
-                                son.sonId = idOf(parameter);
-                                continue;
-                            }
-                            for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-                                const double position = platform::ecma::parseInt(element.attribute("index").value());
-                                if (!(position >= 0 && position < maxArrayPosition)) {
-                                    launchError(formatText("{}the output {} has an array position out of range",
-                                                           errorPrefix, platform::ecma::inQuotes(idOf(node))));
-                                    continue;
-                                }
-                                const auto at = static_cast<std::size_t>(position);
-                                son.arraySonsIds.resize(std::max(son.arraySonsIds.size(), at + 1));
-                                son.arraySonsIds[at] = idOf(element);
-                            }
-                        }
-                    }
-                    outputs.insert_or_assign(idOf(node), std::move(son));
-                }
-            }
-        }
-        for (const pugi::xml_node& use : group.children("GraphicNode")) {
-            ScriptGroup entry;
-            for (const pugi::xml_node& elems : use.children("NodeElems")) {
-                for (const pugi::xml_node& elem : elems.children("NodeElem")) {
-                    const std::string id = idOf(elem);
-                    if (baseId(id) == rootId) {
-                        entry.rootId = id;
-                    }
-                    entry.nodes.insert_or_assign(std::string(baseId(id)), id);
-                }
-            }
-            for (const pugi::xml_node& kept : use.children("Outputs")) {
-                for (const pugi::xml_node& output : kept.children("Output")) {
-                    auto found = outputs.find(idOf(output));
-                    entry.contextedOutputs.insert_or_assign(
-                        idOf(output),
-                        found == outputs.end() ? std::nullopt : std::optional<ScriptGroupSon>(found->second));
-                }
-            }
-            m_groups.insert_or_assign(idOf(use), std::move(entry));
-        }
+        registerGroup(group);
     }
 }
 
-ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, const std::string& parentId,
+void ModuleParser::registerGroup(const pugi::xml_node& group) {
+    std::string_view rootId;
+    forEachNested(group, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+        if (isTrue(elem, "isRoot")) {
+            rootId = idOf(elem);
+        }
+    });
+    const tools::container::TextMap<ScriptGroupSon> outputs = outputsOf(group);
+    for (const pugi::xml_node& use : group.children("GraphicNode")) {
+        m_groups.insert_or_assign(std::string(idOf(use)), groupUse(use, rootId, outputs));
+    }
+}
+
+ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view rootId,
+                                   const tools::container::TextMap<ScriptGroupSon>& outputs) {
+    ScriptGroup entry;
+    forEachNested(use, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+        const std::string_view id = idOf(elem);
+        if (baseId(id) == rootId) {
+            entry.rootId = id;
+        }
+        entry.nodes.insert_or_assign(std::string(baseId(id)), std::string(id));
+    });
+    forEachNested(use, "Outputs", "Output", [&](const pugi::xml_node& output) {
+        auto found = outputs.find(idOf(output));
+        entry.contextedOutputs.insert_or_assign(
+            std::string(idOf(output)),
+            found == outputs.end() ? std::nullopt : std::optional<ScriptGroupSon>(found->second));
+    });
+    return entry;
+}
+
+tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xml_node& group) {
+    tools::container::TextMap<ScriptGroupSon> outputs;
+    forEachNested(group, "Outputs", "Object", [&](const pugi::xml_node& object) {
+        for (const pugi::xml_node& output : object.children("GraphicNode")) {
+            outputs.insert_or_assign(std::string(idOf(output)), sonOf(output));
+        }
+    });
+    return outputs;
+}
+
+ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
+    ScriptGroupSon son;
+    forEachNested(output, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+        const ParameterAttributes attributes(parameter);
+        if (attributes.array()) {
+            placeArraySons(parameter, idOf(output), son.arraySonsIds);
+        } else {
+            son.sonId = attributes.idText();
+        }
+    });
+    return son;
+}
+
+void ModuleParser::placeArraySons(const pugi::xml_node& parameter, std::string_view outputId,
+                                  std::vector<std::string>& sons) {
+    for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
+        const ParameterAttributes attributes(element);
+        const std::optional<std::size_t> at = arrayPosition(attributes);
+        if (!at) {
+            launchError(
+                formatText("{}the output {} has an array position out of range", errorPrefix, inQuotes(outputId)));
+            continue;
+        }
+        sons.resize(std::max(sons.size(), *at + 1));
+        sons[*at] = attributes.idText();
+    }
+}
+
+// ---- Resolving ids.
+
+ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::string_view parentId,
                                                      std::vector<ScriptContext>& contexts, bool reportMissing) {
     if (id == "null") {
         if (reportMissing) {
@@ -304,44 +391,14 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, cons
     if (auto placed = placedNode(id, contexts)) {
         return std::move(*placed);
     }
-    if (auto found = m_tempObjects.find(id); found != m_tempObjects.end()) {
-        return Found{found->second, contexts, id};
+    if (auto found = moduleObject(id, contexts)) {
+        return std::move(*found);
     }
-    const std::string_view base = baseId(id);
-    if (auto found = m_tempObjects.find(base); found != m_tempObjects.end()) {
-        return Found{found->second, contexts, std::string(base)};
+    if (ScriptValue value = projectValue(baseId(id)); !value.isNull()) {
+        return Found{none, std::move(value), contexts};
     }
-    const auto project = [&](ScriptValue value) {
-        return Found{ScriptParseObject{std::move(value), {}}, contexts, {}};
-    };
-    if (m_globalVars != nullptr) {
-        if (auto value = m_globalVars->getById(base)) {
-            return project(std::move(value));
-        }
-    }
-    if (m_externVars != nullptr) {
-        if (auto value = m_externVars->getById(base)) {
-            return project(std::move(value));
-        }
-    }
-    if (m_enumVars != nullptr) {
-        if (auto value = m_enumVars->get(base)) {
-            return project(std::move(value));
-        }
-    }
-    if (auto group = m_groups.find(id); group != m_groups.end()) {
-        // Uses leading to one another through their outputs deepen the resolution without adding contexts.
-        if (contexts.size() >= maxGroupDepth || m_resolutionDepth >= maxGroupDepth) {
-            if (reportMissing) {
-                launchError(formatText("{}the group use {} is entered too deep Node : {}", errorPrefix, id, parentId));
-            }
-            return {};
-        }
-        contexts.push_back(ScriptContext{id, parentId});
-        ++m_resolutionDepth;
-        Resolved resolved = getObjectFromID(group->second.rootId, id, contexts, reportMissing);
-        --m_resolutionDepth;
-        return resolved;
+    if (auto use = m_groups.find(id); use != m_groups.end()) {
+        return enterGroupUse(use->second, id, parentId, contexts, reportMissing);
     }
     if (contexts.empty()) {
         if (reportMissing) {
@@ -352,91 +409,145 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(const std::string& id, cons
     return resolveOutput(id, contexts);
 }
 
-std::optional<ModuleParser::Found> ModuleParser::placedNode(const std::string& id,
+std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view id,
+                                                              const std::vector<ScriptContext>& contexts) const {
+    auto found = m_objectIds.find(id);
+    if (found == m_objectIds.end()) {
+        found = m_objectIds.find(baseId(id));
+    }
+    if (found == m_objectIds.end()) {
+        return std::nullopt;
+    }
+    return Found{found->second, {}, contexts};
+}
+
+ScriptValue ModuleParser::projectValue(std::string_view base) const {
+    if (m_globalVars != nullptr) {
+        if (auto value = m_globalVars->getById(base)) {
+            return value;
+        }
+    }
+    if (m_externVars != nullptr) {
+        if (auto value = m_externVars->getById(base)) {
+            return value;
+        }
+    }
+    if (m_enumVars != nullptr) {
+        if (auto value = m_enumVars->get(base)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+ModuleParser::Resolved ModuleParser::enterGroupUse(const ScriptGroup& use, std::string_view id,
+                                                   std::string_view parentId, std::vector<ScriptContext>& contexts,
+                                                   bool reportMissing) {
+    // Uses leading to one another through their outputs deepen the resolution without adding contexts.
+    if (contexts.size() >= maxGroupDepth || m_resolutionDepth >= maxGroupDepth) {
+        if (reportMissing) {
+            launchError(formatText("{}the group use {} is entered too deep Node : {}", errorPrefix, id, parentId));
+        }
+        return {};
+    }
+    contexts.push_back(ScriptContext{std::string(id), std::string(parentId)});
+    ++m_resolutionDepth;
+    Resolved resolved = getObjectFromID(use.rootId, id, contexts, reportMissing);
+    --m_resolutionDepth;
+    return resolved;
+}
+
+std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
                                                             const std::vector<ScriptContext>& contexts) {
     if (contexts.empty()) {
         return std::nullopt;
     }
     const std::string& useId = contexts.back().groupId;
-    const ScriptGroup& group = m_groups.at(useId);
-    auto node = group.nodes.find(baseId(id));
-    if (node == group.nodes.end()) {
+    const ScriptGroup& use = m_groups.at(useId);
+    auto node = use.nodes.find(baseId(id));
+    if (node == use.nodes.end()) {
         return std::nullopt;
     }
     const std::string& placedId = node->second;
-    if (auto found = m_tempObjects.find(placedId); found != m_tempObjects.end()) {
-        return Found{found->second, contexts, placedId};
+    if (auto placed = m_objectIds.find(placedId); placed != m_objectIds.end()) {
+        return Found{placed->second, {}, contexts};
     }
-    auto original = m_tempObjects.find(node->first);
-    if (original == m_tempObjects.end()) {
+    auto original = m_objectIds.find(node->first);
+    if (original == m_objectIds.end()) {
         return std::nullopt;
     }
     // Values stay shared; an action or function is the use's own, wired in the use's context.
-    const pugi::xml_node xml = original->second.xml;
+    const pugi::xml_node xml = m_tempObjects[original->second].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original->second, contexts, original->first};
+        return Found{original->second, {}, contexts};
     }
-    const std::string key = useId + "/" + placedId;
-    if (auto found = m_tempObjects.find(key); found != m_tempObjects.end()) {
-        return Found{found->second, contexts, key};
+    return placeCopy(useId + "/" + placedId, original->second, placedId, contexts);
+}
+
+std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& key, ObjectIndex original,
+                                                           std::string_view placedId,
+                                                           const std::vector<ScriptContext>& contexts) {
+    if (auto found = m_objectIds.find(key); found != m_objectIds.end()) {
+        return Found{found->second, {}, contexts};
     }
-    ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(), section == "Actions", placedId);
+    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
+    ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(),
+                                   std::string_view(xml.parent().parent().name()) == "Actions", placedId);
     if (value.isNull()) {
         return std::nullopt;
     }
-    m_parametersSetted.insert_or_assign(key, false);
     keep(key, std::move(value), xml);
-    return Found{m_tempObjects.at(key), contexts, key};
+    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), {}, contexts};
 }
 
-ModuleParser::Resolved ModuleParser::resolveOutput(const std::string& id, std::vector<ScriptContext>& contexts) {
+ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts) {
     const std::string useId = contexts.back().groupId;
-    const ScriptGroup& group = m_groups.at(useId);
-    auto output = group.contextedOutputs.find(id);
-    if (output == group.contextedOutputs.end() || !output->second) {
+    const ScriptGroup& use = m_groups.at(useId);
+    auto output = use.contextedOutputs.find(id);
+    if (output == use.contextedOutputs.end() || !output->second) {
         return {};
     }
-    const std::pair<std::string, std::string> resolving{useId, id};
+    std::pair<std::string, std::string> resolving{useId, std::string(id)};
     if (std::ranges::find(m_outputsResolving, resolving) != m_outputsResolving.end()) {
         launchError(
             formatText("{}the group use {} leads back to itself through its output {}", errorPrefix, useId, id));
         return {};
     }
-    const ScriptGroupSon son = *output->second;
+    const ScriptGroupSon& son = *output->second;
     // What an output leads to lies outside the group use.
     contexts.pop_back();
-    m_outputsResolving.push_back(resolving);
-    Resolved resolved;
-    if (!son.sonId.empty()) {
-        resolved = getObjectFromID(son.sonId, id, contexts);
-    } else {
-        std::vector<Found> sons;
-        for (const std::string& sonId : son.arraySonsIds) {
-            std::vector<ScriptContext> own = contexts;
-            Resolved one = getObjectFromID(sonId, id, own);
-            if (auto* single = std::get_if<Found>(&one)) {
-                sons.push_back(std::move(*single));
-            } else if (auto* several = std::get_if<std::vector<Found>>(&one)) {
-                sons.insert(sons.end(), several->begin(), several->end());
-            }
-        }
-        resolved = std::move(sons);
-    }
+    m_outputsResolving.push_back(std::move(resolving));
+    Resolved resolved =
+        son.sonId.empty() ? resolveSons(son.arraySonsIds, id, contexts) : getObjectFromID(son.sonId, id, contexts);
     m_outputsResolving.pop_back();
     return resolved;
 }
 
-void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
-    const pugi::xml_node& node = found.object.xml;
-    if (node.type() != pugi::node_element) {
-        return;
+ModuleParser::Resolved ModuleParser::resolveSons(const std::vector<std::string>& sonIds, std::string_view outputId,
+                                                 const std::vector<ScriptContext>& contexts) {
+    std::vector<Found> sons;
+    for (const std::string& sonId : sonIds) {
+        std::vector<ScriptContext> own = contexts;
+        Resolved one = getObjectFromID(sonId, outputId, own);
+        if (auto* single = std::get_if<Found>(&one)) {
+            sons.push_back(std::move(*single));
+        } else if (auto* several = std::get_if<std::vector<Found>>(&one)) {
+            sons.insert(sons.end(), several->begin(), several->end());
+        }
     }
-    if (!m_queued.try_emplace(found.id, true).second) {
-        return;
-    }
-    m_listSetObjectsParams.push_back(WorkItem{node, found.contexts, found.id});
+    return sons;
 }
+
+const ScriptValue& ModuleParser::valueOf(const Found& found) const {
+    return found.object == none ? found.projectValue : m_tempObjects[found.object].parsed.value;
+}
+
+std::string_view ModuleParser::keyOf(const Found& found) const {
+    return found.object == none ? std::string_view() : m_tempObjects[found.object].id;
+}
+
+// ---- Step two: wiring from each trigger.
 
 void ModuleParser::stepTwo() {
     if (!m_step2Objects && !beginTriggers()) {
@@ -459,11 +570,7 @@ void ModuleParser::stepTwo() {
 
 bool ModuleParser::beginTriggers() {
     std::vector<pugi::xml_node> objects;
-    for (const pugi::xml_node& triggers : m_xmlScript.children("Triggers")) {
-        for (const pugi::xml_node& object : triggers.children("Object")) {
-            objects.push_back(object);
-        }
-    }
+    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) { objects.push_back(object); });
     m_triggerNumber = static_cast<std::int32_t>(objects.size());
     if (objects.empty()) {
         return false;
@@ -478,31 +585,58 @@ void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
     m_step2Graphic = node.next_sibling("GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
-    m_listSetObjectsParams.clear();
-    m_queued.clear();
-    const bool start =
-        std::string_view((*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value()) == "Start";
-    const std::string nodeId = idOf(node);
-    for (const pugi::xml_node& parameters : node.children("Parameters")) {
-        for (const pugi::xml_node& parameter : parameters.children("Parameter")) {
-            if (start && std::string_view(parameter.attribute("index").value()) != "0") {
-                continue;
-            }
-            std::vector<ScriptContext> contexts;
-            Resolved resolved = getObjectFromID(idOf(parameter), nodeId, contexts);
-            if (const auto* found = std::get_if<Found>(&resolved)) {
-                addXmlToSetObjectParamList(*found);
-            }
-        }
-    }
+    clearWorklist();
+    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
+    forEachNested(node, "Parameters", "Parameter",
+                  [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
+    m_triggers.push_back(std::move(trigger));
     setObjectsParameters(0);
+}
+
+void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
+    const bool start = trigger.word == "Start";
+    const ParameterAttributes attributes(parameter);
+    const std::string_view index = attributes.indexText();
+    if (start && index != "0") {
+        return;
+    }
+    std::vector<ScriptContext> contexts;
+    Resolved resolved = getObjectFromID(attributes.idText(), trigger.nodeId, contexts);
+    auto* found = std::get_if<Found>(&resolved);
+    if (found != nullptr) {
+        addXmlToSetObjectParamList(*found);
+    }
+    // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
+    if (index == "0" || index == "1") {
+        trigger.slots.push_back(TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
+                                            found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+    }
+}
+
+void ModuleParser::clearWorklist() {
+    for (const WorkItem& item : m_listSetObjectsParams) {
+        m_tempObjects[item.object].queued = false;
+    }
+    m_listSetObjectsParams.clear();
+}
+
+void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
+    if (found.object == none) {
+        return;
+    }
+    TempObject& object = m_tempObjects[found.object];
+    if (object.parsed.xml.type() != pugi::node_element || object.queued) {
+        return;
+    }
+    object.queued = true;
+    m_listSetObjectsParams.push_back(WorkItem{found.object, found.contexts});
 }
 
 void ModuleParser::setObjectsParameters(std::int32_t count) {
     while (!m_listSetObjectsParams.empty() && !m_stopped) {
         const WorkItem item = std::move(m_listSetObjectsParams.front());
         m_listSetObjectsParams.pop_front();
-        m_queued.erase(item.id);
+        m_tempObjects[item.object].queued = false;
         wireOne(item, count);
         if (!m_listSetObjectsParams.empty() && count >= maxCreateObjects) {
             m_currentStep = -1;
@@ -513,83 +647,91 @@ void ModuleParser::setObjectsParameters(std::int32_t count) {
 }
 
 void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
-    const std::string& id = item.id;
-    auto flag = m_parametersSetted.find(id);
-    if (flag == m_parametersSetted.end() || flag->second) {
+    TempObject& object = m_tempObjects[item.object];
+    if (object.parametersSetted) {
         return;
     }
-    flag->second = true;
-    auto owner = m_tempObjects.find(id);
-    if (owner == m_tempObjects.end()) {
-        return;
-    }
-    const ScriptValue ownerValue = owner->second.value;
-    for (const pugi::xml_node& parameters : item.node.children("Parameters")) {
-        for (const pugi::xml_node& parameter : parameters.children("Parameter")) {
-            if (m_stopped) {
-                return;
-            }
-            wireParameter(ownerValue, parameter, item, id);
-            ++count;
+    object.parametersSetted = true;
+    // Held apart: wiring may make objects, which moves the table.
+    const ScriptValue owner = object.parsed.value;
+    const pugi::xml_node xml = object.parsed.xml;
+    forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+        if (m_stopped) {
+            return;
         }
-    }
+        wireParameter(owner, parameter, item);
+        ++count;
+    });
 }
 
-void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item,
-                                 const std::string& ownerId) {
-    const double index = platform::ecma::parseInt(parameter.attribute("index").value());
+void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
+    const std::string_view ownerId = m_tempObjects[item.object].id;
+    const ParameterAttributes attributes(parameter);
+    const double index = platform::ecma::parseInt(attributes.indexText());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
     }
-    // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
-    const auto follow = [&](const std::string& id, ScriptValue::Array& values, std::int64_t position) {
-        std::vector<ScriptContext> contexts = item.contexts;
-        Resolved resolved = getObjectFromID(id, ownerId, contexts);
-        std::vector<Found> found;
-        if (auto* single = std::get_if<Found>(&resolved)) {
-            found.push_back(std::move(*single));
-        } else if (auto* several = std::get_if<std::vector<Found>>(&resolved)) {
-            found = std::move(*several);
-            position = -1;
-        }
-        for (const Found& son : found) {
-            if (position >= 0) {
-                const auto at = static_cast<std::size_t>(position);
-                values.resize(std::max(values.size(), at + 1));
-                values[at] = son.object.value;
-            } else {
-                values.push_back(son.object.value);
-            }
-            if (!son.id.empty()) {
-                m_sons[ownerId].push_back(son.id);
-            }
-            addXmlToSetObjectParamList(son);
-        }
-        return !found.empty();
-    };
-    ScriptValue::Array values;
-    if (!isTrue(parameter, "isArray")) {
-        if (!follow(idOf(parameter), values, -1)) {
-            return;
-        }
-        setParameter(owner, platform::ecma::toInt32(index), values.size() == 1 ? values.front() : ScriptValue(values),
-                     ownerId);
+    if (attributes.array()) {
+        setParameter(owner, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)), ownerId);
         return;
     }
+    ScriptValue::Array values;
+    if (follow(attributes.idText(), item, values, -1)) {
+        setParameter(owner, platform::ecma::toInt32(index),
+                     values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)), ownerId);
+    }
+}
+
+ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
+    ScriptValue::Array values;
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-        const double position = platform::ecma::parseInt(element.attribute("index").value());
-        if (!(position >= 0 && position < maxArrayPosition)) {
-            launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix, ownerId));
+        const ParameterAttributes position(element);
+        const std::optional<std::size_t> at = arrayPosition(position);
+        if (!at) {
+            launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
+                                   m_tempObjects[item.object].id));
             continue;
         }
-        follow(idOf(element), values, static_cast<std::int64_t>(position));
+        follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
     }
-    setParameter(owner, platform::ecma::toInt32(index), ScriptValue(std::move(values)), ownerId);
+    return values;
+}
+
+bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
+                          std::int64_t position) {
+    std::vector<ScriptContext> contexts = item.contexts;
+    Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
+    if (const auto* single = std::get_if<Found>(&resolved)) {
+        bindSon(*single, item, values, position);
+        return true;
+    }
+    const auto* several = std::get_if<std::vector<Found>>(&resolved);
+    if (several == nullptr) {
+        return false;
+    }
+    for (const Found& son : *several) {
+        bindSon(son, item, values, -1);
+    }
+    return !several->empty();
+}
+
+void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::Array& values, std::int64_t position) {
+    if (position >= 0) {
+        const auto at = static_cast<std::size_t>(position);
+        values.resize(std::max(values.size(), at + 1));
+        values[at] = valueOf(son);
+    } else {
+        values.push_back(valueOf(son));
+    }
+    if (son.object != none) {
+        m_tempObjects[item.object].sons.push_back(son.object);
+    }
+    addXmlToSetObjectParamList(son);
 }
 
 void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, const ScriptValue& value,
-                                const std::string& ownerId) {
+                                std::string_view ownerId) {
     try {
         if (auto action = owner.asAction()) {
             action->setParameter(index, value);
@@ -603,162 +745,138 @@ void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, co
                                error.what()));
         return;
     }
-    m_actions->bound(owner, index);
+    m_content->bound(owner, index);
     handToLogController(owner);
 }
 
-void ModuleParser::handToLogController(const ScriptValue& object) {
-    if (m_logControllerRef == nullptr) {
-        return;
-    }
-    if (auto action = object.asAction()) {
-        m_logControllerRef->setLogCallbackTo(action);
-    } else {
-        m_logControllerRef->setLogCallbackTo(object.asComponent());
-    }
-}
-
-bool ModuleParser::isRegistered(const std::string& descriptor) {
-    if (tools::factory::ClassRegistry::global().has(descriptor)) {
-        return true;
-    }
-    launchError(
-        formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
-    return false;
-}
+// ---- Step three: the trigger table.
 
 void ModuleParser::stepThree() {
     measureNesting();
-    for (const pugi::xml_node& triggers : m_xmlScript.children("Triggers")) {
-        for (const pugi::xml_node& object : triggers.children("Object")) {
-            const std::string word = object.attribute("descriptor").value();
-            for (const pugi::xml_node& node : object.children("GraphicNode")) {
-                if (m_stopped) {
-                    return;
-                }
-                addTrigger(node, word);
-            }
+    for (const Trigger& trigger : m_triggers) {
+        if (m_stopped) {
+            return;
         }
+        addTrigger(trigger);
     }
     finish();
 }
 
-void ModuleParser::addTrigger(const pugi::xml_node& node, const std::string& word) {
-    const bool start = word == "Start";
+void ModuleParser::addTrigger(const Trigger& trigger) {
+    const bool start = trigger.word == "Start";
     std::string instance = start ? "Start" : "";
-    std::string trigger = start ? "Start" : (word == "Click" ? "Click" : "");
+    std::string_view name = start ? "Start" : (trigger.word == "Click" ? "Click" : "");
     std::shared_ptr<Action> action;
-    const std::string nodeId = idOf(node);
-    for (const pugi::xml_node& parameters : node.children("Parameters")) {
-        for (const pugi::xml_node& parameter : parameters.children("Parameter")) {
-            const std::string_view index = parameter.attribute("index").value();
-            const bool actionSlot = start ? index == "0" : index == "1";
-            if (!actionSlot && (start || index != "0")) {
-                continue;
-            }
-            // Step two already reported what does not resolve.
-            std::vector<ScriptContext> contexts;
-            Resolved resolved = getObjectFromID(idOf(parameter), nodeId, contexts, false);
-            const auto* found = std::get_if<Found>(&resolved);
-            if (found == nullptr) {
+    for (const TriggerSlot& slot : trigger.slots) {
+        // Step two already reported what does not resolve.
+        if (!slot.found || nestsTooDeep(*slot.found, trigger)) {
+            return;
+        }
+        const ScriptValue& value = valueOf(*slot.found);
+        if (!slot.action) {
+            if (!takeInstance(trigger, value, instance)) {
                 return;
             }
-            if (nestsTooDeep(*found, word, nodeId)) {
-                return;
-            }
-            const ScriptValue& value = found->object.value;
-            if (!actionSlot) {
-                const auto key = value.asComponent();
-                if (key == nullptr) {
-                    launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, word,
-                                           platform::ecma::inQuotes(nodeId)));
-                    return;
-                }
-                instance = key->getValue().toText();
-                continue;
-            }
-            action = value.asAction();
-            if (action == nullptr && !value.isNull()) {
-                launchError(formatText("{}the {} trigger {} runs {}, which is not an action", errorPrefix, word,
-                                       platform::ecma::inQuotes(nodeId), idOf(parameter)));
-                return;
-            }
-            if (!start && word != "Click") {
-                trigger = word;
-            }
+            continue;
+        }
+        if (!takeAction(trigger, slot, value, action)) {
+            return;
+        }
+        if (!start && trigger.word != "Click") {
+            name = trigger.word;
         }
     }
-    if (action != nullptr && !instance.empty() && !trigger.empty()) {
-        m_actions->actions[instance].insert_or_assign(trigger, std::move(action));
+    if (action != nullptr && !instance.empty() && !name.empty()) {
+        m_content->triggerTable[instance].insert_or_assign(std::string(name), std::move(action));
     }
+}
+
+bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value, std::string& instance) {
+    const auto key = value.asComponent();
+    if (key == nullptr) {
+        launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, trigger.word,
+                               inQuotes(trigger.nodeId)));
+        return false;
+    }
+    instance = key->getValue().toText();
+    return true;
+}
+
+bool ModuleParser::takeAction(const Trigger& trigger, const TriggerSlot& slot, const ScriptValue& value,
+                              std::shared_ptr<Action>& action) {
+    action = value.asAction();
+    if (action == nullptr && !value.isNull()) {
+        launchError(formatText("{}the {} trigger {} runs {}, which is not an action", errorPrefix, trigger.word,
+                               inQuotes(trigger.nodeId), slot.id));
+        return false;
+    }
+    return true;
 }
 
 void ModuleParser::measureNesting() {
-    m_heights.clear();
     // Each object's height is 1 + its highest son's; a son still on the walk closes a ring and is skipped.
-    constexpr std::size_t onTheWalk = 0;
-    struct Step {
-        const std::string* id;
-        const std::vector<std::string>* sons;
-        std::size_t next;
-        std::size_t height;
-    };
-    std::vector<Step> walk;
-    for (const auto& [start, startSons] : m_sons) {
-        if (m_heights.contains(start)) {
-            continue;
-        }
-        m_heights.emplace(start, onTheWalk);
-        walk.push_back(Step{&start, &startSons, 0, 1});
-        while (!walk.empty()) {
-            Step& step = walk.back();
-            if (step.next == step.sons->size()) {
-                m_heights[*step.id] = step.height;
-                const std::size_t height = step.height;
-                walk.pop_back();
-                if (!walk.empty()) {
-                    walk.back().height = std::max(walk.back().height, height + 1);
-                }
-                continue;
-            }
-            const std::string& son = (*step.sons)[step.next++];
-            auto known = m_heights.find(son);
-            if (known != m_heights.end()) {
-                step.height = std::max(step.height, known->second == onTheWalk ? 1 : known->second + 1);
-                continue;
-            }
-            auto sons = m_sons.find(son);
-            if (sons == m_sons.end()) {
-                step.height = std::max<std::size_t>(step.height, 2);
-                continue;
-            }
-            m_heights.emplace(son, onTheWalk);
-            walk.push_back(Step{&sons->first, &sons->second, 0, 1});
+    m_heights.assign(m_tempObjects.size(), 0);
+    for (ObjectIndex start = 0; start < m_tempObjects.size(); ++start) {
+        if (!m_tempObjects[start].sons.empty() && m_heights[start] == 0) {
+            measureFrom(start);
         }
     }
 }
 
-bool ModuleParser::nestsTooDeep(const Found& found, const std::string& word, const std::string& nodeId) {
-    auto height = m_heights.find(found.id);
-    if (height == m_heights.end() || height->second <= maxNestingDepth) {
+void ModuleParser::measureFrom(ObjectIndex start) {
+    // 0: not measured; onTheWalk: a son of an object on the walk.
+    constexpr std::size_t onTheWalk = std::numeric_limits<std::size_t>::max();
+    struct Step {
+        ObjectIndex object;
+        std::size_t next;
+        std::size_t height;
+    };
+    std::vector<Step> walk{Step{start, 0, 1}};
+    m_heights[start] = onTheWalk;
+    while (!walk.empty()) {
+        Step& step = walk.back();
+        const std::vector<ObjectIndex>& sons = m_tempObjects[step.object].sons;
+        if (step.next == sons.size()) {
+            m_heights[step.object] = step.height;
+            const std::size_t height = step.height;
+            walk.pop_back();
+            if (!walk.empty()) {
+                walk.back().height = std::max(walk.back().height, height + 1);
+            }
+            continue;
+        }
+        const ObjectIndex son = sons[step.next++];
+        if (m_tempObjects[son].sons.empty()) {
+            step.height = std::max<std::size_t>(step.height, 2);
+        } else if (m_heights[son] != 0) {
+            step.height = std::max(step.height, m_heights[son] == onTheWalk ? 1 : m_heights[son] + 1);
+        } else {
+            m_heights[son] = onTheWalk;
+            walk.push_back(Step{son, 0, 1});
+        }
+    }
+}
+
+bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
+    if (found.object == none || m_heights[found.object] <= maxNestingDepth) {
         return false;
     }
-    launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, word,
-                           platform::ecma::inQuotes(nodeId), found.id, maxNestingDepth));
+    launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, trigger.word,
+                           inQuotes(trigger.nodeId), keyOf(found), maxNestingDepth));
     return true;
 }
 
 void ModuleParser::setActions(const components::ModuleContent::TriggerTable& record) {
     for (const auto& [instance, triggers] : record) {
-        m_actions->actions.insert_or_assign(instance, triggers);
+        m_content->triggerTable.insert_or_assign(instance, triggers);
     }
 }
 
 void ModuleParser::finish() {
     m_tempObjects.clear();
-    m_sons.clear();
+    m_objectIds.clear();
     m_heights.clear();
-    m_parametersSetted.clear();
+    m_triggers.clear();
     m_finished = true;
     m_currentStep = 1;
     m_progress = 1.0;
@@ -767,7 +885,6 @@ void ModuleParser::finish() {
     m_step2ObjectIndex = 0;
     m_step2Graphic = pugi::xml_node();
     m_listSetObjectsParams.clear();
-    m_queued.clear();
     if (m_ready) {
         const ReadyFunction ready = std::move(m_ready);
         m_ready = nullptr;

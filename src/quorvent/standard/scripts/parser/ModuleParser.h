@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace quorvent::scripts {
+class Component;
 class ScriptEnums;
 class ScriptLogController;
 class ScriptsGlobalVars;
@@ -53,10 +55,10 @@ public:
     // beyond it is refused, well before the stack would run out.
     static constexpr std::size_t maxNestingDepth = 512;
 
-    // The tables, the library and the controller are kept by the caller and must outlive the parse; the
-    // document of `xml` too.
+    // The content, the tables, the library and the controller are kept by the caller and must outlive the
+    // parse; the document of `xml` too.
     ModuleParser(pugi::xml_node xml, components::ModuleScript* module,
-                 std::shared_ptr<components::ModuleContent> actions,
+                 std::shared_ptr<components::ModuleContent> content,
                  const quorvent::scripts::ScriptsGlobalVars* globalVars,
                  const quorvent::scripts::ScriptsGlobalVars* externVars, const quorvent::scripts::ScriptEnums* enumVars,
                  const file::text::TextLibrary* textLib, ReadyFunction ready, FailedFunction failed,
@@ -67,6 +69,8 @@ public:
     double getProgress() const override { return m_progress; }
     // Ends the parse where it stands: no callback is called any more and the parser reports itself finished.
     void stop();
+    // Whether the next call wires a trigger or goes on with one: a unit whose work is bounded.
+    bool isWiring() const { return !m_finished && (m_currentStep == 2 || m_currentStep == -1); }
 
     virtual void doStep(std::int32_t step);
     virtual void stepOne();
@@ -78,72 +82,131 @@ public:
     virtual void setActions(const components::ModuleContent::TriggerTable& record);
 
 private:
-    // A resolved object, its key among the parse's objects (none for a project value) and the group uses
-    // its wiring stands in.
+    // The place of an object among m_tempObjects; none for a value of the project.
+    using ObjectIndex = std::uint32_t;
+    static constexpr ObjectIndex none = std::numeric_limits<ObjectIndex>::max();
+
+    // An object made from the module, and what the wiring notes of it.
+    struct TempObject {
+        ScriptParseObject parsed;
+        // Its key among the ids; the key lives in m_objectIds.
+        std::string_view id;
+        bool parametersSetted = false;
+        bool queued = false;
+        // What its wiring bound, for the nesting measure.
+        std::vector<ObjectIndex> sons;
+    };
+    // A resolved object and the group uses its wiring stands in.
     struct Found {
-        ScriptParseObject object;
+        ObjectIndex object = none;
+        // The project's value, when the id names no object of the module.
+        quorvent::scripts::ScriptValue projectValue;
         std::vector<ScriptContext> contexts;
-        std::string id;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
-    // An element whose parameters are to be wired, with the group uses it was reached through.
+    // An object whose parameters are to be wired, with the group uses it was reached through.
     struct WorkItem {
-        pugi::xml_node node;
+        ObjectIndex object;
         std::vector<ScriptContext> contexts;
-        std::string id;
+    };
+    // A parameter of a trigger that step three reads (its instance or its action), as step two resolved it.
+    struct TriggerSlot {
+        bool action;
+        std::string_view id;
+        std::optional<Found> found;
+    };
+    struct Trigger {
+        std::string_view word;
+        std::string_view nodeId;
+        std::vector<TriggerSlot> slots;
     };
 
+    // Step one.
     void createObjects(const pugi::xml_node& section, bool values);
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
-    void keep(const std::string& id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
+    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id);
+    void keep(std::string_view id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // Logs a class name nobody registered.
-    bool isRegistered(const std::string& descriptor);
+    bool isRegistered(const char* descriptor);
+    quorvent::scripts::ScriptValue makeObject(const char* descriptor, bool actions, std::string_view id);
     void createGroups(const pugi::xml_node& groups);
-    // `contexts` are the group uses in force; entering a use appends to them.
-    Resolved getObjectFromID(const std::string& id, const std::string& parentId, std::vector<ScriptContext>& contexts,
+    void registerGroup(const pugi::xml_node& group);
+    ScriptGroup groupUse(const pugi::xml_node& use, std::string_view rootId,
+                         const tools::container::TextMap<ScriptGroupSon>& outputs);
+    tools::container::TextMap<ScriptGroupSon> outputsOf(const pugi::xml_node& group);
+    ScriptGroupSon sonOf(const pugi::xml_node& output);
+    void placeArraySons(const pugi::xml_node& parameter, std::string_view outputId, std::vector<std::string>& sons);
+
+    // Resolving ids. `contexts` are the group uses in force; entering a use appends to them.
+    Resolved getObjectFromID(std::string_view id, std::string_view parentId, std::vector<ScriptContext>& contexts,
                              bool reportMissing = true);
-    Resolved resolveOutput(const std::string& id, std::vector<ScriptContext>& contexts);
+    std::optional<Found> moduleObject(std::string_view id, const std::vector<ScriptContext>& contexts) const;
+    quorvent::scripts::ScriptValue projectValue(std::string_view baseId) const;
+    Resolved enterGroupUse(const ScriptGroup& use, std::string_view id, std::string_view parentId,
+                           std::vector<ScriptContext>& contexts, bool reportMissing);
+    Resolved resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts);
+    Resolved resolveSons(const std::vector<std::string>& sonIds, std::string_view outputId,
+                         const std::vector<ScriptContext>& contexts);
     // The use's own object for a node of its group, made on first need; none for an id no node of it.
-    std::optional<Found> placedNode(const std::string& id, const std::vector<ScriptContext>& contexts);
-    quorvent::scripts::ScriptValue makeObject(const std::string& descriptor, bool actions, const std::string& id);
+    std::optional<Found> placedNode(std::string_view id, const std::vector<ScriptContext>& contexts);
+    std::optional<Found> placeCopy(const std::string& key, ObjectIndex original, std::string_view placedId,
+                                   const std::vector<ScriptContext>& contexts);
+    const quorvent::scripts::ScriptValue& valueOf(const Found& found) const;
+    std::string_view keyOf(const Found& found) const;
+
+    // Step two.
+    bool beginTriggers();
+    void processTrigger();
+    // Resolves a parameter of the trigger, queues what it names and keeps what step three reads of it.
+    void followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger);
+    void clearWorklist();
     void addXmlToSetObjectParamList(const Found& found);
     void wireOne(const WorkItem& item, std::int32_t& count);
     void wireParameter(const quorvent::scripts::ScriptValue& owner, const pugi::xml_node& parameter,
-                       const WorkItem& item, const std::string& ownerId);
+                       const WorkItem& item);
+    quorvent::scripts::ScriptValue::Array arrayOf(const pugi::xml_node& parameter, const WorkItem& item);
+    // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
+    bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
+                std::int64_t position);
+    void bindSon(const Found& son, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
+                 std::int64_t position);
     void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
-                      const quorvent::scripts::ScriptValue& value, const std::string& ownerId);
-    void addTrigger(const pugi::xml_node& node, const std::string& word);
+                      const quorvent::scripts::ScriptValue& value, std::string_view ownerId);
+
+    // Step three.
+    void addTrigger(const Trigger& trigger);
+    bool takeInstance(const Trigger& trigger, const quorvent::scripts::ScriptValue& value, std::string& instance);
+    bool takeAction(const Trigger& trigger, const TriggerSlot& slot, const quorvent::scripts::ScriptValue& value,
+                    std::shared_ptr<quorvent::scripts::actions::Action>& action);
     // How deep the objects under each wired object nest (a ring counted once round), without recursing.
     void measureNesting();
-    bool nestsTooDeep(const Found& found, const std::string& word, const std::string& nodeId);
-    bool beginTriggers();
-    void processTrigger();
+    void measureFrom(ObjectIndex start);
+    bool nestsTooDeep(const Found& found, const Trigger& trigger);
     void finish();
 
     pugi::xml_node m_xmlScript;
     pugi::xml_node m_xml;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
-    // Searched by id many times an object: hashed, not ordered.
-    tools::container::TextMap<ScriptParseObject> m_tempObjects;
+    // Every object made from the module, searched by id many times an object: hashed, not ordered.
+    std::vector<TempObject> m_tempObjects;
+    tools::container::TextMap<ObjectIndex> m_objectIds;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
     pugi::xml_node m_step2Graphic;
+    // What step two resolved of each trigger, in file order, for step three.
+    std::vector<Trigger> m_triggers;
     ReadyFunction m_ready;
     double m_progress = 0;
-    tools::container::TextMap<bool> m_parametersSetted;
     components::ModuleScript* m_moduleScriptRef;
     std::string m_modulName;
     quorvent::scripts::ScriptLogController* m_logControllerRef;
     std::deque<WorkItem> m_listSetObjectsParams;
-    // The ids in the worklist, so that a duplicate is found without walking it.
-    tools::container::TextMap<bool> m_queued;
-    // What each wired object took, by key, and how deep the objects under it nest.
-    tools::container::TextMap<std::vector<std::string>> m_sons;
-    tools::container::TextMap<std::size_t> m_heights;
+    // How deep the objects under each object nest, by place; measured at step three.
+    std::vector<std::size_t> m_heights;
     // The outputs being resolved within one another (group use, output) and how deep resolution recurses.
     std::vector<std::pair<std::string, std::string>> m_outputsResolving;
     std::size_t m_resolutionDepth = 0;
@@ -154,7 +217,8 @@ private:
     const quorvent::scripts::ScriptsGlobalVars* m_externVars;
     const quorvent::scripts::ScriptEnums* m_enumVars;
     std::int32_t m_currentStep = 1;
-    std::shared_ptr<components::ModuleContent> m_actions;
+    // What the parse makes: the objects and the trigger table.
+    std::shared_ptr<components::ModuleContent> m_content;
     bool m_stopped = false;
 };
 

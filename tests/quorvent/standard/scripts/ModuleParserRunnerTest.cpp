@@ -1,0 +1,89 @@
+#include "quorvent/standard/scripts/parser/ModuleParserRunner.h"
+
+#include "platform/Clock.h"
+#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/standard/scripts/components/ModuleContent.h"
+#include "quorvent/standard/scripts/parser/ModuleParser.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quorvent::standard::scripts::parser {
+namespace {
+
+// A clock that moves on by a fixed step each time it is read, as if every parse unit took that long.
+class ReadingClock : public platform::Clock {
+public:
+    explicit ReadingClock(std::int32_t step) : m_step(step) {}
+    std::int32_t getTimer() const override {
+        const std::int32_t now = m_now;
+        m_now += m_step;
+        return now;
+    }
+    double now() const override { return m_now; }
+    void waitUntil(double timer) override { m_now = static_cast<std::int32_t>(timer); }
+
+private:
+    std::int32_t m_step;
+    mutable std::int32_t m_now = 0;
+};
+
+// Six "Click" trigger objects, each running the one action for a door of its own: twelve wiring units
+// (a trigger each, and a move to the next trigger object or the end).
+std::string sixDoors() {
+    std::string values;
+    std::string triggers;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        values += R"(<Object descriptor="quorvent.scripts.functionString.StringValue" id="d)" + n +
+                  R"(" scope="TEMP" value="door)" + n + R"("/>)";
+        triggers += R"(<Object descriptor="Click"><GraphicNode id="t)" + n +
+                    R"("><Parameters><Parameter index="0" id="d)" + n +
+                    R"("/><Parameter index="1" id="e"/></Parameters></GraphicNode></Object>)";
+    }
+    return R"(<Module name="Doors"><Actions><Object descriptor="quorvent.scripts.actions.standard.Empty">)"
+           R"(<GraphicNode id="e"/></Object></Actions><Values>)" +
+           values + "</Values><Triggers>" + triggers + "</Triggers></Module>";
+}
+
+TEST(ModuleParserRunnerTest, WiringUnitsShareACallWhileTheAllowanceWouldHoldTheLongestOfThem) {
+    quorvent::scripts::ScriptClasses::registerAll(tools::factory::ClassRegistry::global());
+    struct Case {
+        std::int32_t millisecondsPerReading;
+        int calls;
+        double progressAfterSecondCall;
+    };
+    // Step one and step three take a call each; between them the twelve wiring units, 12, 4 or 1 a call.
+    for (const Case& c : {Case{0, 3, 0.8}, Case{10, 5, 0.2 + 2 * 0.1}, Case{60, 14, 0.2 + 0.1}}) {
+        SCOPED_TRACE(c.millisecondsPerReading);
+        platform::Clock::use(std::make_shared<ReadingClock>(c.millisecondsPerReading));
+        pugi::xml_document document;
+        auto content = std::make_shared<components::ModuleContent>();
+        int readies = 0;
+        auto parser = std::make_shared<ModuleParser>(
+            testsupport::parseXml(document, sixDoors()), nullptr, content, nullptr, nullptr, nullptr, nullptr,
+            [&readies] { ++readies; }, nullptr, nullptr);
+        auto runner = std::make_shared<ModuleParserRunner>(parser);
+        int calls = 0;
+        while (!runner->isFinished() && calls < 100) {
+            runner->parse(0.05);
+            ++calls;
+            if (calls == 2) {
+                EXPECT_NEAR(runner->getProgress(), c.progressAfterSecondCall, 1e-9);
+            }
+        }
+        platform::Clock::use(nullptr);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(readies, 1);
+        EXPECT_EQ(content->triggerTable.size(), 6u);
+        EXPECT_NE(content->find("door5", "Click"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace quorvent::standard::scripts::parser
