@@ -19,6 +19,7 @@ using testsupport::ecs::MoveNode;
 using testsupport::ecs::Position;
 using testsupport::ecs::RecordingSystem;
 using testsupport::ecs::Velocity;
+using tools::container::ClassKey;
 
 std::shared_ptr<Entity> mover(const std::string& name) {
     auto entity = std::make_shared<Entity>(name);
