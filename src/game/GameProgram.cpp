@@ -20,6 +20,7 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/text/TextLayout.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/monitoring/impl/FlashMonitoring.h"
@@ -100,6 +101,8 @@ int GameProgram::run() {
         std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
         return *code;
     }
+    // The fonts' set-up runs beside the rest of the start, up to the first text drawn.
+    platform::text::TextLayout::prepare();
     // Before logging: a refused file system keeps the log file closed.
     std::vector<std::string> badDeviceLines;
     if (!playDeviceScript(badDeviceLines)) {

@@ -135,6 +135,9 @@ std::shared_ptr<BitmapData> PngCodec::decode(std::span<const std::uint8_t> bytes
         return nullptr;
     }
     png_set_read_fn(png, &source, readFromSource);
+    // The CRC-32 of every chunk, checked as always, already covers the compressed image data: zlib's own
+    // checksum of the inflated bytes adds nothing but a pass over every pixel.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     auto bitmap = decodeWith(png, info, error);
     png_destroy_read_struct(&png, &info, nullptr);
     return bitmap;

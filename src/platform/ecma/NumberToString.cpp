@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 namespace platform::ecma {
 namespace {
+
+constexpr double exactIntegers = 9007199254740992.0; // 2^53
 
 struct ShortestDigits {
     std::string digits; // k significant digits, no leading or trailing zero
@@ -73,6 +76,13 @@ std::string numberToString(double value) {
     }
     if (std::isinf(value)) {
         return value < 0 ? "-Infinity" : "Infinity";
+    }
+    // Whole numbers below 2^53 have every digit significant: their shortest text is their integer text,
+    // written without the search for the shortest digits (generated names and counters).
+    if (std::abs(value) < exactIntegers && std::trunc(value) == value) {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+        return std::string(buffer, end);
     }
     return value < 0 ? "-" + positiveToString(-value) : positiveToString(value);
 }

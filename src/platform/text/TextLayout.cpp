@@ -63,6 +63,10 @@ PangoAlignment pangoAlignment(TextFormatAlign align) {
 
 } // namespace
 
+void TextLayout::prepare() {
+    sharedContext();
+}
+
 TextLayout::TextLayout(const StyledText& content, std::optional<double> wrapWidth)
     : m_layout(pango_layout_new(sharedContext())) {
     const std::string& text = content.text();

@@ -19,6 +19,11 @@ public:
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
+    // Makes the shared context now. Pango reads the font configuration on a thread of its own from the
+    // moment its font map exists, so a program that calls this at its start finds the fonts ready, or
+    // nearly, by its first layout instead of waiting for all of it there. Layouts on this thread only.
+    static void prepare();
+
     [[nodiscard]] double width() const { return m_width; }
     [[nodiscard]] double height() const { return m_height; }
     // From the first run; it holds for every line.

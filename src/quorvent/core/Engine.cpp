@@ -75,21 +75,23 @@ void Engine::addEntity(EntityPtr entity) {
                         "engine");
         return;
     }
-    if (m_entityNames.contains(entity->name())) {
+    // One search of the names when the name is free, the usual case.
+    if (!m_entityNames.try_emplace(entity->name(), entity).second) {
         const std::string usedName = entity->name();
         entity->set_name(findNewName(usedName));
         Monitoring::log(Criticality::info,
                         formatText("The entity name \"{}\" is already used by another entity, name changed to \"{}\".",
                                    usedName, entity->name()),
                         "engine");
+        m_entityNames.emplace(entity->name(), entity);
     }
     ++m_entitiesNumber;
     m_entityList.add(*entity);
-    m_entityNames.emplace(entity->name(), entity);
     entity->m_engine = this;
-    entity->componentAdded.add(m_onComponentAdded);
-    entity->componentRemoved.add(m_onComponentRemoved);
-    entity->nameChanged.add(m_onNameChanged);
+    // The engine's listeners live as long as it and leave every entity that leaves it.
+    entity->componentAdded.addKept(m_onComponentAdded);
+    entity->componentRemoved.addKept(m_onComponentRemoved);
+    entity->nameChanged.addKept(m_onNameChanged);
     Entity& added = *entity;
     forEachFamily([&](node::IFamily& family) {
         // A listener of an earlier family may have taken the entity out again.

@@ -38,6 +38,10 @@ std::string FreeNameNumbers::newName(std::string_view base, const InUse& inUse) 
 }
 
 void FreeNameNumbers::release(std::string_view name) {
+    // No name was ever renamed: no number to free.
+    if (m_bases.empty()) {
+        return;
+    }
     std::size_t digits = 0;
     while (digits < std::min(name.size(), longestNumber) && name[name.size() - digits - 1] >= '0' &&
            name[name.size() - digits - 1] <= '9') {

@@ -31,6 +31,19 @@ public:
         return registerListener(std::move(listener), true, priority);
     }
 
+    // Registers a listener that the caller keeps alive until it removes it, for registrations made and
+    // dropped all the time (an engine on each of its entities). While nothing else was registered before it
+    // and no priority is used, it runs after every slot, where the oldest registration runs, without a slot
+    // of its own; otherwise it gets one as add gives. It behaves as an added listener in every way but
+    // one: without a slot it is not in slots().
+    void addKept(const ListenerType& listener) {
+        if (m_slots->nonEmpty() || m_priorityBased || m_kept != nullptr) {
+            add(listener);
+            return;
+        }
+        m_kept = &listener;
+    }
+
     template <class Object, class Method>
     SlotType add(Object* object, Method method) {
         return add(ListenerType(object, method));
@@ -41,6 +54,10 @@ public:
     }
 
     SlotType remove(const ListenerType& listener) {
+        if (m_kept != nullptr && m_kept->key() == listener.key()) {
+            m_kept = nullptr;
+            return nullptr;
+        }
         SlotType slot = m_slots->find(listener);
         if (slot) {
             m_slots = List::filterNot(m_slots, listener);
@@ -52,16 +69,26 @@ public:
         return remove(ListenerType(object, method));
     }
 
-    void removeAll() { m_slots = List::NIL(); }
+    void removeAll() {
+        m_slots = List::NIL();
+        m_kept = nullptr;
+    }
 
-    std::int32_t numListeners() const { return m_slots->length(); }
+    std::int32_t numListeners() const { return m_slots->length() + (m_kept != nullptr ? 1 : 0); }
     bool priorityBased() const { return m_priorityBased; }
     const typename List::Ptr& slots() const { return m_slots; }
 
     void dispatch(const Args&... args) {
-        const typename List::Ptr snapshot = m_slots;
-        for (const List* cell = snapshot.get(); cell->nonEmpty(); cell = cell->tail().get()) {
-            cell->head()->execute(args...);
+        const ListenerType* const kept = m_kept;
+        // Most signals of entities and nodes have no slot: no share of the list to take then.
+        if (m_slots->nonEmpty()) {
+            const typename List::Ptr snapshot = m_slots;
+            for (const List* cell = snapshot.get(); cell->nonEmpty(); cell = cell->tail().get()) {
+                cell->head()->execute(args...);
+            }
+        }
+        if (kept != nullptr) {
+            (*kept)(args...);
         }
     }
 
@@ -70,21 +97,35 @@ private:
         return !m_slots->nonEmpty() || !m_slots->contains(listener);
     }
 
+    SlotType makeSlot(ListenerType listener, bool once, std::int32_t priority) {
+        // Registrations come and go with entities and nodes: kept in slabs, not one heap block each.
+        return std::allocate_shared<Slot<Args...>>(tools::container::SlabAllocator<Slot<Args...>>(), this,
+                                                   std::move(listener), once, priority);
+    }
+
     SlotType registerListener(ListenerType listener, bool once, std::int32_t priority) {
+        if (m_kept != nullptr && m_kept->key() == listener.key()) {
+            return nullptr;
+        }
         if (!registrationPossible(listener)) {
             return m_slots->find(listener);
         }
-        // Registrations come and go with entities and nodes: kept in slabs, not one heap block each.
-        auto slot = std::allocate_shared<Slot<Args...>>(tools::container::SlabAllocator<Slot<Args...>>(), this,
-                                                        std::move(listener), once, priority);
+        auto slot = makeSlot(std::move(listener), once, priority);
         if (!m_priorityBased && priority != 0) {
             m_priorityBased = true;
+            // From now on places depend on priorities: the kept listener takes the slot it stood for, last.
+            if (m_kept != nullptr) {
+                m_slots = List::append(m_slots, makeSlot(*m_kept, false, 0));
+                m_kept = nullptr;
+            }
         }
         m_slots = m_priorityBased ? List::insertWithPriority(m_slots, slot) : List::prepend(m_slots, slot);
         return slot;
     }
 
     typename List::Ptr m_slots = List::NIL();
+    // A listener added with addKept that has no slot: it runs after every slot.
+    const ListenerType* m_kept = nullptr;
     bool m_priorityBased = false;
 };
 

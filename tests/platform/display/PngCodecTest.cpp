@@ -4,8 +4,13 @@
 #include "support/ImageFiles.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using platform::display::BitmapData;
 using platform::display::PngCodec;
@@ -50,6 +55,47 @@ TEST(PngCodecTest, TruncatedFileFailsCleanly) {
     std::string error;
     EXPECT_EQ(PngCodec::decode(file, error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// The image data is guarded by the chunks' CRC-32: a changed byte of it is refused, while the zlib checksum
+// inside it is not read (a file whose chunk checksum was made again over a changed one decodes).
+TEST(PngCodecTest, TheChunkChecksumGuardsTheImageData) {
+    const auto bitmap = BitmapData::create(16, 16, true, 0xFF336699u);
+    ASSERT_NE(bitmap, nullptr);
+    const std::vector<std::uint8_t> file = PngCodec::encode(*bitmap);
+    const auto read32 = [&](std::size_t at) {
+        return std::uint32_t(file[at]) << 24 | std::uint32_t(file[at + 1]) << 16 | std::uint32_t(file[at + 2]) << 8 |
+               std::uint32_t(file[at + 3]);
+    };
+    std::size_t idat = 8;
+    while (idat + 8 < file.size() && std::string(file.begin() + idat + 4, file.begin() + idat + 8) != "IDAT") {
+        idat += 12 + read32(idat);
+    }
+    ASSERT_LT(idat + 8, file.size());
+    const std::size_t dataEnd = idat + 8 + read32(idat);
+    struct Case {
+        const char* name;
+        std::size_t changed;
+        bool remakeCrc;
+        bool decodes;
+    };
+    for (const Case& c : {Case{"an image byte", idat + 10, false, false},
+                          Case{"the zlib checksum, the chunk's remade", dataEnd - 1, true, true}}) {
+        std::vector<std::uint8_t> changed = file;
+        changed[c.changed] ^= 0x5A;
+        if (c.remakeCrc) {
+            const uLong crc = crc32(0, changed.data() + idat + 4, static_cast<uInt>(dataEnd - idat - 4));
+            for (int shift = 24, at = 0; shift >= 0; shift -= 8, ++at) {
+                changed[dataEnd + at] = static_cast<std::uint8_t>(crc >> shift);
+            }
+        }
+        std::string error;
+        const auto decoded = PngCodec::decode(changed, error);
+        EXPECT_EQ(decoded != nullptr, c.decodes) << c.name << ": " << error;
+        if (decoded != nullptr) {
+            EXPECT_EQ(decoded->getPixel32(5, 5), 0xFF336699u) << c.name;
+        }
+    }
 }
 
 TEST(PngCodecTest, DisposedBitmapEncodesToNothing) {

@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Integral, NumberToStringTable,
                                          NumberText{123456789012345680000.0, "123456789012345680000"},
                                          NumberText{1e20, "100000000000000000000"}, NumberText{1e21, "1e+21"},
                                          NumberText{-1e21, "-1e+21"},
-                                         NumberText{9007199254740993.0, "9007199254740992"}));
+                                         NumberText{9007199254740993.0, "9007199254740992"},
+                                         NumberText{9007199254740991.0, "9007199254740991"},
+                                         NumberText{-9007199254740991.0, "-9007199254740991"},
+                                         NumberText{1152921504606846976.0, "1152921504606847000"}));
 
 INSTANTIATE_TEST_SUITE_P(Fractions, NumberToStringTable,
                          testing::Values(NumberText{0.1 + 0.2, "0.30000000000000004"}, NumberText{0.5, "0.5"},

@@ -19,6 +19,7 @@ using testsupport::ecs::MoveNode;
 using testsupport::ecs::Position;
 using testsupport::ecs::RecordingSystem;
 using testsupport::ecs::Velocity;
+using tools::container::ClassKey;
 
 std::shared_ptr<Entity> mover(const std::string& name) {
     auto entity = std::make_shared<Entity>(name);
@@ -71,6 +72,35 @@ TEST_F(EngineEntityTest, AnAddedEntityGetsItsNodesBeforeEntityAdded) {
     EXPECT_EQ(engine.getEntityQuantity(), 2);
     EXPECT_EQ(namesIn(engine.entities()), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(engine.getEntitiesName().size(), 2u);
+}
+
+// The engine hears an entity's changes where a listener added when the entity joined would: after the
+// entity's listeners added since, before those added earlier.
+TEST_F(EngineEntityTest, EntityListenersAddedBeforeJoiningHearChangesAfterTheEngineLaterOnesBefore) {
+    auto& moves = engine.getNodeList<MoveNode>();
+    auto entity = std::make_shared<Entity>("a");
+    entity->add(std::make_shared<Position>());
+    const auto listener = [&](const char* when) {
+        return
+            [&, when](Entity*, ClassKey) { trace.push_back(std::string(when) + (moves.empty() ? " alone" : " node")); };
+    };
+    entity->componentAdded.add(listener("earlier"));
+    engine.addEntity(entity);
+    entity->componentAdded.add(listener("later"));
+    entity->add(std::make_shared<Velocity>());
+    EXPECT_EQ(trace, (std::vector<std::string>{"later alone", "earlier node"}));
+
+    trace.clear();
+    auto joinedFirst = std::make_shared<Entity>("b");
+    joinedFirst->add(std::make_shared<Position>());
+    engine.addEntity(joinedFirst);
+    joinedFirst->componentAdded.add(listener("later"));
+    EXPECT_EQ(joinedFirst->componentAdded.numListeners(), 2);
+    joinedFirst->add(std::make_shared<Velocity>());
+    EXPECT_EQ(trace, (std::vector<std::string>{"later node"}));
+    EXPECT_EQ(namesIn(moves), (std::vector<std::string>{"a", "b"}));
+    engine.removeEntity(joinedFirst);
+    EXPECT_EQ(joinedFirst->componentAdded.numListeners(), 1);
 }
 
 TEST_F(EngineEntityTest, ATakenNameGetsTheFirstFreeNumberAndAnInfoLine) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -252,4 +254,63 @@ TEST(SlotList, OperationsShareTheUnchangedTail) {
     EXPECT_EQ(appended->length(), 4);
     EXPECT_TRUE(appended->contains(c->listener()));
     EXPECT_EQ(List::NIL()->length(), 0);
+}
+
+// A listener registered with addKept runs, counts and is removed exactly as the same listener registered with
+// add at the same moment, whatever was registered before it, after it, with priorities or once.
+TEST(Signal, AKeptListenerBehavesAsAnAddedOne) {
+    struct Step {
+        char name; // 'K' is the kept listener
+        std::int32_t priority = 0;
+        bool once = false;
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        {{'K'}, {'a'}, {'b'}},    {{'a'}, {'K'}, {'b'}},    {{'K'}, {'a'}, {'b', -1}},
+        {{'K'}, {'a', 2}, {'b'}}, {{'x', 3}, {'K'}, {'a'}}, {{'K'}, {'a', 0, true}, {'b', -1, true}},
+    };
+    for (std::size_t at = 0; at < sequences.size(); ++at) {
+        Recorder added;
+        Recorder kept;
+        Signal0 plain;
+        Signal0 withKept;
+        const Listener<> plainK = added.named("K");
+        const Listener<> keptK = kept.named("K");
+        for (const Step& step : sequences[at]) {
+            if (step.name == 'K') {
+                plain.add(plainK);
+                withKept.addKept(keptK);
+                continue;
+            }
+            const std::string name(1, step.name);
+            if (step.once) {
+                plain.addOnceWithPriority(added.named(name), step.priority);
+                withKept.addOnceWithPriority(kept.named(name), step.priority);
+            } else {
+                plain.addWithPriority(added.named(name), step.priority);
+                withKept.addWithPriority(kept.named(name), step.priority);
+            }
+        }
+        EXPECT_EQ(withKept.numListeners(), plain.numListeners()) << "sequence " << at;
+        plain.dispatch();
+        withKept.dispatch();
+        plain.remove(plainK);
+        withKept.remove(keptK);
+        EXPECT_EQ(withKept.numListeners(), plain.numListeners()) << "sequence " << at;
+        plain.dispatch();
+        withKept.dispatch();
+        EXPECT_EQ(kept.calls, added.calls) << "sequence " << at;
+    }
+}
+
+TEST(Signal, AKeptListenerRemovedDuringADispatchStillHearsIt) {
+    Signal0 signal;
+    Counter kept;
+    const Listener<> keptListener(&kept, &Counter::hit);
+    signal.addKept(keptListener);
+    signal.add(Listener<>([&] { signal.removeAll(); }));
+    signal.dispatch();
+    EXPECT_EQ(kept.hits, 1) << "a dispatch walks the listeners as they were when it started";
+    signal.dispatch();
+    EXPECT_EQ(kept.hits, 1);
+    EXPECT_EQ(signal.numListeners(), 0);
 }

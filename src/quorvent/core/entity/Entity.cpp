@@ -5,6 +5,7 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvent::core::entity {
@@ -14,6 +15,11 @@ using monitoring::Monitoring;
 using platform::ecma::formatText;
 
 std::int32_t Entity::nameCount = 0;
+
+namespace {
+// Most entities hold a handful of components: room for them at the first one.
+constexpr std::size_t firstRoom = 4;
+} // namespace
 
 Entity::Entity(std::string_view name) {
     init(name);
@@ -41,22 +47,35 @@ const std::string& Entity::set_name(std::string_view value) {
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
     // A listener may drop the last other owner of this entity while it is being changed.
     auto keepAlive = weak_from_this().lock();
-    if (m_components.exists(type)) {
+    if (has(type)) {
         remove(type);
     }
-    m_components.set(type, std::move(component));
+    // A listener of that removal may have stored one under the class meanwhile.
+    auto found = std::ranges::find(m_components, type, &Stored::type);
+    if (found != m_components.end()) {
+        found->component = std::move(component);
+    } else {
+        if (m_components.capacity() == 0) {
+            m_components.reserve(firstRoom);
+        }
+        m_components.push_back(Stored{type, std::move(component)});
+    }
     componentAdded.dispatch(this, type);
     return *this;
 }
 
 std::shared_ptr<void> Entity::remove(ClassKey type) {
-    auto* found = m_components.get(type);
-    if (found == nullptr) {
+    auto found = std::ranges::find(m_components, type, &Stored::type);
+    if (found == m_components.end()) {
         return nullptr;
     }
     auto keepAlive = weak_from_this().lock();
-    std::shared_ptr<void> removed = std::move(*found);
-    m_components.remove(type);
+    std::shared_ptr<void> removed = std::move(found->component);
+    // The last entry fills the gap: the order is unspecified.
+    if (found != m_components.end() - 1) {
+        *found = std::move(m_components.back());
+    }
+    m_components.pop_back();
     // Listeners that keep views of the entity can still take a share of the component it just dropped.
     const std::optional<Leaving> outer = m_leaving;
     m_leaving = Leaving{type, &removed};
@@ -68,21 +87,26 @@ std::shared_ptr<void> Entity::remove(ClassKey type) {
 std::vector<std::shared_ptr<void>> Entity::getComponents() const {
     std::vector<std::shared_ptr<void>> components;
     components.reserve(m_components.size());
-    for (const auto& [type, component] : m_components) {
-        components.push_back(component);
+    for (const Stored& stored : m_components) {
+        components.push_back(stored.component);
     }
     return components;
 }
 
 std::vector<ClassKey> Entity::getComponentClasses() const {
-    return m_components.keys();
+    std::vector<ClassKey> classes;
+    classes.reserve(m_components.size());
+    for (const Stored& stored : m_components) {
+        classes.push_back(stored.type);
+    }
+    return classes;
 }
 
 void Entity::release() {
     componentAdded.removeAll();
     componentRemoved.removeAll();
     nameChanged.removeAll();
-    // Dropped after the map is empty, so a component's destructor meets a consistent entity; the map's
+    // Dropped after the list is empty, so a component's destructor meets a consistent entity; the list's
     // room is kept for the entity's next life out of the pool.
     auto dropped = std::exchange(m_components, {});
     dropped.clear();

@@ -3,7 +3,6 @@
 #include "quorvent/core/Fwd.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
-#include "quorvent/tools/container/ClassMap.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,8 +84,15 @@ public:
 
     // By class key, for code that only knows the class at run time. A found component points at the
     // object of the key class.
-    const std::shared_ptr<void>* find(ClassKey type) const { return m_components.get(type); }
-    bool has(ClassKey type) const { return m_components.exists(type); }
+    const std::shared_ptr<void>* find(ClassKey type) const {
+        for (const Stored& stored : m_components) {
+            if (stored.type == type) {
+                return &stored.component;
+            }
+        }
+        return nullptr;
+    }
+    bool has(ClassKey type) const { return find(type) != nullptr; }
     // While componentRemoved dispatches: the component just removed under that class; else null.
     const std::shared_ptr<void>* leaving(ClassKey type) const {
         return m_leaving.has_value() && m_leaving->type == type ? m_leaving->component : nullptr;
@@ -121,8 +127,15 @@ private:
 
     static std::int32_t nameCount;
 
+    struct Stored {
+        ClassKey type;
+        std::shared_ptr<void> component;
+    };
+
     std::string m_name;
-    tools::container::ClassMap<std::shared_ptr<void>> m_components;
+    // An entity holds a few components: a search along them beats hashing, and the room stays for the
+    // entity's next life out of the pool.
+    std::vector<Stored> m_components;
     Engine* m_engine = nullptr;
     struct Leaving {
         ClassKey type;

@@ -6,12 +6,9 @@
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/node/NodePool.h"
 #include "quorvent/signals/Signal.h"
-#include "quorvent/tools/container/SlabAllocator.h"
-
-#include <functional>
+#include "quorvent/tools/container/AddressMap.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvent::core::node {
@@ -68,7 +65,7 @@ public:
 
 private:
     void addIfMatch(entity::Entity& entity) {
-        if (m_entities.contains(&entity)) {
+        if (m_entities.get(&entity) != nullptr) {
             return;
         }
         for (const auto& field : m_description.fields()) {
@@ -82,7 +79,7 @@ private:
             return;
         }
         node.entity = &entity;
-        m_entities.emplace(&entity, &node);
+        m_entities.set(&entity, &node);
         m_nodeList.add(node);
     }
 
@@ -102,12 +99,11 @@ private:
     }
 
     void removeIfMatch(entity::Entity& entity) {
-        auto found = m_entities.find(&entity);
-        if (found == m_entities.end()) {
+        NodeT* const member = m_entities.take(&entity);
+        if (member == nullptr) {
             return;
         }
-        NodeT& node = *found->second;
-        m_entities.erase(found);
+        NodeT& node = *member;
         m_nodeList.remove(node);
         if (m_updating) {
             m_description.keep(entity, m_parked);
@@ -128,11 +124,9 @@ private:
     const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
     NodeList<NodeT> m_nodeList;
     NodePool<NodeT> m_nodePool{m_description};
-    // Membership: entries in slabs, so that joining and leaving reach no heap once running.
-    std::unordered_map<const entity::Entity*, NodeT*, std::hash<const entity::Entity*>,
-                       std::equal_to<const entity::Entity*>,
-                       tools::container::SlabAllocator<std::pair<const entity::Entity* const, NodeT*>>>
-        m_entities;
+    // Membership, each entity's node: one flat table, so that joining and leaving read one entry and
+    // reach no heap once running.
+    tools::container::AddressMap<NodeT*, nullptr> m_entities;
     // Shares of what the cached nodes observe, so that they stay readable even when the entity drops its
     // components or is gone.
     std::vector<std::shared_ptr<void>> m_parked;

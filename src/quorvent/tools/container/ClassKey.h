@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 namespace quorvent::tools::container {
@@ -39,9 +40,16 @@ ClassKey classKey() {
 }
 
 // The object's own (most-derived) class when T is polymorphic; T itself otherwise.
+// Asks the interned table only for an object of a class other than T, so that the usual case reads
+// T's kept key instead of hashing a type name.
 template <class T>
 ClassKey classKeyOf(const T& object) {
-    return ClassKey(typeid(object));
+    if constexpr (std::is_polymorphic_v<T>) {
+        if (typeid(object) != typeid(T)) {
+            return ClassKey(typeid(object));
+        }
+    }
+    return classKey<T>();
 }
 
 } // namespace quorvent::tools::container

@@ -196,6 +196,34 @@ TEST(EntityComponentTest, ComponentsAndTheirClassesListInTheSameOrder) {
     }
 }
 
+// Whichever component goes, first, middle or last, every other one stays found under its class.
+TEST(EntityComponentTest, RemovingOneOfSeveralKeepsEveryOtherFound) {
+    for (int removed = 0; removed < 4; ++removed) {
+        Entity entity;
+        auto position = std::make_shared<Position>();
+        auto velocity = std::make_shared<Velocity>();
+        auto plain = std::make_shared<entityfixtures::Plain>();
+        auto other = std::make_shared<entityfixtures::OtherPlain>();
+        entity.add(position).add(velocity).add(plain).add(other);
+        const std::vector<std::pair<ClassKey, std::shared_ptr<void>>> all = {
+            {classKey<Position>(), position},
+            {classKey<Velocity>(), velocity},
+            {classKey<entityfixtures::Plain>(), plain},
+            {classKey<entityfixtures::OtherPlain>(), other}};
+        EXPECT_EQ(entity.remove(all[removed].first), all[removed].second);
+        for (int at = 0; at < 4; ++at) {
+            const auto* found = entity.find(all[at].first);
+            if (at == removed) {
+                EXPECT_EQ(found, nullptr) << removed;
+            } else {
+                ASSERT_NE(found, nullptr) << removed << " " << at;
+                EXPECT_EQ(*found, all[at].second) << removed << " " << at;
+            }
+        }
+        EXPECT_EQ(entity.getComponents().size(), 3u);
+    }
+}
+
 TEST(EntityComponentTest, ANullComponentIsRefusedWithAWarning) {
     testsupport::RecordingLog log;
     Entity entity("hero");
