@@ -56,12 +56,10 @@ protected:
         for (const char* id : {"a", "b"}) {
             application.itemLib->add(std::make_shared<const item::Item>(id, id, "", std::nullopt));
         }
-        application.inventory->added.add([this](const std::shared_ptr<const item::Item>& item) {
-            signals.push_back("+" + item->id);
-        });
-        application.inventory->removed.add([this](const std::shared_ptr<const item::Item>& item) {
-            signals.push_back("-" + item->id);
-        });
+        application.inventory->added.add(
+            [this](const std::shared_ptr<const item::Item>& item) { signals.push_back("+" + item->id); });
+        application.inventory->removed.add(
+            [this](const std::shared_ptr<const item::Item>& item) { signals.push_back("-" + item->id); });
         log.clear();
     }
 
@@ -157,8 +155,9 @@ TEST_F(InventoryActionsTest, WithoutTheRunsInventoryTheActionsSayItAndComplete) 
     application.inventory = nullptr;
     EXPECT_TRUE(runs(*made<AddItem>(ids({"a"}))));
     EXPECT_TRUE(runs(*made<CreateItem>(text("x"), text("X"), text(""))));
-    EXPECT_EQ(log.problems(), "error: AddItem: the game has no inventory yet.\n"
-                              "error: CreateItem: the game has no item library yet.\n");
+    EXPECT_EQ(log.problems(),
+              "error: AddItem: the game has no inventory yet.\n"
+              "error: CreateItem: the game has no item library yet.\n");
 }
 
 } // namespace
