@@ -1,5 +1,13 @@
 #include "game/GameScriptClasses.h"
 
+#include "game/scenarioScript/action/global/ChangeModule.h"
+#include "game/scenarioScript/action/scene/AvatarGoToScene.h"
+#include "game/scenarioScript/action/scene/MoveAvatar.h"
+#include "game/scenarioScript/action/scene/SetCameraZoom.h"
+#include "game/scenarioScript/action/scene/SetClickable.h"
+#include "game/scenarioScript/action/scene/ShowAvatar.h"
+#include "game/scenarioScript/action/scene/ShowEntities.h"
+#include "game/scenarioScript/action/scene/TeleportEntity.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
@@ -32,4 +40,12 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::tracker::CompletableStart, Action>();
     registry.add<scenarioScript::action::tracker::CompletableProgress, Action>();
     registry.add<scenarioScript::action::tracker::CompletableEnd, Action>();
+    registry.add<scenarioScript::action::scene::AvatarGoToScene, Action>();
+    registry.add<scenarioScript::action::scene::MoveAvatar, Action>();
+    registry.add<scenarioScript::action::scene::SetCameraZoom, Action>();
+    registry.add<scenarioScript::action::scene::SetClickable, Action>();
+    registry.add<scenarioScript::action::scene::ShowAvatar, Action>();
+    registry.add<scenarioScript::action::scene::ShowEntities, Action>();
+    registry.add<scenarioScript::action::scene::TeleportEntity, Action>();
+    registry.add<scenarioScript::action::global::ChangeModule, Action>();
 }

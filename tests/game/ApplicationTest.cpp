@@ -48,8 +48,9 @@ TEST(ApplicationTest, TheEngineIsAssembledAndTheLaterStepsFieldsAreStillNull) {
     EXPECT_EQ(app->skerrowinCreator, app->skerrowinEngine->entityCreator);
     EXPECT_EQ(app->m_esm, app->skerrowinEngine->get());
     EXPECT_EQ(app->skerrowinEngine->tickProvider, app->m_tickEngine);
+    // The location service comes with the screen layers; the rest waits for the configuration.
+    EXPECT_NE(app->gps, nullptr);
     EXPECT_EQ(app->externalConfig, nullptr);
-    EXPECT_EQ(app->gps, nullptr);
     EXPECT_EQ(app->tracker, nullptr);
     EXPECT_FALSE(app->trackerUser.has_value());
     EXPECT_EQ(app->followSystem, nullptr);
@@ -62,7 +63,8 @@ TEST(ApplicationTest, TheEngineIsAssembledAndTheLaterStepsFieldsAreStillNull) {
     EXPECT_FALSE(app->playing());
 }
 
-// The application's steps log under its own name, in the order they run within the constructor.
+// The application's steps log under its own name, in the order they run within the constructor: with the
+// file system allowed and no location service, up to the configuration's load.
 TEST(ApplicationTest, TheConstructorAssemblesTheEngineAndEntersInit) {
     testsupport::RecordingLog log;
     ScopedApplication app;
@@ -75,7 +77,7 @@ TEST(ApplicationTest, TheConstructorAssemblesTheEngineAndEntersInit) {
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "info initEngine init , , ====== Init engine =====",
                          "info initLayerScalingAndVersion init , , ===== configure layer comportement =====",
-                         "info loadNeededFiles assets , , ===== Load needed files =====",
+                         "info loadConfigFile init , , ===== prepare & load config files =====",
                      }));
     EXPECT_EQ(app->m_esm->currentState()->name(), "init");
     EXPECT_EQ(log.problems(), "");
@@ -89,8 +91,8 @@ TEST(ApplicationTest, InitShowsTheLayersOfTheAssemblyAndTheMaskUnderTheVersionLa
     for (const auto& layer : esm.layerSystem->getall()) {
         names.push_back(layer->name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "popuplayer", "loadingLayer", "debugLayer",
-                                               "mask-layer"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sceneLayer", "uiLayer", "hudLayer", "textLayer", "popuplayer",
+                                               "loadingLayer", "debugLayer", "mask-layer"}));
     auto& stage = *app.stage;
     const auto label = Main::version.lock();
     ASSERT_NE(label, nullptr);

@@ -37,6 +37,14 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.tracker.CompletableStart", Family::action},
     {"scenarioScript.action.tracker.CompletableProgress", Family::action},
     {"scenarioScript.action.tracker.CompletableEnd", Family::action},
+    {"scenarioScript.action.scene.AvatarGoToScene", Family::action},
+    {"scenarioScript.action.scene.MoveAvatar", Family::action},
+    {"scenarioScript.action.scene.SetCameraZoom", Family::action},
+    {"scenarioScript.action.scene.SetClickable", Family::action},
+    {"scenarioScript.action.scene.ShowAvatar", Family::action},
+    {"scenarioScript.action.scene.ShowEntities", Family::action},
+    {"scenarioScript.action.scene.TeleportEntity", Family::action},
+    {"scenarioScript.action.global.ChangeModule", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {
