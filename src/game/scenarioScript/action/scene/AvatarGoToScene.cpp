@@ -6,6 +6,7 @@
 #include "platform/filesystem/ConfinedPath.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/core/Engine.h"
+#include "quorvent/core/entity/Entity.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/iso/factory/EntityCreator.h"
 #include "quorvent/iso/scene/SceneSystem.h"
@@ -53,7 +54,7 @@ void AvatarGoToScene::executeSpecific() {
     std::string name = input<0>()->getValue().toText();
     std::erase_if(name, [](char c) { return c == '\r' || c == '\n'; });
     auto& esm = world();
-    if (esm.sceneSystem->currentScene() != nullptr) {
+    if (esm.sceneSystem->currentScene() != nullptr && avatarInEngine()) {
         esm.engine->removeEntity(Application::global->avatar);
         esm.engine->removeEntity(Application::global->avatarCamTarget);
     }
@@ -124,10 +125,19 @@ void AvatarGoToScene::addAvatarToScene() {
     Application::global->addAvatar();
 }
 
+// The scene stays as it was: so does the avatar in it.
 void AvatarGoToScene::fail(const std::string& message) {
     stopWaiting();
     Monitoring::log(Criticality::error, message, "script");
+    if (world().sceneSystem->currentScene() != nullptr && !avatarInEngine()) {
+        addAvatarToScene();
+    }
     completed.dispatch();
+}
+
+bool AvatarGoToScene::avatarInEngine() {
+    const auto& avatar = Application::global->avatar;
+    return avatar != nullptr && world().engine->getEntity(avatar->name()) == avatar;
 }
 
 void AvatarGoToScene::stopWaiting() {

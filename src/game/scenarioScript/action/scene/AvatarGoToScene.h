@@ -30,6 +30,7 @@ private:
     void addAvatarToScene();
     void fail(const std::string& message);
     void stopWaiting();
+    static bool avatarInEngine();
 
     // At most one wait at a time: the level's load, the scene's change (ready or failed), the update's end.
     quorvent::signals::ScopedConnection m_wait;
