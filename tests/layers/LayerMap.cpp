@@ -68,6 +68,9 @@ const LayerMap& LayerMap::project() {
             // Every part of the game reaches the engine assembly and the run's objects through the
             // application's record, whose header names the game's types only ahead.
             {"application record", "game/", "game/Application."},
+            // The learning platform's externs fill the scenario's extern variables, which are script values
+            // of the game: lists of points of interest, mini-games and their mixed value.
+            {"externs values", "game/util/ExternsJsonReader.", "game/scenarioScript/"},
         });
     return map;
 }

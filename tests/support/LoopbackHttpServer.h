@@ -59,6 +59,8 @@ public:
 
     // Bytes written to one connection in one frame at most, so that a large body comes over several frames.
     std::size_t bytesPerFrame = 64 * 1024;
+    // Routes match the target's path whatever its query (the asset loaders add one against caches).
+    bool ignoreQuery = false;
 
     void route(std::string target, HttpResponse response) { m_routes[std::move(target)] = std::move(response); }
     std::string url(std::string_view target) const {
@@ -148,7 +150,7 @@ private:
     }
 
     std::string answer(const HttpRequest& request) const {
-        auto found = m_routes.find(request.target);
+        auto found = m_routes.find(ignoreQuery ? request.target.substr(0, request.target.find('?')) : request.target);
         HttpResponse response = found != m_routes.end() ? found->second : HttpResponse(404);
         std::string text = fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\n", response.status);
         for (const auto& [name, value] : response.headers) {
