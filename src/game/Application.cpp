@@ -4,6 +4,8 @@
 #include "game/item/ItemLibrary.h"
 #include "game/tracker/type/Completable.h"
 #include "game/tracker/type/CompletableTracker.h"
+#include "game/util/CallbackData.h"
+#include "game/util/ExternalConfiguration.h"
 #include "game/util/GPS.h"
 #include "game/util/Hack.h"
 #include "game/util/PermissionManager.h"
@@ -258,7 +260,8 @@ void Application::initParams() {
     if (const auto base = configValue("base-url")) {
         skerrowinEngine->loaderFactory->setBaseUrl(*base);
     }
-    externalConfigLoaded();
+    externalConfig = std::make_shared<util::ExternalConfiguration>();
+    externalConfig->init([this] { externalConfigLoaded(); });
 }
 
 void Application::externalConfigLoaded() {
@@ -268,7 +271,21 @@ void Application::externalConfigLoaded() {
     loadNeededFiles();
 }
 
-void Application::onTrackerReady(bool) {}
+void Application::onTrackerReady(bool ready) {
+    if (!ready || externalConfig == nullptr || externalConfig->callbackData == nullptr) {
+        return;
+    }
+    const auto& callback = *externalConfig->callbackData;
+    tracker->lazyConnect(callback.accessToken, callback.trackingCode,
+                         [](const nlohmann::ordered_json& data, bool success) { testTrackerCB(data, success); });
+}
+
+void Application::testTrackerCB(const nlohmann::ordered_json& data, bool success) {
+    Monitoring::log(
+        Criticality::info,
+        formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success, data.dump()),
+        "tracker");
+}
 
 void Application::loadNeededFiles() {
     Monitoring::log(Criticality::info, "===== Load needed files =====", "assets");
@@ -350,6 +367,7 @@ void Application::onScriptError(const std::string& reason) {
 void Application::onScriptReady() {
     Monitoring::log(Criticality::info, "===== script ready =====", "init");
     createAvatarEntity();
+    externalConfig->updateExterns();
     launchScenario();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/display/Sprite.h"
 #include "quorvent/signals/ScopedConnection.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -131,6 +133,7 @@ private:
     void initParams();
     void externalConfigLoaded();
     void onTrackerReady(bool ready);
+    static void testTrackerCB(const nlohmann::ordered_json& data, bool success);
     void loadNeededFiles();
     void onNeededLoaded();
     void onGameReady(const std::string& state);

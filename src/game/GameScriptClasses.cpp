@@ -1,6 +1,7 @@
 #include "game/GameScriptClasses.h"
 
 #include "game/scenarioScript/action/global/ChangeModule.h"
+#include "game/scenarioScript/action/global/EndGame.h"
 #include "game/scenarioScript/action/scene/AvatarGoToScene.h"
 #include "game/scenarioScript/action/scene/MoveAvatar.h"
 #include "game/scenarioScript/action/scene/SetCameraZoom.h"
@@ -48,4 +49,5 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::scene::ShowEntities, Action>();
     registry.add<scenarioScript::action::scene::TeleportEntity, Action>();
     registry.add<scenarioScript::action::global::ChangeModule, Action>();
+    registry.add<scenarioScript::action::global::EndGame, Action>();
 }

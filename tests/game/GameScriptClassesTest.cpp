@@ -45,6 +45,7 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.scene.ShowEntities", Family::action},
     {"scenarioScript.action.scene.TeleportEntity", Family::action},
     {"scenarioScript.action.global.ChangeModule", Family::action},
+    {"scenarioScript.action.global.EndGame", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {
