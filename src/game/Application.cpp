@@ -361,7 +361,9 @@ void Application::prepareScenario(const std::string& file, std::optional<std::st
 }
 
 void Application::onScriptError(const std::string& reason) {
-    Monitoring::log(Criticality::critical, "Script failed at changeProject because : " + reason, "script");
+    const std::string message = "Script failed at changeProject because : " + reason;
+    Monitoring::log(Criticality::critical, message, "script");
+    showStartFailure(message);
 }
 
 void Application::onScriptReady() {
@@ -450,8 +452,12 @@ void Application::placeCamera() {
 }
 
 void Application::stopStart(const std::string& reason) {
-    m_startFailure = reason;
     Monitoring::log(Criticality::critical, reason + ": the game cannot start.", "init");
+    showStartFailure(reason);
+}
+
+void Application::showStartFailure(const std::string& reason) {
+    m_startFailure = reason;
     m_failureText = std::make_shared<platform::text::TextField>();
     m_failureText->setText(reason + ".\nThe game cannot start.");
     m_failureText->setTextColor(0xFFFFFF);

@@ -149,6 +149,7 @@ private:
     void placeCamera();
     // The start cannot go on: the reason in the log and on screen.
     void stopStart(const std::string& reason);
+    void showStartFailure(const std::string& reason);
 
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
     std::unique_ptr<util::PermissionManager> m_permissions;
