@@ -49,9 +49,7 @@ int reddish(const platform::display::BitmapData& picture) {
 }
 
 using testsupport::game::ScopedApplication;
-
-// The sample configuration names no tracker page: the game plays untracked, and says so once.
-const std::string untracked = "error: The configuration has no \"mobile-tracker-url\" ! Game will not be tracked.\n";
+using testsupport::game::untracked;
 
 class SamplePlayTest : public testing::Test {
 protected:
