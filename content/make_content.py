@@ -170,6 +170,20 @@ def key():
     return canvas
 
 
+def enlarged(canvas, factor):
+    """The canvas with every pixel a factor x factor square."""
+    large = Canvas(canvas.width * factor, canvas.height * factor)
+    for y in range(large.height):
+        for x in range(large.width):
+            source = ((y // factor) * canvas.width + x // factor) * 4
+            large.pixels[(y * large.width + x) * 4:(y * large.width + x + 1) * 4] = canvas.pixels[source:source + 4]
+    return large
+
+
+# Pictures of the items a scenario may declare (the inventory shows them), by path from the output folder.
+ITEM_PICTURES = {"items/key.png": lambda: enlarged(key(), 4)}
+
+
 def angles():
     return [direction * 360 // DIRECTIONS for direction in range(DIRECTIONS)]
 
@@ -308,7 +322,7 @@ BUILD_FILE = "content-build"
 
 def write_build(output):
     digest = hashlib.sha256()
-    for path in sorted(list(MODELS) + TEXT_FILES + [gui_file(symbol) for symbol in GUI_SYMBOLS]):
+    for path in sorted(list(MODELS) + TEXT_FILES + list(ITEM_PICTURES) + [gui_file(symbol) for symbol in GUI_SYMBOLS]):
         with open(os.path.join(output, path), "rb") as made:
             data = made.read()
         digest.update(("%s %d\n" % (path, len(data))).encode())
@@ -448,7 +462,9 @@ GUI_SYMBOLS = {
     "itemDisplay": lambda: svg((0, 0, 230, 300), ['<g id="frame1">%s</g>' % rect(1, 1, 228, 298, "#FFFFFF",
                                                                                   "#9AA7B8", 12),
                                                   text_box("title", 12, 12, 206, 26, 18, INK, "center", True, True),
-                                                  text_box("desc", 12, 48, 206, 240, 14, INK, "left", wrap=True)]),
+                                                  # The item's picture is fitted into this square.
+                                                  rect(65, 44, 100, 100, extra=' id="picture"'),
+                                                  text_box("desc", 12, 150, 206, 138, 14, INK, "left", wrap=True)]),
     "textBlock": lambda: svg((0, 0, 600, 140), ['<g id="frame1">'] + panel(0, 0, 600, 140) + [
         '</g>', text_box("content", 20, 16, 560, 108, 16, "#FFFFFF", "left", wrap=True)]),
 }
@@ -483,7 +499,8 @@ def main():
     if sys.argv[1:] == ["--list"]:
         # For the build: what is copied, then what is made.
         print(";".join(["text=" + path for path in TEXT_FILES] + ["archive=" + path for path in MODELS] +
-                       ["gui=" + gui_file(symbol) for symbol in GUI_SYMBOLS] + ["build=" + BUILD_FILE]))
+                       ["gui=" + gui_file(symbol) for symbol in GUI_SYMBOLS] +
+                       ["picture=" + path for path in ITEM_PICTURES] + ["build=" + BUILD_FILE]))
         return
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -492,6 +509,12 @@ def main():
         write_zip(os.path.join(output, path), make())
     for symbol, make in GUI_SYMBOLS.items():
         write_text(os.path.join(output, gui_file(symbol)), make())
+    for path, make in ITEM_PICTURES.items():
+        target = os.path.join(output, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target + ".part", "wb") as out:
+            out.write(make().png())
+        os.replace(target + ".part", target)
     for path in TEXT_FILES:
         target = os.path.join(output, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -1,9 +1,14 @@
 #include "game/Application.h"
 
+#include "game/hud/HudSystem.h"
+#include "game/hud/components/HudElement.h"
+#include "game/hud/components/impl/CoordHud.h"
+#include "game/hud/components/impl/InventoryHud.h"
 #include "game/item/Inventory.h"
 #include "game/item/ItemLibrary.h"
 #include "game/tracker/type/Completable.h"
 #include "game/tracker/type/CompletableTracker.h"
+#include "game/ui/TextsPopUp.h"
 #include "game/util/CallbackData.h"
 #include "game/util/ExternalConfiguration.h"
 #include "game/util/GPS.h"
@@ -15,9 +20,11 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
+#include "platform/ui/Keyboard.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/AssetsType.h"
 #include "quorvent/assets/factory/LoaderFactory.h"
@@ -133,8 +140,14 @@ void Application::takeDownEngine() {
     if (tracker != nullptr) {
         tracker->ready.remove(this, &Application::onTrackerReady);
     }
+    if (auto* stage = m_keyStage.get()) {
+        stage->removeEventListener(platform::events::KeyboardEvent::KEY_DOWN, {this, &Application::onKeyDown});
+    }
     if (followSystem != nullptr) {
         m_engine->removeSystem(*followSystem);
+    }
+    if (hud != nullptr) {
+        m_engine->removeSystem(*hud);
     }
     // While the systems that serve them still exist: a project still parsing leaves the parsing and
     // progress systems as it goes.
@@ -185,7 +198,7 @@ void Application::initLayerScalingAndVersion() {
     using namespace quorvent::standard::layer;
     Monitoring::log(Criticality::info, "===== configure layer comportement =====", "init");
     auto& layers = *skerrowinEngine->layerSystem;
-    for (const auto& [name, priority] : {std::pair{hudLayer, 12}, std::pair{textLayer, 14}}) {
+    for (const auto& [name, priority] : {std::pair{hudLayer, 12}, std::pair{ui::TextsPopUp::layerName, 14}}) {
         layers.create(name, priority, {.utilityWidth = screenUtilityWidth, .utilityHeight = screenUtilityHeigth});
     }
     layers.showMaskLayer(screenUtilityWidthLarge, screenUtilityHeigth, 0x000000);
@@ -315,6 +328,8 @@ void Application::onGameReady(const std::string& state) {
     esm.cam->setZoomScaleLimits(esm.cam->getZoomMin(), 1.3);
     followSystem = std::make_shared<quorvent::iso::misc::FollowSystem>();
     m_engine->addSystem(*followSystem, 41);
+    hud = std::make_shared<hud::HudSystem>(esm.layerSystem->get(hudLayer));
+    m_engine->addSystem(*hud, 80);
     const std::string scenario = configValue("default-scp-file").value_or("");
     esm.progressSystem->completed.addOnce([this, scenario] { prepareScenario(scenario); });
     saveModel();
@@ -329,6 +344,10 @@ void Application::saveModel() {
 void Application::initInventory() {
     itemLib = std::make_shared<item::ItemLibrary>();
     inventory = std::make_shared<item::Inventory>();
+    auto entity = std::make_shared<quorvent::core::entity::Entity>("inventoryHudEnt");
+    entity->add<hud::components::HudElement>(
+        std::make_shared<hud::components::impl::InventoryHud>(inventory, skerrowinEngine->popupSystem));
+    m_engine->addEntity(entity);
 }
 
 void Application::prepareScenario(const std::string& file, std::optional<std::string> level) {
@@ -391,8 +410,27 @@ void Application::launchScenario() {
     if (tracker != nullptr) {
         tracker->completable.initialized(gameId, tracker::type::Completable::game);
     }
+    if (auto* stage = this->stage()) {
+        m_keyStage = platform::events::WatchedPtr<platform::display::DisplayObjectContainer>(stage);
+        stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, {this, &Application::onKeyDown});
+    }
     if (auto* project = skerrowinEngine->scriptSystem->getCurrentProject()) {
         project->startModule();
+    }
+}
+
+void Application::onKeyDown(platform::events::KeyboardEvent& event) {
+    if (event.keyCode != platform::ui::Keyboard::D) {
+        return;
+    }
+    if (m_coordDebugEntity == nullptr) {
+        m_coordDebugEntity = std::make_shared<quorvent::core::entity::Entity>("coords-debug");
+        m_coordDebugEntity->add<hud::components::HudElement>(std::make_shared<hud::components::impl::CoordHud>());
+    }
+    if (m_engine->getEntity("coords-debug") != nullptr) {
+        m_engine->removeEntity(m_coordDebugEntity);
+    } else {
+        m_engine->addEntity(m_coordDebugEntity);
     }
 }
 
@@ -465,7 +503,7 @@ void Application::showStartFailure(const std::string& reason) {
     m_failureText->setWordWrap(true);
     m_failureText->setX(40);
     m_failureText->setY(screenUtilityHeigth / 2);
-    if (const auto layer = skerrowinEngine->layerSystem->get(textLayer)) {
+    if (const auto layer = skerrowinEngine->layerSystem->get(ui::TextsPopUp::layerName)) {
         layer->layer->addChild(m_failureText);
     }
     skerrowinEngine->progressSystem->showLoadingScreen(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/events/WatchedPtr.h"
 #include "quorvent/signals/ScopedConnection.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -33,6 +34,9 @@ class FollowSystem;
 }
 namespace quorvent::tools::time::tick {
 class ITickProvider;
+}
+namespace platform::events {
+class KeyboardEvent;
 }
 namespace platform::text {
 class TextField;
@@ -82,7 +86,6 @@ public:
     static constexpr const char* avatarFile = "assets/Avatar/Avatar.zip";
     static constexpr const char* gameId = "Game/SkerrowinQuorvent";
     static constexpr const char* hudLayer = "hudLayer";
-    static constexpr const char* textLayer = "textLayer";
 
     Application();
     // Only the record, for the parts of the game that read it: no engine is made and nothing starts.
@@ -138,6 +141,7 @@ private:
     void onNeededLoaded();
     void onGameReady(const std::string& state);
     void saveModel();
+    // The item library, the inventory and the HUD's inventory button.
     void initInventory();
     // Scenario launch and avatar placement.
     void prepareScenario(const std::string& file, std::optional<std::string> level = std::nullopt);
@@ -145,6 +149,8 @@ private:
     void onScriptReady();
     void createAvatarEntity();
     void launchScenario();
+    // Key D shows or hides the pointer's coordinates.
+    void onKeyDown(platform::events::KeyboardEvent& event);
     // The camera follows the avatar in the scene's limits, at the scene's zoom.
     void placeCamera();
     // The start cannot go on: the reason in the log and on screen.
@@ -157,6 +163,7 @@ private:
     std::shared_ptr<quorvent::core::entity::Entity> m_loadingEntity;
     std::shared_ptr<platform::text::TextField> m_failureText;
     quorvent::signals::ScopedConnection m_cameraPlacement;
+    platform::events::WatchedPtr<platform::display::DisplayObjectContainer> m_keyStage;
     std::optional<std::string> m_startFailure;
     bool m_playing = false;
 };

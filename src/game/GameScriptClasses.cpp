@@ -2,6 +2,9 @@
 
 #include "game/scenarioScript/action/global/ChangeModule.h"
 #include "game/scenarioScript/action/global/EndGame.h"
+#include "game/scenarioScript/action/inventory/AddItem.h"
+#include "game/scenarioScript/action/inventory/CreateItem.h"
+#include "game/scenarioScript/action/inventory/RemoveItem.h"
 #include "game/scenarioScript/action/scene/AvatarGoToScene.h"
 #include "game/scenarioScript/action/scene/MoveAvatar.h"
 #include "game/scenarioScript/action/scene/SetCameraZoom.h"
@@ -9,6 +12,7 @@
 #include "game/scenarioScript/action/scene/ShowAvatar.h"
 #include "game/scenarioScript/action/scene/ShowEntities.h"
 #include "game/scenarioScript/action/scene/TeleportEntity.h"
+#include "game/scenarioScript/action/text/ShowTexts.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
 #include "game/scenarioScript/action/tracker/CompletableStart.h"
@@ -50,4 +54,8 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::scene::TeleportEntity, Action>();
     registry.add<scenarioScript::action::global::ChangeModule, Action>();
     registry.add<scenarioScript::action::global::EndGame, Action>();
+    registry.add<scenarioScript::action::inventory::CreateItem, Action>();
+    registry.add<scenarioScript::action::inventory::AddItem, Action>();
+    registry.add<scenarioScript::action::inventory::RemoveItem, Action>();
+    registry.add<scenarioScript::action::text::ShowTexts, Action>();
 }

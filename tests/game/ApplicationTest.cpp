@@ -1,13 +1,16 @@
 #include "game/Application.h"
 
 #include "game/Main.h"
+#include "game/ui/TextsPopUp.h"
 #include "platform/HostParameters.h"
 #include "platform/MainLoop.h"
 #include "platform/PermissionStatus.h"
 #include "platform/StoragePermission.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/display/BitmapData.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
+#include "platform/ui/Keyboard.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/core/fsm/engine/EngineStateMachine.h"
@@ -277,7 +280,7 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         EXPECT_EQ(app->startFailure(), test.reason);
         const std::string logged = test.logged.empty() ? test.reason + ": the game cannot start." : test.logged;
         EXPECT_EQ(log.count("critical", logged), 1u) << log.problems();
-        const auto layer = app->skerrowinEngine->layerSystem->get(Application::textLayer);
+        const auto layer = app->skerrowinEngine->layerSystem->get(ui::TextsPopUp::layerName);
         ASSERT_NE(layer, nullptr);
         ASSERT_EQ(layer->layer->numChildren(), 1);
         const auto shown = std::dynamic_pointer_cast<platform::text::TextField>(layer->layer->getChildAt(0));
@@ -329,6 +332,25 @@ TEST(ApplicationStartTest, TheHostMayNameAnotherConfigurationFile) {
         EXPECT_EQ(app->startFailure(), "The scenario \"none.xml\" could not be loaded");
     }
     platform::HostParameters::set({});
+}
+
+TEST(ApplicationStartTest, KeyDShowsHidesAndShowsTheCoordinatesAndOtherKeysDoNothing) {
+    ScopedApplication app(QUORVENT_CONTENT);
+    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
+    const auto& engine = *app->skerrowinEngine->engine;
+    const auto press = [&app](std::uint32_t key) {
+        platform::events::KeyboardEvent event(platform::events::KeyboardEvent::KEY_DOWN, key);
+        app.stage->dispatchEvent(event);
+    };
+    press(platform::ui::Keyboard::C);
+    EXPECT_EQ(engine.getEntity("coords-debug"), nullptr);
+    EXPECT_EQ(app->m_coordDebugEntity, nullptr);
+    std::vector<bool> shown;
+    for (int presses = 0; presses < 3; ++presses) {
+        press(platform::ui::Keyboard::D);
+        shown.push_back(engine.getEntity("coords-debug") != nullptr);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
 // The camera's least zoom shows the whole height of the scene's pictures: none (nothing drawn) keeps the

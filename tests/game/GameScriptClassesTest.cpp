@@ -46,6 +46,10 @@ const std::vector<Named> gameClasses{
     {"scenarioScript.action.scene.TeleportEntity", Family::action},
     {"scenarioScript.action.global.ChangeModule", Family::action},
     {"scenarioScript.action.global.EndGame", Family::action},
+    {"scenarioScript.action.inventory.CreateItem", Family::action},
+    {"scenarioScript.action.inventory.AddItem", Family::action},
+    {"scenarioScript.action.inventory.RemoveItem", Family::action},
+    {"scenarioScript.action.text.ShowTexts", Family::action},
 };
 
 TEST(GameScriptClassesTest, EveryClassIsMadeByItsDottedNameInItsFamilyOnly) {

@@ -3,6 +3,7 @@
 #include "game/Application.h"
 #include "game/GameScriptClasses.h"
 #include "game/Main.h"
+#include "game/skerrowin/fla/SymbolClasses.h"
 #include "platform/Folders.h"
 #include "platform/display/Stage.h"
 #include "quorvent/assets/Assets.h"
@@ -27,13 +28,14 @@ inline const std::string untracked =
 
 // A clean slate for one test: the asset store, the configuration's values and listeners and the object
 // pools emptied, the application folder set and no application published, before and after; the game's
-// script classes (the engine's with them) registered.
+// script classes (the engine's with them) and its interface symbols registered, as the program does.
 class ScopedGameGlobals {
 public:
     explicit ScopedGameGlobals(std::filesystem::path applicationFolder = {}) {
         reset();
         platform::Folders::setApplication(std::move(applicationFolder));
         GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+        skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     }
     ~ScopedGameGlobals() { reset(); }
 

@@ -10,9 +10,18 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace scenarioScript {
+
+// An input that is an array of script objects of one class, in the scenario's order; an element the
+// scenario leaves null stays null.
+template <class T>
+struct ArrayOf {
+    std::vector<std::shared_ptr<T>> elements;
+};
 
 // The base of the game's script actions. A scenario makes one by its dotted class name without arguments;
 // the subclass passes its short class name as the action's name and the field name of each input. The
@@ -26,6 +35,7 @@ namespace scenarioScript {
 //             completed.dispatch();
 //         }
 //     };
+// An input that the scenario gives as an array of objects is an ArrayOf<T>.
 template <class... Inputs>
 class GameAction : public quorvent::scripts::actions::Action {
 public:
@@ -65,9 +75,7 @@ protected:
 private:
     template <std::size_t... I>
     bool storeInput(std::int32_t index, const quorvent::scripts::ScriptValue& value, std::index_sequence<I...>) {
-        return ((index == static_cast<std::int32_t>(I) &&
-                 (std::get<I>(m_inputs) = value.template objectAs<Inputs>(), true)) ||
-                ...);
+        return ((index == static_cast<std::int32_t>(I) && (std::get<I>(m_inputs) = read<Inputs>(value), true)) || ...);
     }
     template <std::size_t... I>
     bool allGiven(std::index_sequence<I...>) const {
@@ -76,7 +84,37 @@ private:
     }
     template <std::size_t... I>
     void putInputs(NodeData& data, std::index_sequence<I...>) const {
-        (putField(data, std::string(m_names[I]), std::get<I>(m_inputs)), ...);
+        (putField(data, std::string(m_names[I]), logged(std::get<I>(m_inputs))), ...);
+    }
+
+    template <class T>
+    struct Elements {
+        using type = void;
+    };
+    template <class T>
+    struct Elements<ArrayOf<T>> {
+        using type = T;
+    };
+    template <class T>
+    static std::shared_ptr<T> read(const quorvent::scripts::ScriptValue& value) {
+        using Element = typename Elements<T>::type;
+        if constexpr (std::is_void_v<Element>) {
+            return value.template objectAs<T>();
+        } else {
+            auto objects = value.template objectsAs<Element>();
+            return objects ? std::make_shared<T>(T{std::move(*objects)}) : nullptr;
+        }
+    }
+    template <class T>
+    static quorvent::scripts::ScriptValue logged(const std::shared_ptr<T>& input) {
+        return input;
+    }
+    template <class T>
+    static quorvent::scripts::ScriptValue logged(const std::shared_ptr<ArrayOf<T>>& input) {
+        if (!input) {
+            return nullptr;
+        }
+        return quorvent::scripts::ScriptValue::Array(input->elements.begin(), input->elements.end());
     }
 
     std::tuple<std::shared_ptr<Inputs>...> m_inputs;

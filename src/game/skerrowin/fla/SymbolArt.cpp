@@ -175,6 +175,8 @@ SymbolArt::TextFieldPtr SymbolArt::textField(std::string_view path) const {
 
 SymbolArt::ClipPtr SymbolArt::slider(std::string_view path) const {
     auto window = clip(join(path, "maskReference"));
+    // The window lies over the list: the list's entries, not the window, take the presses.
+    window->setMouseEnabled(false);
     auto slider = clip(path, 1,
                        {clip(join(path, "barScroll")), holder(join(path, "container")), window,
                         clip(join(path, "cursor")), clip(join(path, "waitAnim")), textField(join(path, "infos"))});

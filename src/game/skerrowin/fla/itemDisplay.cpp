@@ -9,7 +9,8 @@ itemDisplay::itemDisplay() {
     const SymbolArt art("itemDisplay");
     desc = art.textField("desc");
     title = art.textField("title");
-    art.fill(*this, 1, {desc, title});
+    picture = art.holder("picture");
+    art.fill(*this, 1, {desc, title, picture});
 }
 
 } // namespace skerrowin::fla

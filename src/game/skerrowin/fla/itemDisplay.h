@@ -10,13 +10,15 @@ class TextField;
 
 namespace skerrowin::fla {
 
-// One item shown large: its name and its description.
+// One item shown large: its name, its picture (fitted into the 100 x 100 square of "picture") and its
+// description.
 class itemDisplay : public platform::display::MovieClip {
 public:
     itemDisplay();
 
     std::shared_ptr<platform::text::TextField> desc;
     std::shared_ptr<platform::text::TextField> title;
+    std::shared_ptr<platform::display::MovieClip> picture;
 };
 
 } // namespace skerrowin::fla

@@ -96,7 +96,7 @@ TEST_F(SymbolClassesTest, EverySymbolHasItsChildrenAndArt) {
         {"skerrowin.fla.inventoryPopup",
          {{"displayContainer", Kind::clip}, {"closeBtn", Kind::button}, {"slider", Kind::clip}},
          1},
-        {"skerrowin.fla.itemDisplay", {{"desc", Kind::text}, {"title", Kind::text}}, 1},
+        {"skerrowin.fla.itemDisplay", {{"desc", Kind::text}, {"title", Kind::text}, {"picture", Kind::clip}}, 1},
         {"skerrowin.fla.textBlock", {{"content", Kind::text}}, 1},
     };
     testsupport::RecordingLog log;
