@@ -53,12 +53,14 @@ public:
     // out with a warning.
     static Params checkParams(std::string_view query);
 
+    // A launch argument's query (what follows its first "?", or the whole argument), decoded; none, with a
+    // warning, for an argument longer than maxArgumentBytes.
+    static std::optional<Params> paramsOf(const std::string& argument);
+
     // Seconds since the program started, of the first launch; NaN before it.
     [[nodiscard]] double firstInvokeStamp() const { return m_firstInvokeStamp; }
 
 private:
-    // The first argument's query (what follows its first "?"), decoded; none when it is too long.
-    static std::optional<Params> paramsOf(const std::string& argument);
     static std::string joined(const platform::events::InvokeEvent& event);
     static double timerSeconds();
     void showRelaunchPopUp() const;
