@@ -7,6 +7,7 @@
 #include "game/scenarioScript/action/scene/ShowAvatar.h"
 #include "game/scenarioScript/action/scene/ShowEntities.h"
 #include "game/scenarioScript/action/scene/TeleportEntity.h"
+#include "game/util/SkerrowinTracker.h"
 #include "platform/MainLoop.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
@@ -26,13 +27,16 @@
 #include "quorvent/standard/interaction/InteractionSystem.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
 #include "quorvent/tools/math/Point.h"
+#include "support/FakeTrackerPage.h"
 #include "support/GameFixtures.h"
 #include "support/RecordingLog.h"
 #include "support/ScriptFixtures.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
@@ -133,6 +137,28 @@ TEST_F(SceneActionsTest, GoingToAnotherSceneTakesTheAvatarToItsStartAndCompletes
     EXPECT_DOUBLE_EQ(world().cam->getZoomScale(), 1);
     EXPECT_DOUBLE_EQ(app->avatar->get<quorvent::iso::motion::components::Path>()->moveSpeed, 250);
     EXPECT_EQ(log.count("info", "Scene loaded : Cellar"), 1u);
+}
+
+// The scene entered is reported accessed to the learning platform, once the tracker is connected.
+TEST_F(SceneActionsTest, TheSceneEnteredIsReportedAccessed) {
+    testsupport::FakeTrackerPage page;
+    app->tracker = std::make_shared<util::SkerrowinTracker>(page.loop);
+    app->tracker->init();
+    page.load();
+    app->tracker->lazyConnect("access-7", "code-9", [](const nlohmann::ordered_json&, bool) {});
+    page.answer("LoginSkerrowinCallback", "{}", true);
+    page.answer("StartCallback", "{}", true);
+    const std::size_t before = page.calls().size();
+    auto action = made<AvatarGoToScene>(text("Cellar"));
+    int completions = 0;
+    action->completed.add([&completions] { ++completions; });
+    action->execute();
+    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    const std::vector<std::string> calls(page.calls().begin() + static_cast<std::ptrdiff_t>(before),
+                                         page.calls().end());
+    EXPECT_EQ(calls, std::vector<std::string>{R"(ActionTrace("accessed", "accessible", "Cellar"))"});
+    // The tracker works on the page's loop, which goes with the page.
+    app->tracker = nullptr;
 }
 
 // A level that cannot be fetched, or a name that would lead out of the content, ends the action with an error.
