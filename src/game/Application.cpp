@@ -1,5 +1,6 @@
 #include "game/Application.h"
 
+#include "game/util/ExternalConfiguration.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ui/Keyboard.h"
 #include "quorvent/assets/Assets.h"
@@ -21,6 +22,7 @@
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/camera/Camera.h"
+#include "quorvent/standard/file/configuration/Parameters.h"
 #include "quorvent/standard/input/components/KeyboardInput.h"
 #include "quorvent/standard/layer/DefaultLayer.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
@@ -124,7 +126,9 @@ void Application::onEngineInit(const std::string& state) {
         Monitoring::log(Criticality::critical, "initLayerScaling can be only call after the init state", "init");
     }
     initLayerScalingAndVersion();
-    loadNeededFiles();
+    // The launch may name the scenario: the files are asked for once the platform's files are read.
+    externalConfig = std::make_shared<util::ExternalConfiguration>();
+    externalConfig->init([this] { loadNeededFiles(); });
 }
 
 void Application::initLayerScalingAndVersion() {
@@ -158,8 +162,11 @@ void Application::onPostResize() {
 
 void Application::loadNeededFiles() {
     Monitoring::log(Criticality::info, "===== Load needed files =====", "assets");
+    const auto* parameters = quorvent::standard::file::configuration::Parameters::global();
+    m_scenarioFile =
+        (parameters != nullptr ? parameters->getValue("default-scp-file") : std::nullopt).value_or(scenarioFile);
     const auto files =
-        skerrowinCreator->createLoader({scenarioFile, levelFile(firstScene), levelFile(secondScene)}, std::nullopt,
+        skerrowinCreator->createLoader({m_scenarioFile, levelFile(firstScene), levelFile(secondScene)}, std::nullopt,
                                        false, quorvent::assets::AssetsType::text, "start-files");
     // The files' own end, not the whole loading's: the module is parsed while the avatar's model still is.
     m_files = files->get<quorvent::standard::loading::components::AssetsLoader>();
@@ -183,7 +190,7 @@ void Application::onNeededLoaded() {
 void Application::onGameReady(const std::string& state) {
     Monitoring::log(Criticality::info, "====== Game ready, engine at state : " + state + " ======", "game");
     createLevels();
-    prepareScenario(scenarioFile);
+    prepareScenario(m_scenarioFile);
 }
 
 void Application::createLevels() {
@@ -237,6 +244,7 @@ void Application::onScriptError(const std::string& reason) {
 void Application::onScriptReady() {
     Monitoring::log(Criticality::info, "===== script ready =====", "init");
     if (createAvatarEntity()) {
+        externalConfig->updateExterns();
         launchScenario();
     }
 }

@@ -133,6 +133,8 @@ private:
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
     // The loader of the scenario and the levels, until it has ended.
     std::shared_ptr<quorvent::standard::loading::components::AssetsLoader> m_files;
+    // The configuration's "default-scp-file" (which the launch may redirect), else scenarioFile.
+    std::string m_scenarioFile;
     std::shared_ptr<quorvent::core::entity::Entity> m_keys;
     bool m_playing = false;
 };

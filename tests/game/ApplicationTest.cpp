@@ -48,7 +48,7 @@ TEST(ApplicationTest, TheEngineIsAssembledAndTheLaterStepsFieldsAreStillNull) {
     EXPECT_EQ(app->skerrowinCreator, app->skerrowinEngine->entityCreator);
     EXPECT_EQ(app->m_esm, app->skerrowinEngine->get());
     EXPECT_EQ(app->skerrowinEngine->tickProvider, app->m_tickEngine);
-    EXPECT_EQ(app->externalConfig, nullptr);
+    EXPECT_NE(app->externalConfig, nullptr);
     EXPECT_EQ(app->gps, nullptr);
     EXPECT_EQ(app->tracker, nullptr);
     EXPECT_FALSE(app->trackerUser.has_value());
