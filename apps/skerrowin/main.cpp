@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("Usage: skerrowin [options] [address]\n%s%s",
                     std::string(platform::app::RunOptions::usage()).c_str(),
-                    "Play: click the ground to walk there, click the guard to run its Click trigger; C goes down to "
-                    "the cellar.\n");
+                    "Play: click the ground to walk there, click the guard to run its Click trigger; the key leads "
+                    "down to the cellar.\n");
         return 0;
     }
     return GameProgram(*options, SKERROWIN_CONTENT).run();

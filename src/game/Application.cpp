@@ -2,70 +2,118 @@
 
 #include "game/hud/HudSystem.h"
 #include "game/hud/components/HudElement.h"
+#include "game/hud/components/impl/CoordHud.h"
 #include "game/hud/components/impl/InventoryHud.h"
 #include "game/item/Inventory.h"
 #include "game/item/ItemLibrary.h"
+#include "game/tracker/type/Completable.h"
+#include "game/tracker/type/CompletableTracker.h"
 #include "game/ui/TextsPopUp.h"
+#include "game/util/CallbackData.h"
+#include "game/util/ExternalConfiguration.h"
+#include "game/util/GPS.h"
+#include "game/util/Hack.h"
+#include "game/util/PermissionManager.h"
+#include "game/util/SkerrowinEntityCreator.h"
+#include "game/util/SkerrowinTracker.h"
+#include "platform/HostParameters.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFieldAutoSize.h"
+#include "platform/text/TextFormat.h"
 #include "platform/ui/Keyboard.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/AssetsType.h"
+#include "quorvent/assets/factory/LoaderFactory.h"
 #include "quorvent/assets/storage/impl/MobileProtocol.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/core/fsm/engine/EngineStateMachine.h"
 #include "quorvent/gui/loadingscreen/TextLoadingScreen.h"
 #include "quorvent/iso/IsoEsm.h"
+#include "quorvent/iso/animation/components/Animated.h"
+#include "quorvent/iso/animation/utils/Animation.h"
 #include "quorvent/iso/composition/utils/ComposerProvider.h"
 #include "quorvent/iso/factory/EntityCreator.h"
+#include "quorvent/iso/misc/FollowSystem.h"
+#include "quorvent/iso/misc/components/Follow.h"
 #include "quorvent/iso/model/ModelComponentFactory.h"
 #include "quorvent/iso/model/ModelLibrary.h"
 #include "quorvent/iso/model/ModelLoaderFactory.h"
 #include "quorvent/iso/model/ModelXmlData.h"
+#include "quorvent/iso/motion/components/Path.h"
+#include "quorvent/iso/render/RenderSystem.h"
+#include "quorvent/iso/scene/SceneParameters.h"
 #include "quorvent/iso/scene/SceneSystem.h"
 #include "quorvent/iso/scene/components/Scene.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/camera/Camera.h"
-#include "quorvent/standard/input/components/KeyboardInput.h"
+#include "quorvent/standard/camera/MovementMode.h"
+#include "quorvent/standard/camera/ZoomMode.h"
+#include "quorvent/standard/components/Display.h"
+#include "quorvent/standard/components/Position2d.h"
+#include "quorvent/standard/file/configuration/Parameters.h"
+#include "quorvent/standard/graph/core/GraphManager.h"
 #include "quorvent/standard/layer/DefaultLayer.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
 #include "quorvent/standard/layer/utils/Anchor.h"
 #include "quorvent/standard/layer/utils/resizer/DynamicWidthResizer.h"
 #include "quorvent/standard/layer/utils/resizer/RatioResizer.h"
+#include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/standard/loading/components/AssetsLoader.h"
+#include "quorvent/standard/loading/components/Progress.h"
 #include "quorvent/standard/scripts/ScriptSystem.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/standard/scripts/parser/ScenarioReader.h"
+#include "quorvent/tools/container/Pool.h"
+#include "quorvent/tools/math/Point.h"
+#include "quorvent/tools/math/Rectangle.h"
 #include "quorvent/tools/time/tick/FrameTickProvider.h"
 
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 using platform::ecma::formatText;
 using platform::ecma::inQuotes;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
+using quorvent::standard::file::configuration::Parameters;
 
 namespace {
 
-std::string levelFile(const std::string& scene) {
-    return "res/" + scene + ".level";
+std::optional<std::string> configValue(std::string_view key) {
+    const Parameters* parameters = Parameters::global();
+    return parameters != nullptr ? parameters->getValue(key) : std::nullopt;
+}
+
+// The text between the separators, empty pieces included.
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        pieces.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 } // namespace
 
 Application* Application::global = nullptr;
 
-std::uint32_t Application::sceneKey() {
-    return platform::ui::Keyboard::C;
-}
-
 Application::Application() {
     if (global == nullptr) {
         global = this;
     }
     initEngine();
+    if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
+        native->setSystemIdleMode(platform::desktop::SystemIdleMode::KEEP_AWAKE);
+    }
 }
 
 Application::Application(RecordOnly) {
@@ -85,11 +133,19 @@ Application::~Application() {
 }
 
 void Application::takeDownEngine() {
-    if (m_files != nullptr) {
-        m_files->completed.remove(this, &Application::onNeededLoaded);
+    auto& esm = *skerrowinEngine;
+    esm.progressSystem->completed.remove(this, &Application::initParams);
+    esm.progressSystem->completed.remove(this, &Application::onNeededLoaded);
+    esm.layerSystem->postResizeSign.remove(this, &Application::onPostResize);
+    if (tracker != nullptr) {
+        tracker->ready.remove(this, &Application::onTrackerReady);
     }
-    skerrowinEngine->sceneSystem->sceneReady.remove(this, &Application::onSceneReady);
-    skerrowinEngine->layerSystem->postResizeSign.remove(this, &Application::onPostResize);
+    if (auto* stage = m_keyStage.get()) {
+        stage->removeEventListener(platform::events::KeyboardEvent::KEY_DOWN, {this, &Application::onKeyDown});
+    }
+    if (followSystem != nullptr) {
+        m_engine->removeSystem(*followSystem);
+    }
     if (hud != nullptr) {
         m_engine->removeSystem(*hud);
     }
@@ -108,7 +164,7 @@ void Application::initEngine() {
     auto ticks = std::make_shared<tools::time::tick::FrameTickProvider>();
     m_tickEngine = ticks;
     auto models = std::make_shared<iso::model::ModelLibrary>();
-    skerrowinCreator = std::make_shared<iso::factory::EntityCreator>(
+    skerrowinCreator = std::make_shared<util::SkerrowinEntityCreator>(
         m_engine.get(), std::make_shared<iso::model::ModelComponentFactory>(
                             models, std::make_shared<iso::composition::utils::ComposerProvider>()));
     skerrowinEngine = std::make_shared<iso::IsoEsm>(m_engine.get(), &assets::Assets::global());
@@ -119,7 +175,8 @@ void Application::initEngine() {
     esm.setStorageProtocol(std::make_shared<assets::storage::impl::MobileProtocol>());
     esm.create();
     esm.cam->setSize(screenUtilityWidth, screenUtilityHeigth);
-    esm.cam->centerOn(screenUtilityWidth / 2, screenUtilityHeigth / 2, true);
+    esm.cam->setZoomBehaviour(standard::camera::ZoomMode::instantZoom, 0);
+    esm.cam->setMovementBehaviour(standard::camera::MovementMode::instant, 0);
     m_loadingScreen = std::make_shared<gui::loadingscreen::TextLoadingScreen>(0x000000, 0.8, 0xFFFFFF);
     m_loadingScreen->init(screenUtilityWidthLarge, screenUtilityHeigth);
     esm.setLoadingScreen(m_loadingScreen);
@@ -133,8 +190,8 @@ void Application::onEngineInit(const std::string& state) {
     if (state != "init") {
         Monitoring::log(Criticality::critical, "initLayerScaling can be only call after the init state", "init");
     }
+    skerrowinEngine->renderSystem->clearEachFrame = true;
     initLayerScalingAndVersion();
-    loadNeededFiles();
 }
 
 void Application::initLayerScalingAndVersion() {
@@ -158,35 +215,107 @@ void Application::initLayerScalingAndVersion() {
     }
     layers.postResizeSign.add(this, &Application::onPostResize);
     layers.forceResize();
+    gps = std::make_shared<util::GPS>();
+    m_permissions = std::make_unique<util::PermissionManager>([this](bool granted) { onPermission(granted); });
+    m_permissions->askPermission();
 }
 
 void Application::onPostResize() {
     const auto scene = skerrowinEngine->layerSystem->get(quorvent::standard::layer::DefaultLayer::sceneLayer);
-    if (scene == nullptr || !scene->utilityWidth || !scene->utilityHeight) {
+    if (scene == nullptr || !scene->utilityWidth || !scene->utilityHeight || skerrowinEngine->cam == nullptr) {
         return;
     }
-    m_loadingScreen->setViewport(screenUtilityHeigth * *scene->utilityWidth / *scene->utilityHeight,
-                                 screenUtilityHeigth);
+    const double width = screenUtilityHeigth * *scene->utilityWidth / *scene->utilityHeight;
+    skerrowinEngine->cam->setSize(width, screenUtilityHeigth);
+    m_loadingScreen->setViewport(width, screenUtilityHeigth);
+}
+
+void Application::onPermission(bool granted) {
+    if (!granted) {
+        if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
+            native->exit(0);
+        }
+        return;
+    }
+    initGPS();
+}
+
+void Application::initGPS() {
+    gps->init([this] { loadConfigFile(); });
+}
+
+void Application::loadConfigFile() {
+    using namespace quorvent::standard::loading::components;
+    Monitoring::log(Criticality::info, "===== prepare & load config files =====", "init");
+    const auto& host = platform::HostParameters::get();
+    const auto given = host.find("configPath");
+    m_configPath = given != host.end() ? given->second : configFile;
+    m_loadingEntity = quorvent::tools::container::Pool::get<quorvent::core::entity::Entity>();
+    m_loadingEntity->init("loadingEntity");
+    m_loadingEntity->add(std::make_shared<AssetsLoader>(std::vector<std::string>{m_configPath},
+                                                        &quorvent::assets::Assets::global(), std::nullopt, false));
+    auto progress = quorvent::tools::container::Pool::get<Progress>();
+    progress->init(1, true);
+    m_loadingEntity->add(progress);
+    skerrowinEngine->progressSystem->completed.addOnce(this, &Application::initParams);
+    m_engine->addEntity(m_loadingEntity);
+}
+
+void Application::initParams() {
+    Monitoring::log(Criticality::info, "===== init params =====", "init");
+    m_loadingEntity = nullptr;
+    const auto text = quorvent::assets::Assets::global().getRawText(m_configPath);
+    if (Parameters* parameters = Parameters::global()) {
+        parameters->init(text.value_or(""));
+    } else {
+        Parameters::initGlobal(text);
+    }
+    if (const auto base = configValue("base-url")) {
+        skerrowinEngine->loaderFactory->setBaseUrl(*base);
+    }
+    externalConfig = std::make_shared<util::ExternalConfiguration>();
+    externalConfig->init([this] { externalConfigLoaded(); });
+}
+
+void Application::externalConfigLoaded() {
+    tracker = std::make_shared<util::SkerrowinTracker>();
+    tracker->ready.addOnce(this, &Application::onTrackerReady);
+    tracker->init();
+    loadNeededFiles();
+}
+
+void Application::onTrackerReady(bool ready) {
+    if (!ready || externalConfig == nullptr || externalConfig->callbackData == nullptr) {
+        return;
+    }
+    const auto& callback = *externalConfig->callbackData;
+    tracker->lazyConnect(callback.accessToken, callback.trackingCode,
+                         [](const nlohmann::ordered_json& data, bool success) { testTrackerCB(data, success); });
+}
+
+void Application::testTrackerCB(const nlohmann::ordered_json& data, bool success) {
+    Monitoring::log(
+        Criticality::info,
+        formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success, data.dump()),
+        "tracker");
 }
 
 void Application::loadNeededFiles() {
     Monitoring::log(Criticality::info, "===== Load needed files =====", "assets");
-    const auto files =
-        skerrowinCreator->createLoader({scenarioFile, levelFile(firstScene), levelFile(secondScene)}, std::nullopt,
-                                       false, quorvent::assets::AssetsType::text, "start-files");
-    // The files' own end, not the whole loading's: the module is parsed while the avatar's model still is.
-    m_files = files->get<quorvent::standard::loading::components::AssetsLoader>();
-    m_files->completed.addOnce(this, &Application::onNeededLoaded);
-    saveModel();
-}
-
-void Application::saveModel() {
-    skerrowinEngine->modelLoaderFacto->create(
-        quorvent::iso::model::ModelXmlData("avatar", "", "assets/Avatar/Avatar.zip", avatarModel), true);
+    const auto scenario = configValue("default-scp-file");
+    if (!scenario) {
+        stopStart("The configuration " + inQuotes(m_configPath) + " names no scenario (\"default-scp-file\")");
+        return;
+    }
+    skerrowinEngine->progressSystem->completed.addOnce(this, &Application::onNeededLoaded);
+    if (const auto needed = configValue("needed-files")) {
+        skerrowinCreator->createLoader(splitAtCommas(*needed), std::nullopt, true, std::nullopt);
+    }
+    skerrowinCreator->createLoader({*scenario}, configValue("base-url-scp"), false, quorvent::assets::AssetsType::text,
+                                   "loading-scenario");
 }
 
 void Application::onNeededLoaded() {
-    m_files = nullptr;
     Monitoring::log(Criticality::info, "===== needed files loaded =====", "assets");
     // Asked for during an update: the state changes once the update completes.
     m_esm->stateChanged.addOnce(this, &Application::onGameReady);
@@ -195,11 +324,21 @@ void Application::onNeededLoaded() {
 
 void Application::onGameReady(const std::string& state) {
     Monitoring::log(Criticality::info, "====== Game ready, engine at state : " + state + " ======", "game");
-    hud = std::make_shared<hud::HudSystem>(skerrowinEngine->layerSystem->get(hudLayer));
+    auto& esm = *skerrowinEngine;
+    esm.cam->setZoomScaleLimits(esm.cam->getZoomMin(), 1.3);
+    followSystem = std::make_shared<quorvent::iso::misc::FollowSystem>();
+    m_engine->addSystem(*followSystem, 41);
+    hud = std::make_shared<hud::HudSystem>(esm.layerSystem->get(hudLayer));
     m_engine->addSystem(*hud, 80);
-    createLevels();
+    const std::string scenario = configValue("default-scp-file").value_or("");
+    esm.progressSystem->completed.addOnce([this, scenario] { prepareScenario(scenario); });
+    saveModel();
     initInventory();
-    prepareScenario(scenarioFile);
+}
+
+void Application::saveModel() {
+    skerrowinEngine->modelLoaderFacto->create(quorvent::iso::model::ModelXmlData("avatar", "", avatarFile, avatarModel),
+                                              true);
 }
 
 void Application::initInventory() {
@@ -211,91 +350,161 @@ void Application::initInventory() {
     m_engine->addEntity(entity);
 }
 
-void Application::createLevels() {
-    for (const char* scene : {firstScene, secondScene}) {
-        if (skerrowinCreator->createLevel(scene, levelFile(scene), false) == nullptr) {
-            Monitoring::log(Criticality::critical, formatText("The scene {} cannot be played", inQuotes(scene)),
-                            "init");
-        }
-    }
-}
-
 void Application::prepareScenario(const std::string& file, std::optional<std::string> level) {
-    if (!addScenario(file)) {
-        return;
-    }
-    auto& scripts = *skerrowinEngine->scriptSystem;
-    const std::vector<std::string> projects = scripts.getAvailableScriptNames();
-    if (projects.empty()) {
-        Monitoring::log(Criticality::critical, "No scenario project to play", "init");
-        return;
-    }
-    scripts.changeProject(
-        projects.front(), level.value_or(firstScene), [this] { onScriptReady(); },
-        [this](const std::string& reason) { onScriptError(reason); }, true);
-}
-
-bool Application::addScenario(const std::string& file) {
     const auto text = quorvent::assets::Assets::global().getRawText(file);
     if (!text) {
-        Monitoring::log(Criticality::critical, formatText("No scenario: {} was not loaded", inQuotes(file)), "init");
-        return false;
+        stopStart("The scenario " + inQuotes(file) + " could not be loaded");
+        return;
     }
     const auto projects = quorvent::standard::scripts::parser::ScenarioReader::read(*text, file);
     if (projects.empty()) {
-        Monitoring::log(Criticality::critical, formatText("No project in the scenario {}", inQuotes(file)), "init");
-        return false;
+        stopStart("The scenario " + inQuotes(file) + " holds no project that can be played");
+        return;
     }
-    // One entity for the file; a later project replaces an earlier one.
-    auto holder = std::make_shared<quorvent::core::entity::Entity>(file);
+    // One entity for the file, which holds one component per class: the last project is the one kept.
+    auto holder = quorvent::tools::container::Pool::get<quorvent::core::entity::Entity>();
+    holder->init(file);
     for (const auto& project : projects) {
         holder->add(project);
     }
     m_engine->addEntity(holder);
-    return true;
+    auto& scripts = *skerrowinEngine->scriptSystem;
+    const std::vector<std::string> names = scripts.getAvailableScriptNames();
+    if (names.empty()) {
+        stopStart("The scenario " + inQuotes(file) + " holds no project that can be played");
+        return;
+    }
+    scripts.changeProject(
+        names.front(), level.value_or(startModule), [this] { onScriptReady(); },
+        [this](const std::string& reason) { onScriptError(reason); }, true);
 }
 
 void Application::onScriptError(const std::string& reason) {
-    Monitoring::log(Criticality::critical, "Script failed at changeProject because : " + reason, "script");
+    const std::string message = "Script failed at changeProject because : " + reason;
+    Monitoring::log(Criticality::critical, message, "script");
+    showStartFailure(message);
 }
 
 void Application::onScriptReady() {
     Monitoring::log(Criticality::info, "===== script ready =====", "init");
-    if (createAvatarEntity()) {
-        launchScenario();
-    }
+    createAvatarEntity();
+    externalConfig->updateExterns();
+    launchScenario();
 }
 
-bool Application::createAvatarEntity() {
+void Application::createAvatarEntity() {
+    using namespace quorvent;
+    const bool linked = skerrowinCreator->autoLinkToEngine;
+    skerrowinCreator->autoLinkToEngine = false;
     avatar = skerrowinCreator->createAvatar(avatarModel);
-    if (avatar == nullptr) {
-        Monitoring::log(Criticality::critical, "The avatar cannot be made", "init");
-        return false;
-    }
-    return true;
+    skerrowinCreator->autoLinkToEngine = linked;
+    avatarCamTarget = tools::container::Pool::get<core::entity::Entity>();
+    avatarCamTarget->init("Avatar-cam-target");
+    avatarCamTarget->add(std::make_shared<standard::components::Position2d>(0, 0, 0));
+    avatarCamTarget->add(
+        std::make_shared<iso::misc::components::Follow>(avatar->get<standard::components::Position2d>(), nullptr,
+                                                        avatar->get<standard::components::Display>(), 0, -120, 1));
 }
 
 void Application::launchScenario() {
-    auto& esm = *skerrowinEngine;
-    m_keys = std::make_shared<quorvent::core::entity::Entity>("scene-keys");
-    m_keys->add(quorvent::standard::input::components::KeyboardInput::create(sceneKey(), [this] { onSceneKey(); }));
-    m_engine->addEntity(m_keys);
-    esm.sceneSystem->sceneReady.add(this, &Application::onSceneReady);
-    esm.scriptSystem->getCurrentProject()->startModule();
-    esm.sceneSystem->goToScene(std::string(firstScene));
+    if (tracker != nullptr) {
+        tracker->completable.initialized(gameId, tracker::type::Completable::game);
+    }
+    if (auto* stage = this->stage()) {
+        m_keyStage = platform::events::WatchedPtr<platform::display::DisplayObjectContainer>(stage);
+        stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, {this, &Application::onKeyDown});
+    }
+    if (auto* project = skerrowinEngine->scriptSystem->getCurrentProject()) {
+        project->startModule();
+    }
 }
 
-void Application::onSceneReady(const std::string& scene) {
-    m_playing = true;
-    Monitoring::log(Criticality::info, formatText("Playing in the scene {}", inQuotes(scene)), "init");
-}
-
-void Application::onSceneKey() {
-    auto& scenes = *skerrowinEngine->sceneSystem;
-    // Once per scene: the module starts on the loading's completion, which a scene already there never brings.
-    if (!m_playing || (scenes.currentScene() != nullptr && scenes.currentScene()->name == secondScene)) {
+void Application::onKeyDown(platform::events::KeyboardEvent& event) {
+    if (event.keyCode != platform::ui::Keyboard::D) {
         return;
     }
-    m_playing = false;
-    skerrowinEngine->changeScene(secondScene);
+    if (m_coordDebugEntity == nullptr) {
+        m_coordDebugEntity = std::make_shared<quorvent::core::entity::Entity>("coords-debug");
+        m_coordDebugEntity->add<hud::components::HudElement>(std::make_shared<hud::components::impl::CoordHud>());
+    }
+    if (m_engine->getEntity("coords-debug") != nullptr) {
+        m_engine->removeEntity(m_coordDebugEntity);
+    } else {
+        m_engine->addEntity(m_coordDebugEntity);
+    }
+}
+
+void Application::addAvatar() {
+    using namespace quorvent;
+    const auto& scene = skerrowinEngine->sceneSystem->currentScene();
+    if (scene == nullptr || avatar == nullptr) {
+        return;
+    }
+    const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
+    if (m_engine->getEntity(iso::factory::EntityCreator::defaultAvatarName) != nullptr) {
+        Monitoring::log(Criticality::info, "Avatar already added to the current scene");
+    } else {
+        m_engine->addEntity(avatar);
+        m_engine->addEntity(avatarCamTarget);
+        const auto start = util::Hack::getStartPositionByScene(scene->name);
+        const double depth = scene->params != nullptr ? scene->params->findDepth(start->x, start->y) : 0;
+        const auto graph = scene->graphs != nullptr ? scene->graphs->getGraph("graph") : nullptr;
+        iso::scene::components::Scene::refreshAvatar(*avatar, start->x, start->y, 0, avatarScale, avatarScale, depth,
+                                                     graph);
+        if (const auto animated = avatar->get<iso::animation::components::Animated>();
+            animated != nullptr && animated->animation != nullptr) {
+            animated->animation->play("Idle", true);
+        }
+        if (const auto path = avatar->get<iso::motion::components::Path>()) {
+            path->moveSpeed = avatarScale * avatarSpeed;
+            path->moveAnimation = "Walk";
+            path->stopAnimation = "Idle";
+        }
+    }
+    // The scene's images are drawn from the next update on: its limits are known only then.
+    m_cameraPlacement =
+        quorvent::signals::ScopedConnection(m_engine->updateComplete, {this, &Application::placeCamera});
+    m_playing = true;
+}
+
+void Application::placeCamera() {
+    using namespace quorvent;
+    m_cameraPlacement.disconnect();
+    const auto& scene = skerrowinEngine->sceneSystem->currentScene();
+    if (scene == nullptr) {
+        return;
+    }
+    const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
+    auto& camera = *skerrowinEngine->cam;
+    camera.follow(avatarCamTarget->get<standard::components::Position2d>(), 0, true);
+    camera.setCameraBehaviour(true, true);
+    const tools::math::Rectangle limits = scene->computeLimits();
+    camera.setLimitRect(limits);
+    // A scene without height keeps the default minimum; the minimum never passes the maximum.
+    const double maxZoom = 2;
+    const double minZoom =
+        limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
+    camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
+    const double sceneScale = util::Hack::getSceneScale(scene->name);
+    camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
+}
+
+void Application::stopStart(const std::string& reason) {
+    Monitoring::log(Criticality::critical, reason + ": the game cannot start.", "init");
+    showStartFailure(reason);
+}
+
+void Application::showStartFailure(const std::string& reason) {
+    m_startFailure = reason;
+    m_failureText = std::make_shared<platform::text::TextField>();
+    m_failureText->setText(reason + ".\nThe game cannot start.");
+    m_failureText->setTextColor(0xFFFFFF);
+    m_failureText->setWidth(screenUtilityWidth - 80);
+    m_failureText->setWordWrap(true);
+    m_failureText->setX(40);
+    m_failureText->setY(screenUtilityHeigth / 2);
+    if (const auto layer = skerrowinEngine->layerSystem->get(ui::TextsPopUp::layerName)) {
+        layer->layer->addChild(m_failureText);
+    }
+    skerrowinEngine->progressSystem->showLoadingScreen(false);
 }

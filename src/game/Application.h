@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/events/WatchedPtr.h"
+#include "quorvent/signals/ScopedConnection.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -28,15 +32,19 @@ class EntityCreator;
 namespace quorvent::iso::misc {
 class FollowSystem;
 }
-namespace quorvent::standard::loading::components {
-class AssetsLoader;
-}
 namespace quorvent::tools::time::tick {
 class ITickProvider;
+}
+namespace platform::events {
+class KeyboardEvent;
+}
+namespace platform::text {
+class TextField;
 }
 namespace util {
 class ExternalConfiguration;
 class GPS;
+class PermissionManager;
 class SkerrowinTracker;
 } // namespace util
 namespace hud {
@@ -52,11 +60,13 @@ class ItemLibrary;
 // a field read before its step gives null. The header names the game's types only ahead, so any package of
 // the game may include it.
 //
-// Making one assembles the engine and enters "init" at once (make it once the stage has its size); the
-// frames then load the scenario, the levels and the avatar model from the application folder, enter "game",
-// make the levels, parse the scenario's first project and, once it is ready, make the avatar, start the
-// module and go to the first scene. The scene key (C) goes on to the second scene with its module. Failures are logged;
-// play then does not start.
+// Making one runs the start-up as a chain of steps, each resumed by a platform answer or an engine signal:
+// the engine is assembled and enters "init" (screen layers, the location service, the file-system
+// permission), the configuration file is read, the tracker is created, the needed files and the scenario
+// file are loaded, the engine enters "game" (follow system, the avatar's model, items and inventory), the
+// scenario is parsed and its module "SecurityGate" started once the avatar exists. The scenario reaches its
+// first scene through its own actions, which place the avatar with addAvatar. A start that cannot go on
+// (no scenario named, loaded or readable) says why on screen and in the log.
 class Application : public platform::display::Sprite {
     // Declared first, so it goes last: everything of the run is made over it.
     std::unique_ptr<quorvent::core::Engine> m_engine;
@@ -70,13 +80,12 @@ public:
     static constexpr double screenUtilityWidthLarge = 1067;
     static constexpr double avatarSpeed = 250;
 
-    static constexpr const char* scenarioFile = "scenario/scenario.xml";
-    static constexpr const char* firstScene = "SecurityGate";
-    static constexpr const char* secondScene = "Cellar";
+    static constexpr const char* configFile = "config/config.cfg";
+    static constexpr const char* startModule = "SecurityGate";
     static constexpr const char* avatarModel = "avatar-model";
+    static constexpr const char* avatarFile = "assets/Avatar/Avatar.zip";
+    static constexpr const char* gameId = "Game/SkerrowinQuorvent";
     static constexpr const char* hudLayer = "hudLayer";
-    // Goes to the second scene.
-    static std::uint32_t sceneKey();
 
     Application();
     // Only the record, for the parts of the game that read it: no engine is made and nothing starts.
@@ -86,8 +95,14 @@ public:
     Application& operator=(const Application&) = delete;
     ~Application() override;
 
-    // Whether the avatar is in a scene.
+    // Whether the avatar has been placed in a scene.
     [[nodiscard]] bool playing() const { return m_playing; }
+    // Why the start stopped; none while it goes on or once it has succeeded.
+    [[nodiscard]] const std::optional<std::string>& startFailure() const { return m_startFailure; }
+
+    // Places the avatar in the scene now current and points the camera at it: called once each scene the
+    // scenario enters is ready.
+    void addAvatar();
 
     std::shared_ptr<quorvent::tools::time::tick::ITickProvider> m_tickEngine;
     std::shared_ptr<quorvent::iso::IsoEsm> skerrowinEngine;
@@ -108,34 +123,47 @@ public:
     std::shared_ptr<quorvent::core::entity::Entity> m_coordDebugEntity;
 
 private:
-    // The start-up chain, in order; each step that waits resumes from a signal of the engine.
+    // The start-up chain, in order.
     void initEngine();
     void takeDownEngine();
     void onEngineInit(const std::string& state);
     void initLayerScalingAndVersion();
-    // The loading screen covers the scene layer's design area.
+    // The camera and the loading screen take the scene layer's design width.
     void onPostResize();
+    void onPermission(bool granted);
+    void initGPS();
+    void loadConfigFile();
+    void initParams();
+    void externalConfigLoaded();
+    void onTrackerReady(bool ready);
+    static void testTrackerCB(const nlohmann::ordered_json& data, bool success);
     void loadNeededFiles();
-    void saveModel();
     void onNeededLoaded();
     void onGameReady(const std::string& state);
-    // The sample world's two scenes, from their level files.
-    void createLevels();
+    void saveModel();
     // The item library, the inventory and the HUD's inventory button.
     void initInventory();
+    // Scenario launch and avatar placement.
     void prepareScenario(const std::string& file, std::optional<std::string> level = std::nullopt);
-    // The scenario's projects on one entity named after the file; false, logged, when there are none.
-    bool addScenario(const std::string& file);
     void onScriptError(const std::string& reason);
     void onScriptReady();
-    bool createAvatarEntity();
+    void createAvatarEntity();
     void launchScenario();
-    void onSceneReady(const std::string& scene);
-    void onSceneKey();
+    // Key D shows or hides the pointer's coordinates.
+    void onKeyDown(platform::events::KeyboardEvent& event);
+    // The camera follows the avatar in the scene's limits, at the scene's zoom.
+    void placeCamera();
+    // The start cannot go on: the reason in the log and on screen.
+    void stopStart(const std::string& reason);
+    void showStartFailure(const std::string& reason);
 
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
-    // The loader of the scenario and the levels, until it has ended.
-    std::shared_ptr<quorvent::standard::loading::components::AssetsLoader> m_files;
-    std::shared_ptr<quorvent::core::entity::Entity> m_keys;
+    std::unique_ptr<util::PermissionManager> m_permissions;
+    // Holds the configuration file's loader until the file has been read.
+    std::shared_ptr<quorvent::core::entity::Entity> m_loadingEntity;
+    std::shared_ptr<platform::text::TextField> m_failureText;
+    quorvent::signals::ScopedConnection m_cameraPlacement;
+    platform::events::WatchedPtr<platform::display::DisplayObjectContainer> m_keyStage;
+    std::optional<std::string> m_startFailure;
     bool m_playing = false;
 };

@@ -3,10 +3,19 @@
 #include "game/scenarioScript/action/dialog/ShowChoice.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubble.h"
 #include "game/scenarioScript/action/dialog/bubble/ShowBubbleDialog.h"
+#include "game/scenarioScript/action/global/ChangeModule.h"
+#include "game/scenarioScript/action/global/EndGame.h"
 #include "game/scenarioScript/action/global/ShowWebView.h"
 #include "game/scenarioScript/action/inventory/AddItem.h"
 #include "game/scenarioScript/action/inventory/CreateItem.h"
 #include "game/scenarioScript/action/inventory/RemoveItem.h"
+#include "game/scenarioScript/action/scene/AvatarGoToScene.h"
+#include "game/scenarioScript/action/scene/MoveAvatar.h"
+#include "game/scenarioScript/action/scene/SetCameraZoom.h"
+#include "game/scenarioScript/action/scene/SetClickable.h"
+#include "game/scenarioScript/action/scene/ShowAvatar.h"
+#include "game/scenarioScript/action/scene/ShowEntities.h"
+#include "game/scenarioScript/action/scene/TeleportEntity.h"
 #include "game/scenarioScript/action/text/ShowTexts.h"
 #include "game/scenarioScript/action/tracker/CompletableEnd.h"
 #include "game/scenarioScript/action/tracker/CompletableProgress.h"
@@ -49,6 +58,15 @@ void GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry& reg
     registry.add<scenarioScript::action::dialog::ShowChoice, Action>();
     registry.add<scenarioScript::action::dialog::bubble::ShowBubble, Action>();
     registry.add<scenarioScript::action::dialog::bubble::ShowBubbleDialog, Action>();
+    registry.add<scenarioScript::action::scene::AvatarGoToScene, Action>();
+    registry.add<scenarioScript::action::scene::MoveAvatar, Action>();
+    registry.add<scenarioScript::action::scene::SetCameraZoom, Action>();
+    registry.add<scenarioScript::action::scene::SetClickable, Action>();
+    registry.add<scenarioScript::action::scene::ShowAvatar, Action>();
+    registry.add<scenarioScript::action::scene::ShowEntities, Action>();
+    registry.add<scenarioScript::action::scene::TeleportEntity, Action>();
+    registry.add<scenarioScript::action::global::ChangeModule, Action>();
+    registry.add<scenarioScript::action::global::EndGame, Action>();
     registry.add<scenarioScript::action::inventory::CreateItem, Action>();
     registry.add<scenarioScript::action::inventory::AddItem, Action>();
     registry.add<scenarioScript::action::inventory::RemoveItem, Action>();

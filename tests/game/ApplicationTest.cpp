@@ -1,26 +1,47 @@
 #include "game/Application.h"
 
 #include "game/Main.h"
+#include "game/ui/TextsPopUp.h"
+#include "platform/HostParameters.h"
 #include "platform/MainLoop.h"
+#include "platform/PermissionStatus.h"
+#include "platform/StoragePermission.h"
+#include "platform/desktop/NativeApplication.h"
 #include "platform/display/BitmapData.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
+#include "platform/ui/Keyboard.h"
 #include "quorvent/core/Engine.h"
+#include "quorvent/core/entity/Entity.h"
 #include "quorvent/core/fsm/engine/EngineStateMachine.h"
 #include "quorvent/gui/loadingscreen/TextLoadingScreen.h"
 #include "quorvent/iso/IsoEsm.h"
+#include "quorvent/iso/scene/SceneSystem.h"
+#include "quorvent/iso/scene/components/Scene.h"
 #include "quorvent/standard/camera/Camera.h"
+#include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
 #include "quorvent/standard/loading/ProgressSystem.h"
+#include "quorvent/standard/scripts/ScriptSystem.h"
+#include "quorvent/standard/scripts/components/ModuleScript.h"
+#include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/version/Version.h"
 #include "support/GameFixtures.h"
 #include "support/RecordingLog.h"
+#include "support/TempHome.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,8 +69,9 @@ TEST(ApplicationTest, TheEngineIsAssembledAndTheLaterStepsFieldsAreStillNull) {
     EXPECT_EQ(app->skerrowinCreator, app->skerrowinEngine->entityCreator);
     EXPECT_EQ(app->m_esm, app->skerrowinEngine->get());
     EXPECT_EQ(app->skerrowinEngine->tickProvider, app->m_tickEngine);
+    // The location service comes with the screen layers; the rest waits for the configuration.
+    EXPECT_NE(app->gps, nullptr);
     EXPECT_EQ(app->externalConfig, nullptr);
-    EXPECT_EQ(app->gps, nullptr);
     EXPECT_EQ(app->tracker, nullptr);
     EXPECT_FALSE(app->trackerUser.has_value());
     EXPECT_EQ(app->followSystem, nullptr);
@@ -62,7 +84,8 @@ TEST(ApplicationTest, TheEngineIsAssembledAndTheLaterStepsFieldsAreStillNull) {
     EXPECT_FALSE(app->playing());
 }
 
-// The application's steps log under its own name, in the order they run within the constructor.
+// The application's steps log under its own name, in the order they run within the constructor: with the
+// file system allowed and no location service, up to the configuration's load.
 TEST(ApplicationTest, TheConstructorAssemblesTheEngineAndEntersInit) {
     testsupport::RecordingLog log;
     ScopedApplication app;
@@ -75,7 +98,7 @@ TEST(ApplicationTest, TheConstructorAssemblesTheEngineAndEntersInit) {
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "info initEngine init , , ====== Init engine =====",
                          "info initLayerScalingAndVersion init , , ===== configure layer comportement =====",
-                         "info loadNeededFiles assets , , ===== Load needed files =====",
+                         "info loadConfigFile init , , ===== prepare & load config files =====",
                      }));
     EXPECT_EQ(app->m_esm->currentState()->name(), "init");
     EXPECT_EQ(log.problems(), "");
@@ -149,6 +172,222 @@ TEST(ApplicationTest, TheVersionLabelIsRedWithALightOutline) {
     }
     EXPECT_GT(red, 50);
     EXPECT_GT(light, red / 2);
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::game::ScopedApplication;
+
+void frame(const ScopedApplication& app) {
+    app.clock->advance(1000.0 / 60);
+    platform::MainLoop::instance().runFrame();
+}
+
+bool frameUntil(const ScopedApplication& app, const std::function<bool()>& done) {
+    for (int frames = 0; frames < 600 && !done(); ++frames) {
+        frame(app);
+    }
+    return done();
+}
+
+// The steps the application logged under its own name, in order.
+std::vector<std::string> steps(const testsupport::RecordingLog& log) {
+    std::vector<std::string> lines;
+    for (const auto& entry : log.entries()) {
+        if (entry.className == "Application") {
+            lines.push_back(entry.criticality + " " + entry.message);
+        }
+    }
+    return lines;
+}
+
+// An application folder of the test's own: the files given, by relative path.
+std::filesystem::path gameFolder(const testsupport::TempHome& home,
+                                 const std::vector<std::pair<std::string, std::string>>& files) {
+    const auto folder = home.home() / "game";
+    for (const auto& [path, content] : files) {
+        std::filesystem::create_directories((folder / path).parent_path());
+        std::ofstream(folder / path) << content;
+    }
+    return folder;
+}
+
+TEST(ApplicationStartTest, TheStartRunsItsStepsInOrderUntilTheAvatarStandsInTheFirstScene) {
+    testsupport::RecordingLog log;
+    ScopedApplication app(QUORVENT_CONTENT);
+    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); })) << log.problems();
+    EXPECT_EQ(steps(log), (std::vector<std::string>{
+                              "info ====== Init engine =====",
+                              "info ===== configure layer comportement =====",
+                              "info ===== prepare & load config files =====",
+                              "info ===== init params =====",
+                              "info ===== Load needed files =====",
+                              "info ===== needed files loaded =====",
+                              "info ====== Game ready, engine at state : game ======",
+                              "info ===== script ready =====",
+                          }));
+    EXPECT_EQ(app->m_configPath, "config/config.cfg");
+    EXPECT_EQ(app->m_esm->currentState()->name(), "game");
+    EXPECT_NE(app->externalConfig, nullptr);
+    EXPECT_NE(app->tracker, nullptr);
+    EXPECT_NE(app->followSystem, nullptr);
+    EXPECT_NE(app->itemLib, nullptr);
+    EXPECT_NE(app->inventory, nullptr);
+    ASSERT_NE(app->avatar, nullptr);
+    ASSERT_NE(app->avatarCamTarget, nullptr);
+    EXPECT_EQ(app->avatar->name(), "Avatar");
+    EXPECT_EQ(app->avatarCamTarget->name(), "Avatar-cam-target");
+    const auto& engine = *app->skerrowinEngine->engine;
+    EXPECT_EQ(engine.getEntity("Avatar"), app->avatar);
+    EXPECT_EQ(engine.getEntity("Avatar-cam-target"), app->avatarCamTarget);
+    EXPECT_EQ(app->skerrowinEngine->scriptSystem->getCurrentProject()->getCurrentModule()->name, "SecurityGate");
+    EXPECT_FALSE(app->startFailure().has_value());
+}
+
+// Whatever stops the start is said once, critical, and shown over the stage instead of a blank game.
+TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
+    struct Case {
+        std::string label;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string reason;
+        // The critical line; by default the reason with its consequence.
+        std::string logged{};
+    };
+    const std::vector<Case> cases{
+        {"no configuration", {}, "The configuration \"config/config.cfg\" names no scenario (\"default-scp-file\")"},
+        {"no scenario named",
+         {{"config/config.cfg", "gui-file=gui\n"}},
+         "The configuration \"config/config.cfg\" names no scenario (\"default-scp-file\")"},
+        {"a scenario missing",
+         {{"config/config.cfg", "default-scp-file=scenario/none.xml\n"}},
+         "The scenario \"scenario/none.xml\" could not be loaded"},
+        {"a scenario that is no XML, whose projects cannot start",
+         {{"config/config.cfg", "default-scp-file=s.xml\n"}, {"s.xml", "<Scenario><Project"}},
+         "Script failed at changeProject because : Project \"\" has no module to change to",
+         "Script failed at changeProject because : Project \"\" has no module to change to"},
+        {"a scenario without project",
+         {{"config/config.cfg", "default-scp-file=s.xml\n"}, {"s.xml", "<Scenario/>"}},
+         "The scenario \"s.xml\" holds no project that can be played"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        testsupport::TempHome home;
+        testsupport::RecordingLog log;
+        ScopedApplication app(gameFolder(home, test.files));
+        ASSERT_TRUE(frameUntil(app, [&app] { return app->startFailure().has_value(); })) << log.problems();
+        EXPECT_EQ(app->startFailure(), test.reason);
+        const std::string logged = test.logged.empty() ? test.reason + ": the game cannot start." : test.logged;
+        EXPECT_EQ(log.count("critical", logged), 1u) << log.problems();
+        const auto layer = app->skerrowinEngine->layerSystem->get(ui::TextsPopUp::layerName);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->layer->numChildren(), 1);
+        const auto shown = std::dynamic_pointer_cast<platform::text::TextField>(layer->layer->getChildAt(0));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), test.reason + ".\nThe game cannot start.");
+        for (int frames = 0; frames < 30; ++frames) {
+            frame(app);
+        }
+        EXPECT_FALSE(app->playing());
+    }
+}
+
+// One entity holds the file's projects, one per class: the last one is played.
+TEST(ApplicationStartTest, OfTwoProjectsTheLastOneIsPlayed) {
+    const std::string project = R"(<Project name="{}"><Module name="SecurityGate"><Triggers/></Module></Project>)";
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+    ScopedApplication app(gameFolder(home, {{"config/config.cfg", "default-scp-file=s.xml\n"},
+                                            {"s.xml", "<Scenario>" + fmt::format(fmt::runtime(project), "First") +
+                                                          fmt::format(fmt::runtime(project), "Second") + "</Scenario>"},
+                                            {"assets/Avatar/Avatar.zip", ""}}));
+    ASSERT_TRUE(frameUntil(app, [&app] {
+        return app->skerrowinEngine->scriptSystem->getCurrentProject() != nullptr && app->avatar != nullptr;
+    })) << log.problems();
+    EXPECT_EQ(app->skerrowinEngine->scriptSystem->getCurrentProject()->name, "Second");
+}
+
+TEST(ApplicationStartTest, ARefusedFileSystemEndsTheProgramAtOnce) {
+    platform::desktop::NativeApplication native;
+    platform::StoragePermission::setStatus(platform::PermissionStatus::denied);
+    {
+        ScopedApplication app(QUORVENT_CONTENT);
+        for (int frames = 0; frames < 3; ++frames) {
+            frame(app);
+        }
+        EXPECT_EQ(native.exitCode(), 0);
+        EXPECT_EQ(app->m_configPath, "");
+    }
+    platform::StoragePermission::setStatus(platform::PermissionStatus::granted);
+}
+
+TEST(ApplicationStartTest, TheHostMayNameAnotherConfigurationFile) {
+    testsupport::TempHome home;
+    platform::HostParameters::set({{"configPath", "other.cfg"}});
+    {
+        ScopedApplication app(gameFolder(home, {{"other.cfg", "default-scp-file=none.xml\n"}}));
+        EXPECT_EQ(app->m_configPath, "other.cfg");
+        ASSERT_TRUE(frameUntil(app, [&app] { return app->startFailure().has_value(); }));
+        EXPECT_EQ(app->startFailure(), "The scenario \"none.xml\" could not be loaded");
+    }
+    platform::HostParameters::set({});
+}
+
+TEST(ApplicationStartTest, KeyDShowsHidesAndShowsTheCoordinatesAndOtherKeysDoNothing) {
+    ScopedApplication app(QUORVENT_CONTENT);
+    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
+    const auto& engine = *app->skerrowinEngine->engine;
+    const auto press = [&app](std::uint32_t key) {
+        platform::events::KeyboardEvent event(platform::events::KeyboardEvent::KEY_DOWN, key);
+        app.stage->dispatchEvent(event);
+    };
+    press(platform::ui::Keyboard::C);
+    EXPECT_EQ(engine.getEntity("coords-debug"), nullptr);
+    EXPECT_EQ(app->m_coordDebugEntity, nullptr);
+    std::vector<bool> shown;
+    for (int presses = 0; presses < 3; ++presses) {
+        press(platform::ui::Keyboard::D);
+        shown.push_back(engine.getEntity("coords-debug") != nullptr);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+}
+
+// The camera's least zoom shows the whole height of the scene's pictures: none (nothing drawn) keeps the
+// default, and one taller than the most zoom allows gives that most.
+TEST(ApplicationStartTest, TheZoomLimitsFollowTheScenesPicturesWithinTheirBounds) {
+    ScopedApplication app(QUORVENT_CONTENT);
+    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
+    frame(app);
+    auto& camera = *app->skerrowinEngine->cam;
+    // The gate's ground is as tall as the view: its own scale, 0.6, is below the least zoom, 1.
+    EXPECT_DOUBLE_EQ(camera.getZoomMin(), 1);
+    EXPECT_DOUBLE_EQ(camera.getZoomMax(), 2);
+    EXPECT_DOUBLE_EQ(camera.getZoomScale(), 1);
+
+    struct Case {
+        std::string label;
+        std::vector<std::string> shown;
+        double min;
+        double zoom;
+    };
+    const std::vector<Case> cases{
+        {"nothing drawn: the default least zoom and the scene's own", {}, 0.1, 0.6},
+        {"the key alone, 12 high: 50 is more than the most, 2", {"key"}, 2, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        for (const auto& entity : app->skerrowinEngine->sceneSystem->currentScene()->sceneEntities) {
+            if (const auto display = entity->get<quorvent::standard::components::Display>()) {
+                display->visible = std::find(test.shown.begin(), test.shown.end(), entity->name()) != test.shown.end();
+            }
+        }
+        app->addAvatar();
+        frame(app);
+        EXPECT_DOUBLE_EQ(camera.getZoomMin(), test.min);
+        EXPECT_DOUBLE_EQ(camera.getZoomMax(), 2);
+        EXPECT_DOUBLE_EQ(camera.getZoomScale(), test.zoom);
+    }
 }
 
 } // namespace

@@ -49,6 +49,7 @@ int reddish(const platform::display::BitmapData& picture) {
 }
 
 using testsupport::game::ScopedApplication;
+using testsupport::game::untracked;
 
 class SamplePlayTest : public testing::Test {
 protected:
@@ -74,12 +75,12 @@ protected:
     testsupport::RecordingLog log;
 };
 
-TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) {
+TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndTheKeyWhichLeadsDownToTheCellar) {
     std::ifstream file(QUORVENT_TEST_DATA "/game/sample-play.txt");
     const std::string text{std::istreambuf_iterator<char>(file), {}};
     std::vector<std::string> errors;
-    // Also a picture while the cellar loads, the key having been pressed on frame 440.
-    auto script = platform::app::ScriptedInput::parse(text + "443f screenshot loading.png\n", "play", errors);
+    // Also a picture while the cellar loads, the key having been clicked on frame 442.
+    auto script = platform::app::ScriptedInput::parse(text + "445f screenshot loading.png\n", "play", errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     {
         ScopedApplication app(QUORVENT_CONTENT);
@@ -122,10 +123,13 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndGoesDownToTheCellar) 
     EXPECT_EQ(loading->getPixel32(10, 590), 0xFF333333u) << "no loading screen (80 % black over the white stage)";
     EXPECT_EQ(reddish(*loading), 0);
 
-    // The modules' starts and the guard's Click trigger.
-    EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
-                                                  "trace script : cellar reached, score=1"}));
-    EXPECT_EQ(log.problems(), "");
+    // The modules' starts and the Click triggers of the guard and the key.
+    EXPECT_EQ(traces(),
+              (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
+                                        "trace script : key clicked", "trace script : cellar reached, score=1"}));
+    EXPECT_TRUE(log.contains("info", "Scene loaded : SecurityGate"));
+    EXPECT_TRUE(log.contains("info", "Scene loaded : Cellar"));
+    EXPECT_EQ(log.problems(), untracked);
 }
 
 // An application folder without the game's files: the failure is told and the program goes on.
@@ -134,7 +138,10 @@ TEST_F(SamplePlayTest, WithoutTheScenarioPlayDoesNotStartAndSaysWhy) {
     platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
     runner.run(120);
     EXPECT_FALSE(app->playing());
-    EXPECT_TRUE(log.contains("critical", "No scenario: \"scenario/scenario.xml\" was not loaded")) << log.problems();
+    EXPECT_TRUE(log.contains("critical",
+                             "The configuration \"config/config.cfg\" names no scenario "
+                             "(\"default-scp-file\"): the game cannot start."))
+        << log.problems();
 }
 
 // The program ends wherever the run stops: here in the middle of loading and parsing (the avatar's model
@@ -146,7 +153,11 @@ TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
         runner.run(frames);
         EXPECT_FALSE(app->playing()) << frames;
     }
-    EXPECT_EQ(log.problems(), "");
+    std::string problems = log.problems();
+    for (auto at = problems.find(untracked); at != std::string::npos; at = problems.find(untracked)) {
+        problems.erase(at, untracked.size());
+    }
+    EXPECT_EQ(problems, "");
 }
 
 } // namespace

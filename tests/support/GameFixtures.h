@@ -15,10 +15,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 // The game's process-wide objects for tests of the game.
 namespace testsupport::game {
+
+// What RecordingLog::problems holds of a sample game's start: its configuration names no tracker page, so
+// the game plays untracked and says so once.
+inline const std::string untracked =
+    "error: The configuration has no \"mobile-tracker-url\" ! Game will not be tracked.\n";
 
 // A clean slate for one test: the asset store, the configuration's values and listeners and the object
 // pools emptied, the application folder set and no application published, before and after; the game's

@@ -1,6 +1,7 @@
 #include "quorvent/assets/Assets.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/net/MaskedAddress.h"
 #include "quorvent/assets/SoundData.h"
 #include "quorvent/assets/SwfData.h"
 #include "quorvent/assets/ZipData.h"
@@ -48,8 +49,10 @@ void Assets::reset(bool full) {
 
 void Assets::addFail(std::string name, std::optional<std::string> reason) {
     std::string text = reason.value_or("unknow");
-    Monitoring::log(Criticality::error, formatText("This Assets failed at loading : {}\nreason : {}", name, text),
-                    "assets");
+    Monitoring::log(
+        Criticality::error,
+        formatText("This Assets failed at loading : {}\nreason : {}", platform::net::maskedAddress(name), text),
+        "assets");
     m_failed.insert_or_assign(std::move(name), std::move(text));
 }
 

@@ -1,6 +1,7 @@
 // The dialog screens over the sample world as the headless game draws them: a speech bubble over the
 // guard, then a choice along the bottom of the screen.
 #include "game/Application.h"
+#include "game/GameScriptClasses.h"
 #include "game/dialog/DialogSequence.h"
 #include "game/dialog/Replique.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
@@ -16,10 +17,10 @@
 #include "quorvent/core/Engine.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
 #include "quorvent/iso/IsoEsm.h"
-#include "quorvent/scripts/ScriptClasses.h"
 #include "quorvent/tools/container/Pool.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/ColourSpot.h"
+#include "support/GameFixtures.h"
 #include "support/PixelProbe.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedStage.h"
@@ -55,7 +56,8 @@ protected:
         quorvent::tools::container::Pool::clear();
         platform::Folders::setApplication(QUORVENT_CONTENT);
         auto& registry = quorvent::tools::factory::ClassRegistry::global();
-        quorvent::scripts::ScriptClasses::registerAll(registry);
+        // The sample scenario names the game's actions.
+        GameScriptClasses::registerAll(registry);
         skerrowin::fla::SymbolClasses::registerAll(registry);
     }
     ~DialogScreensPictureTest() override {
@@ -164,7 +166,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     for (const auto tile : gateTiles) {
         EXPECT_LE(spotOf(*asking, tile).bottom, 400 + 14);
     }
-    EXPECT_EQ(log.problems(), "");
+    EXPECT_EQ(log.problems(), testsupport::game::untracked);
     game.engine->removeAllEntities();
     runner.run(1);
 }

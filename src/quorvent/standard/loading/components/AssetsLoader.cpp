@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/MaskedAddress.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/ExtensionTools.h"
 #include "quorvent/assets/loader/ILoader.h"
@@ -143,7 +144,8 @@ void AssetsLoader::onItemCompleted(const AssetValue& data) {
     m_downloaded = nullptr;
     const std::string item = *actualItem;
     addItem(typeOf(item), item, data);
-    Monitoring::log(Criticality::verbose, formatText("{} finished loading.", inQuotes(item)), "loading");
+    Monitoring::log(Criticality::verbose,
+                    formatText("{} finished loading.", inQuotes(platform::net::maskedAddress(item))), "loading");
     itemFinished.dispatch(item, true);
 }
 

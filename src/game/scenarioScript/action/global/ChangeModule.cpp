@@ -1,0 +1,42 @@
+#include "game/scenarioScript/action/global/ChangeModule.h"
+
+#include "game/Application.h"
+#include "quorvent/iso/IsoEsm.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/standard/scripts/ScriptSystem.h"
+#include "quorvent/standard/scripts/components/ProjectScript.h"
+
+namespace scenarioScript::action::global {
+
+using quorvent::monitoring::Criticality;
+using quorvent::monitoring::Monitoring;
+
+ChangeModule::ChangeModule() : GameAction("ChangeModule", {"m_module"}) {}
+
+void ChangeModule::executeSpecific() {
+    if (!inputsGiven()) {
+        completed.dispatch();
+        return;
+    }
+    // The name as the scenario wrote it: the script system strips its line breaks, the messages keep them.
+    const std::string moduleName = input<0>()->getValue().toText();
+    Application::global->skerrowinEngine->scriptSystem->changeModule(
+        moduleName, [this, moduleName] { onReady(moduleName); },
+        [this, moduleName](const std::string& reason) { onFailed(moduleName, reason); });
+}
+
+void ChangeModule::onReady(const std::string& moduleName) {
+    Monitoring::log(Criticality::info, "Script module ready : " + moduleName + ". Call trigger start.", "popup");
+    if (auto* project = Application::global->skerrowinEngine->scriptSystem->getCurrentProject()) {
+        project->startModule();
+    }
+    completed.dispatch();
+}
+
+void ChangeModule::onFailed(const std::string& moduleName, const std::string& reason) {
+    Monitoring::log(Criticality::error, "Script module failed : " + moduleName + " reason : " + reason, "popup");
+    completed.dispatch();
+}
+
+} // namespace scenarioScript::action::global

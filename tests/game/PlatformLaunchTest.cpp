@@ -1,0 +1,309 @@
+// The game launched by the learning platform: the real program, started with a launch address naming the
+// platform's files, which a loopback server of the test serves.
+#include "platform/MainLoop.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "support/ColourSpot.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScriptEngine.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using testsupport::HttpResponse;
+
+constexpr std::uint32_t bubbleFill = 0xEEF3FF;
+constexpr int maxPictureMs = 60000;
+
+std::string pictureName(int ms) {
+    return "shot-" + std::to_string(ms) + ".png";
+}
+using testsupport::scripts::testData;
+
+// One run of the game program in a process of its own, in `folder`, its output (the log on the error
+// stream, and the standard output) read as it comes. Whatever still runs at the end is stopped.
+class GameProcess {
+public:
+    GameProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
+        : m_logs(folder / "documents" / "skerrowin") {
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> words{SKERROWIN_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        // The game's home is its folder: its log file is its own.
+        std::vector<std::string> variables{"QUORVENT_HOME=" + folder.string()};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (!std::string_view(*variable).starts_with("QUORVENT_HOME=")) {
+                variables.emplace_back(*variable);
+            }
+        }
+        std::vector<char*> envp;
+        for (auto& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(fds[1], 1);
+            ::dup2(fds[1], 2);
+            if (::chdir(folder.c_str()) == 0) {
+                ::execve(argv[0], argv.data(), envp.data());
+            }
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        m_output = fds[0];
+        ::fcntl(m_output, F_SETFL, O_NONBLOCK);
+    }
+    ~GameProcess() {
+        if (!m_status && m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output >= 0) {
+            ::close(m_output);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Serves the test's loop (and so its server) until `done` holds or the program has ended; false when
+    // neither came within the time.
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            platform::MainLoop::instance().runFrame();
+            read();
+            if (done()) {
+                return true;
+            }
+            if (ended()) {
+                read();
+                return done();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // In the output or the log file.
+    bool shows(const std::string& text) const {
+        return m_text.find(text) != std::string::npos || m_log.find(text) != std::string::npos;
+    }
+    bool waitForText(const std::string& text) {
+        return waitFor([&] { return shows(text); });
+    }
+    // The exit status once ended.
+    std::optional<int> status() const { return m_status; }
+    const std::string& output() const { return m_text; }
+    const std::string& log() const { return m_log; }
+
+private:
+    void read() {
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::read(m_output, buffer, sizeof buffer)) > 0) {
+            m_text.append(buffer, static_cast<std::size_t>(count));
+        }
+        std::error_code failure;
+        for (const auto& entry : std::filesystem::directory_iterator(m_logs, failure)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            m_log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    bool ended() {
+        int status = 0;
+        if (m_status || m_pid <= 0) {
+            return true;
+        }
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return m_status.has_value();
+    }
+
+    std::filesystem::path m_logs;
+    std::string m_log;
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_text;
+    std::optional<int> m_status;
+};
+
+// The platform's files on a loopback server, and a home and a runtime folder of the test's own.
+class PlatformLaunchTest : public testing::Test {
+protected:
+    PlatformLaunchTest() {
+        server.ignoreQuery = true;
+        server.route("/scenario.xml", HttpResponse(200, testData("game/launch/scenario.xml")));
+        server.route("/externs-old.json", HttpResponse(200, testData("game/launch/externs-old.json")));
+        server.route("/externs-new.json", HttpResponse(200, testData("game/launch/externs-new.json")));
+        environment.set("XDG_RUNTIME_DIR", home.home().string());
+        // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
+        environment.set("ASAN_OPTIONS", "detect_leaks=0");
+        environment.set("SDL_VIDEODRIVER", "dummy");
+        environment.set("SDL_AUDIODRIVER", "dummy");
+    }
+
+    // The launch address with that query; each "{}" is the server's address.
+    std::string address(const std::string& query) const {
+        std::string text = "skerrowin://play?" + query;
+        for (auto at = text.find("{}"); at != std::string::npos; at = text.find("{}")) {
+            text.replace(at, 2, server.url(""));
+        }
+        return text;
+    }
+    // A headless game launched with the query, until its scenario has traced its externs; the line traced.
+    std::string tracedExterns(const std::string& query) {
+        GameProcess game({"--headless", address(query)}, folder());
+        const std::string label = "trace script : externs: ";
+        EXPECT_TRUE(game.waitForText(label)) << game.output() << game.log();
+        const auto at = game.log().find(label);
+        return at == std::string::npos ? "" : game.log().substr(at, game.log().find('\n', at) - at);
+    }
+
+    // A folder of its own for each run of the game.
+    std::filesystem::path folder() { return home.home() / ("run-" + std::to_string(++m_runs)); }
+
+    testsupport::TempHome home;
+    testsupport::ScopedEnvironment environment;
+    int m_runs = 0;
+    testsupport::LoopbackHttpServer server{platform::MainLoop::instance()};
+};
+
+TEST_F(PlatformLaunchTest, TheExternsOfEitherLayoutReachTheScenariosValues) {
+    EXPECT_EQ(tracedExterns("scenar={}/scenario.xml&externs={}/externs-old.json"),
+              "trace script : externs: 3 | Harbour walk | [https://poi.test/1,poi/2.html] | "
+              "[https://poi.test/a,https://poi.test/b] | https://games.test/quiz");
+    EXPECT_EQ(tracedExterns("scenar={}/scenario.xml&externs={}/externs-new.json"),
+              "trace script : externs: 7 | Old town | [https://poi.test/9] | [] | no game");
+}
+
+TEST_F(PlatformLaunchTest, TheCallbackFileNamesTheScenarioAndItsExternsAndTheOtherParametersAreIgnored) {
+    server.route("/cb.json", HttpResponse(200, R"({"sessionId": "s-1", "userId": 42, "accessToken": "secret-token",
+        "trackingCode": "T-1", "glps": [{"scenarioFile": ")" +
+                                                   server.url("/scenario.xml") + R"(",
+        "externConfiguration": {"externs": [{"name": "title", "value": "From the platform"}]}}]})"));
+    GameProcess game({"--headless", address("callback={}/cb.json%3Fkey%3Dsecret-key&scenar=elsewhere.xml&externs={}/"
+                                            "externs-old.json")},
+                     folder());
+    ASSERT_TRUE(game.waitForText("trace script : externs: ")) << game.output() << game.log();
+    EXPECT_TRUE(game.shows("trace script : externs: 1 | From the platform | [] | [] | no game"));
+    EXPECT_TRUE(game.shows("url param - callback : " + server.url("/cb.json") +
+                           "?key=***.\nscenar and externs parameters will be ignored."));
+    EXPECT_FALSE(game.shows("secret")) << game.output() << game.log();
+    std::vector<std::string> asked;
+    for (const auto& request : server.requests()) {
+        asked.push_back(request.target.substr(0, request.target.find('?')));
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/cb.json", "/scenario.xml"}));
+}
+
+TEST_F(PlatformLaunchTest, AnExternsFileThatCannotBeReadLeavesTheScenariosOwnValues) {
+    HttpResponse cutOff(200, testData("game/launch/externs-old.json"));
+    cutOff.announcedLength = cutOff.body.size() + 100;
+    server.route("/cut.json", cutOff);
+    server.route("/text.json", HttpResponse(200, "count = 3"));
+    const struct {
+        const char* externs;
+        const char* warning;
+    } cases[] = {
+        {"{}/missing.json", nullptr},
+        {"http://127.0.0.1:1/unreachable.json", nullptr},
+        {"{}/cut.json", nullptr},
+        {"{}/text.json",
+         "Error while parsing externs file : [json.exception.parse_error.101] parse error at line 1, "
+         "column 1: syntax error while parsing value - invalid literal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.externs);
+        GameProcess game({"--headless", address(std::string("scenar={}/scenario.xml&externs=") + c.externs)}, folder());
+        ASSERT_TRUE(game.waitForText("trace script : externs: ")) << game.output() << game.log();
+        EXPECT_TRUE(game.shows("trace script : externs: 1 | none | [] | [] | no game")) << game.output() << game.log();
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(game.shows(c.warning)) << game.output() << game.log();
+        }
+    }
+}
+
+// The pictures the game takes every second, by time.
+std::vector<std::filesystem::path> pictures(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (int ms = 1000; ms <= maxPictureMs; ms += 1000) {
+        if (std::filesystem::exists(folder / pictureName(ms))) {
+            found.push_back(folder / pictureName(ms));
+        }
+    }
+    return found;
+}
+
+// Pixels of the dialog bubble's fill (content/README.md) in the picture.
+int bubblePixels(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::string error;
+    const auto picture = platform::display::PngCodec::decode(bytes, error);
+    return picture == nullptr ? -1 : testsupport::spotOf(*picture, bubbleFill).count;
+}
+
+TEST_F(PlatformLaunchTest, ALaunchMoreThanTenSecondsAfterTheFirstAsksThePlayerToRelaunch) {
+    const auto running = folder();
+    std::filesystem::create_directories(running);
+    {
+        std::ofstream input(running / "input.txt");
+        for (int ms = 1000; ms <= maxPictureMs; ms += 1000) {
+            input << ms << "ms screenshot " << pictureName(ms) << "\n";
+        }
+    }
+    // Windowed: the player's one game, which later launches reach.
+    GameProcess game({"--input", "input.txt", address("mode=demo")}, running);
+    ASSERT_TRUE(game.waitForText("playing from frame")) << game.output() << game.log();
+    const auto firstLaunch = std::chrono::steady_clock::now();
+    game.waitFor([&] { return std::chrono::steady_clock::now() - firstLaunch > std::chrono::milliseconds(10200); },
+                 std::chrono::seconds(15));
+    const auto before = pictures(running);
+    ASSERT_FALSE(before.empty()) << game.output() << game.log();
+    EXPECT_EQ(bubblePixels(before.back()), 0);
+
+    GameProcess second({address("scenar={}/scenario.xml")}, folder());
+    ASSERT_TRUE(second.waitFor([&] { return second.status().has_value(); })) << second.output() << second.log();
+    EXPECT_EQ(second.status(), 0);
+    EXPECT_EQ(second.output(), "the running game takes this launch\n");
+    ASSERT_TRUE(game.waitForText("PopUp will be centered.")) << game.output() << game.log();
+    EXPECT_TRUE(game.shows("invoke, reason : openUrl, args : skerrowin://play?scenar=*** | "));
+    const auto shown = pictures(running).size();
+    ASSERT_TRUE(game.waitFor([&] { return pictures(running).size() > shown; })) << game.output() << game.log();
+    EXPECT_GT(bubblePixels(pictures(running).back()), 5000);
+    // The running game keeps its own scenario.
+    EXPECT_TRUE(server.requests().empty());
+}
+
+} // namespace
