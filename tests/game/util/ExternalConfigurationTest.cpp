@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(ExternalConfigurationTest, WithoutALaunchAddressNothingIsLoaded) {
 }
 
 TEST_F(ExternalConfigurationTest, TheCallbackDataTakesItsDefaultsForWhatIsMissing) {
-    ExternalConfiguration::defaultEndUrl = "https://portal.test/student";
+    const std::string portal = std::exchange(ExternalConfiguration::defaultEndUrl, "https://portal.test/student");
     const struct {
         const char* body;
         std::vector<std::string> fields;
@@ -173,6 +174,7 @@ TEST_F(ExternalConfigurationTest, TheCallbackDataTakesItsDefaultsForWhatIsMissin
         quorvent::assets::Assets::global().reset();
     }
     EXPECT_FALSE(log.mentions("info", "tok"));
+    ExternalConfiguration::defaultEndUrl = portal;
 }
 
 TEST_F(ExternalConfigurationTest, TheCallbackNamesTheExternsAndTheScenario) {
