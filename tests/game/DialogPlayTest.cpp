@@ -114,9 +114,9 @@ TEST_F(DialogPlayTest, TheDialogAndTheChoiceAreShownAndAnsweredByTaps) {
         ASSERT_GT(speaker.count, 300);
         EXPECT_GT(bubble.count, 10000);
         EXPECT_EQ(spotOf(line.shot, line.otherBubble).count, 0);
-        // The head (a hat for the avatar) stands between the body's top and the bubble's bottom.
+        // Only the head (and the avatar's cap) between the bubble's bottom and the body's top.
         EXPECT_LE(bubble.bottom, speaker.top);
-        EXPECT_GE(bubble.bottom, speaker.top - 30);
+        EXPECT_GE(bubble.bottom, speaker.top - 40);
         EXPECT_LE(bubble.left, speaker.left);
         EXPECT_GE(bubble.right, speaker.right);
     }

@@ -3,13 +3,50 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace platform::display {
 
 namespace {
 
 constexpr double maxSide = 4096;
+
+// The box of the pixels that show anything, as left, top, right, bottom; an empty box when none does.
+std::array<int, 4> inkBox(cairo_surface_t* surface) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    std::array<int, 4> box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+// The part of the surface in the box (a transparent pixel when the box is empty).
+cairo_surface_t* cropped(cairo_surface_t* surface, const std::array<int, 4>& box) {
+    const int width = std::max(1, box[2] - box[0]);
+    const int height = std::max(1, box[3] - box[1]);
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (box[2] > box[0]) {
+        cairo_t* cr = cairo_create(part);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, surface, -box[0], -box[1]);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_flush(part);
+    return part;
+}
 
 } // namespace
 
@@ -61,6 +98,13 @@ bool RasterCache::draw(const geom::Matrix& world, const geom::Rectangle& box,
     m_linear = linear;
     m_left = static_cast<int>(left);
     m_top = static_cast<int>(top);
+    // Only what shows is kept, so that painting it blends no more pixels than it must (text in a wide box).
+    const auto ink = inkBox(m_surface.get());
+    if (ink[0] != 0 || ink[1] != 0 || ink[2] != static_cast<int>(width) || ink[3] != static_cast<int>(height)) {
+        m_surface.reset(cropped(m_surface.get(), ink));
+        m_left += std::min(ink[0], ink[2]);
+        m_top += std::min(ink[1], ink[3]);
+    }
     return true;
 }
 

@@ -252,11 +252,11 @@ double TextField::textHeight() const {
 
 void TextField::drawText(const display::RenderContext& context) const {
     cairo_t* cr = context.cairo();
-    const TextLayout& text = layout();
-    const double top = gutter - text.lineTop(scrollV() - 1);
-    const double left =
-        m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
-    const auto show = [&](cairo_t* target) {
+    const auto show = [this](cairo_t* target) {
+        const TextLayout& text = layout();
+        const double top = gutter - text.lineTop(scrollV() - 1);
+        const double left =
+            m_wordWrap ? gutter : gutter + (m_boxWidth - 2.0 * gutter - text.width()) * alignFactor(text.alignment());
         cairo_rectangle(target, 0, 0, m_boxWidth, m_boxHeight);
         cairo_clip(target);
         text.show(target, left, top);
