@@ -48,9 +48,9 @@ std::shared_ptr<SkerrowinWebView> SkerrowinWebView::create(CloseFunction close, 
         {"stopScanBeacons", &SkerrowinWebView::onStopScanBeacons},
         {"disableScanBeacons", &SkerrowinWebView::onDisableScan},
     };
-    for (const auto& [keyword, handler] : keywords) {
-        view->m_webView->addKeywordCallback(keyword,
-                                            [self, handler](const std::optional<std::string>&) { (self->*handler)(); });
+    for (const auto& keyword : keywords) {
+        view->m_webView->addKeywordCallback(
+            keyword.first, [self, handler = keyword.second](const std::optional<std::string>&) { (self->*handler)(); });
     }
     view->m_aneBridge =
         std::make_unique<AneBridge>([self](const std::string& code) { self->onQRCodeScanned(code); },

@@ -142,6 +142,7 @@ protected:
     }
 
     static inline std::string s_skip;
+    static inline std::shared_ptr<platform::web::Browser> s_browser;
     testsupport::RecordingLog log;
     testsupport::ScopedStage stage{800, 600};
     quorvent::core::Engine engine;
