@@ -40,7 +40,8 @@ namespace quorvent::standard::scripts::parser {
 // Turns one `Module` element into live script objects over several parse calls: step one creates every
 // action, function and value by its class name, step two wires parameters breadth-first from each trigger
 // (at most maxCreateObjects bindings a call), step three fills the trigger table. Errors are logged one
-// by one and reported to the failure function; the parse goes on and still ends.
+// by one and reported to the failure function; the parse goes on and still ends. Each parse call is one
+// such unit; `ModuleParserRunner` lets the parsing system run several wiring units in a frame.
 class ModuleParser : public assets::parser::IParser, public std::enable_shared_from_this<ModuleParser> {
 public:
     using ReadyFunction = std::function<void()>;
@@ -190,7 +191,7 @@ private:
     pugi::xml_node m_xml;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
-    // Every object made from the module, searched by id many times an object: hashed, not ordered.
+    // Every object made from the module, by place; its id table is searched many times an object: hashed.
     std::vector<TempObject> m_tempObjects;
     tools::container::TextMap<ObjectIndex> m_objectIds;
     // Step two: the trigger objects in file order, the current one and its current node.
