@@ -4,6 +4,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/desktop/RelaunchClient.h"
 #include "platform/desktop/RelaunchListener.h"
+#include "platform/ecma/FormatText.h"
 
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ std::optional<int> ProgramLaunch::begin(const RunOptions& options, std::string& 
         return 0;
     }
     if (!m_listener && !options.headless) {
-        Diagnostics::write("warning", "later launches cannot reach this game: " + error, "invoke");
+        Diagnostics::write("warning", ecma::formatText("later launches cannot reach this game: {}", error), "invoke");
     }
     m_application.invoke(options.address.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{options.address});

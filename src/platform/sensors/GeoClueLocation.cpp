@@ -128,7 +128,8 @@ struct GeoClueLocation::Client {
         const LocationFix fix{gclue_location_get_latitude(location), gclue_location_get_longitude(location),
                               gclue_location_get_accuracy(location)};
         if (auto refusal = fix.refusal()) {
-            Diagnostics::write("warning", "the location service gave a position that was dropped: " + *refusal,
+            Diagnostics::write("warning",
+                               ecma::formatText("the location service gave a position that was dropped: {}", *refusal),
                                "location");
             return;
         }
