@@ -40,7 +40,7 @@ void LogFile::process(const LogData& data) {
 
 std::filesystem::path LogFile::rotated(int number) const {
     auto name = m_logFile.stem();
-    name += "." + std::to_string(number);
+    name += platform::ecma::formatText(".{}", number);
     name += m_logFile.extension();
     return m_logFile.parent_path() / name;
 }

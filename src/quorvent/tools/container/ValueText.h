@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ecma/NumberToString.h"
 #include "quorvent/tools/container/ClassKey.h"
-
-#include <fmt/format.h>
 
 #include <string>
 #include <string_view>
@@ -24,7 +23,7 @@ public:
         } else if constexpr (std::is_same_v<V, bool>) {
             return value ? "true" : "false";
         } else if constexpr (std::is_integral_v<V>) {
-            return fmt::format("{}", value);
+            return platform::ecma::numberToString(static_cast<double>(value));
         } else if constexpr (requires { value.toString(); }) {
             return std::string(value.toString());
         } else if constexpr (requires {

@@ -1,5 +1,6 @@
 #include "quorvent/scripts/actions/standard/Trace.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/scripts/Component.h"
@@ -26,7 +27,8 @@ void Trace::executeSpecific() {
             const auto function = arg.asComponent();
             text += function ? function->getValue().toText() : arg.toText();
         }
-        monitoring::Monitoring::log(monitoring::Criticality::verbose, "trace script : " + text, "script", "", "");
+        monitoring::Monitoring::log(monitoring::Criticality::verbose,
+                                    platform::ecma::formatText("trace script : {}", text), "script", "", "");
     }
     completed.dispatch();
 }

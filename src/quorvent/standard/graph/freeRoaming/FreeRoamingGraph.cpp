@@ -284,7 +284,7 @@ std::shared_ptr<platform::display::Sprite> FreeRoamingGraph::debugDrawGraph(cons
         drawing.line(*m_savedAddEdge[i], *m_savedAddEdge[i + 1], rememberedLinkColour);
     }
     for (const auto& [id, wp] : getWaypoints()) {
-        drawing.label(*wp, "id:" + std::to_string(id));
+        drawing.label(*wp, "id:" + numberToString(id));
     }
     return drawing.sprite();
 }
