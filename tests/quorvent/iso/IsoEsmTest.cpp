@@ -268,7 +268,8 @@ TEST_F(IsoEsmTest, SettersAfterCreateRewireTheSystems) {
     EXPECT_EQ(esm->loadingScreen, screen);
 }
 
-// The sample world's scenario and levels (content/), the scene changed with its module.
+// The sample world's levels (content/) under a scenario of the engine's own vocabulary, the scene changed with
+// its module.
 TEST_F(IsoEsmTest, ChangeSceneStartsTheModuleOfTheSameNameOnceTheLoadingHasCompleted) {
     testsupport::TempHome home;
     platform::Folders::setApplication(QUORVENT_CONTENT);
@@ -276,7 +277,7 @@ TEST_F(IsoEsmTest, ChangeSceneStartsTheModuleOfTheSameNameOnceTheLoadingHasCompl
     esm->create();
     esm->get()->changeState("init");
 
-    std::ifstream file(QUORVENT_CONTENT "/scenario/scenario.xml", std::ios::binary);
+    std::ifstream file(QUORVENT_TEST_DATA "/scenes/sample-world-scenario.xml", std::ios::binary);
     auto project = standard::scripts::parser::ScenarioReader::read(
         std::string(std::istreambuf_iterator<char>(file), {}), "scenario.xml");
     ASSERT_EQ(project.size(), 1u);
