@@ -4,6 +4,7 @@
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace platform::app {
@@ -29,10 +30,17 @@ bool StageCanvas::writePng(const display::Stage& stage, const std::string& path,
         return false;
     }
     const std::vector<std::uint8_t> png = display::PngCodec::encode(*picture);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written aside and renamed, so that whoever watches the folder never reads half a picture.
+    const std::string temporary = path + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     out.close();
-    if (png.empty() || !out) {
+    std::error_code renamed;
+    if (!png.empty() && out) {
+        std::filesystem::rename(temporary, path, renamed);
+    }
+    if (png.empty() || !out || renamed) {
+        std::filesystem::remove(temporary, renamed);
         error = path + ": cannot be written";
         return false;
     }
