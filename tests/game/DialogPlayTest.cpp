@@ -2,26 +2,17 @@
 // answered by scripted taps.
 #include "game/Application.h"
 
-#include "game/Main.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
-#include "platform/MainLoop.h"
-#include "platform/app/ScriptedInput.h"
-#include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/PngCodec.h"
-#include "platform/text/TextField.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/ColourSpot.h"
 #include "support/GameFixtures.h"
-#include "support/RecordingLog.h"
-#include "support/TempHome.h"
+#include "support/HeadlessPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,12 +29,7 @@ constexpr std::uint32_t otherBubble = 0xEEF3FF;
 constexpr std::uint32_t choicePanel = 0x1F2A3A;
 constexpr std::uint32_t answerBox = 0xFFFFFF;
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-class DialogPlayTest : public testing::Test {
+class DialogPlayTest : public testsupport::game::HeadlessPlay {
 protected:
     // The sample world's application folder with the dialog's scenario in place of its own.
     DialogPlayTest() {
@@ -53,44 +39,18 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) const {
-        const std::string text = fileText(home.home() / name);
-        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-        std::string error;
-        return platform::display::PngCodec::decode(bytes, error);
-    }
-
-    std::vector<std::string> traces() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.message.starts_with("trace script : ")) {
-                lines.push_back(entry.message);
-            }
-        }
-        return lines;
-    }
-
-    testsupport::TempHome home;
     std::filesystem::path application = home.home() / "application";
-    testsupport::RecordingLog log;
 };
 
 TEST_F(DialogPlayTest, TheDialogAndTheChoiceAreShownAndAnsweredByTaps) {
-    std::vector<std::string> errors;
-    auto script =
-        platform::app::ScriptedInput::parse(fileText(QUORVENT_TEST_DATA "/game/dialog/play.txt"), "play", errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
     {
         testsupport::game::ScopedApplication app(application);
         // As the program does before it makes the application.
         skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
-        Main::version.lock()->setVisible(false);
-        platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
-        runner.setPictureFolder(home.home());
-        runner.setScript(std::move(script));
-        const auto result = runner.run(260);
-        EXPECT_EQ(result.undelivered, 0u);
-        EXPECT_EQ(result.error, "");
+        const auto result = play(app, fileText(QUORVENT_TEST_DATA "/game/dialog/play.txt"), 260);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->undelivered, 0u);
+        EXPECT_EQ(result->error, "");
     }
     const auto avatarLine = picture("avatar-line.png");
     const auto guardLine = picture("guard-line.png");

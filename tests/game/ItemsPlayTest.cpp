@@ -1,23 +1,14 @@
 // The sample world played with a scenario of items and texts (tests/data/game/items/), by scripted input.
 #include "game/Application.h"
 
-#include "game/Main.h"
-#include "platform/MainLoop.h"
-#include "platform/app/ScriptedInput.h"
-#include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/PngCodec.h"
-#include "platform/text/TextField.h"
 #include "support/GameFixtures.h"
-#include "support/RecordingLog.h"
-#include "support/TempHome.h"
+#include "support/HeadlessPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +50,7 @@ int count(const platform::display::BitmapData& picture, const Area& area, std::u
     return found;
 }
 
-class ItemsPlayTest : public testing::Test {
+class ItemsPlayTest : public testsupport::game::HeadlessPlay {
 protected:
     ItemsPlayTest() {
         // The sample world with the fixture's scenario and text table in place of its own.
@@ -68,42 +59,16 @@ protected:
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
-    std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) const {
-        std::ifstream file(home.home() / name, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        std::string error;
-        return platform::display::PngCodec::decode(bytes, error);
-    }
-    std::vector<std::string> traces() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.message.starts_with("trace script : ")) {
-                lines.push_back(entry.message);
-            }
-        }
-        return lines;
-    }
-
-    testsupport::TempHome home;
     fs::path folder = home.home() / "application";
-    testsupport::RecordingLog log;
 };
 
 TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTappedThrough) {
-    std::ifstream file(QUORVENT_TEST_DATA "/game/items-play.txt");
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
-    std::vector<std::string> errors;
-    auto script = platform::app::ScriptedInput::parse(text, "items", errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
     {
         testsupport::game::ScopedApplication app(folder);
-        Main::version.lock()->setVisible(false);
-        platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
-        runner.setPictureFolder(home.home());
-        runner.setScript(std::move(script));
-        const auto result = runner.run(330);
-        EXPECT_EQ(result.undelivered, 0u);
-        EXPECT_EQ(result.error, "");
+        const auto result = play(app, fileText(QUORVENT_TEST_DATA "/game/items-play.txt"), 330);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->undelivered, 0u);
+        EXPECT_EQ(result->error, "");
         EXPECT_TRUE(app->playing());
     }
     const auto badged = picture("badge.png");

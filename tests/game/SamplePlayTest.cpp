@@ -1,24 +1,17 @@
 // The game's start-up in process, played by the same scripted input as the headless run of CI.
 #include "game/Application.h"
 
-#include "game/Main.h"
 #include "platform/MainLoop.h"
-#include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/PngCodec.h"
-#include "platform/text/TextField.h"
 #include "support/ColourSpot.h"
 #include "support/GameFixtures.h"
-#include "support/RecordingLog.h"
-#include "support/TempHome.h"
+#include "support/HeadlessPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,47 +44,17 @@ int reddish(const platform::display::BitmapData& picture) {
 using testsupport::game::ScopedApplication;
 using testsupport::game::untracked;
 
-class SamplePlayTest : public testing::Test {
-protected:
-    std::shared_ptr<platform::display::BitmapData> picture(const std::string& name) const {
-        std::ifstream file(home.home() / name, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        std::string error;
-        return platform::display::PngCodec::decode(bytes, error);
-    }
-
-    // The scenario's traces, in order.
-    std::vector<std::string> traces() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : log.entries()) {
-            if (entry.message.starts_with("trace script : ")) {
-                lines.push_back(entry.message);
-            }
-        }
-        return lines;
-    }
-
-    testsupport::TempHome home;
-    testsupport::RecordingLog log;
-};
+class SamplePlayTest : public testsupport::game::HeadlessPlay {};
 
 TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndTheKeyWhichLeadsDownToTheCellar) {
-    std::ifstream file(QUORVENT_TEST_DATA "/game/sample-play.txt");
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
-    std::vector<std::string> errors;
-    // Also a picture while the cellar loads, the key having been clicked on frame 442.
-    auto script = platform::app::ScriptedInput::parse(text + "445f screenshot loading.png\n", "play", errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
     {
         ScopedApplication app(QUORVENT_CONTENT);
-        // The red version label would count as the avatar in the pictures.
-        Main::version.lock()->setVisible(false);
-        platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
-        runner.setPictureFolder(home.home());
-        runner.setScript(std::move(script));
-        const auto result = runner.run(600);
-        EXPECT_EQ(result.undelivered, 0u);
-        EXPECT_EQ(result.error, "");
+        // Also a picture while the cellar loads, the key having been clicked on frame 442.
+        const auto result =
+            play(app, fileText(QUORVENT_TEST_DATA "/game/sample-play.txt") + "445f screenshot loading.png\n", 600);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->undelivered, 0u);
+        EXPECT_EQ(result->error, "");
         EXPECT_TRUE(app->playing());
     }
 
