@@ -5,6 +5,7 @@
 #include "quorvent/scripts/functionBool/BoolValue.h"
 #include "quorvent/scripts/functionFloat/FloatValue.h"
 #include "quorvent/scripts/functionInt/IntValue.h"
+#include "quorvent/scripts/functionString/StringValue.h"
 #include "quorvent/scripts/log/SeNodeLogData.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
@@ -28,6 +29,18 @@ std::shared_ptr<T> made(const Values&... values) {
 
 inline std::shared_ptr<quorvent::scripts::functionFloat::FloatValue> numberValue(double value) {
     auto variable = std::make_shared<quorvent::scripts::functionFloat::FloatValue>();
+    variable->setValue(value);
+    return variable;
+}
+
+inline std::shared_ptr<quorvent::scripts::functionString::StringValue> textValue(const std::string& value) {
+    auto variable = std::make_shared<quorvent::scripts::functionString::StringValue>();
+    variable->setValue(value);
+    return variable;
+}
+
+inline std::shared_ptr<quorvent::scripts::functionBool::BoolValue> boolValue(bool value) {
+    auto variable = std::make_shared<quorvent::scripts::functionBool::BoolValue>();
     variable->setValue(value);
     return variable;
 }

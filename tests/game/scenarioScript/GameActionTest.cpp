@@ -15,6 +15,8 @@
 
 namespace {
 
+using testsupport::scripts::textValue;
+
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::functionInt::IntValue;
 using quorvent::scripts::functionString::StringValue;
@@ -55,16 +57,10 @@ protected:
     }
 };
 
-std::shared_ptr<StringValue> text(const std::string& value) {
-    auto variable = std::make_shared<StringValue>();
-    variable->setValue(value);
-    return variable;
-}
-
 TEST(GameActionTest, InputsAreStoredByIndexAndReadWhenTheActionRuns) {
-    const auto word = text("ab");
+    const auto word = textValue("ab");
     const auto times = testsupport::scripts::intValue(1);
-    const auto out = text("");
+    const auto out = textValue("");
     auto action = testsupport::scripts::made<Repeat>(word, times, out);
     EXPECT_EQ(action->name, "Repeat");
     word->setValue("xy");
@@ -84,14 +80,14 @@ TEST(GameActionTest, OtherIndexesAreParameterErrorsAndOtherClassesTypeErrors) {
     EXPECT_TRUE(log.contains("error", "Action Repeat.setParameter() => invalid index \"3\" --- value \"x\"."));
     EXPECT_TRUE(log.contains("error", "Action Repeat.setParameter() => invalid index \"-1\" --- value \"2\"."));
     EXPECT_EQ(log.entries().size(), 2u);
-    EXPECT_THROW(action.setParameter(1, ScriptValue(text("3"))), std::invalid_argument);
+    EXPECT_THROW(action.setParameter(1, ScriptValue(textValue("3"))), std::invalid_argument);
     EXPECT_THROW(action.setParameter(0, ScriptValue("plain text")), std::invalid_argument);
     // Null clears an input.
-    action.setParameter(0, ScriptValue(text("a")));
+    action.setParameter(0, ScriptValue(textValue("a")));
     action.setParameter(0, ScriptValue());
     log.clear();
     action.setParameter(1, ScriptValue(testsupport::scripts::intValue(1)));
-    action.setParameter(2, ScriptValue(text("")));
+    action.setParameter(2, ScriptValue(textValue("")));
     action.execute();
     EXPECT_EQ(log.problems(), "error: Script action \"Repeat\" has no input m_text, so it completes without effect\n");
 }
@@ -111,14 +107,14 @@ TEST(GameActionTest, EveryMissingInputIsToldAndTheActionStillCompletes) {
 
 // An array input keeps its elements, shared and in order, and is read when the action runs.
 TEST(GameActionTest, AnArrayInputIsAListOfItsClassOrATypeError) {
-    const auto a = text("a");
-    const auto out = text("");
+    const auto a = textValue("a");
+    const auto out = textValue("");
     auto action = testsupport::scripts::made<Join>(
-        ScriptValue::Array{ScriptValue(a), ScriptValue(), ScriptValue(text("c"))}, out);
+        ScriptValue::Array{ScriptValue(a), ScriptValue(), ScriptValue(textValue("c"))}, out);
     a->setValue("x");
     action->execute();
     EXPECT_EQ(out->getValue().toText(), "x-c");
-    EXPECT_THROW(action->setParameter(0, ScriptValue(text("not a list"))), std::invalid_argument);
+    EXPECT_THROW(action->setParameter(0, ScriptValue(textValue("not a list"))), std::invalid_argument);
     EXPECT_THROW(
         action->setParameter(0, ScriptValue(ScriptValue::Array{ScriptValue(testsupport::scripts::intValue(1))})),
         std::invalid_argument);

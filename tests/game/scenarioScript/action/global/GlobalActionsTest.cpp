@@ -36,15 +36,11 @@
 namespace scenarioScript::action::global {
 namespace {
 
+using testsupport::scripts::textValue;
+
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::functionString::StringValue;
 using testsupport::scripts::made;
-
-std::shared_ptr<StringValue> text(const std::string& value) {
-    auto variable = std::make_shared<StringValue>();
-    variable->setValue(value);
-    return variable;
-}
 
 // The sample game, its first module running.
 class ChangeModuleTest : public testing::Test {
@@ -73,7 +69,7 @@ protected:
 
 TEST_F(ChangeModuleTest, TheNewModuleStartsBeforeTheActionCompletes) {
     // A line break from the script file reaches the same module; the message shows the name as given.
-    auto action = made<ChangeModule>(text("Cellar\n"));
+    auto action = made<ChangeModule>(textValue("Cellar\n"));
     bool traced = false;
     int completions = 0;
     action->completed.add([&] {
@@ -90,7 +86,7 @@ TEST_F(ChangeModuleTest, TheNewModuleStartsBeforeTheActionCompletes) {
 
 // The script system falls back on the project's default module, the gate's, and says so.
 TEST_F(ChangeModuleTest, AnUnknownModuleIsToldAndTheGameStaysAtTheGate) {
-    auto action = made<ChangeModule>(text("Attic"));
+    auto action = made<ChangeModule>(textValue("Attic"));
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();

@@ -20,21 +20,17 @@
 namespace scenarioScript::action::inventory {
 namespace {
 
+using testsupport::scripts::textValue;
+
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::actions::Action;
 using quorvent::scripts::functionString::StringValue;
 using testsupport::scripts::made;
 
-std::shared_ptr<StringValue> text(const std::string& value) {
-    auto variable = std::make_shared<StringValue>();
-    variable->setValue(value);
-    return variable;
-}
-
 ScriptValue ids(const std::vector<std::string>& texts) {
     ScriptValue::Array array;
     for (const auto& id : texts) {
-        array.emplace_back(text(id));
+        array.emplace_back(textValue(id));
     }
     return array;
 }
@@ -105,7 +101,7 @@ TEST_F(InventoryActionsTest, RemoveItemTakesCarriedItemsOutAndTellsOfThoseNotCar
 }
 
 TEST_F(InventoryActionsTest, IdentifiersAreReadWhenTheActionRuns) {
-    const auto id = text("a");
+    const auto id = textValue("a");
     auto add = made<AddItem>(ScriptValue::Array{ScriptValue(id)});
     id->setValue("b");
     EXPECT_TRUE(runs(*add));
@@ -113,10 +109,11 @@ TEST_F(InventoryActionsTest, IdentifiersAreReadWhenTheActionRuns) {
 }
 
 TEST_F(InventoryActionsTest, CreateItemDeclaresOnceAndTheFirstDeclarationStays) {
-    auto create = made<CreateItem>(text("key"), text("Key"), text("Opens the cellar."), text("items/key.png"));
+    auto create = made<CreateItem>(textValue("key"), textValue("Key"), textValue("Opens the cellar."),
+                                   textValue("items/key.png"));
     EXPECT_EQ(create->name, "CreateItem");
     EXPECT_TRUE(runs(*create));
-    EXPECT_TRUE(runs(*made<CreateItem>(text("key"), text("Other"), text(""))));
+    EXPECT_TRUE(runs(*made<CreateItem>(textValue("key"), textValue("Other"), textValue(""))));
     const auto key = application.itemLib->get("key");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->name, "Key");
@@ -124,7 +121,7 @@ TEST_F(InventoryActionsTest, CreateItemDeclaresOnceAndTheFirstDeclarationStays) 
     EXPECT_EQ(key->imageUrl, "items/key.png");
     EXPECT_EQ(log.problems(), "warning: Item with id \"key\" already exists, new item is ignored.\n");
     // Without the picture's address the item has none.
-    EXPECT_TRUE(runs(*made<CreateItem>(text("coin"), text("Coin"), text("Shiny."))));
+    EXPECT_TRUE(runs(*made<CreateItem>(textValue("coin"), textValue("Coin"), textValue("Shiny."))));
     EXPECT_EQ(application.itemLib->get("coin")->imageUrl, std::nullopt);
 }
 
@@ -137,10 +134,10 @@ TEST_F(InventoryActionsTest, BadParametersAreLoggedAndTheActionCompletes) {
               "error: Action AddItem.setParameter() => invalid index \"1\" --- value \"[a]\".\n"
               "error: Script action \"AddItem\" has no input m_itemIds, so it completes without effect\n");
     log.clear();
-    EXPECT_TRUE(runs(*made<RemoveItem>(ScriptValue::Array{ScriptValue(), ScriptValue(text("a"))})));
+    EXPECT_TRUE(runs(*made<RemoveItem>(ScriptValue::Array{ScriptValue(), ScriptValue(textValue("a"))})));
     EXPECT_EQ(log.problems(), "error: RemoveItem: an item identifier of the list is null, skipped.\n");
     log.clear();
-    auto create = made<CreateItem>(text("x"), text("X"));
+    auto create = made<CreateItem>(textValue("x"), textValue("X"));
     create->setParameter(4, ScriptValue("extra"));
     EXPECT_TRUE(runs(*create));
     EXPECT_EQ(log.problems(),
@@ -154,7 +151,7 @@ TEST_F(InventoryActionsTest, WithoutTheRunsInventoryTheActionsSayItAndComplete) 
     application.itemLib = nullptr;
     application.inventory = nullptr;
     EXPECT_TRUE(runs(*made<AddItem>(ids({"a"}))));
-    EXPECT_TRUE(runs(*made<CreateItem>(text("x"), text("X"), text(""))));
+    EXPECT_TRUE(runs(*made<CreateItem>(textValue("x"), textValue("X"), textValue(""))));
     EXPECT_EQ(log.problems(),
               "error: AddItem: the game has no inventory yet.\n"
               "error: CreateItem: the game has no item library yet.\n");

@@ -52,26 +52,16 @@ using quorvent::scripts::functionBool::BoolValue;
 using quorvent::scripts::functionString::StringValue;
 using quorvent::standard::components::Position2d;
 using quorvent::tools::math::Point;
+using testsupport::scripts::boolValue;
 using testsupport::scripts::made;
 using testsupport::scripts::numberValue;
 using testsupport::scripts::Step;
-
-std::shared_ptr<StringValue> text(const std::string& value) {
-    auto variable = std::make_shared<StringValue>();
-    variable->setValue(value);
-    return variable;
-}
-
-std::shared_ptr<BoolValue> truth(bool value) {
-    auto variable = std::make_shared<BoolValue>();
-    variable->setValue(value);
-    return variable;
-}
+using testsupport::scripts::textValue;
 
 ScriptValue names(const std::vector<std::string>& entities) {
     ScriptValue::Array array;
     for (const std::string& name : entities) {
-        array.emplace_back(text(name));
+        array.emplace_back(textValue(name));
     }
     return array;
 }
@@ -120,7 +110,7 @@ protected:
 
 TEST_F(SceneActionsTest, GoingToAnotherSceneTakesTheAvatarToItsStartAndCompletesAfterTheChange) {
     // A name ending with the script file's line break reaches the scene without it.
-    auto action = made<AvatarGoToScene>(text("Cellar\r\n"));
+    auto action = made<AvatarGoToScene>(textValue("Cellar\r\n"));
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
@@ -149,7 +139,7 @@ TEST_F(SceneActionsTest, TheSceneEnteredIsReportedAccessed) {
     page.answer("LoginSkerrowinCallback", "{}", true);
     page.answer("StartCallback", "{}", true);
     const std::size_t before = page.calls().size();
-    auto action = made<AvatarGoToScene>(text("Cellar"));
+    auto action = made<AvatarGoToScene>(textValue("Cellar"));
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
@@ -179,7 +169,7 @@ TEST_F(SceneActionsTest, ASceneThatCannotBeLoadedEndsTheActionWithAnError) {
          "refused ("},
     };
     for (const Case& test : cases) {
-        auto action = made<AvatarGoToScene>(text(test.scene));
+        auto action = made<AvatarGoToScene>(textValue(test.scene));
         EXPECT_EQ(run(*action, 30), 1) << test.scene;
         EXPECT_TRUE(log.mentions("error", test.error)) << test.scene << "\n" << log.problems();
         // The avatar stays in the scene it was in.
@@ -192,7 +182,7 @@ TEST_F(SceneActionsTest, ASceneThatCannotBeLoadedEndsTheActionWithAnError) {
 TEST_F(SceneActionsTest, TheAvatarWalksUpToTheDestinationWithThePointerHeldUntilArrival) {
     const Point start = avatarAt();
     const Point guard = *entity("guard")->get<Position2d>()->coords;
-    auto action = made<MoveAvatar>(text("guard"));
+    auto action = made<MoveAvatar>(textValue("guard"));
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
@@ -212,7 +202,7 @@ TEST_F(SceneActionsTest, TheAvatarWalksUpToTheDestinationWithThePointerHeldUntil
 
 TEST_F(SceneActionsTest, AnOnArriveActionRunsOnArrivalAndTheMoveCompletesWithIt) {
     auto onArrive = std::make_shared<Step>("onArrive", false);
-    auto action = made<MoveAvatar>(text("key"), onArrive);
+    auto action = made<MoveAvatar>(textValue("key"), onArrive);
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
@@ -225,7 +215,7 @@ TEST_F(SceneActionsTest, AnOnArriveActionRunsOnArrivalAndTheMoveCompletesWithIt)
 
 // Whatever ends the walk gives the pointer back: here the avatar leaving the engine before it arrives.
 TEST_F(SceneActionsTest, TheAvatarTakenAwayMidWalkEndsTheMoveAndGivesThePointerBack) {
-    auto action = made<MoveAvatar>(text("guard"));
+    auto action = made<MoveAvatar>(textValue("guard"));
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
@@ -237,13 +227,13 @@ TEST_F(SceneActionsTest, TheAvatarTakenAwayMidWalkEndsTheMoveAndGivesThePointerB
 }
 
 TEST_F(SceneActionsTest, AMoveToNothingUsableEndsAtOnceWithItsError) {
-    EXPECT_EQ(run(*made<MoveAvatar>(text("nobody"))), 1);
+    EXPECT_EQ(run(*made<MoveAvatar>(textValue("nobody"))), 1);
     EXPECT_TRUE(
         log.contains("error", "Can't find a destination entity named \"nobody\" in scene. MoveEntity finished."));
     EXPECT_TRUE(pointerEnabled());
     auto holder = std::make_shared<Entity>("holder");
     world().engine->addEntity(holder);
-    EXPECT_EQ(run(*made<MoveAvatar>(text("holder"))), 1);
+    EXPECT_EQ(run(*made<MoveAvatar>(textValue("holder"))), 1);
     EXPECT_TRUE(log.contains(
         "error", "Destination entity named \"holder\" doesn't have Position2d component. MoveEntity finished."));
     EXPECT_TRUE(pointerEnabled());
@@ -268,7 +258,7 @@ TEST_F(SceneActionsTest, ACameraZoomAboveZeroIsFixedAndAnyOtherIsIgnored) {
 }
 
 TEST_F(SceneActionsTest, EntitiesAreMadeClickableOrShownByNameAndUnknownOnesAreWarnedAbout) {
-    EXPECT_EQ(run(*made<SetClickable>(names({"nobody", "guard"}), truth(false))), 1);
+    EXPECT_EQ(run(*made<SetClickable>(names({"nobody", "guard"}), boolValue(false))), 1);
     EXPECT_FALSE(entity("guard")->get<quorvent::standard::interaction::components::Interactive>()->enable);
     EXPECT_TRUE(log.contains("warning", "Entity named \"nobody\" can not be found, ignoring."));
     // Without the flag: true.
@@ -277,7 +267,7 @@ TEST_F(SceneActionsTest, EntitiesAreMadeClickableOrShownByNameAndUnknownOnesAreW
     EXPECT_TRUE(
         log.contains("warning", "Entity named \"start_pos\" does not have an Interactive component, ignoring."));
 
-    EXPECT_EQ(run(*made<ShowEntities>(names({"key", "start_pos"}), truth(false))), 1);
+    EXPECT_EQ(run(*made<ShowEntities>(names({"key", "start_pos"}), boolValue(false))), 1);
     EXPECT_FALSE(entity("key")->get<quorvent::standard::components::Display>()->visible);
     EXPECT_TRUE(log.contains("warning", "Entity named \"start_pos\" does not have a Display component, ignoring."));
     EXPECT_EQ(run(*made<ShowEntities>(names({"key"}))), 1);
@@ -287,12 +277,12 @@ TEST_F(SceneActionsTest, EntitiesAreMadeClickableOrShownByNameAndUnknownOnesAreW
 TEST_F(SceneActionsTest, TheAvatarIsHiddenAndShownWithTheCameraFollowingIt) {
     EXPECT_EQ(run(*std::make_shared<ShowAvatar>()), 1);
     EXPECT_TRUE(log.contains("info", "Avatar is already shown, ShowAvatar ignored."));
-    EXPECT_EQ(run(*made<ShowAvatar>(truth(false))), 1);
+    EXPECT_EQ(run(*made<ShowAvatar>(boolValue(false))), 1);
     EXPECT_EQ(entity("Avatar"), nullptr);
     EXPECT_EQ(entity("Avatar-cam-target"), nullptr);
-    EXPECT_EQ(run(*made<ShowAvatar>(truth(false))), 1);
+    EXPECT_EQ(run(*made<ShowAvatar>(boolValue(false))), 1);
     EXPECT_TRUE(log.contains("info", "Avatar is already hidden, ShowAvatar ignored."));
-    EXPECT_EQ(run(*made<ShowAvatar>(truth(true))), 1);
+    EXPECT_EQ(run(*made<ShowAvatar>(boolValue(true))), 1);
     EXPECT_EQ(entity("Avatar"), app->avatar);
     EXPECT_EQ(entity("Avatar-cam-target"), app->avatarCamTarget);
 }
@@ -301,21 +291,21 @@ TEST_F(SceneActionsTest, AnEntityIsTeleportedToAPointOrToAnotherEntitysFeet) {
     const auto guard = entity("guard");
     auto point = std::make_shared<quorvent::scripts::functionPoint::PointValue>();
     point->setValue(Point(100, 200));
-    EXPECT_EQ(run(*made<TeleportEntity>(text("guard"), point)), 1);
+    EXPECT_EQ(run(*made<TeleportEntity>(textValue("guard"), point)), 1);
     EXPECT_TRUE(guard->get<Position2d>()->coords->equals(Point(100, 200)));
     const auto& params = *world().sceneSystem->currentScene()->params;
     EXPECT_DOUBLE_EQ(guard->get<quorvent::iso::depth::components::IsoDepth>()->depth, params.findDepth(100, 200));
 
     // The avatar is animated: its feet are its position.
-    EXPECT_EQ(run(*made<TeleportEntity>(text("guard"), text("Avatar"))), 1);
+    EXPECT_EQ(run(*made<TeleportEntity>(textValue("guard"), textValue("Avatar"))), 1);
     EXPECT_TRUE(guard->get<Position2d>()->coords->equals(avatarAt()));
 
-    EXPECT_EQ(run(*made<TeleportEntity>(text("guard"), text("nobody"))), 1);
+    EXPECT_EQ(run(*made<TeleportEntity>(textValue("guard"), textValue("nobody"))), 1);
     EXPECT_TRUE(guard->get<Position2d>()->coords->equals(Point(0, 0)));
     EXPECT_TRUE(log.contains("warning",
                              "Can't find a target entity named \"nobody\" in scene, using (0;0) as teleport coords."));
 
-    EXPECT_EQ(run(*made<TeleportEntity>(text("nobody"), point)), 1);
+    EXPECT_EQ(run(*made<TeleportEntity>(textValue("nobody"), point)), 1);
     EXPECT_TRUE(log.contains("error", "Can't find an entity named \"nobody\" in scene."));
 }
 

@@ -32,20 +32,10 @@ using quorvent::scripts::enums::EnumTypes;
 using quorvent::scripts::enums::EnumVal;
 using quorvent::scripts::functionBool::BoolValue;
 using quorvent::scripts::functionString::StringValue;
+using testsupport::scripts::boolValue;
 using testsupport::scripts::made;
 using testsupport::scripts::numberValue;
-
-std::shared_ptr<StringValue> text(const std::string& value) {
-    auto variable = std::make_shared<StringValue>();
-    variable->setValue(value);
-    return variable;
-}
-
-std::shared_ptr<BoolValue> truth(bool value) {
-    auto variable = std::make_shared<BoolValue>();
-    variable->setValue(value);
-    return variable;
-}
+using testsupport::scripts::textValue;
 
 // A scenario's enumeration value: a member of one of the tracker's enumerations, by its tag.
 std::shared_ptr<EnumVal> member(const std::string& enumeration, const std::string& tag) {
@@ -104,30 +94,31 @@ struct Report {
 TEST_F(TrackerActionsTest, EachActionReportsItsCompletableOnceAndCompletesAtOnce) {
     const std::vector<Report> reports = {
         {"a start without a type is of the type completable",
-         [] { return made<CompletableStart>(text("Quest/Cellar")); },
+         [] { return made<CompletableStart>(textValue("Quest/Cellar")); },
          {R"(ActionTrace("initialized", "completable", "Quest/Cellar"))"},
          ""},
         {"a start of a given type",
-         [] { return made<CompletableStart>(text("Level 2"), completable("level")); },
+         [] { return made<CompletableStart>(textValue("Level 2"), completable("level")); },
          {R"(ActionTrace("initialized", "level", "Level 2"))"},
          ""},
         {"a progress of a type sent lower-cased",
-         [] { return made<CompletableProgress>(text("Tale"), completable("storyNode"), numberValue(0.5)); },
+         [] { return made<CompletableProgress>(textValue("Tale"), completable("storyNode"), numberValue(0.5)); },
          {R"(AddExtension("progress", "0.5"))", R"(ActionTrace("progressed", "storynode", "Tale"))"},
          ""},
         {"a progress beyond 1 is sent, with the tracker's warning",
-         [] { return made<CompletableProgress>(text("Race"), nullptr, numberValue(1.5)); },
+         [] { return made<CompletableProgress>(textValue("Race"), nullptr, numberValue(1.5)); },
          {R"(AddExtension("progress", "1.5"))", R"(ActionTrace("progressed", "completable", "Race"))"},
          "warning: Progress recommended between 0 and 1 (current: 1.5)\n"},
         {"an end with its success and score, before any start",
          [] {
-             return made<CompletableEnd>(text("Quest/Cellar"), completable("quest"), truth(false), numberValue(0.25));
+             return made<CompletableEnd>(textValue("Quest/Cellar"), completable("quest"), boolValue(false),
+                                         numberValue(0.25));
          },
          {R"(AddExtension("success", "false"))", R"(AddExtension("score", "0.25"))",
           R"(ActionTrace("completed", "quest", "Quest/Cellar"))"},
          ""},
         {"an end without a type",
-         [] { return made<CompletableEnd>(text("Stage"), nullptr, truth(true), numberValue(1)); },
+         [] { return made<CompletableEnd>(textValue("Stage"), nullptr, boolValue(true), numberValue(1)); },
          {R"(AddExtension("success", "true"))", R"(AddExtension("score", "1"))",
           R"(ActionTrace("completed", "completable", "Stage"))"},
          ""},
@@ -144,9 +135,9 @@ TEST_F(TrackerActionsTest, EachActionReportsItsCompletableOnceAndCompletesAtOnce
 }
 
 TEST_F(TrackerActionsTest, ValuesAreReadWhenTheActionRuns) {
-    const auto id = text("Quest/Cellar");
+    const auto id = textValue("Quest/Cellar");
     const auto type = completable("quest");
-    const auto success = truth(false);
+    const auto success = boolValue(false);
     const auto score = numberValue(0.1);
     const auto end = made<CompletableEnd>(id, type, success, score);
     id->setValue("Quest/Attic");
@@ -169,20 +160,20 @@ TEST_F(TrackerActionsTest, AMissingValueOrATypeOfAnotherEnumerationReportsNothin
     const std::vector<Refused> refused = {
         {"no identifier", [] { return made<CompletableStart>(nullptr, completable("quest")); },
          "error: Script action \"CompletableStart\" has no input m_completableId, so it completes without effect\n"},
-        {"no progress", [] { return made<CompletableProgress>(text("Tale")); },
+        {"no progress", [] { return made<CompletableProgress>(textValue("Tale")); },
          "error: Script action \"CompletableProgress\" has no input m_progress, so it completes without effect\n"},
-        {"no success nor score", [] { return made<CompletableEnd>(text("Stage"), completable("stage")); },
+        {"no success nor score", [] { return made<CompletableEnd>(textValue("Stage"), completable("stage")); },
          "error: Script action \"CompletableEnd\" has no input m_success, so it completes without effect\n"
          "error: Script action \"CompletableEnd\" has no input m_score, so it completes without effect\n"},
         {"a type of another enumeration",
-         [] { return made<CompletableStart>(text("Guard"), member("tracker.type.TrackedGameObject", "npc")); },
+         [] { return made<CompletableStart>(textValue("Guard"), member("tracker.type.TrackedGameObject", "npc")); },
          "error: Script action \"CompletableStart\" has the type \"npc\", which is no tracker.type.Completable, so "
          "it completes without effect\n"},
         {"a type holding no member",
          [] {
              auto type = completable("quest");
              type->setValue(ScriptValue("quest"));
-             return made<CompletableEnd>(text("Stage"), type, truth(true), numberValue(1));
+             return made<CompletableEnd>(textValue("Stage"), type, boolValue(true), numberValue(1));
          },
          "error: Script action \"CompletableEnd\" has the type \"quest\", which is no tracker.type.Completable, so "
          "it completes without effect\n"},
@@ -213,17 +204,17 @@ TEST_F(TrackerActionsTest, OtherIndexesAreParameterErrorsAndOtherClassesTypeErro
                                       std::to_string(wrong.index) + "\" --- value \"0.5\".\n");
     }
     CompletableEnd end;
-    EXPECT_THROW(end.setParameter(1, ScriptValue(text("quest"))), std::invalid_argument);
+    EXPECT_THROW(end.setParameter(1, ScriptValue(textValue("quest"))), std::invalid_argument);
     EXPECT_THROW(end.setParameter(2, ScriptValue(numberValue(1))), std::invalid_argument);
-    EXPECT_THROW(end.setParameter(3, ScriptValue(truth(true))), std::invalid_argument);
+    EXPECT_THROW(end.setParameter(3, ScriptValue(boolValue(true))), std::invalid_argument);
 }
 
 TEST(TrackerActionsWithoutTrackerTest, TheActionsCompleteWithoutAnApplicationOrItsTracker) {
     testsupport::RecordingLog log;
     const auto run = [&log] {
-        EXPECT_TRUE(runs(*made<CompletableStart>(text("Quest"))));
-        EXPECT_TRUE(runs(*made<CompletableProgress>(text("Quest"), completable("quest"), numberValue(0.5))));
-        EXPECT_TRUE(runs(*made<CompletableEnd>(text("Quest"), nullptr, truth(true), numberValue(1))));
+        EXPECT_TRUE(runs(*made<CompletableStart>(textValue("Quest"))));
+        EXPECT_TRUE(runs(*made<CompletableProgress>(textValue("Quest"), completable("quest"), numberValue(0.5))));
+        EXPECT_TRUE(runs(*made<CompletableEnd>(textValue("Quest"), nullptr, boolValue(true), numberValue(1))));
         EXPECT_EQ(log.problems(), "");
     };
     ASSERT_EQ(Application::global, nullptr);
