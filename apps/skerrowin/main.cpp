@@ -2,6 +2,7 @@
 #include "platform/app/RunOptions.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
                     "down to the cellar.\n");
         return 0;
     }
-    return GameProgram(*options, SKERROWIN_CONTENT).run();
+    // Relative addresses of the game are read against the folder, wherever the program runs from.
+    const std::filesystem::path content = options->content.empty() ? std::filesystem::path(SKERROWIN_CONTENT)
+                                                                   : std::filesystem::absolute(options->content);
+    return GameProgram(*options, content).run();
 }

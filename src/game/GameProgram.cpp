@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
+#include "platform/StoragePermission.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
 #include "platform/app/DeviceScript.h"
@@ -51,6 +52,18 @@ std::shared_ptr<quorvent::monitoring::process::LogFile> installLogging() {
     Monitoring::init(platform::Clock::current().now(), quorvent::version::Version::getVersion().getVersion(),
                      "skerrowin", std::make_shared<impl::FlashMonitoring>(processing));
     return logFile;
+}
+
+// Why the log file is not open at the start: it opens only once the file system may be used.
+const char* noLogFileReason() {
+    switch (platform::StoragePermission::status()) {
+        case platform::PermissionStatus::granted:
+            return "no log file: the documents folder could not be written";
+        case platform::PermissionStatus::unknown:
+            return "no log file yet: the use of the file system is still asked";
+        default:
+            return "no log file: the file system may not be used";
+    }
 }
 
 } // namespace
@@ -120,7 +133,7 @@ int GameProgram::run() {
     if (logFile->isInit()) {
         std::printf("%s\n", logFile->getLogFile().c_str());
     } else {
-        std::fprintf(stderr, "no log file: the documents folder could not be written\n");
+        std::fprintf(stderr, "%s\n", noLogFileReason());
     }
 
     auto script = loadScript();

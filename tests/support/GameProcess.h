@@ -98,8 +98,25 @@ public:
     bool shows(const std::string& text) const {
         return m_text.find(text) != std::string::npos || m_log.find(text) != std::string::npos;
     }
-    bool waitForText(const std::string& text) {
-        return waitFor([&] { return shows(text); });
+    bool waitForText(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(20)) {
+        return waitFor([&] { return shows(text); }, limit);
+    }
+    // Whether the log file holds an entry of that criticality whose message is exactly `message` (entries read
+    // "[time][criticality] at [file][l.line] : message", a message running on over lines).
+    bool logs(const std::string& criticality, const std::string& message) const {
+        const std::string head = "][" + criticality + "] at [";
+        for (auto at = m_log.find(head); at != std::string::npos; at = m_log.find(head, at + 1)) {
+            const auto start = m_log.find("] : ", at + head.size());
+            if (start == std::string::npos) {
+                return false;
+            }
+            const auto end = m_log.find("\n[", start);
+            const auto text = m_log.substr(start + 4, (end == std::string::npos ? m_log.size() : end) - start - 4);
+            if (text == message || text == message + "\n") {
+                return true;
+            }
+        }
+        return false;
     }
     // The exit status once ended.
     std::optional<int> status() const { return m_status; }

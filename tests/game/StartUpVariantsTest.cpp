@@ -1,0 +1,140 @@
+// The real program's start when the device or the learning platform does not play along: the file system
+// refused, no web browser for the tracker's page, the platform's callback server down.
+#include "platform/MainLoop.h"
+#include "support/GameFolder.h"
+#include "support/GameProcess.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackListener.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScriptEngine.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::GameProcess;
+using testsupport::HttpResponse;
+using testsupport::game::GameFolder;
+using testsupport::scripts::testData;
+
+const std::string playing = "playing from frame";
+const std::string inTheHall = "trace script : in the hall, greeting: ";
+
+// A port of 127.0.0.1 that nothing listens on any more.
+int closedPort() {
+    return testsupport::LoopbackListener().port();
+}
+
+// The game of tests/data/game/startup on a folder of its own, the platform's files on a loopback server.
+class StartUpVariantsTest : public testing::Test {
+protected:
+    StartUpVariantsTest() {
+        server.ignoreQuery = true;
+        server.route("/tracker.html", HttpResponse(200, "<!DOCTYPE html><title>Tracker</title>"));
+        server.route("/cb.json", HttpResponse(200, callbackFile()));
+        environment.set("XDG_RUNTIME_DIR", home.home().string());
+        // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
+        environment.set("ASAN_OPTIONS", "detect_leaks=0");
+        environment.set("SDL_VIDEODRIVER", "dummy");
+        environment.set("SDL_AUDIODRIVER", "dummy");
+    }
+
+    // The game's files with the start-up scenario, tracked at the server's page.
+    GameFolder game(const std::filesystem::path& folder) const {
+        GameFolder files(folder, {{"default-scp-file", "scenario/startup.xml"},
+                                  {"needed-files", "res/Hall.level"},
+                                  {"gui-file", "gui"},
+                                  {"mobile-tracker-url", server.url("/tracker.html")}});
+        files.write("scenario/startup.xml", testData("game/startup/scenario.xml"));
+        return files;
+    }
+    // A headless run of its own, with those extra words on the command line.
+    GameProcess run(std::vector<std::string> words) {
+        const auto folder = home.home() / ("run-" + std::to_string(++m_runs));
+        const auto files = game(folder / "game");
+        words.insert(words.begin(), {"--headless", "--content", files.folder().string()});
+        return GameProcess(words, folder);
+    }
+    static std::string callbackFile() {
+        return R"({"accessToken": "token-7", "trackingCode": "code-7", "glps": [{"externConfiguration":
+            [{"name": "greeting", "value": "hello"}]}]})";
+    }
+    static std::string launch(const std::string& callback) { return "skerrowin://play?callback=" + callback; }
+
+    testsupport::TempHome home;
+    testsupport::ScopedEnvironment environment;
+    int m_runs = 0;
+    testsupport::LoopbackHttpServer server{platform::MainLoop::instance()};
+};
+
+TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAnythingIsLoaded) {
+    // Answered before the question is asked, or while the first frames run.
+    const struct {
+        const char* answer;
+        const char* told;
+    } cases[] = {
+        {"0ms files denied", "no log file: the file system may not be used\n"},
+        {"700ms files denied", "no log file yet: the use of the file system is still asked\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto folder = home.home() / ("device-" + std::to_string(++m_runs));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "device.txt") << c.answer << "\n";
+        GameProcess game({"--headless", "--device", (folder / "device.txt").string(), launch(server.url("/cb.json"))},
+                         folder);
+        ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); })) << game.output();
+        EXPECT_EQ(game.status(), 0);
+        EXPECT_TRUE(game.shows(c.told)) << game.output();
+        EXPECT_FALSE(game.shows(playing)) << game.output();
+        // Nothing of the game is written, nothing of the platform's is asked for.
+        EXPECT_FALSE(std::filesystem::exists(folder / "documents"));
+        EXPECT_TRUE(server.requests().empty());
+    }
+}
+
+TEST_F(StartUpVariantsTest, WithoutAWebBrowserTheGamePlaysUntracked) {
+    const auto noPrograms = home.home() / "no-programs";
+    std::filesystem::create_directories(noPrograms);
+    environment.set("PATH", noPrograms.string());
+    GameProcess game = run({launch(server.url("/cb.json"))});
+    ASSERT_TRUE(game.waitFor([&] { return game.shows(inTheHall) && game.shows(playing); }))
+        << game.output() << game.log();
+    EXPECT_TRUE(game.logs("error", "no web view: the browser program \"chromium\" was not found")) << game.log();
+    EXPECT_TRUE(game.logs("error", "StageWebView not supported on this platform ! Game will not be tracked."))
+        << game.log();
+    // The platform's externs still reach the scenario; the page is never asked for and nobody logs in.
+    EXPECT_TRUE(game.shows(inTheHall + "hello\n")) << game.log();
+    std::vector<std::string> asked;
+    for (const auto& request : server.requests()) {
+        asked.push_back(request.target.substr(0, request.target.find('?')));
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"/cb.json"});
+    EXPECT_FALSE(game.shows("Tracker - ")) << game.log();
+}
+
+TEST_F(StartUpVariantsTest, WithTheCallbackServerDownTheGameStartsWithoutExterns) {
+    const std::string down = "http://127.0.0.1:" + std::to_string(closedPort()) + "/cb.json";
+    GameProcess game = run({launch(down + "%3Fkey%3Dsecret-key")});
+    ASSERT_TRUE(game.waitFor([&] { return game.shows(inTheHall) && game.shows(playing); }))
+        << game.output() << game.log();
+    EXPECT_TRUE(game.logs(
+        "info", "url param - callback : " + down + "?key=***.\nscenar and externs parameters will be ignored."))
+        << game.log();
+    EXPECT_TRUE(game.logs("error", "This Assets failed at loading : " + down +
+                                       "?key=***\nreason : IOError - 1:Couldn't connect to server"))
+        << game.log();
+    // The configuration's scenario, its extern left as declared; without callback data nobody logs in.
+    EXPECT_TRUE(game.shows(inTheHall + "none\n")) << game.log();
+    EXPECT_FALSE(game.shows("secret-key")) << game.log();
+    EXPECT_FALSE(game.shows("Tracker - ")) << game.log();
+}
+
+} // namespace
