@@ -1,0 +1,248 @@
+// The game program itself tracked into a real statement store: the real program headless with the real
+// clock, its tracker page ours (tests/tracker-page: `npm ci` there first) on the loopback server of the store,
+// the learning platform's callback file on a server of the test, and the scripted play of the hall of
+// tests/data/game/tracker, whose scenario reports its quest to the tracker.
+#include "platform/MainLoop.h"
+#include "platform/media/StageWebView.h"
+#include "support/GameFolder.h"
+#include "support/GameProcess.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackListener.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScriptEngine.h"
+#include "support/TempHome.h"
+#include "support/TrackerStore.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testsupport::GameProcess;
+using testsupport::HttpResponse;
+using testsupport::game::GameFolder;
+using testsupport::scripts::testData;
+
+const std::filesystem::path pageFolder = std::filesystem::path(QUORVENT_TEST_DATA) / ".." / "tracker-page";
+const std::string activityBase = "https://skerrowin.test/games/skerrowin/";
+const std::string storeKey = "tracker-page";
+const std::string storeSecret = "store-secret-38";
+const std::string trackingCode = "code-hall-4";
+const std::string lampLit = "trace script : the lamp is lit";
+// The browser starts, the page loads and the statements go out every 3 s, also in the sanitized build.
+constexpr std::chrono::seconds patience(90);
+
+Json actor(const std::string& name) {
+    return {{"objectType", "Agent"},
+            {"name", name},
+            {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
+}
+
+// The store's configuration: a player who is tracked and one whose tracking is closed.
+Json storeConfig() {
+    return {
+        {"port", 0},
+        {"activityBase", activityBase},
+        {"store", {{"key", storeKey}, {"secret", storeSecret}}},
+        {"players",
+         {{{"accessToken", "token-ada"}, {"trackingCode", trackingCode}, {"actor", actor("ada")}},
+          {{"accessToken", "token-bob"},
+           {"trackingCode", trackingCode},
+           {"actor", actor("bob")},
+           {"tracking", false}}}},
+    };
+}
+
+// The frame from which the player could act, from the program's "playing from frame <n>".
+int playingFrame(const GameProcess& game) {
+    const std::string mark = "playing from frame ";
+    const auto at = game.output().find(mark);
+    return at == std::string::npos ? -1 : std::atoi(game.output().c_str() + at + mark.size());
+}
+
+// The statements the page reports sent, from the game's logged flush answers.
+int sentByFlushes(const GameProcess& game) {
+    const std::string success = "flush success : ";
+    int sent = 0;
+    for (auto at = game.log().find(success); at != std::string::npos; at = game.log().find(success, at + 1)) {
+        const auto start = at + success.size();
+        sent += Json::parse(game.log().substr(start, game.log().find('\n', start) - start), nullptr, false)
+                    .value("sent", 0);
+    }
+    return sent;
+}
+
+class TrackedPlayTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_skip.clear();
+        if (!std::filesystem::exists(pageFolder / "node_modules")) {
+            s_skip = "the tracker page's packages are not installed (npm ci in tests/tracker-page)";
+        } else if (!platform::media::StageWebView::isSupported()) {
+            s_skip = "no web browser";
+        }
+        if (!s_skip.empty() && std::getenv("QUORVENT_REQUIRE_TRACKER_STORE") != nullptr) {
+            s_skip = "required, but " + s_skip;
+        }
+    }
+
+    void SetUp() override {
+        if (!s_skip.empty()) {
+            if (s_skip.rfind("required", 0) == 0) {
+                FAIL() << s_skip;
+            }
+            GTEST_SKIP() << s_skip;
+        }
+        store = std::make_unique<testsupport::TrackerStore>(pageFolder, home.home(), storeConfig());
+        ASSERT_TRUE(store->port().has_value()) << "the tracker page's server did not start";
+        server.ignoreQuery = true;
+        server.route("/scenario.xml", HttpResponse(200, testData("game/tracker/scenario.xml")));
+        environment.set("XDG_RUNTIME_DIR", home.home().string());
+        // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
+        environment.set("ASAN_OPTIONS", "detect_leaks=0");
+        environment.set("SDL_VIDEODRIVER", "dummy");
+        environment.set("SDL_AUDIODRIVER", "dummy");
+    }
+
+    std::string storePage() const { return store->address("/tracker/tracker.html"); }
+
+    // The game launched by the platform for the player of that access token, tracked at that page, played by
+    // tests/data/game/tracker/play.txt.
+    GameProcess play(const std::string& accessToken, const std::string& page) {
+        const auto folder = home.home() / ("run-" + std::to_string(++m_runs));
+        const GameFolder files(folder / "game", {{"default-scp-file", "scenario/scenario.xml"},
+                                                 {"needed-files", "res/Hall.level"},
+                                                 {"gui-file", "gui"},
+                                                 {"mobile-tracker-url", page}});
+        const Json callback = {{"sessionId", "s-4"},
+                               {"userId", 4},
+                               {"accessToken", accessToken},
+                               {"trackingCode", trackingCode},
+                               {"glps", {{{"scenarioFile", server.url("/scenario.xml")}}}}};
+        server.route("/cb.json", HttpResponse(200, callback.dump()));
+        return GameProcess(
+            {"--headless", "--clock", "real", "--content", files.folder().string(), "--input",
+             QUORVENT_TEST_DATA "/game/tracker/play.txt", "skerrowin://play?callback=" + server.url("/cb.json")},
+            folder);
+    }
+
+    // Every statement in the store, oldest first, and the validator's findings, read by check.js.
+    Json readStore() const {
+        return store->runScript("check.js", store->address("/xAPI/") + " " + storeKey + " " + storeSecret);
+    }
+
+    testsupport::TempHome home;
+    testsupport::ScopedEnvironment environment;
+    std::unique_ptr<testsupport::TrackerStore> store;
+    testsupport::LoopbackHttpServer server{platform::MainLoop::instance()};
+    int m_runs = 0;
+
+    static inline std::string s_skip;
+};
+
+TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrderWithNothingLost) {
+    GameProcess game = play("token-ada", storePage());
+    ASSERT_TRUE(game.waitFor([&] { return sentByFlushes(game) >= 7; }, patience)) << game.output() << game.log();
+    // The clicks came once the hall could be played.
+    EXPECT_GT(playingFrame(game), 0);
+    EXPECT_LT(playingFrame(game), 240) << game.output();
+    EXPECT_TRUE(game.shows(lampLit));
+    EXPECT_EQ(sentByFlushes(game), 7);
+    EXPECT_TRUE(game.logs("debug", "Tracker - Login OK : {\"actor\":" + actor("ada").dump() + "}")) << game.log();
+    EXPECT_TRUE(game.logs("debug", "Tracker - Start OK")) << game.log();
+    EXPECT_TRUE(
+        game.logs("info", "tracker connected and started callback => \nsuccess : true\ndata : {\"started\":true}"))
+        << game.log();
+    EXPECT_FALSE(game.shows("token-ada")) << game.log();
+    EXPECT_FALSE(game.shows(trackingCode)) << game.log();
+
+    const Json read = readStore();
+    ASSERT_FALSE(read.is_discarded());
+    EXPECT_EQ(read.at("invalid"), Json::array());
+    const Json& statements = read.at("statements");
+    struct Expected {
+        std::string verb;
+        std::string id;
+        std::string type;
+        Json result;
+    };
+    const std::string adl = "http://adlnet.gov/expapi/verbs/";
+    const std::string sg = "https://w3id.org/xapi/seriousgames/";
+    const std::string quest = "Quest/Light%20the%20lamp";
+    // The game's start and the hall reached come while the page loads and the player logs in: they wait.
+    const std::vector<Expected> expected = {
+        {adl + "initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game", nullptr},
+        {sg + "verbs/accessed", "Hall", "https://rage.e-ucm.es/xapi/seriousgames/activities/Reachable", nullptr},
+        {adl + "initialized", quest, sg + "activity-types/quest", nullptr},
+        {adl + "interacted", "NPC/Hall/keeper", sg + "activity-types/non-player-character", nullptr},
+        {adl + "progressed", quest, sg + "activity-types/quest", {{"extensions", {{sg + "extensions/progress", 0.5}}}}},
+        {adl + "interacted", "Item/Hall/lamp", sg + "activity-types/item", nullptr},
+        {adl + "completed", quest, sg + "activity-types/quest", {{"success", true}, {"score", {{"scaled", 0.75}}}}},
+    };
+    ASSERT_EQ(statements.size(), expected.size()) << statements.dump(1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Json& statement = statements[i];
+        EXPECT_EQ(statement.at("actor"), actor("ada"));
+        EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
+        EXPECT_EQ(statement.at("object").at("id"), activityBase + expected[i].id);
+        EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
+        EXPECT_EQ(statement.value("result", Json()), expected[i].result);
+    }
+}
+
+// Whatever keeps the player untracked, the hall is played to its end and the store gets nothing.
+TEST_F(TrackedPlayTest, ARefusedLoginARefusedStartOrAPageThatNeverLoadsLeaveTheGamePlayingUntracked) {
+    const std::string nowhere =
+        "http://127.0.0.1:" + std::to_string(testsupport::LoopbackListener().port()) + "/tracker/tracker.html";
+    const struct {
+        const char* name;
+        std::string accessToken;
+        std::string page;
+        std::vector<std::pair<std::string, std::string>> logged;
+    } cases[] = {
+        {"login refused",
+         "token-nobody",
+         storePage(),
+         {{"debug", "Tracker - Login failed"},
+          {"info",
+           "tracker connected and started callback => \nsuccess : false\ndata : {\"error\":\"unknown access "
+           "token or tracking code\"}"}}},
+        {"start refused",
+         "token-bob",
+         storePage(),
+         {{"debug", "Tracker - Login OK : {\"actor\":" + actor("bob").dump() + "}"},
+          {"debug", "Tracker - Start failed"},
+          {"info",
+           "tracker connected and started callback => \nsuccess : false\ndata : {\"error\":\"tracking is closed\"}"}}},
+        {"page never loads",
+         "token-ada",
+         nowhere,
+         {{"warning", "The tracker page failed: the page could not be loaded: net::ERR_CONNECTION_REFUSED."}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameProcess game = play(c.accessToken, c.page);
+        const auto& [lastCriticality, last] = c.logged.back();
+        ASSERT_TRUE(game.waitFor([&] { return game.shows(lampLit) && game.logs(lastCriticality, last); }, patience))
+            << game.output() << game.log();
+        for (const auto& [criticality, message] : c.logged) {
+            EXPECT_TRUE(game.logs(criticality, message)) << message << "\n" << game.log();
+        }
+        EXPECT_FALSE(game.status().has_value()) << game.output();
+        EXPECT_FALSE(game.shows("flush success : ")) << game.log();
+    }
+    const Json read = readStore();
+    ASSERT_FALSE(read.is_discarded());
+    EXPECT_EQ(read.at("statements"), Json::array());
+}
+
+} // namespace
