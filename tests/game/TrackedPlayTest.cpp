@@ -176,7 +176,10 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     };
     const std::string adl = "http://adlnet.gov/expapi/verbs/";
     const std::string sg = "https://w3id.org/xapi/seriousgames/";
-    const std::string quest = "Quest/Light%20the%20lamp";
+    // The quest's name holds quotes, backslashes, a line break and U+2028: the page gets it unchanged.
+    const std::string questName = "Quest/Light the \"old\" lamp, C:\\temp\\\nthen\u2028it is lit \u00e9";
+    const std::string quest =
+        "Quest/Light%20the%20%22old%22%20lamp%2C%20C%3A%5Ctemp%5C%0Athen%E2%80%A8it%20is%20lit%20%C3%A9";
     // The game's start and the hall reached come while the page loads and the player logs in: they wait.
     const std::vector<Expected> expected = {
         {adl + "initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game", nullptr},
@@ -196,6 +199,9 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
         EXPECT_EQ(statement.at("object").at("id"), activityBase + expected[i].id);
         EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
         EXPECT_EQ(statement.value("result", Json()), expected[i].result);
+    }
+    for (const std::size_t i : {2, 4, 6}) {
+        EXPECT_EQ(statements[i].at("object").at("definition").at("name").at("en-US"), questName) << i;
     }
 }
 
