@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,7 +80,7 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
         const char* told;
     } cases[] = {
         {"0ms files denied", "no log file: the file system may not be used\n"},
-        {"700ms files denied", "no log file yet: the use of the file system is still asked\n"},
+        {"2000ms files denied", "no log file yet: the use of the file system is still asked\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
