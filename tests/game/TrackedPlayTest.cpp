@@ -237,8 +237,8 @@ TEST_F(TrackedPlayTest, ARefusedLoginARefusedStartOrAPageThatNeverLoadsLeaveTheG
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameProcess game = play(c.accessToken, c.page);
-        const auto& [lastCriticality, last] = c.logged.back();
-        ASSERT_TRUE(game.waitFor([&] { return game.shows(lampLit) && game.logs(lastCriticality, last); }, patience))
+        const auto& last = c.logged.back();
+        ASSERT_TRUE(game.waitFor([&] { return game.shows(lampLit) && game.logs(last.first, last.second); }, patience))
             << game.output() << game.log();
         for (const auto& [criticality, message] : c.logged) {
             EXPECT_TRUE(game.logs(criticality, message)) << message << "\n" << game.log();
