@@ -285,7 +285,11 @@ void Application::externalConfigLoaded() {
 }
 
 void Application::onTrackerReady(bool ready) {
-    if (!ready || externalConfig == nullptr || externalConfig->callbackData == nullptr) {
+    if (!ready) {
+        return;
+    }
+    if (externalConfig == nullptr || externalConfig->callbackData == nullptr) {
+        tracker->withoutLogin();
         return;
     }
     const auto& callback = *externalConfig->callbackData;

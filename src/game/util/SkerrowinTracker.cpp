@@ -61,6 +61,15 @@ void SkerrowinTracker::lazyConnect(std::string_view accessToken, std::string_vie
                    });
 }
 
+void SkerrowinTracker::withoutLogin() {
+    Monitoring::log(
+        Criticality::info,
+        formatText("Tracker - no player to log in: the game is not tracked ({} reports dropped).", m_waiting.size()),
+        "tracker");
+    m_waiting.clear();
+    m_refused = true;
+}
+
 void SkerrowinTracker::logged(const Callback& callback, const nlohmann::ordered_json& data, bool success) {
     if (!success) {
         Monitoring::log(Criticality::debug, "Tracker - Login failed", "tracker");

@@ -32,6 +32,9 @@ public:
     // Logs the player in with the platform's access token and tracking code, then starts tracking; the
     // callback hears the outcome once (the start's answer, or the login's when it failed).
     void lazyConnect(std::string_view accessToken, std::string_view trackingCode, Callback callback);
+    // The platform gave no player to log in: tracking can never start, so what waits is dropped and nothing
+    // more is kept for it.
+    void withoutLogin();
 
     [[nodiscard]] bool connected() const { return m_connected; }
     [[nodiscard]] std::size_t waiting() const { return m_waiting.size(); }

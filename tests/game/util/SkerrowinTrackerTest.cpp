@@ -123,6 +123,17 @@ TEST_F(SkerrowinTrackerTest, ARefusedStartLeavesTheTrackerUnconnected) {
     EXPECT_EQ(page.calls().size(), 2u);
 }
 
+TEST_F(SkerrowinTrackerTest, WithoutAPlayerToLogInNothingWaitsForTracking) {
+    reportStart();
+    tracker.withoutLogin();
+    EXPECT_TRUE(log.contains("info", "Tracker - no player to log in: the game is not tracked (4 reports dropped)."));
+    EXPECT_EQ(tracker.waiting(), 0u);
+    reportStart();
+    page.advance(3000);
+    EXPECT_EQ(tracker.waiting(), 0u);
+    EXPECT_TRUE(page.calls().empty());
+}
+
 TEST_F(SkerrowinTrackerTest, TheQueueKeepsTheNewestReportsAndWarnsOnceWhenItOverflows) {
     for (std::size_t i = 0; i < SkerrowinTracker::maxWaiting + 10; ++i) {
         tracker.gameObject.interacted("Item/" + std::to_string(i));
