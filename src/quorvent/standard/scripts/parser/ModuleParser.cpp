@@ -17,8 +17,8 @@
 #include "quorvent/tools/factory/ClassRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -52,33 +52,62 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
-// The attributes of a `Parameter` or `ArrayParameter`, read in one pass (the first of a name counts).
-struct ParameterAttributes {
-    const char* index = nullptr;
-    const char* id = nullptr;
-    const char* isArray = nullptr;
-
-    explicit ParameterAttributes(const pugi::xml_node& parameter) {
-        for (const pugi::xml_attribute& attribute : parameter.attributes()) {
-            keepFirst(attribute, "id", id) || keepFirst(attribute, "index", index) ||
-                keepFirst(attribute, "isArray", isArray);
+// The first attribute of each of the names, read in one pass; an absent one reads as "".
+template <std::size_t N>
+class FirstAttributes {
+public:
+    FirstAttributes(const pugi::xml_node& element, const std::array<std::string_view, N>& names) {
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            const auto wanted = std::find(names.begin(), names.end(), name);
+            if (wanted != names.end() && m_texts[wanted - names.begin()] == nullptr) {
+                m_texts[wanted - names.begin()] = attribute.value();
+            }
         }
     }
-    std::string_view indexText() const { return index != nullptr ? index : ""; }
-    std::string_view idText() const { return id != nullptr ? id : ""; }
-    bool array() const { return isArray != nullptr && std::string_view(isArray) == "true"; }
+    std::string_view text(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
+    bool has(std::size_t name) const { return m_texts[name] != nullptr; }
 
 private:
-    static bool keepFirst(const pugi::xml_attribute& attribute, const char* name, const char*& text) {
-        if (std::strcmp(attribute.name(), name) != 0) {
-            return false;
-        }
-        if (text == nullptr) {
-            text = attribute.value();
-        }
-        return true;
-    }
+    std::array<const char*, N> m_texts{};
 };
+
+// The attributes of a `Parameter` or `ArrayParameter`.
+class ParameterAttributes : FirstAttributes<3> {
+public:
+    explicit ParameterAttributes(const pugi::xml_node& parameter)
+        : FirstAttributes(parameter, {"index", "id", "isArray"}) {}
+    std::string_view indexText() const { return text(0); }
+    std::string_view idText() const { return text(1); }
+    bool array() const { return text(2) == "true"; }
+};
+
+// The attributes of a value's `Object` but those of text values.
+class ValueAttributes : FirstAttributes<5> {
+public:
+    explicit ValueAttributes(const pugi::xml_node& object)
+        : FirstAttributes(object, {"descriptor", "id", "scope", "value", "external"}) {}
+    const char* descriptor() const { return text(0).data(); }
+    std::string_view id() const { return text(1); }
+    std::string_view scope() const { return text(2); }
+    std::optional<std::string> value() const { return has(3) ? std::optional<std::string>(text(3)) : std::nullopt; }
+    bool external() const { return has(4); }
+};
+
+// An index's value: plain digits read directly, anything else as parseInt reads it.
+double indexValue(std::string_view text) {
+    constexpr std::size_t plainDigits = 9;
+    if (text.empty() || text.size() > plainDigits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return platform::ecma::parseInt(text);
+    }
+    std::int32_t value = 0;
+    for (const char digit : text) {
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
 
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
 template <class Visit>
@@ -90,9 +119,17 @@ void forEachNested(const pugi::xml_node& node, const char* outer, const char* in
     }
 }
 
+std::size_t childCount(const pugi::xml_node& node) {
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        ++count;
+    }
+    return count;
+}
+
 // A position of an `ArrayParameter`, none when it is out of range.
 std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
-    const double position = platform::ecma::parseInt(element.indexText());
+    const double position = indexValue(element.indexText());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
     }
@@ -158,6 +195,9 @@ void ModuleParser::stepOne() {
     m_xmlScript = m_xml;
     m_modulName = m_xmlScript.attribute("name").value();
     m_progress = 0;
+    const std::size_t objects = countObjects();
+    m_tempObjects.reserve(objects);
+    m_objectIds.reserve(objects);
     for (const char* section : {"Actions", "Functions", "Values"}) {
         for (const pugi::xml_node& element : m_xmlScript.children(section)) {
             createObjects(element, std::string_view(section) == "Values");
@@ -168,6 +208,19 @@ void ModuleParser::stepOne() {
     }
     m_progress = m_progressStepEnd1;
     m_currentStep = 2;
+}
+
+std::size_t ModuleParser::countObjects() const {
+    // Room for the module's objects: every element within the sections' objects counts, whatever its name.
+    std::size_t count = 0;
+    for (const char* section : {"Actions", "Functions", "Values"}) {
+        for (const pugi::xml_node& objects : m_xmlScript.children(section)) {
+            for (pugi::xml_node object = objects.first_child(); object; object = object.next_sibling()) {
+                count += std::string_view(section) == "Values" ? 1 : childCount(object);
+            }
+        }
+    }
+    return count;
 }
 
 void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
@@ -221,14 +274,15 @@ ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::
 }
 
 void ModuleParser::createValue(const pugi::xml_node& object) {
-    const char* descriptor = object.attribute("descriptor").value();
+    const ValueAttributes attributes(object);
+    const char* descriptor = attributes.descriptor();
     // Made first: one search of the registry tells both whether the class is known and whether it is a value.
     std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
     if (value == nullptr && !isRegistered(descriptor)) {
         return;
     }
-    const std::string_view id = idOf(object);
-    const std::string_view scope = object.attribute("scope").value();
+    const std::string_view id = attributes.id();
+    const std::string_view scope = attributes.scope();
     if (scope != "TEMP") {
         launchError(formatText("{}the value {} of the class {} couldn't be created because its scope {} is not TEMP",
                                errorPrefix, inQuotes(id), descriptor, inQuotes(scope)));
@@ -243,13 +297,14 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
                                errorPrefix, descriptor));
         return;
     }
-    giveText(*value, object, id);
+    giveText(*value, object, id, attributes.value(), attributes.external());
     value->setNodeId(std::string(id));
     value->setModuleRef(m_moduleScriptRef);
     keep(id, ScriptValue(std::move(value)), object);
 }
 
-void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id) {
+void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id,
+                            std::optional<std::string> initial, bool external) {
     try {
         if (auto* text = dynamic_cast<quorvent::scripts::functionText::TextValue*>(&value)) {
             text->setLibrary(m_textLib);
@@ -260,8 +315,7 @@ void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std:
             text->setParameter(2, ScriptValue(XmlAttribute::text(object, "defaultColumn")));
             return;
         }
-        std::optional<std::string> initial = XmlAttribute::text(object, "value");
-        if (object.attribute("external")) {
+        if (external) {
             const components::ProjectScript* project =
                 m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
             initial = project != nullptr && initial ? project->getExternalVar(*initial) : std::nullopt;
@@ -276,10 +330,8 @@ void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node x
     handToLogController(value);
     m_content->adopt(value);
     // A later object of the same id takes the id over.
-    const auto place = static_cast<ObjectIndex>(m_tempObjects.size());
-    const auto [entry, added] = m_objectIds.try_emplace(std::string(id), place);
-    entry->second = place;
-    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, entry->first, false, false, {}});
+    m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
+    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, {}});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -411,14 +463,14 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
 
 std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view id,
                                                               const std::vector<ScriptContext>& contexts) const {
-    auto found = m_objectIds.find(id);
-    if (found == m_objectIds.end()) {
+    ObjectIndex found = m_objectIds.find(id);
+    if (found == none) {
         found = m_objectIds.find(baseId(id));
     }
-    if (found == m_objectIds.end()) {
+    if (found == none) {
         return std::nullopt;
     }
-    return Found{found->second, {}, contexts};
+    return Found{found, {}, contexts};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -469,27 +521,27 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
         return std::nullopt;
     }
     const std::string& placedId = node->second;
-    if (auto placed = m_objectIds.find(placedId); placed != m_objectIds.end()) {
-        return Found{placed->second, {}, contexts};
+    if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
+        return Found{placed, {}, contexts};
     }
-    auto original = m_objectIds.find(node->first);
-    if (original == m_objectIds.end()) {
+    const ObjectIndex original = m_objectIds.find(node->first);
+    if (original == none) {
         return std::nullopt;
     }
     // Values stay shared; an action or function is the use's own, wired in the use's context.
-    const pugi::xml_node xml = m_tempObjects[original->second].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original->second, {}, contexts};
+        return Found{original, {}, contexts};
     }
-    return placeCopy(useId + "/" + placedId, original->second, placedId, contexts);
+    return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
 
 std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& key, ObjectIndex original,
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
-    if (auto found = m_objectIds.find(key); found != m_objectIds.end()) {
-        return Found{found->second, {}, contexts};
+    if (const ObjectIndex found = m_objectIds.find(key); found != none) {
+        return Found{found, {}, contexts};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(),
@@ -497,7 +549,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
     if (value.isNull()) {
         return std::nullopt;
     }
-    keep(key, std::move(value), xml);
+    keep(m_madeIds.emplace_back(key), std::move(value), xml);
     return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), {}, contexts};
 }
 
@@ -587,6 +639,8 @@ void ModuleParser::processTrigger() {
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
     Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
+    // Its instance and its action.
+    trigger.slots.reserve(2);
     forEachNested(node, "Parameters", "Parameter",
                   [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     m_triggers.push_back(std::move(trigger));
@@ -667,7 +721,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
 void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
-    const double index = platform::ecma::parseInt(attributes.indexText());
+    const double index = indexValue(attributes.indexText());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
@@ -875,6 +929,7 @@ void ModuleParser::setActions(const components::ModuleContent::TriggerTable& rec
 void ModuleParser::finish() {
     m_tempObjects.clear();
     m_objectIds.clear();
+    m_madeIds.clear();
     m_heights.clear();
     m_triggers.clear();
     m_finished = true;

@@ -2,6 +2,7 @@
 
 #include "quorvent/assets/parser/IParser.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
+#include "quorvent/standard/scripts/parser/IdTable.h"
 #include "quorvent/standard/scripts/parser/ScriptContext.h"
 #include "quorvent/standard/scripts/parser/ScriptGroup.h"
 #include "quorvent/standard/scripts/parser/ScriptParseObject.h"
@@ -85,12 +86,12 @@ public:
 private:
     // The place of an object among m_tempObjects; none for a value of the project.
     using ObjectIndex = std::uint32_t;
-    static constexpr ObjectIndex none = std::numeric_limits<ObjectIndex>::max();
+    static constexpr ObjectIndex none = IdTable::none;
 
     // An object made from the module, and what the wiring notes of it.
     struct TempObject {
         ScriptParseObject parsed;
-        // Its key among the ids; the key lives in m_objectIds.
+        // Its key among the ids: text of the document, or of m_madeIds.
         std::string_view id;
         bool parametersSetted = false;
         bool queued = false;
@@ -123,10 +124,13 @@ private:
     };
 
     // Step one.
+    std::size_t countObjects() const;
     void createObjects(const pugi::xml_node& section, bool values);
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
-    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id);
+    // `initial` is the object's "value" text, `external` whether it names an external variable.
+    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id,
+                  std::optional<std::string> initial, bool external);
     void keep(std::string_view id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // Logs a class name nobody registered.
@@ -191,9 +195,11 @@ private:
     pugi::xml_node m_xml;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
-    // Every object made from the module, by place; its id table is searched many times an object: hashed.
+    // Every object made from the module, by place; its id table is searched many times an object.
     std::vector<TempObject> m_tempObjects;
-    tools::container::TextMap<ObjectIndex> m_objectIds;
+    IdTable m_objectIds;
+    // The ids of objects a group use made for itself, which the document does not hold.
+    std::deque<std::string> m_madeIds;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
