@@ -331,7 +331,7 @@ void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node x
     m_content->adopt(value);
     // A later object of the same id takes the id over.
     m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
-    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, {}});
+    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -638,12 +638,12 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = node.next_sibling("GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
-    // Its instance and its action.
-    trigger.slots.reserve(2);
+    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node),
+                    m_triggerSlots.size(), 0};
     forEachNested(node, "Parameters", "Parameter",
                   [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
-    m_triggers.push_back(std::move(trigger));
+    trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
+    m_triggers.push_back(trigger);
     setObjectsParameters(0);
 }
 
@@ -662,8 +662,9 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
     if (index == "0" || index == "1") {
-        trigger.slots.push_back(TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
-                                            found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+        m_triggerSlots.push_back(
+            TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
+                        found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
     }
 }
 
@@ -679,7 +680,7 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.parsed.xml.type() != pugi::node_element || object.queued) {
+    if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
         return;
     }
     object.queued = true;
@@ -709,6 +710,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     // Held apart: wiring may make objects, which moves the table.
     const ScriptValue owner = object.parsed.value;
     const pugi::xml_node xml = object.parsed.xml;
+    const auto firstSon = static_cast<std::uint32_t>(m_sons.size());
     forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
         if (m_stopped) {
             return;
@@ -716,6 +718,9 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
         wireParameter(owner, parameter, item);
         ++count;
     });
+    TempObject& wired = m_tempObjects[item.object];
+    wired.firstSon = firstSon;
+    wired.sonCount = static_cast<std::uint32_t>(m_sons.size()) - firstSon;
 }
 
 void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
@@ -757,7 +762,7 @@ bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue
     std::vector<ScriptContext> contexts = item.contexts;
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
-        bindSon(*single, item, values, position);
+        bindSon(*single, values, position);
         return true;
     }
     const auto* several = std::get_if<std::vector<Found>>(&resolved);
@@ -765,12 +770,12 @@ bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue
         return false;
     }
     for (const Found& son : *several) {
-        bindSon(son, item, values, -1);
+        bindSon(son, values, -1);
     }
     return !several->empty();
 }
 
-void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::Array& values, std::int64_t position) {
+void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::int64_t position) {
     if (position >= 0) {
         const auto at = static_cast<std::size_t>(position);
         values.resize(std::max(values.size(), at + 1));
@@ -779,7 +784,7 @@ void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::
         values.push_back(valueOf(son));
     }
     if (son.object != none) {
-        m_tempObjects[item.object].sons.push_back(son.object);
+        m_sons.push_back(son.object);
     }
     addXmlToSetObjectParamList(son);
 }
@@ -807,6 +812,7 @@ void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, co
 
 void ModuleParser::stepThree() {
     measureNesting();
+    m_content->triggerTable.reserve(m_content->triggerTable.size() + m_triggers.size());
     for (const Trigger& trigger : m_triggers) {
         if (m_stopped) {
             return;
@@ -821,7 +827,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
     std::string instance = start ? "Start" : "";
     std::string_view name = start ? "Start" : (trigger.word == "Click" ? "Click" : "");
     std::shared_ptr<Action> action;
-    for (const TriggerSlot& slot : trigger.slots) {
+    for (const TriggerSlot& slot : std::span(m_triggerSlots).subspan(trigger.firstSlot, trigger.slotCount)) {
         // Step two already reported what does not resolve.
         if (!slot.found || nestsTooDeep(*slot.found, trigger)) {
             return;
@@ -871,7 +877,7 @@ void ModuleParser::measureNesting() {
     // Each object's height is 1 + its highest son's; a son still on the walk closes a ring and is skipped.
     m_heights.assign(m_tempObjects.size(), 0);
     for (ObjectIndex start = 0; start < m_tempObjects.size(); ++start) {
-        if (!m_tempObjects[start].sons.empty() && m_heights[start] == 0) {
+        if (m_tempObjects[start].sonCount != 0 && m_heights[start] == 0) {
             measureFrom(start);
         }
     }
@@ -889,7 +895,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
     m_heights[start] = onTheWalk;
     while (!walk.empty()) {
         Step& step = walk.back();
-        const std::vector<ObjectIndex>& sons = m_tempObjects[step.object].sons;
+        const std::span<const ObjectIndex> sons = sonsOf(step.object);
         if (step.next == sons.size()) {
             m_heights[step.object] = step.height;
             const std::size_t height = step.height;
@@ -900,7 +906,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             continue;
         }
         const ObjectIndex son = sons[step.next++];
-        if (m_tempObjects[son].sons.empty()) {
+        if (m_tempObjects[son].sonCount == 0) {
             step.height = std::max<std::size_t>(step.height, 2);
         } else if (m_heights[son] != 0) {
             step.height = std::max(step.height, m_heights[son] == onTheWalk ? 1 : m_heights[son] + 1);
@@ -909,6 +915,11 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             walk.push_back(Step{son, 0, 1});
         }
     }
+}
+
+std::span<const ModuleParser::ObjectIndex> ModuleParser::sonsOf(ObjectIndex object) const {
+    const TempObject& parent = m_tempObjects[object];
+    return std::span(m_sons).subspan(parent.firstSon, parent.sonCount);
 }
 
 bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
@@ -932,6 +943,8 @@ void ModuleParser::finish() {
     m_madeIds.clear();
     m_heights.clear();
     m_triggers.clear();
+    m_triggerSlots.clear();
+    m_sons.clear();
     m_finished = true;
     m_currentStep = 1;
     m_progress = 1.0;

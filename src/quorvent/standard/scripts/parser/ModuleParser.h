@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,8 +96,9 @@ private:
         std::string_view id;
         bool parametersSetted = false;
         bool queued = false;
-        // What its wiring bound, for the nesting measure.
-        std::vector<ObjectIndex> sons;
+        // What its wiring bound, for the nesting measure: sonCount places of m_sons from firstSon on.
+        std::uint32_t firstSon = 0;
+        std::uint32_t sonCount = 0;
     };
     // A resolved object and the group uses its wiring stands in.
     struct Found {
@@ -120,7 +122,9 @@ private:
     struct Trigger {
         std::string_view word;
         std::string_view nodeId;
-        std::vector<TriggerSlot> slots;
+        // slotCount slots of m_triggerSlots from firstSlot on.
+        std::size_t firstSlot = 0;
+        std::size_t slotCount = 0;
     };
 
     // Step one.
@@ -175,8 +179,7 @@ private:
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
-    void bindSon(const Found& son, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
-                 std::int64_t position);
+    void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
     void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
                       const quorvent::scripts::ScriptValue& value, std::string_view ownerId);
 
@@ -188,6 +191,7 @@ private:
     // How deep the objects under each wired object nest (a ring counted once round), without recursing.
     void measureNesting();
     void measureFrom(ObjectIndex start);
+    std::span<const ObjectIndex> sonsOf(ObjectIndex object) const;
     bool nestsTooDeep(const Found& found, const Trigger& trigger);
     void finish();
 
@@ -206,6 +210,9 @@ private:
     pugi::xml_node m_step2Graphic;
     // What step two resolved of each trigger, in file order, for step three.
     std::vector<Trigger> m_triggers;
+    std::vector<TriggerSlot> m_triggerSlots;
+    // What the wiring of each object bound, object after object.
+    std::vector<ObjectIndex> m_sons;
     ReadyFunction m_ready;
     double m_progress = 0;
     components::ModuleScript* m_moduleScriptRef;
