@@ -52,6 +52,32 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
+// Whether the text is the name. Compared in place: most names of a scenario differ from the one sought at once.
+bool isName(const char* text, std::string_view name) {
+    for (const char c : name) {
+        if (*text++ != c) {
+            return false;
+        }
+    }
+    return *text == '\0';
+}
+
+// The node itself or the first of its next siblings of that name; empty when there is none.
+pugi::xml_node named(pugi::xml_node node, std::string_view name) {
+    while (node && !isName(node.name(), name)) {
+        node = node.next_sibling();
+    }
+    return node;
+}
+
+// Calls `visit` with each child of the node of that name, in document order.
+template <class Visit>
+void forEachChild(const pugi::xml_node& node, std::string_view name, Visit&& visit) {
+    for (pugi::xml_node child = named(node.first_child(), name); child; child = named(child.next_sibling(), name)) {
+        visit(child);
+    }
+}
+
 // The first attribute of each of the names, read in one pass; an absent one reads as "".
 template <std::size_t N>
 class FirstAttributes {
@@ -59,8 +85,9 @@ public:
     FirstAttributes(const pugi::xml_node& element, const std::array<std::string_view, N>& names) {
         for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
              attribute = attribute.next_attribute()) {
-            const std::string_view name = attribute.name();
-            const auto wanted = std::find(names.begin(), names.end(), name);
+            const char* name = attribute.name();
+            const auto wanted =
+                std::find_if(names.begin(), names.end(), [name](std::string_view each) { return isName(name, each); });
             if (wanted != names.end() && m_texts[wanted - names.begin()] == nullptr) {
                 m_texts[wanted - names.begin()] = attribute.value();
             }
@@ -111,12 +138,8 @@ double indexValue(std::string_view text) {
 
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
 template <class Visit>
-void forEachNested(const pugi::xml_node& node, const char* outer, const char* inner, Visit&& visit) {
-    for (const pugi::xml_node& wrapper : node.children(outer)) {
-        for (const pugi::xml_node& child : wrapper.children(inner)) {
-            visit(child);
-        }
-    }
+void forEachNested(const pugi::xml_node& node, std::string_view outer, std::string_view inner, Visit&& visit) {
+    forEachChild(node, outer, [&](const pugi::xml_node& wrapper) { forEachChild(wrapper, inner, visit); });
 }
 
 std::size_t childCount(const pugi::xml_node& node) {
@@ -225,7 +248,7 @@ std::size_t ModuleParser::countObjects() const {
 
 void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
     const bool actions = std::string_view(section.name()) == "Actions";
-    for (const pugi::xml_node& object : section.children("Object")) {
+    forEachChild(section, "Object", [&](const pugi::xml_node& object) {
         if (m_stopped) {
             return;
         }
@@ -234,7 +257,7 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
         } else {
             createActionsOrFunctions(object, actions);
         }
-    }
+    });
 }
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
@@ -242,7 +265,8 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     if (!isRegistered(descriptor)) {
         return;
     }
-    for (const pugi::xml_node& node : object.children("GraphicNode")) {
+    for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
+         node = named(node.next_sibling(), "GraphicNode")) {
         const std::string_view id = idOf(node);
         if (id.empty()) {
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
@@ -635,7 +659,7 @@ bool ModuleParser::beginTriggers() {
 
 void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
-    m_step2Graphic = node.next_sibling("GraphicNode");
+    m_step2Graphic = named(node.next_sibling(), "GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
     Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node),
@@ -744,16 +768,16 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
 
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
-    for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
+    forEachChild(parameter, "ArrayParameter", [&](const pugi::xml_node& element) {
         const ParameterAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
             launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
                                    m_tempObjects[item.object].id));
-            continue;
+            return;
         }
         follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
-    }
+    });
     return values;
 }
 
