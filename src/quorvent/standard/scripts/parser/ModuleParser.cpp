@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace quorvent::standard::scripts::parser {
@@ -124,6 +125,7 @@ public:
 
 // An index's value: plain digits read directly, anything else as parseInt reads it.
 double indexValue(std::string_view text) {
+    // As many digits as always fit an int32.
     constexpr std::size_t plainDigits = 9;
     if (text.empty() || text.size() > plainDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
