@@ -9,6 +9,7 @@
 #include "quorvent/core/Engine.h"
 #include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
 #include "quorvent/standard/file/text/TextLibrary.h"
 #include "quorvent/standard/loading/ParsingSystem.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,15 +72,17 @@ std::string wideModuleText(int objects) {
            "</Scenario>";
 }
 
-// The plain parse: the XML read, then every object created by its class name and values given their text.
+// The plain parse: the XML read, then every object created by its class name and values given their text. The
+// objects live together until the end, as a module's do.
 void plainParse(const std::string& text) {
     pugi::xml_document document;
     document.load_buffer(text.data(), text.size());
     const auto& registry = quorvent::tools::factory::ClassRegistry::global();
     const pugi::xml_node module = document.document_element().child("Project").child("Module");
+    std::vector<quorvent::scripts::ScriptValue> objects;
     for (const pugi::xml_node& object : module.child("Actions").children("Object")) {
         for (const pugi::xml_node& node : object.children("GraphicNode")) {
-            benchmark::DoNotOptimize(
+            objects.emplace_back(
                 registry.create<quorvent::scripts::actions::Action>(object.attribute("descriptor").value()));
             benchmark::DoNotOptimize(node);
         }
@@ -86,8 +90,9 @@ void plainParse(const std::string& text) {
     for (const pugi::xml_node& value : module.child("Values").children("Object")) {
         auto object = registry.create<quorvent::scripts::Component>(value.attribute("descriptor").value());
         object->setParameter(0, std::string(value.attribute("value").value()));
-        benchmark::DoNotOptimize(object);
+        objects.emplace_back(std::move(object));
     }
+    benchmark::DoNotOptimize(objects.data());
 }
 
 void parseFrameByFrame(benchmark::State& state, const std::string& text) {

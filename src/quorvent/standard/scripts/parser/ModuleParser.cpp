@@ -17,9 +17,10 @@
 #include "quorvent/tools/factory/ClassRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace quorvent::standard::scripts::parser {
@@ -52,47 +53,108 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
-// The attributes of a `Parameter` or `ArrayParameter`, read in one pass (the first of a name counts).
-struct ParameterAttributes {
-    const char* index = nullptr;
-    const char* id = nullptr;
-    const char* isArray = nullptr;
-
-    explicit ParameterAttributes(const pugi::xml_node& parameter) {
-        for (const pugi::xml_attribute& attribute : parameter.attributes()) {
-            keepFirst(attribute, "id", id) || keepFirst(attribute, "index", index) ||
-                keepFirst(attribute, "isArray", isArray);
-        }
-    }
-    std::string_view indexText() const { return index != nullptr ? index : ""; }
-    std::string_view idText() const { return id != nullptr ? id : ""; }
-    bool array() const { return isArray != nullptr && std::string_view(isArray) == "true"; }
-
-private:
-    static bool keepFirst(const pugi::xml_attribute& attribute, const char* name, const char*& text) {
-        if (std::strcmp(attribute.name(), name) != 0) {
+// Whether the text is the name. Compared in place: most names of a scenario differ from the one sought at once.
+bool isName(const char* text, std::string_view name) {
+    for (const char c : name) {
+        if (*text++ != c) {
             return false;
         }
-        if (text == nullptr) {
-            text = attribute.value();
-        }
-        return true;
     }
+    return *text == '\0';
+}
+
+// The node itself or the first of its next siblings of that name; empty when there is none.
+pugi::xml_node named(pugi::xml_node node, std::string_view name) {
+    while (node && !isName(node.name(), name)) {
+        node = node.next_sibling();
+    }
+    return node;
+}
+
+// Calls `visit` with each child of the node of that name, in document order.
+template <class Visit>
+void forEachChild(const pugi::xml_node& node, std::string_view name, Visit&& visit) {
+    for (pugi::xml_node child = named(node.first_child(), name); child; child = named(child.next_sibling(), name)) {
+        visit(child);
+    }
+}
+
+// The first attribute of each of the names, read in one pass; an absent one reads as "".
+template <std::size_t N>
+class FirstAttributes {
+public:
+    FirstAttributes(const pugi::xml_node& element, const std::array<std::string_view, N>& names) {
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            const auto wanted =
+                std::find_if(names.begin(), names.end(), [name](std::string_view each) { return isName(name, each); });
+            if (wanted != names.end() && m_texts[wanted - names.begin()] == nullptr) {
+                m_texts[wanted - names.begin()] = attribute.value();
+            }
+        }
+    }
+    std::string_view text(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
+    bool has(std::size_t name) const { return m_texts[name] != nullptr; }
+
+private:
+    std::array<const char*, N> m_texts{};
 };
+
+// The attributes of a `Parameter` or `ArrayParameter`.
+class ParameterAttributes : FirstAttributes<3> {
+public:
+    explicit ParameterAttributes(const pugi::xml_node& parameter)
+        : FirstAttributes(parameter, {"index", "id", "isArray"}) {}
+    std::string_view indexText() const { return text(0); }
+    std::string_view idText() const { return text(1); }
+    bool array() const { return text(2) == "true"; }
+};
+
+// The attributes of a value's `Object` but those of text values.
+class ValueAttributes : FirstAttributes<5> {
+public:
+    explicit ValueAttributes(const pugi::xml_node& object)
+        : FirstAttributes(object, {"descriptor", "id", "scope", "value", "external"}) {}
+    const char* descriptor() const { return text(0).data(); }
+    std::string_view id() const { return text(1); }
+    std::string_view scope() const { return text(2); }
+    std::optional<std::string> value() const { return has(3) ? std::optional<std::string>(text(3)) : std::nullopt; }
+    bool external() const { return has(4); }
+};
+
+// An index's value: plain digits read directly, anything else as parseInt reads it.
+double indexValue(std::string_view text) {
+    // As many digits as always fit an int32.
+    constexpr std::size_t plainDigits = 9;
+    if (text.empty() || text.size() > plainDigits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return platform::ecma::parseInt(text);
+    }
+    std::int32_t value = 0;
+    for (const char digit : text) {
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
 
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
 template <class Visit>
-void forEachNested(const pugi::xml_node& node, const char* outer, const char* inner, Visit&& visit) {
-    for (const pugi::xml_node& wrapper : node.children(outer)) {
-        for (const pugi::xml_node& child : wrapper.children(inner)) {
-            visit(child);
-        }
+void forEachNested(const pugi::xml_node& node, std::string_view outer, std::string_view inner, Visit&& visit) {
+    forEachChild(node, outer, [&](const pugi::xml_node& wrapper) { forEachChild(wrapper, inner, visit); });
+}
+
+std::size_t childCount(const pugi::xml_node& node) {
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        ++count;
     }
+    return count;
 }
 
 // A position of an `ArrayParameter`, none when it is out of range.
 std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
-    const double position = platform::ecma::parseInt(element.indexText());
+    const double position = indexValue(element.indexText());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
     }
@@ -158,6 +220,9 @@ void ModuleParser::stepOne() {
     m_xmlScript = m_xml;
     m_modulName = m_xmlScript.attribute("name").value();
     m_progress = 0;
+    const std::size_t objects = countObjects();
+    m_tempObjects.reserve(objects);
+    m_objectIds.reserve(objects);
     for (const char* section : {"Actions", "Functions", "Values"}) {
         for (const pugi::xml_node& element : m_xmlScript.children(section)) {
             createObjects(element, std::string_view(section) == "Values");
@@ -170,9 +235,22 @@ void ModuleParser::stepOne() {
     m_currentStep = 2;
 }
 
+std::size_t ModuleParser::countObjects() const {
+    // Room for the module's objects: every element within the sections' objects counts, whatever its name.
+    std::size_t count = 0;
+    for (const char* section : {"Actions", "Functions", "Values"}) {
+        for (const pugi::xml_node& objects : m_xmlScript.children(section)) {
+            for (pugi::xml_node object = objects.first_child(); object; object = object.next_sibling()) {
+                count += std::string_view(section) == "Values" ? 1 : childCount(object);
+            }
+        }
+    }
+    return count;
+}
+
 void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
     const bool actions = std::string_view(section.name()) == "Actions";
-    for (const pugi::xml_node& object : section.children("Object")) {
+    forEachChild(section, "Object", [&](const pugi::xml_node& object) {
         if (m_stopped) {
             return;
         }
@@ -181,7 +259,7 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
         } else {
             createActionsOrFunctions(object, actions);
         }
-    }
+    });
 }
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
@@ -189,7 +267,8 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     if (!isRegistered(descriptor)) {
         return;
     }
-    for (const pugi::xml_node& node : object.children("GraphicNode")) {
+    for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
+         node = named(node.next_sibling(), "GraphicNode")) {
         const std::string_view id = idOf(node);
         if (id.empty()) {
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
@@ -221,14 +300,15 @@ ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::
 }
 
 void ModuleParser::createValue(const pugi::xml_node& object) {
-    const char* descriptor = object.attribute("descriptor").value();
+    const ValueAttributes attributes(object);
+    const char* descriptor = attributes.descriptor();
     // Made first: one search of the registry tells both whether the class is known and whether it is a value.
     std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
     if (value == nullptr && !isRegistered(descriptor)) {
         return;
     }
-    const std::string_view id = idOf(object);
-    const std::string_view scope = object.attribute("scope").value();
+    const std::string_view id = attributes.id();
+    const std::string_view scope = attributes.scope();
     if (scope != "TEMP") {
         launchError(formatText("{}the value {} of the class {} couldn't be created because its scope {} is not TEMP",
                                errorPrefix, inQuotes(id), descriptor, inQuotes(scope)));
@@ -243,13 +323,14 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
                                errorPrefix, descriptor));
         return;
     }
-    giveText(*value, object, id);
+    giveText(*value, object, id, attributes.value(), attributes.external());
     value->setNodeId(std::string(id));
     value->setModuleRef(m_moduleScriptRef);
     keep(id, ScriptValue(std::move(value)), object);
 }
 
-void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id) {
+void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id,
+                            std::optional<std::string> initial, bool external) {
     try {
         if (auto* text = dynamic_cast<quorvent::scripts::functionText::TextValue*>(&value)) {
             text->setLibrary(m_textLib);
@@ -260,8 +341,7 @@ void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std:
             text->setParameter(2, ScriptValue(XmlAttribute::text(object, "defaultColumn")));
             return;
         }
-        std::optional<std::string> initial = XmlAttribute::text(object, "value");
-        if (object.attribute("external")) {
+        if (external) {
             const components::ProjectScript* project =
                 m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
             initial = project != nullptr && initial ? project->getExternalVar(*initial) : std::nullopt;
@@ -276,10 +356,8 @@ void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node x
     handToLogController(value);
     m_content->adopt(value);
     // A later object of the same id takes the id over.
-    const auto place = static_cast<ObjectIndex>(m_tempObjects.size());
-    const auto [entry, added] = m_objectIds.try_emplace(std::string(id), place);
-    entry->second = place;
-    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, entry->first, false, false, {}});
+    m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
+    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -411,14 +489,14 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
 
 std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view id,
                                                               const std::vector<ScriptContext>& contexts) const {
-    auto found = m_objectIds.find(id);
-    if (found == m_objectIds.end()) {
+    ObjectIndex found = m_objectIds.find(id);
+    if (found == none) {
         found = m_objectIds.find(baseId(id));
     }
-    if (found == m_objectIds.end()) {
+    if (found == none) {
         return std::nullopt;
     }
-    return Found{found->second, {}, contexts};
+    return Found{found, {}, contexts};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -469,27 +547,27 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
         return std::nullopt;
     }
     const std::string& placedId = node->second;
-    if (auto placed = m_objectIds.find(placedId); placed != m_objectIds.end()) {
-        return Found{placed->second, {}, contexts};
+    if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
+        return Found{placed, {}, contexts};
     }
-    auto original = m_objectIds.find(node->first);
-    if (original == m_objectIds.end()) {
+    const ObjectIndex original = m_objectIds.find(node->first);
+    if (original == none) {
         return std::nullopt;
     }
     // Values stay shared; an action or function is the use's own, wired in the use's context.
-    const pugi::xml_node xml = m_tempObjects[original->second].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original->second, {}, contexts};
+        return Found{original, {}, contexts};
     }
-    return placeCopy(useId + "/" + placedId, original->second, placedId, contexts);
+    return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
 
 std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& key, ObjectIndex original,
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
-    if (auto found = m_objectIds.find(key); found != m_objectIds.end()) {
-        return Found{found->second, {}, contexts};
+    if (const ObjectIndex found = m_objectIds.find(key); found != none) {
+        return Found{found, {}, contexts};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(),
@@ -497,7 +575,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
     if (value.isNull()) {
         return std::nullopt;
     }
-    keep(key, std::move(value), xml);
+    keep(m_madeIds.emplace_back(key), std::move(value), xml);
     return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), {}, contexts};
 }
 
@@ -583,13 +661,15 @@ bool ModuleParser::beginTriggers() {
 
 void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
-    m_step2Graphic = node.next_sibling("GraphicNode");
+    m_step2Graphic = named(node.next_sibling(), "GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node), {}};
+    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node),
+                    m_triggerSlots.size(), 0};
     forEachNested(node, "Parameters", "Parameter",
                   [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
-    m_triggers.push_back(std::move(trigger));
+    trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
+    m_triggers.push_back(trigger);
     setObjectsParameters(0);
 }
 
@@ -608,8 +688,9 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
     if (index == "0" || index == "1") {
-        trigger.slots.push_back(TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
-                                            found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+        m_triggerSlots.push_back(
+            TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
+                        found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
     }
 }
 
@@ -625,7 +706,7 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.parsed.xml.type() != pugi::node_element || object.queued) {
+    if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
         return;
     }
     object.queued = true;
@@ -655,6 +736,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     // Held apart: wiring may make objects, which moves the table.
     const ScriptValue owner = object.parsed.value;
     const pugi::xml_node xml = object.parsed.xml;
+    const auto firstSon = static_cast<std::uint32_t>(m_sons.size());
     forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
         if (m_stopped) {
             return;
@@ -662,12 +744,15 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
         wireParameter(owner, parameter, item);
         ++count;
     });
+    TempObject& wired = m_tempObjects[item.object];
+    wired.firstSon = firstSon;
+    wired.sonCount = static_cast<std::uint32_t>(m_sons.size()) - firstSon;
 }
 
 void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
-    const double index = platform::ecma::parseInt(attributes.indexText());
+    const double index = indexValue(attributes.indexText());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
@@ -685,16 +770,16 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
 
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
-    for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
+    forEachChild(parameter, "ArrayParameter", [&](const pugi::xml_node& element) {
         const ParameterAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
             launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
                                    m_tempObjects[item.object].id));
-            continue;
+            return;
         }
         follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
-    }
+    });
     return values;
 }
 
@@ -703,7 +788,7 @@ bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue
     std::vector<ScriptContext> contexts = item.contexts;
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
-        bindSon(*single, item, values, position);
+        bindSon(*single, values, position);
         return true;
     }
     const auto* several = std::get_if<std::vector<Found>>(&resolved);
@@ -711,12 +796,12 @@ bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue
         return false;
     }
     for (const Found& son : *several) {
-        bindSon(son, item, values, -1);
+        bindSon(son, values, -1);
     }
     return !several->empty();
 }
 
-void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::Array& values, std::int64_t position) {
+void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::int64_t position) {
     if (position >= 0) {
         const auto at = static_cast<std::size_t>(position);
         values.resize(std::max(values.size(), at + 1));
@@ -725,7 +810,7 @@ void ModuleParser::bindSon(const Found& son, const WorkItem& item, ScriptValue::
         values.push_back(valueOf(son));
     }
     if (son.object != none) {
-        m_tempObjects[item.object].sons.push_back(son.object);
+        m_sons.push_back(son.object);
     }
     addXmlToSetObjectParamList(son);
 }
@@ -753,6 +838,7 @@ void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, co
 
 void ModuleParser::stepThree() {
     measureNesting();
+    m_content->triggerTable.reserve(m_content->triggerTable.size() + m_triggers.size());
     for (const Trigger& trigger : m_triggers) {
         if (m_stopped) {
             return;
@@ -767,7 +853,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
     std::string instance = start ? "Start" : "";
     std::string_view name = start ? "Start" : (trigger.word == "Click" ? "Click" : "");
     std::shared_ptr<Action> action;
-    for (const TriggerSlot& slot : trigger.slots) {
+    for (const TriggerSlot& slot : std::span(m_triggerSlots).subspan(trigger.firstSlot, trigger.slotCount)) {
         // Step two already reported what does not resolve.
         if (!slot.found || nestsTooDeep(*slot.found, trigger)) {
             return;
@@ -817,7 +903,7 @@ void ModuleParser::measureNesting() {
     // Each object's height is 1 + its highest son's; a son still on the walk closes a ring and is skipped.
     m_heights.assign(m_tempObjects.size(), 0);
     for (ObjectIndex start = 0; start < m_tempObjects.size(); ++start) {
-        if (!m_tempObjects[start].sons.empty() && m_heights[start] == 0) {
+        if (m_tempObjects[start].sonCount != 0 && m_heights[start] == 0) {
             measureFrom(start);
         }
     }
@@ -835,7 +921,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
     m_heights[start] = onTheWalk;
     while (!walk.empty()) {
         Step& step = walk.back();
-        const std::vector<ObjectIndex>& sons = m_tempObjects[step.object].sons;
+        const std::span<const ObjectIndex> sons = sonsOf(step.object);
         if (step.next == sons.size()) {
             m_heights[step.object] = step.height;
             const std::size_t height = step.height;
@@ -846,7 +932,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             continue;
         }
         const ObjectIndex son = sons[step.next++];
-        if (m_tempObjects[son].sons.empty()) {
+        if (m_tempObjects[son].sonCount == 0) {
             step.height = std::max<std::size_t>(step.height, 2);
         } else if (m_heights[son] != 0) {
             step.height = std::max(step.height, m_heights[son] == onTheWalk ? 1 : m_heights[son] + 1);
@@ -855,6 +941,11 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             walk.push_back(Step{son, 0, 1});
         }
     }
+}
+
+std::span<const ModuleParser::ObjectIndex> ModuleParser::sonsOf(ObjectIndex object) const {
+    const TempObject& parent = m_tempObjects[object];
+    return std::span(m_sons).subspan(parent.firstSon, parent.sonCount);
 }
 
 bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
@@ -875,8 +966,11 @@ void ModuleParser::setActions(const components::ModuleContent::TriggerTable& rec
 void ModuleParser::finish() {
     m_tempObjects.clear();
     m_objectIds.clear();
+    m_madeIds.clear();
     m_heights.clear();
     m_triggers.clear();
+    m_triggerSlots.clear();
+    m_sons.clear();
     m_finished = true;
     m_currentStep = 1;
     m_progress = 1.0;

@@ -2,6 +2,7 @@
 
 #include "quorvent/assets/parser/IParser.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
+#include "quorvent/standard/scripts/parser/IdTable.h"
 #include "quorvent/standard/scripts/parser/ScriptContext.h"
 #include "quorvent/standard/scripts/parser/ScriptGroup.h"
 #include "quorvent/standard/scripts/parser/ScriptParseObject.h"
@@ -13,9 +14,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,17 +86,18 @@ public:
 private:
     // The place of an object among m_tempObjects; none for a value of the project.
     using ObjectIndex = std::uint32_t;
-    static constexpr ObjectIndex none = std::numeric_limits<ObjectIndex>::max();
+    static constexpr ObjectIndex none = IdTable::none;
 
     // An object made from the module, and what the wiring notes of it.
     struct TempObject {
         ScriptParseObject parsed;
-        // Its key among the ids; the key lives in m_objectIds.
+        // Its key among the ids: text of the document, or of m_madeIds.
         std::string_view id;
         bool parametersSetted = false;
         bool queued = false;
-        // What its wiring bound, for the nesting measure.
-        std::vector<ObjectIndex> sons;
+        // What its wiring bound, for the nesting measure: sonCount places of m_sons from firstSon on.
+        std::uint32_t firstSon = 0;
+        std::uint32_t sonCount = 0;
     };
     // A resolved object and the group uses its wiring stands in.
     struct Found {
@@ -119,14 +121,19 @@ private:
     struct Trigger {
         std::string_view word;
         std::string_view nodeId;
-        std::vector<TriggerSlot> slots;
+        // slotCount slots of m_triggerSlots from firstSlot on.
+        std::size_t firstSlot = 0;
+        std::size_t slotCount = 0;
     };
 
     // Step one.
+    std::size_t countObjects() const;
     void createObjects(const pugi::xml_node& section, bool values);
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
-    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id);
+    // `initial` is the object's "value" text, `external` whether it names an external variable.
+    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id,
+                  std::optional<std::string> initial, bool external);
     void keep(std::string_view id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // Logs a class name nobody registered.
@@ -171,8 +178,7 @@ private:
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
-    void bindSon(const Found& son, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
-                 std::int64_t position);
+    void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
     void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
                       const quorvent::scripts::ScriptValue& value, std::string_view ownerId);
 
@@ -184,6 +190,7 @@ private:
     // How deep the objects under each wired object nest (a ring counted once round), without recursing.
     void measureNesting();
     void measureFrom(ObjectIndex start);
+    std::span<const ObjectIndex> sonsOf(ObjectIndex object) const;
     bool nestsTooDeep(const Found& found, const Trigger& trigger);
     void finish();
 
@@ -191,15 +198,20 @@ private:
     pugi::xml_node m_xml;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
-    // Every object made from the module, by place; its id table is searched many times an object: hashed.
+    // Every object made from the module, by place; its id table is searched many times an object.
     std::vector<TempObject> m_tempObjects;
-    tools::container::TextMap<ObjectIndex> m_objectIds;
+    IdTable m_objectIds;
+    // The ids of objects a group use made for itself, which the document does not hold.
+    std::deque<std::string> m_madeIds;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
     pugi::xml_node m_step2Graphic;
     // What step two resolved of each trigger, in file order, for step three.
     std::vector<Trigger> m_triggers;
+    std::vector<TriggerSlot> m_triggerSlots;
+    // What the wiring of each object bound, object after object.
+    std::vector<ObjectIndex> m_sons;
     ReadyFunction m_ready;
     double m_progress = 0;
     components::ModuleScript* m_moduleScriptRef;

@@ -1,0 +1,75 @@
+#include "quorvent/standard/scripts/parser/IdTable.h"
+
+#include <utility>
+
+namespace quorvent::standard::scripts::parser {
+
+namespace {
+
+// FNV-1a, folded: ids are short, and hashed in place this costs less than the library's call.
+std::size_t hashOf(std::string_view id) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : id) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+void IdTable::reserve(std::size_t ids) {
+    std::size_t entries = 16;
+    while (entries < ids * 2) {
+        entries *= 2;
+    }
+    if (entries > m_entries.size()) {
+        rebuild(entries);
+    }
+}
+
+void IdTable::set(std::string_view id, std::uint32_t place) {
+    if ((m_size + 1) * 2 > m_entries.size()) {
+        rebuild(m_entries.empty() ? 16 : m_entries.size() * 2);
+    }
+    const std::size_t hash = hashOf(id);
+    Entry& entry = m_entries[slotOf(id, hash)];
+    if (entry.place == none) {
+        entry.id = id;
+        entry.hash = hash;
+        ++m_size;
+    }
+    entry.place = place;
+}
+
+std::uint32_t IdTable::find(std::string_view id) const {
+    if (m_size == 0) {
+        return none;
+    }
+    return m_entries[slotOf(id, hashOf(id))].place;
+}
+
+void IdTable::clear() {
+    m_entries = {};
+    m_size = 0;
+}
+
+std::size_t IdTable::slotOf(std::string_view id, std::size_t hash) const {
+    const std::size_t mask = m_entries.size() - 1;
+    std::size_t at = hash & mask;
+    while (m_entries[at].place != none && (m_entries[at].hash != hash || m_entries[at].id != id)) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+void IdTable::rebuild(std::size_t entries) {
+    std::vector<Entry> old(entries);
+    std::swap(old, m_entries);
+    for (const Entry& entry : old) {
+        if (entry.place != none) {
+            m_entries[slotOf(entry.id, entry.hash)] = entry;
+        }
+    }
+}
+
+} // namespace quorvent::standard::scripts::parser

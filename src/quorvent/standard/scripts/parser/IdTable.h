@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace quorvent::standard::scripts::parser {
+
+// The place of each script id of one parse. Open addressing in one flat array, each entry with its id's
+// hash: a search reads one or two neighbouring entries and compares texts only on a hash match; only growing
+// reaches the heap. The ids are not copied: their texts must outlive the table.
+class IdTable {
+public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+    // Room for that many ids without growing.
+    void reserve(std::size_t ids);
+    // Sets the id's place, adding the id when it has none.
+    void set(std::string_view id, std::uint32_t place);
+    // The id's place, or none.
+    std::uint32_t find(std::string_view id) const;
+    // Forgets every id and gives the room back.
+    void clear();
+
+private:
+    struct Entry {
+        std::string_view id;
+        std::size_t hash = 0;
+        std::uint32_t place = none;
+    };
+
+    // The entry holding the id, else the empty one where it would go.
+    std::size_t slotOf(std::string_view id, std::size_t hash) const;
+    void rebuild(std::size_t entries);
+
+    // Twice the ids at least, a power of two.
+    std::vector<Entry> m_entries;
+    std::size_t m_size = 0;
+};
+
+} // namespace quorvent::standard::scripts::parser
