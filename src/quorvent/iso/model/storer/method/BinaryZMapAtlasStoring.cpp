@@ -7,6 +7,8 @@
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -25,30 +27,67 @@ void appendLittleEndian(ZMap::Bytes& bytes, std::uint32_t value) {
     }
 }
 
-// The place's rectangle of the atlas as a map of its own, in the atlas's form.
-std::shared_ptr<ZMap> cut(const ZMap& atlas, const SpriteSheetInfo& place, std::uint32_t elemsNb) {
-    const auto width = static_cast<std::uint32_t>(place.width);
-    const auto height = static_cast<std::uint32_t>(place.height);
-    std::vector<std::uint32_t> values;
-    values.reserve(std::size_t{width} * height);
-    for (std::int32_t x = 0; x < place.width; ++x) {
-        for (std::int32_t y = 0; y < place.height; ++y) {
-            values.push_back(atlas.GetZ(place.x + x, place.y + y));
+std::uint32_t byteAt(const ZMap::Bytes& bytes, std::size_t index) {
+    return index < bytes.size() ? bytes[index] : 0u;
+}
+
+// Copies `count` bits from bit `from` of `source` to bit `to` of `target` (zeros there), most significant
+// bit first, a byte's worth at a time.
+void copyBits(const ZMap::Bytes& source, std::size_t from, ZMap::Bytes& target, std::size_t to, std::size_t count) {
+    while (count > 0) {
+        const std::size_t taken = std::min<std::size_t>(count, 8);
+        const std::uint32_t window = byteAt(source, from / 8) << 8 | byteAt(source, from / 8 + 1);
+        const std::uint32_t bits = (window >> (16 - from % 8 - taken)) & ((1u << taken) - 1);
+        const std::uint32_t placed = bits << (16 - to % 8 - taken);
+        target[to / 8] |= static_cast<std::uint8_t>(placed >> 8);
+        if (to / 8 + 1 < target.size()) {
+            target[to / 8 + 1] |= static_cast<std::uint8_t>(placed);
         }
+        from += taken;
+        to += taken;
+        count -= taken;
     }
-    if (atlas.IsRelativeHeight()) {
-        auto map = ZMap::CreateEmptyZMapForBinary(width, height, elemsNb, true);
-        map->ReadFromOptimiser(values);
-        return map;
+}
+
+// A frame's column is one run of the atlas's values (they go column by column), so the cut copies runs.
+std::shared_ptr<ZMap> cutRelative(const ZMap& atlas, const SpriteSheetInfo& place, std::uint32_t elemsNb) {
+    const std::size_t bits = elemsNb > ZMap::maxElemsNb ? 0 : static_cast<std::size_t>(std::bit_width(elemsNb));
+    const auto width = static_cast<std::size_t>(place.width);
+    const auto height = static_cast<std::size_t>(place.height);
+    auto bytes = std::make_shared<ZMap::Bytes>(4 + (bits * width * height + 7) / 8, 0);
+    (*bytes)[0] = static_cast<std::uint8_t>(width >> 8);
+    (*bytes)[1] = static_cast<std::uint8_t>(width);
+    (*bytes)[2] = static_cast<std::uint8_t>(height >> 8);
+    (*bytes)[3] = static_cast<std::uint8_t>(height);
+    const ZMap::Bytes& source = *atlas.GetDatas();
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t first = std::size_t{atlas.GetHeight()} * (static_cast<std::size_t>(place.x) + x) +
+                                  static_cast<std::size_t>(place.y);
+        copyBits(source, 32 + bits * first, *bytes, 32 + bits * height * x, bits * height);
     }
+    return ZMap::CreateZMapFromBinary(std::move(bytes), elemsNb, true);
+}
+
+std::shared_ptr<ZMap> cutAbsolute(const ZMap& atlas, const SpriteSheetInfo& place) {
+    const auto width = static_cast<std::size_t>(place.width);
+    const auto height = static_cast<std::size_t>(place.height);
     auto bytes = std::make_shared<ZMap::Bytes>();
-    bytes->reserve(8 + 4 * values.size());
-    appendLittleEndian(*bytes, width);
-    appendLittleEndian(*bytes, height);
-    for (const std::uint32_t value : values) {
-        appendLittleEndian(*bytes, value);
+    bytes->reserve(8 + 4 * width * height);
+    appendLittleEndian(*bytes, static_cast<std::uint32_t>(width));
+    appendLittleEndian(*bytes, static_cast<std::uint32_t>(height));
+    const ZMap::Bytes& source = *atlas.GetDatas();
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t first = std::size_t{atlas.GetHeight()} * (static_cast<std::size_t>(place.x) + x) +
+                                  static_cast<std::size_t>(place.y);
+        const auto begin = source.begin() + static_cast<std::ptrdiff_t>(8 + 4 * first);
+        bytes->insert(bytes->end(), begin, begin + static_cast<std::ptrdiff_t>(4 * height));
     }
     return ZMap::CreateZMapFromBinary(std::move(bytes), 0, false);
+}
+
+// The place's rectangle of the atlas, which holds it, as a map of its own in the atlas's form.
+std::shared_ptr<ZMap> cut(const ZMap& atlas, const SpriteSheetInfo& place, std::uint32_t elemsNb) {
+    return atlas.IsRelativeHeight() ? cutRelative(atlas, place, elemsNb) : cutAbsolute(atlas, place);
 }
 
 bool inside(const SpriteSheetInfo& place, const ZMap& atlas) {

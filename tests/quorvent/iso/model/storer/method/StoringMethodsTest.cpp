@@ -259,7 +259,8 @@ TEST(SpriteSheetStoring, RefusesAFileNoAtlasNamesAndComposedElementsWithoutManag
 }
 
 // The body's depth atlas "depth/body/atlas.zmap" beside its colour atlas "color/body/atlas.png" ("a0",
-// frames 0 and 1, 1 x 2 pixels each) and another atlas ("a1", frame 2); frame 3 has no place.
+// frames 0 and 1, 1 x 2 pixels each, frame 3 across two columns of the lower row) and another atlas ("a1",
+// frame 2).
 struct DepthAtlasFixture {
     DepthAtlasFixture() {
         manager->createSpriteSheet("color/body/atlas.png", "a0");
@@ -267,6 +268,7 @@ struct DepthAtlasFixture {
         manager->setSpriteSheetInfo(0, "a0", 0, 0, 1, 2);
         manager->setSpriteSheetInfo(1, "a0", 2, 0, 1, 2);
         manager->setSpriteSheetInfo(2, "a1", 1, 0, 1, 2);
+        manager->setSpriteSheetInfo(3, "a0", 1, 1, 2, 1);
     }
 
     static StoringInfo atlasReading(const std::string& file, const std::string& element = "body") {
@@ -301,7 +303,13 @@ TEST(BinaryZMapAtlasStoring, GivesEveryFrameOfTheMatchingAtlasItsRectangleAsAMap
         EXPECT_EQ(map->GetZ(0, 1), expected[slot][1]) << slot;
     }
     EXPECT_EQ(fixture.map(2), nullptr);
-    EXPECT_EQ(fixture.map(3), nullptr);
+    // Its values start inside a byte of the atlas and end in the next.
+    const auto across = fixture.map(3);
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(across->GetWidth(), 2u);
+    EXPECT_EQ(across->GetHeight(), 1u);
+    EXPECT_EQ(across->GetZ(0, 0), 2u);
+    EXPECT_EQ(across->GetZ(1, 0), 1u);
     EXPECT_EQ(fixture.elements->get("head")->getData(0)->datas, nullptr);
 }
 
