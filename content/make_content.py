@@ -518,7 +518,7 @@ def avatar_descriptor():
     resources = "".join(resources_xml(element, AVATAR_ANIMATIONS, x, y, element) for element in AVATAR_ELEMENTS)
     return ('<model><header compType="map" fps="%d"/><animations>%s</animations><elements>%s</elements>'
             '<Group type="persistent"><element name="Hat"/></Group><spritesheet>%s</spritesheet>'
-            '<resourceType display="spritesheet" depth="binary-depth-zmap"/><resources>%s</resources></model>\n' %
+            '<resourceType display="spritesheet" depth="binary-depth-zmap-atlas"/><resources>%s</resources></model>\n' %
             (FPS, animations_xml(AVATAR_ANIMATIONS), elements, sheets, resources))
 
 
@@ -529,20 +529,22 @@ def draw_avatar_element(element, canvas, name, angle, frame):
         draw_body(canvas, angle, name, frame, AVATAR_BODY, AVATAR_LEGS, AVATAR_HAIR)
 
 
+def avatar_depth_name(element):
+    """The depth map packed as the element's colour atlas, read for the atlas of the same path."""
+    return "depth/%s/atlas.zmap" % element
+
+
 def avatar():
-    """Each element's frames in one atlas; the depth maps stay one entry a frame, as the engine reads them."""
+    """Each element's frames in one atlas, and its depth maps in one map laid out as that atlas."""
     entries = {"descriptor.xml": avatar_descriptor()}
     frames = frames_of(AVATAR_ANIMATIONS)
     # The hat is nearer the viewer (rank 1) than the body (rank 2) wherever both have pixels.
     for element, rank in (("Perso", 2), ("Hat", 1)):
         draw = lambda canvas, name, angle, frame, element=element: draw_avatar_element(element, canvas, name, angle,
                                                                                         frame)
-        entries[atlas_name(element)] = atlas(frames, draw).png()
-        for name, angle, frame in frames:
-            canvas = Canvas(FIGURE_WIDTH, FIGURE_HEIGHT)
-            draw(canvas, name, angle, frame)
-            entries[frame_name("depth", element, name, angle, frame + 1, "zmap")] = relative_depth_map(
-                canvas, rank, len(AVATAR_ELEMENTS))
+        sheet = atlas(frames, draw)
+        entries[atlas_name(element)] = sheet.png()
+        entries[avatar_depth_name(element)] = relative_depth_map(sheet, rank, len(AVATAR_ELEMENTS))
     return entries
 
 

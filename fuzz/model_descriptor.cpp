@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -26,10 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const quorvent::assets::AssetValue bitmap(platform::display::BitmapData::create(2, 2, true, 0xFF00FF00u));
     const quorvent::assets::AssetValue bytes(std::make_shared<platform::utils::ByteArray>(12, std::uint8_t{1}));
-    for (const char* name : {"color/body/walk/450/0003.png", "depth/body/walk/0/0001.zmap", "color/all/idle/atlas.png",
-                             "x_y_walk_body_900_C_0001.png", "talk/all.swf"}) {
+    // A relative depth map of 4 x 4 pixels, for the places the descriptor gives its atlas.
+    const quorvent::assets::AssetValue depthAtlas(
+        std::make_shared<platform::utils::ByteArray>(std::vector<std::uint8_t>{0, 4, 0, 4, 0x5A, 0xA5, 0x0F, 0xF0}));
+    for (const char* name :
+         {"color/body/walk/450/0003.png", "depth/body/walk/0/0001.zmap", "color/all/idle/atlas.png",
+          "depth/body/atlas.zmap", "depth/body/atlas.abszmap", "x_y_walk_body_900_C_0001.png", "talk/all.swf"}) {
         storer->store(name, bitmap, nullptr, nullptr);
         storer->store(name, bytes, nullptr, nullptr);
+        storer->store(name, depthAtlas, nullptr, nullptr);
     }
     return 0;
 }

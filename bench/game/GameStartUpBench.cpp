@@ -2,8 +2,8 @@
 // headless, timed until it reports that play has begun (after that frame was drawn), then ended, with a
 // fresh home each run (cold) or one whose device cache is filled (warm). The floor, run in turns with it:
 // the same program spawned with --help, timed until it exits, which is the cost of starting the process
-// at all (loading its libraries, static data). Also reported: the frame play began in and the shared
-// libraries the game had loaded by then.
+// at all (loading its libraries, static data), also reported in milliseconds beside the start's own time.
+// Also reported: the frame play began in and the shared libraries the game had loaded by then.
 #include "support/TempHome.h"
 #include "support/Turns.h"
 
@@ -135,6 +135,7 @@ void gameStartUp(benchmark::State& state) {
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["x_floor"] = turns.ratio();
+    state.counters["help_ms"] = turns.floorSeconds() * 1000 / runs;
     state.counters["play_frame"] = frames / runs;
     state.counters["shared_libraries"] = libraries / runs;
 }

@@ -18,6 +18,8 @@ public:
     }
 
     [[nodiscard]] double ratio() const { return m_measuredSeconds / m_floorSeconds; }
+    // The floor's time over all turns.
+    [[nodiscard]] double floorSeconds() const { return m_floorSeconds; }
 
     template <class Work>
     static double time(Work&& work) {

@@ -30,16 +30,13 @@ std::string_view NativeApplication::reasonOf(const std::vector<std::string>& arg
     return InvokeEventReason::STANDARD;
 }
 
-NativeApplication::NativeApplication(MainLoop& loop) : m_loop(loop), m_poster(loop) {
+NativeApplication::NativeApplication(MainLoop& loop) : m_poster(loop) {
     if (first() == nullptr) {
         first() = this;
     }
 }
 
 NativeApplication::~NativeApplication() {
-    if (m_watch) {
-        m_loop.removeEnterFrame(*m_watch);
-    }
     if (first() == this) {
         first() = nullptr;
     }
@@ -57,21 +54,20 @@ void NativeApplication::invoke(std::vector<std::string> arguments) {
     watchForListener();
 }
 
-// Listeners come and go during frames, so the check runs at each frame while launches wait.
+// Listeners come and go during frames, so the check runs in each gap between frames while launches wait:
+// a listener added during a frame gets the launches in the gap right after it.
 void NativeApplication::watchForListener() {
-    if (m_watch) {
+    if (m_deliveryPosted) {
         return;
     }
-    m_watch = m_loop.addEnterFrame([this] {
-        if (!m_deliveryPosted && hasEventListener(events::InvokeEvent::INVOKE)) {
-            m_deliveryPosted = true;
-            m_poster.post([this] { deliver(); });
-        }
+    m_deliveryPosted = true;
+    m_poster.post([this] {
+        m_deliveryPosted = false;
+        deliver();
     });
 }
 
 void NativeApplication::deliver() {
-    m_deliveryPosted = false;
     const auto presence = this->presence();
     while (!m_waiting.empty() && hasEventListener(events::InvokeEvent::INVOKE)) {
         std::vector<std::string> arguments = std::move(m_waiting.front());
@@ -83,9 +79,8 @@ void NativeApplication::deliver() {
             return;
         }
     }
-    if (m_waiting.empty() && m_watch) {
-        m_loop.removeEnterFrame(*m_watch);
-        m_watch.reset();
+    if (!m_waiting.empty()) {
+        watchForListener();
     }
 }
 

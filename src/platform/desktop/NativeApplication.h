@@ -58,10 +58,8 @@ private:
     void deliver();
     void applyIdleMode() const;
 
-    MainLoop& m_loop;
     GuardedPoster m_poster;
     std::deque<std::vector<std::string>> m_waiting;
-    std::optional<MainLoop::ListenerId> m_watch;
     bool m_deliveryPosted = false;
     std::optional<int> m_exitCode;
     std::function<void(int)> m_exitHandler;

@@ -1,5 +1,7 @@
 #include "platform/media/AudioDevice.h"
 
+#include "platform/media/MixerLibrary.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -11,6 +13,11 @@ namespace {
 
 constexpr int bufferFrames = 1024;
 
+// Only asked for while the device is open, which needs the mixer loaded.
+const MixerLibrary& mixer() {
+    return *MixerLibrary::get();
+}
+
 int mixerVolume(double volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
@@ -18,7 +25,7 @@ int mixerVolume(double volume) {
 // Pan 0 gives 255 on both sides, which removes the panning effect.
 void setPanning(int channel, double pan) {
     auto side = [](double gain) { return static_cast<Uint8>(std::lround(255 * std::min(1.0, gain))); };
-    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
+    mixer().SetPanning(channel, side(1 - pan), side(1 + pan));
 }
 
 } // namespace
@@ -34,7 +41,10 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::open() {
     if (m_state == State::closed) {
-        if (openDriver()) {
+        if (MixerLibrary::get() == nullptr) {
+            m_error = "no sound mixer: " + MixerLibrary::error();
+            m_state = State::failed;
+        } else if (openDriver()) {
             m_state = State::output;
         } else {
             // No usable output: the silent stand-in still lets sounds decode.
@@ -60,11 +70,11 @@ bool AudioDevice::openDriver() {
         return false;
     }
     // No format change allowed: SDL converts to the real device's format itself.
-    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr, 0) != 0) {
+    if (mixer().OpenAudioDevice(frequency, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(mixingChannels);
+    mixer().AllocateChannels(mixingChannels);
     return true;
 }
 
@@ -78,7 +88,7 @@ const std::string& AudioDevice::error() const {
 
 void AudioDevice::close() {
     if (isOpen()) {
-        Mix_CloseAudio();
+        mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     m_voices.clear();
@@ -96,14 +106,14 @@ std::optional<AudioDevice::Voice> AudioDevice::start(Mix_Chunk& chunk, std::int3
         return std::nullopt;
     }
     // Only this thread starts playbacks, so a channel found free stays free until it is used below.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mixer().GroupAvailable(-1);
     if (channel < 0) {
         return std::nullopt;
     }
     Voice voice{channel, ++m_lastVoice};
     m_voices[channel] = voice.id;
     apply(voice, transform);
-    if (Mix_PlayChannel(channel, &chunk, loops) < 0) {
+    if (mixer().PlayChannel(channel, &chunk, loops) < 0) {
         m_voices[channel] = 0;
         return std::nullopt;
     }
@@ -116,14 +126,14 @@ bool AudioDevice::owns(const Voice& voice) const {
 
 void AudioDevice::halt(const Voice& voice) {
     if (owns(voice)) {
-        Mix_HaltChannel(voice.channel);
+        mixer().HaltChannel(voice.channel);
         m_voices[voice.channel] = 0;
     }
 }
 
 void AudioDevice::apply(const Voice& voice, const SoundTransform& transform) {
     if (owns(voice)) {
-        Mix_Volume(voice.channel, mixerVolume(transform.volume()));
+        mixer().Volume(voice.channel, mixerVolume(transform.volume()));
         setPanning(voice.channel, transform.pan());
     }
 }
@@ -135,7 +145,7 @@ const SoundTransform& AudioDevice::masterTransform() const {
 void AudioDevice::setMasterTransform(const SoundTransform& transform) {
     m_master = transform;
     if (isOpen()) {
-        Mix_MasterVolume(mixerVolume(transform.volume()));
+        mixer().MasterVolume(mixerVolume(transform.volume()));
         setPanning(MIX_CHANNEL_POST, transform.pan());
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/media/Sound.h"
 
 #include "platform/media/AudioDevice.h"
+#include "platform/media/MixerLibrary.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundMixer.h"
 
@@ -15,20 +16,20 @@ namespace platform::media {
 namespace {
 
 // The decoder's reading of `bytes`; the reader is closed here because the mixer leaks it on some failures.
-Mix_Chunk* decode(std::span<const std::uint8_t> bytes, std::string& error) {
+Mix_Chunk* decode(const MixerLibrary& mixer, std::span<const std::uint8_t> bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > INT_MAX) {
         error = bytes.empty() ? "no sound data" : "sound data too large";
         return nullptr;
     }
     SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = reader ? Mix_LoadWAV_RW(reader, 0) : nullptr;
+    Mix_Chunk* chunk = reader ? mixer.LoadWAV_RW(reader, 0) : nullptr;
     if (reader) {
         SDL_RWclose(reader);
     }
     if (!chunk) {
         error = SDL_GetError();
     } else if (chunk->alen < AudioDevice::bytesPerFrame) {
-        Mix_FreeChunk(chunk);
+        mixer.FreeChunk(chunk);
         chunk = nullptr;
         error = "no samples in the sound data";
     }
@@ -43,11 +44,13 @@ std::shared_ptr<Sound> Sound::fromCompressedBytes(std::span<const std::uint8_t> 
         error = "no audio device: " + device.error();
         return nullptr;
     }
-    Mix_Chunk* chunk = decode(bytes, error);
+    // An open device has its mixer loaded.
+    const MixerLibrary& mixer = *MixerLibrary::get();
+    Mix_Chunk* chunk = decode(mixer, bytes, error);
     if (!chunk) {
         return nullptr;
     }
-    return std::shared_ptr<Sound>(new Sound(std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk)));
+    return std::shared_ptr<Sound>(new Sound(std::shared_ptr<Mix_Chunk>(chunk, mixer.FreeChunk)));
 }
 
 Sound::Sound(std::shared_ptr<Mix_Chunk> samples)
@@ -67,7 +70,9 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, std::int32_t loops, co
     std::uint32_t frames = m_samples->alen / AudioDevice::bytesPerFrame;
     auto startFrame = static_cast<std::uint32_t>(start * AudioDevice::frequency / 1000);
     std::uint32_t offset = std::min(startFrame, frames - 1) * AudioDevice::bytesPerFrame;
-    SoundChannel::ChunkView view(Mix_QuickLoad_RAW(m_samples->abuf + offset, m_samples->alen - offset), Mix_FreeChunk);
+    const MixerLibrary& mixer = *MixerLibrary::get();
+    SoundChannel::ChunkView view(mixer.QuickLoad_RAW(m_samples->abuf + offset, m_samples->alen - offset),
+                                 mixer.FreeChunk);
     if (!view) {
         return nullptr;
     }

@@ -9,11 +9,18 @@
 namespace platform::net {
 
 namespace {
-bool startsWithHttps(std::string_view address) {
-    constexpr std::string_view https = "https:";
-    return address.size() >= https.size() &&
-           std::equal(https.begin(), https.end(), address.begin(),
+bool startsWithScheme(std::string_view address, std::string_view scheme) {
+    return address.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), address.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool startsWithHttps(std::string_view address) {
+    return startsWithScheme(address, "https:");
+}
+
+bool startsWithFile(std::string_view address) {
+    return startsWithScheme(address, "file:");
 }
 } // namespace
 
@@ -35,6 +42,11 @@ std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLReque
         return nullptr;
     }
     transfer->m_frameListener = loop.addEnterFrame([raw = transfer.get()] { raw->poll(); });
+    // A file of this machine is read whole by the first poll: doing that now delivers its end in the
+    // next gap instead of the one after the next frame's poll.
+    if (startsWithFile(address)) {
+        transfer->poll();
+    }
     return transfer;
 }
 

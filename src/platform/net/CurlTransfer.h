@@ -41,7 +41,8 @@ public:
     static bool refusedStatus(int32_t status);
 
     // Nullptr, with the reason in `error`, when libcurl cannot set the transfer up. A body of more than
-    // `maxBytes` ends the transfer as soon as it is announced or received, and is dropped.
+    // `maxBytes` ends the transfer as soon as it is announced or received, and is dropped. A file address
+    // is read within the call, so its handlers may run before `start` returns.
     static std::unique_ptr<CurlTransfer> start(MainLoop& loop, const URLRequest& request, const std::string& address,
                                                std::uint64_t maxBytes, ProgressHandler onProgress,
                                                FinishHandler onFinish, std::string& error);

@@ -89,6 +89,24 @@ TEST(NativeApplicationTest, LaunchesWaitForAListenerAndArriveInOrder) {
     EXPECT_EQ(first.size(), 1u);
 }
 
+// The game starts listening during a frame (its configuration step); its launch address must not wait a
+// further frame for a check of its own.
+TEST(NativeApplicationTest, AListenerAddedDuringAFrameGetsTheWaitingLaunchesInTheNextGap) {
+    MainLoop loop;
+    NativeApplication application(loop);
+    application.invoke({"skerrowin://play"});
+    loop.runFrame();
+    std::vector<std::string> reasons;
+    const EventListener listener([&](Event& event) { reasons.push_back(dynamic_cast<InvokeEvent&>(event).reason()); });
+    const auto added = loop.addEnterFrame([&] { application.addEventListener(InvokeEvent::INVOKE, listener); });
+    loop.runFrame();
+    loop.removeEnterFrame(added);
+    EXPECT_TRUE(reasons.empty());
+    loop.runFrame();
+    EXPECT_EQ(reasons, std::vector<std::string>{"openUrl"});
+    EXPECT_EQ(application.waitingInvokes(), 0u);
+}
+
 TEST(NativeApplicationTest, LaunchesNobodyTakesAreCapped) {
     testsupport::RecordingDiagnostics diagnostics;
     MainLoop loop;

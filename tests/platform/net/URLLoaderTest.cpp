@@ -377,6 +377,28 @@ TEST_F(URLLoaderTest, MissingFileIsAnIOError) {
     EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
 }
 
+// A file is read by the load itself, so the game's start waits no frame for a poll: its end comes in the
+// very next gap, still never inside the call.
+TEST_F(URLLoaderTest, AFileEndsInTheGapRightAfterItsLoad) {
+    Folders::setApplication(temporaryFolder());
+    writeFile(temporaryFolder() / "res" / "data.txt", "data");
+    struct Case {
+        std::string address;
+        std::vector<std::string> order;
+    };
+    for (const Case& c :
+         {Case{"res/data.txt", {"progress", "complete"}}, Case{"res/none.txt", {"ioError"}},
+          Case{"file://" + (temporaryFolder() / "res" / "data.txt").string(), {"progress", "complete"}}}) {
+        SCOPED_TRACE(c.address);
+        record = {};
+        loader.load(URLRequest(c.address));
+        EXPECT_TRUE(record.order.empty());
+        loop.runFrame();
+        EXPECT_EQ(record.order, c.order);
+    }
+    EXPECT_EQ(loader.text(), "data");
+}
+
 TEST_F(URLLoaderTest, RelativeAddressesAreReadFromTheApplicationFolderWithoutTheirQuery) {
     Folders::setApplication(temporaryFolder());
     writeFile(temporaryFolder() / "config" / "config.cfg", "base-url=http://example.invalid/");

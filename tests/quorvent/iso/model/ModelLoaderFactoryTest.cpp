@@ -36,6 +36,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvent::iso::model {
@@ -234,6 +235,50 @@ TEST_F(ModelLoadingTest, AComposedDepthModelInPathNamesGetsItsFramesDepthMapsAnd
         }
     }
     EXPECT_EQ(images->get("head")->getData(1)->getOffsetX(), 7);
+    EXPECT_EQ(depths->get("head")->getData(1)->getOffsetY(), -3);
+}
+
+TEST_F(ModelLoadingTest, AComposedDepthModelInAtlasesGetsEachFramesRectangleOfItsElementsDepthAtlas) {
+    const std::string descriptorText = R"(<model><header fps="8" compType="map"/>
+        <animations><animation name="idle" angles="1" length="2"/></animations>
+        <elements><element name="body"/><element name="head"/></elements>
+        <spritesheet><description element="body" file="color/body/atlas.png" id="body"/>
+          <description element="head" file="color/head/atlas.png" id="head"/></spritesheet>
+        <resourceType display="spritesheet" depth="binary-depth-zmap-atlas"/>
+        <resources><element name="body"><animation name="idle">
+          <resource a="0" f="1" atid="body" atx="0" aty="0" atw="1" ath="1"/>
+          <resource a="0" f="2" atid="body" atx="1" aty="0" atw="1" ath="1"/></animation></element>
+        <element name="head"><animation name="idle">
+          <resource a="0" f="1" atid="head" atx="0" aty="0" atw="1" ath="1"/>
+          <resource a="0" f="2" atid="head" atx="1" aty="0" atw="1" ath="1" png_y="-3"/></animation></element>
+        </resources></model>)";
+    testsupport::ZipBuilder zip;
+    zip.file("descriptor.xml", descriptorText);
+    zip.file("color/body/atlas.png", png(2, 1, 0xFF00FF00u));
+    zip.file("color/head/atlas.png", png(2, 1, 0xFF0000FFu));
+    // 2 x 1 ranks of 2 bits: the body at 2 then nothing, the head at 1 in both frames.
+    zip.file("depth/body/atlas.zmap", std::string("\0\2\0\1\x80", 5));
+    zip.file("depth/head/atlas.zmap", std::string("\0\2\0\1\x50", 5));
+    const auto bytes = zip.bytes();
+    serve("npc.zip", std::string(bytes.begin(), bytes.end()));
+
+    ASSERT_TRUE(models.create(ModelXmlData("npc", "", "npc.zip"), true));
+    ASSERT_TRUE(loadAll());
+
+    const auto images = lib->getComposedModel("npcnpc.zip");
+    const auto depths = lib->getComposedModelZMap("npcnpc.zip");
+    ASSERT_NE(images, nullptr);
+    ASSERT_NE(depths, nullptr);
+    const std::vector<std::pair<std::string, std::vector<std::uint32_t>>> ranks{{"body", {2, 0}}, {"head", {1, 1}}};
+    for (const auto& [element, expected] : ranks) {
+        for (std::int32_t slot = 0; slot < 2; ++slot) {
+            EXPECT_NE(images->get(element)->getData(slot)->datas, nullptr);
+            const auto map = depths->get(element)->getData(slot)->datas;
+            ASSERT_NE(map, nullptr) << element << slot;
+            EXPECT_EQ(map->GetWidth(), 1u);
+            EXPECT_EQ(map->GetZ(0, 0), expected[static_cast<std::size_t>(slot)]) << element << slot;
+        }
+    }
     EXPECT_EQ(depths->get("head")->getData(1)->getOffsetY(), -3);
 }
 

@@ -5,12 +5,14 @@
 #include "quorvent/display/img/ImageBitmap.h"
 #include "quorvent/display/img/ImageSpriteSheet.h"
 #include "quorvent/display/img/ImageVideoSWF.h"
+#include "quorvent/iso/model/storer/method/BinaryZMapAtlasStoring.h"
 #include "quorvent/iso/model/storer/method/BinaryZMapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleBitmapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleDepthBitmapStoring.h"
 #include "quorvent/iso/model/storer/method/SpeechVideoStoring.h"
 #include "quorvent/iso/model/storer/method/SpriteSheetStoring.h"
 #include "quorvent/iso/model/storer/method/VideoAngleStoring.h"
+#include "quorvent/tools/file/PathTools.h"
 #include "support/FrameModels.h"
 #include "support/RecordingLog.h"
 #include "support/VideoPackages.h"
@@ -254,6 +256,109 @@ TEST(SpriteSheetStoring, RefusesAFileNoAtlasNamesAndComposedElementsWithoutManag
     EXPECT_FALSE(SpriteSheetStoring::storeSpriteSheet(manager.get(), elements->get("body").get(),
                                                       reading(StoringType::frame, "idle", 0, 0), nullptr));
     EXPECT_TRUE(log.contains("error", "Can't store StoringType.frame, returning false."));
+}
+
+// The body's depth atlas "depth/body/atlas.zmap" beside its colour atlas "color/body/atlas.png" ("a0",
+// frames 0 and 1, 1 x 2 pixels each, frame 3 across two columns of the lower row) and another atlas ("a1",
+// frame 2).
+struct DepthAtlasFixture {
+    DepthAtlasFixture() {
+        manager->createSpriteSheet("color/body/atlas.png", "a0");
+        manager->createSpriteSheet("color/body/other.png", "a1");
+        manager->setSpriteSheetInfo(0, "a0", 0, 0, 1, 2);
+        manager->setSpriteSheetInfo(1, "a0", 2, 0, 1, 2);
+        manager->setSpriteSheetInfo(2, "a1", 1, 0, 1, 2);
+        manager->setSpriteSheetInfo(3, "a0", 1, 1, 2, 1);
+    }
+
+    static StoringInfo atlasReading(const std::string& file, const std::string& element = "body") {
+        auto info = reading(StoringType::spritesheet, "", -1, -1, element, tools::file::PathTools::getExtension(file));
+        info.setAdditional("filename", file);
+        return info;
+    }
+
+    [[nodiscard]] std::shared_ptr<ZMap> map(std::int32_t slot) const {
+        return elements->get("body")->getData(slot)->datas;
+    }
+
+    std::shared_ptr<DepthElements> elements = depthModel();
+    std::shared_ptr<BinaryZMapAtlasStoring::Manager> manager = std::make_shared<BinaryZMapAtlasStoring::Manager>(4);
+    BinaryZMapAtlasStoring method{elements, {{"body", manager}}, 2};
+};
+
+TEST(BinaryZMapAtlasStoring, GivesEveryFrameOfTheMatchingAtlasItsRectangleAsAMapOfItsOwn) {
+    DepthAtlasFixture fixture;
+    // 3 x 2 ranks of 2 bits, column by column: (2, 1), (0, 2), (1, 1).
+    EXPECT_TRUE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/body/atlas.zmap"),
+                                     bytes({0, 3, 0, 2, 0x92, 0x50})));
+
+    const std::vector<std::vector<std::uint32_t>> expected{{2, 1}, {1, 1}};
+    for (std::int32_t slot = 0; slot < 2; ++slot) {
+        const auto map = fixture.map(slot);
+        ASSERT_NE(map, nullptr) << slot;
+        EXPECT_TRUE(map->IsRelativeHeight());
+        EXPECT_EQ(map->GetWidth(), 1u);
+        EXPECT_EQ(map->GetHeight(), 2u);
+        EXPECT_EQ(map->GetZ(0, 0), expected[slot][0]) << slot;
+        EXPECT_EQ(map->GetZ(0, 1), expected[slot][1]) << slot;
+    }
+    EXPECT_EQ(fixture.map(2), nullptr);
+    // Its values start inside a byte of the atlas and end in the next.
+    const auto across = fixture.map(3);
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(across->GetWidth(), 2u);
+    EXPECT_EQ(across->GetHeight(), 1u);
+    EXPECT_EQ(across->GetZ(0, 0), 2u);
+    EXPECT_EQ(across->GetZ(1, 0), 1u);
+    EXPECT_EQ(fixture.elements->get("head")->getData(0)->datas, nullptr);
+}
+
+TEST(BinaryZMapAtlasStoring, ReadsAbsoluteHeightsForAnAbszmapAtlas) {
+    DepthAtlasFixture fixture;
+    // 3 x 2 depths, little-endian, column by column: 7 and 0x01020304 in the first column.
+    std::vector<std::uint8_t> content{3, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 4, 3, 2, 1};
+    content.resize(8 + 4 * 6, 0);
+    EXPECT_TRUE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/body/atlas.abszmap"), bytes(content)));
+    const auto map = fixture.map(0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->IsRelativeHeight());
+    EXPECT_EQ(map->GetZ(0, 0), 7u);
+    EXPECT_EQ(map->GetZ(0, 1), 0x01020304u);
+    EXPECT_EQ(fixture.map(1)->GetZ(0, 0), 0u);
+}
+
+TEST(BinaryZMapAtlasStoring, RefusesAtlasesItCannotPlaceWithTheirMessages) {
+    testsupport::RecordingLog log;
+    DepthAtlasFixture fixture;
+    const auto atlas = bytes({0, 3, 0, 2, 0x92, 0x50});
+
+    EXPECT_FALSE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/body/missing.zmap"), atlas));
+    EXPECT_TRUE(log.contains("error",
+                             "No colour atlas of element \"body\" matches the depth atlas "
+                             "\"depth/body/missing.zmap\", returning false."));
+    EXPECT_FALSE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/head/atlas.zmap", "head"), atlas));
+    EXPECT_FALSE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/body/atlas.zmap"), bytes({0, 3, 0, 2})));
+    EXPECT_EQ(fixture.map(0), nullptr);
+
+    // A frame beyond the map keeps none; the frames inside still get theirs.
+    fixture.manager->setSpriteSheetInfo(1, "a0", 2, 1, 1, 2);
+    EXPECT_FALSE(fixture.method.store(DepthAtlasFixture::atlasReading("depth/body/atlas.zmap"), atlas));
+    EXPECT_TRUE(log.contains("warning",
+                             "Frame \"1\" of element \"body\" lies outside the \"3\" x \"2\" pixels of "
+                             "the depth atlas \"depth/body/atlas.zmap\"; it keeps no depth map."));
+    EXPECT_NE(fixture.map(0), nullptr);
+    EXPECT_EQ(fixture.map(1), nullptr);
+}
+
+TEST(BinaryZMapAtlasStoring, PairsADepthAtlasWithTheColourAtlasOfTheSamePath) {
+    struct Case {
+        const char* file;
+        const char* path;
+    };
+    for (const Case& c : {Case{"depth/Perso/atlas.zmap", "Perso/atlas"}, Case{"color/Perso/atlas.png", "Perso/atlas"},
+                          Case{"depth/a.b/atlas", "a.b/atlas"}, Case{"atlas.zmap", "atlas"}, Case{"", ""}}) {
+        EXPECT_EQ(BinaryZMapAtlasStoring::atlasPath(c.file), c.path) << c.file;
+    }
 }
 
 // The video of a clip package of `frames` frames, frame n one pixel of a colour of its own.

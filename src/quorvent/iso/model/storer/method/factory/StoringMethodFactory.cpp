@@ -4,6 +4,7 @@
 #include "quorvent/iso/composition/utils/CompositionManager.h"
 #include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
+#include "quorvent/iso/model/storer/method/BinaryZMapAtlasStoring.h"
 #include "quorvent/iso/model/storer/method/BinaryZMapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleBitmapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleDepthBitmapStoring.h"
@@ -25,6 +26,7 @@ StoringMethodFactory::StoringMethodFactory() {
     m_creationFunc["bitmap-single"] = &StoringMethodFactory::singleBitmap;
     m_creationFunc["bitmap-depth-zmap"] = &StoringMethodFactory::depthBitmap;
     m_creationFunc["binary-depth-zmap"] = &StoringMethodFactory::depthBinary;
+    m_creationFunc["binary-depth-zmap-atlas"] = &StoringMethodFactory::depthBinaryAtlas;
     m_creationFunc["spritesheet"] = &StoringMethodFactory::spritesheet;
     m_creationFunc["swf-video-angle"] = [this](ModelLibrary& lib, const ModelData& data) {
         return videoAngle(lib, data);
@@ -69,6 +71,20 @@ std::shared_ptr<IStoringMethod> StoringMethodFactory::depthBinary(ModelLibrary& 
         return nullptr;
     }
     return std::make_shared<BinaryZMapStoring>(std::move(model), manager->getAvailableElementNumber());
+}
+
+std::shared_ptr<IStoringMethod> StoringMethodFactory::depthBinaryAtlas(ModelLibrary& lib, const ModelData& data) {
+    auto model = lib.getComposedModelZMap(data.id);
+    const auto composition = lib.getCompositionManager(data.id);
+    if (model == nullptr || composition == nullptr) {
+        return nullptr;
+    }
+    BinaryZMapAtlasStoring::Managers managers;
+    for (const std::string& element : composition->getAvailableElements()) {
+        managers[element] = lib.getSpriteSheetManager(data.id + "-" + element);
+    }
+    return std::make_shared<BinaryZMapAtlasStoring>(std::move(model), std::move(managers),
+                                                    composition->getAvailableElementNumber());
 }
 
 std::shared_ptr<IStoringMethod> StoringMethodFactory::spritesheet(ModelLibrary& lib, const ModelData& data) {

@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<IStoringMethod> singleBitmap(ModelLibrary& lib, const ModelData& data);
     static std::shared_ptr<IStoringMethod> depthBitmap(ModelLibrary& lib, const ModelData& data);
     static std::shared_ptr<IStoringMethod> depthBinary(ModelLibrary& lib, const ModelData& data);
+    // Depth maps packed as the elements' colour atlases are: needs the descriptor's sprite sheets.
+    static std::shared_ptr<IStoringMethod> depthBinaryAtlas(ModelLibrary& lib, const ModelData& data);
     // Null, with a critical log, for a name without maker.
     std::shared_ptr<IStoringMethod> create(std::string_view name, ModelLibrary& lib, const ModelData& data) override;
     // Replaces the maker of that name.

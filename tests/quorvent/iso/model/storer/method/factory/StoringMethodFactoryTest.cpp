@@ -10,6 +10,7 @@
 #include "quorvent/iso/composition/utils/CompositionType.h"
 #include "quorvent/iso/model/ModelData.h"
 #include "quorvent/iso/model/ModelLibrary.h"
+#include "quorvent/iso/model/storer/method/BinaryZMapAtlasStoring.h"
 #include "quorvent/iso/model/storer/method/BinaryZMapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleBitmapStoring.h"
 #include "quorvent/iso/model/storer/method/SingleDepthBitmapStoring.h"
@@ -74,6 +75,7 @@ TEST(StoringMethodFactory, MakesEachMethodByItsExactName) {
     EXPECT_TRUE(is<SingleBitmapStoring>(factory.create("bitmap-single", *library.lib, library.tree)));
     EXPECT_TRUE(is<SingleDepthBitmapStoring>(factory.create("bitmap-depth-zmap", *library.lib, library.npc)));
     EXPECT_TRUE(is<BinaryZMapStoring>(factory.create("binary-depth-zmap", *library.lib, library.npc)));
+    EXPECT_TRUE(is<BinaryZMapAtlasStoring>(factory.create("binary-depth-zmap-atlas", *library.lib, library.npc)));
     EXPECT_TRUE(is<SpriteSheetStoring>(factory.create("spritesheet", *library.lib, library.tree)));
     EXPECT_TRUE(is<VideoAngleStoring>(factory.create("swf-video-angle", *library.lib, library.tree)));
     EXPECT_TRUE(is<SpeechVideoStoring>(factory.create("speech-video", *library.lib, library.npc)));
@@ -88,8 +90,8 @@ TEST(StoringMethodFactory, MakesNoMethodOverAMissingContainer) {
     Library library;
     StoringMethodFactory factory;
     const ModelData stranger("stranger", ModelType::composed(CompositionType::map));
-    for (const char* name : {"bitmap-single", "bitmap-depth-zmap", "binary-depth-zmap", "spritesheet",
-                             "swf-video-angle", "speech-video"}) {
+    for (const char* name : {"bitmap-single", "bitmap-depth-zmap", "binary-depth-zmap", "binary-depth-zmap-atlas",
+                             "spritesheet", "swf-video-angle", "speech-video"}) {
         EXPECT_EQ(factory.create(name, *library.lib, stranger), nullptr) << name;
     }
     EXPECT_EQ(factory.create("bitmap-depth-zmap", *library.lib, library.tree), nullptr);
