@@ -106,7 +106,10 @@ private:
         if (m_updating) {
             m_description.keep(entity, m_parked);
             m_nodePool.cache(node);
-            m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
+            // Once an update: asking again would search the signal's listeners on every removal.
+            if (m_releaseSlot == nullptr) {
+                m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
+            }
         } else {
             m_nodePool.dispose(node);
         }
