@@ -6,6 +6,10 @@ namespace quorvent::core::entity {
 
 namespace {
 
+// An engine has a few dozen families: room for them at the first membership, instead of a step per new
+// family number.
+constexpr std::size_t firstRoom = 16;
+
 // Families are made and dropped on the one thread that runs engines.
 struct Numbers {
     std::uint32_t lastGeneration = 0;
@@ -37,6 +41,13 @@ Memberships::Family Memberships::openFamily() {
         state.freed.pop_back();
     }
     return family;
+}
+
+void Memberships::grow(std::size_t size) {
+    if (m_slots.capacity() == 0) {
+        m_slots.reserve(std::max(size, firstRoom));
+    }
+    m_slots.resize(size);
 }
 
 void Memberships::closeFamily(Family family) {

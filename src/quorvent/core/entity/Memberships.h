@@ -40,7 +40,7 @@ public:
     // Makes the entity a member with that node and place, or moves the node to the place.
     void set(Family family, void* node, std::size_t place) {
         if (family.number >= m_slots.size()) {
-            m_slots.resize(family.number + 1);
+            grow(family.number + 1);
         }
         m_slots[family.number] = Membership{node, static_cast<std::uint32_t>(place), family.generation};
     }
@@ -49,6 +49,8 @@ public:
     static void end(Membership& membership) { membership.generation = 0; }
 
 private:
+    void grow(std::size_t size);
+
     std::vector<Membership> m_slots;
 };
 
