@@ -18,7 +18,8 @@ struct Numbers {
 };
 
 Numbers& numbers() {
-    static Numbers state;
+    // Never destroyed: a family of an engine that lives until the process exits closes after it.
+    static auto& state = *new Numbers();
     return state;
 }
 
