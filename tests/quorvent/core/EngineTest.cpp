@@ -331,6 +331,22 @@ TEST_F(EngineNodeListTest, AListAskedForWhileAnEntityIsAddedHoldsItOnce) {
     EXPECT_EQ(namesIn(*depths), std::vector<std::string>{"hero"});
 }
 
+// The family made next takes the number the dead engine's family gave up: what that family left on the
+// entity must not read as a membership of the new one.
+TEST_F(EngineNodeListTest, AnEntityOutlivingItsEngineJoinsTheListsOfTheNextOne) {
+    auto hero = mover("hero");
+    {
+        Engine shortLived;
+        shortLived.getNodeList<MoveNode>();
+        shortLived.addEntity(hero);
+    }
+    auto& moves = engine.getNodeList<MoveNode>();
+    engine.addEntity(hero);
+    EXPECT_EQ(namesIn(moves), std::vector<std::string>{"hero"});
+    engine.removeEntity(hero);
+    EXPECT_TRUE(moves.empty());
+}
+
 using EngineSystemTest = EngineTest;
 
 TEST_F(EngineSystemTest, SystemsRunByPriorityThenInTheOrderAdded) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/core/Fwd.h"
+#include "quorvent/core/entity/Memberships.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
 
@@ -110,6 +111,9 @@ public:
     // The engine holding the entity, or null.
     Engine* engine() const { return m_engine; }
 
+    // Kept by the node lists of the families holding the entity.
+    Memberships& memberships() { return m_memberships; }
+
 private:
     friend class quorvent::core::Engine;
 
@@ -137,6 +141,7 @@ private:
     // entity's next life out of the pool.
     std::vector<Stored> m_components;
     Engine* m_engine = nullptr;
+    Memberships m_memberships;
     struct Leaving {
         ClassKey type;
         const std::shared_ptr<void>* component;

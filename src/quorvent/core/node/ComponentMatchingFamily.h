@@ -1,12 +1,12 @@
 #pragma once
 
 #include "quorvent/core/entity/Entity.h"
+#include "quorvent/core/entity/Memberships.h"
 #include "quorvent/core/node/IFamily.h"
 #include "quorvent/core/node/NodeDescription.h"
 #include "quorvent/core/node/NodeList.h"
 #include "quorvent/core/node/NodePool.h"
 #include "quorvent/signals/Signal.h"
-#include "quorvent/tools/container/AddressMap.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +33,7 @@ public:
             m_releaseSlot->enabled = false;
             m_updateComplete.remove(m_releaseNodePoolCache);
         }
+        entity::Memberships::closeFamily(m_family);
     }
 
     NodeList<NodeT>& nodeList() { return m_nodeList; }
@@ -58,14 +59,11 @@ public:
         }
     }
 
-    void cleanUp() override {
-        m_entities.clear();
-        m_nodeList.removeAll();
-    }
+    void cleanUp() override { m_nodeList.removeAll(); }
 
 private:
     void addIfMatch(entity::Entity& entity) {
-        if (m_entities.get(&entity) != nullptr) {
+        if (entity.memberships().find(m_family) != nullptr) {
             return;
         }
         for (const auto& field : m_description.fields()) {
@@ -79,7 +77,6 @@ private:
             return;
         }
         node.entity = &entity;
-        m_entities.set(&entity, &node);
         m_nodeList.add(node);
     }
 
@@ -99,16 +96,20 @@ private:
     }
 
     void removeIfMatch(entity::Entity& entity) {
-        NodeT* const member = m_entities.take(&entity);
-        if (member == nullptr) {
+        const auto* membership = entity.memberships().find(m_family);
+        if (membership == nullptr) {
             return;
         }
-        NodeT& node = *member;
+        NodeT& node = *static_cast<NodeT*>(membership->node);
+        // Ends the membership too.
         m_nodeList.remove(node);
         if (m_updating) {
             m_description.keep(entity, m_parked);
             m_nodePool.cache(node);
-            m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
+            // Once an update: asking again would search the signal's listeners on every removal.
+            if (m_releaseSlot == nullptr) {
+                m_releaseSlot = m_updateComplete.addOnce(m_releaseNodePoolCache);
+            }
         } else {
             m_nodePool.dispose(node);
         }
@@ -122,11 +123,10 @@ private:
     }
 
     const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
-    NodeList<NodeT> m_nodeList;
+    // Membership, each entity's node and its place in the list, is kept on the entity under this.
+    const entity::Memberships::Family m_family = entity::Memberships::openFamily();
+    NodeList<NodeT> m_nodeList{m_family};
     NodePool<NodeT> m_nodePool{m_description};
-    // Membership, each entity's node: one flat table, so that joining and leaving read one entry and
-    // reach no heap once running.
-    tools::container::AddressMap<NodeT*, nullptr> m_entities;
     // Shares of what the cached nodes observe, so that they stay readable even when the entity drops its
     // components or is gone.
     std::vector<std::shared_ptr<void>> m_parked;

@@ -3,7 +3,9 @@
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/tools/container/ClassKey.h"
 
-#include <functional>
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +29,19 @@ public:
         bool optional;
         // The class the component must also be an instance of, when the field is narrower.
         std::optional<ClassKey> castClass;
+
         // Stores a component kept at the address of componentClass; false when it fails the cast.
-        std::function<bool(NodeT&, const std::shared_ptr<void>&)> fill;
-        std::function<void(NodeT&)> clear;
+        bool fill(NodeT& node, const std::shared_ptr<void>& component) const {
+            return filler(*this, node, component.get());
+        }
+        void clear(NodeT& node) const { clearer(*this, node); }
+
+        // The field's member pointer with its pointee class set aside, read back by plain functions
+        // made for that class: every change of an entity's families fills or clears fields, and a
+        // std::function call costs about twice as much.
+        std::array<std::byte, sizeof(void* NodeT::*)> member{};
+        bool (*filler)(const Field&, NodeT&, void*) = nullptr;
+        void (*clearer)(const Field&, NodeT&) = nullptr;
     };
 
     // The description of NodeT, built once from NodeT::describe().
@@ -89,34 +101,51 @@ public:
 private:
     template <class C>
     NodeDescription& plain(C* NodeT::*field, std::string name, bool optional) {
-        m_fields.push_back(Field{classKey<C>(), std::move(name), optional, std::nullopt,
-                                 [field](NodeT& node, const std::shared_ptr<void>& component) {
-                                     node.*field = static_cast<C*>(component.get());
-                                     return true;
-                                 },
-                                 clearer(field)});
-        return *this;
+        return add<C>(field, Field{classKey<C>(), std::move(name), optional, std::nullopt}, &fillPlain<C>);
     }
 
     template <class Key, class C>
     NodeDescription& narrowed(C* NodeT::*field, std::string name, bool optional) {
         static_assert(std::is_polymorphic_v<Key>, "a cast checks the component's run-time class");
-        m_fields.push_back(Field{classKey<Key>(), std::move(name), optional, classKey<C>(),
-                                 [field](NodeT& node, const std::shared_ptr<void>& component) {
-                                     auto* narrow = dynamic_cast<C*>(static_cast<Key*>(component.get()));
-                                     if (narrow == nullptr) {
-                                         return false;
-                                     }
-                                     node.*field = narrow;
-                                     return true;
-                                 },
-                                 clearer(field)});
+        return add<C>(field, Field{classKey<Key>(), std::move(name), optional, classKey<C>()}, &fillNarrowed<Key, C>);
+    }
+
+    template <class C>
+    NodeDescription& add(C* NodeT::*field, Field described, bool (*filler)(const Field&, NodeT&, void*)) {
+        static_assert(sizeof(field) == sizeof(described.member), "data member pointers differ in size");
+        std::memcpy(described.member.data(), &field, sizeof(field));
+        described.filler = filler;
+        described.clearer = &clearField<C>;
+        m_fields.push_back(std::move(described));
         return *this;
     }
 
     template <class C>
-    static std::function<void(NodeT&)> clearer(C* NodeT::*field) {
-        return [field](NodeT& node) { node.*field = nullptr; };
+    static C* NodeT::*memberOf(const Field& field) {
+        C* NodeT::*member = nullptr;
+        std::memcpy(&member, field.member.data(), sizeof(member));
+        return member;
+    }
+
+    template <class C>
+    static bool fillPlain(const Field& field, NodeT& node, void* component) {
+        node.*memberOf<C>(field) = static_cast<C*>(component);
+        return true;
+    }
+
+    template <class Key, class C>
+    static bool fillNarrowed(const Field& field, NodeT& node, void* component) {
+        auto* narrow = dynamic_cast<C*>(static_cast<Key*>(component));
+        if (narrow == nullptr) {
+            return false;
+        }
+        node.*memberOf<C>(field) = narrow;
+        return true;
+    }
+
+    template <class C>
+    static void clearField(const Field& field, NodeT& node) {
+        node.*memberOf<C>(field) = nullptr;
     }
 
     std::vector<Field> m_fields;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "quorvent/core/entity/Entity.h"
+#include "quorvent/core/entity/Memberships.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/GenericListIterator.h"
 #include "quorvent/tools/container/PlaceTable.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,9 @@ template <class NodeT>
 class NodeList {
 public:
     NodeList() = default;
+    // A family's list, whose nodes all have an entity: each node's place is kept on its entity, among
+    // the entity's memberships, where joining and leaving the family look anyway.
+    explicit NodeList(entity::Memberships::Family family) : m_family(family) {}
     NodeList(const NodeList&) = delete;
     NodeList& operator=(const NodeList&) = delete;
 
@@ -41,7 +47,7 @@ public:
             m_tail->next = &node;
         }
         m_tail = &node;
-        m_places.set(&node, m_order.size());
+        setPlace(node, m_order.size());
         m_order.push_back(&node);
         nodeAdded.dispatch(&node);
     }
@@ -104,11 +110,11 @@ public:
         }
         relink(first);
         relink(second);
-        const std::size_t firstPlace = m_places.get(&first);
-        const std::size_t secondPlace = m_places.get(&second);
+        const std::size_t firstPlace = placeOf(first);
+        const std::size_t secondPlace = placeOf(second);
         std::swap(m_order[firstPlace], m_order[secondPlace]);
-        m_places.set(&first, secondPlace);
-        m_places.set(&second, firstPlace);
+        setPlace(first, secondPlace);
+        setPlace(second, firstPlace);
     }
 
     // Stable, in place, no allocation: one comparison per node on a list already in order.
@@ -249,8 +255,8 @@ private:
         NodeList& m_list;
     };
 
-    void forget(const NodeT& node) {
-        const std::size_t place = m_places.take(&node);
+    void forget(NodeT& node) {
+        const std::size_t place = takePlace(node);
         if (place == tools::container::PlaceTable::npos) {
             return;
         }
@@ -268,7 +274,7 @@ private:
         std::size_t kept = 0;
         for (NodeT* node : m_order) {
             if (node != nullptr) {
-                m_places.set(node, kept);
+                setPlace(*node, kept);
                 m_order[kept++] = node;
             }
         }
@@ -280,10 +286,38 @@ private:
     void reorder() {
         m_order.clear();
         for (NodeT* node = m_head; node != nullptr; node = node->next) {
-            m_places.set(node, m_order.size());
+            setPlace(*node, m_order.size());
             m_order.push_back(node);
         }
         m_holes = 0;
+    }
+
+    void setPlace(NodeT& node, std::size_t place) {
+        if (m_family.has_value()) {
+            node.entity->memberships().set(*m_family, &node, place);
+        } else {
+            m_places.set(&node, place);
+        }
+    }
+
+    std::size_t placeOf(NodeT& node) const {
+        if (m_family.has_value()) {
+            return node.entity->memberships().find(*m_family)->place;
+        }
+        return m_places.get(&node);
+    }
+
+    // Forgets the node's place and returns it, or npos for a node not in the list.
+    std::size_t takePlace(NodeT& node) {
+        if (!m_family.has_value()) {
+            return m_places.take(&node);
+        }
+        auto* membership = node.entity->memberships().find(*m_family);
+        if (membership == nullptr) {
+            return tools::container::PlaceTable::npos;
+        }
+        entity::Memberships::end(*membership);
+        return membership->place;
     }
 
     void unlink(NodeT& node) {
@@ -337,7 +371,10 @@ private:
     NodeT* m_tail = nullptr;
     // The nodes head to tail, null where one left; compacted only while no walk reads it.
     std::vector<NodeT*> m_order;
-    // Each node's index in m_order: kept out of the node, so that a walk reads less of it.
+    // Set for a family's list, whose places its entities keep.
+    std::optional<entity::Memberships::Family> m_family;
+    // Each node's index in m_order, for a list of no family: kept out of the node, so that a walk reads
+    // less of it.
     tools::container::PlaceTable m_places;
     std::size_t m_holes = 0;
     int m_walks = 0;
