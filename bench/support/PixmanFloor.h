@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <pixman.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace benchsupport {
 

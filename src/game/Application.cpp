@@ -308,7 +308,7 @@ void Application::loadNeededFiles() {
     Monitoring::log(Criticality::info, "===== Load needed files =====", "assets");
     const auto scenario = configValue("default-scp-file");
     if (!scenario) {
-        stopStart("The configuration " + inQuotes(m_configPath) + " names no scenario (\"default-scp-file\")");
+        stopStart(formatText("The configuration {} names no scenario (\"default-scp-file\")", inQuotes(m_configPath)));
         return;
     }
     skerrowinEngine->progressSystem->completed.addOnce(this, &Application::onNeededLoaded);
@@ -327,7 +327,7 @@ void Application::onNeededLoaded() {
 }
 
 void Application::onGameReady(const std::string& state) {
-    Monitoring::log(Criticality::info, "====== Game ready, engine at state : " + state + " ======", "game");
+    Monitoring::log(Criticality::info, formatText("====== Game ready, engine at state : {} ======", state), "game");
     auto& esm = *skerrowinEngine;
     esm.cam->setZoomScaleLimits(esm.cam->getZoomMin(), 1.3);
     followSystem = std::make_shared<quorvent::iso::misc::FollowSystem>();
@@ -357,12 +357,12 @@ void Application::initInventory() {
 void Application::prepareScenario(const std::string& file, std::optional<std::string> level) {
     const auto text = quorvent::assets::Assets::global().getRawText(file);
     if (!text) {
-        stopStart("The scenario " + inQuotes(file) + " could not be loaded");
+        stopStart(formatText("The scenario {} could not be loaded", inQuotes(file)));
         return;
     }
     const auto projects = quorvent::standard::scripts::parser::ScenarioReader::read(*text, file);
     if (projects.empty()) {
-        stopStart("The scenario " + inQuotes(file) + " holds no project that can be played");
+        stopStart(formatText("The scenario {} holds no project that can be played", inQuotes(file)));
         return;
     }
     // One entity for the file, which holds one component per class: the last project is the one kept.
@@ -375,7 +375,7 @@ void Application::prepareScenario(const std::string& file, std::optional<std::st
     auto& scripts = *skerrowinEngine->scriptSystem;
     const std::vector<std::string> names = scripts.getAvailableScriptNames();
     if (names.empty()) {
-        stopStart("The scenario " + inQuotes(file) + " holds no project that can be played");
+        stopStart(formatText("The scenario {} holds no project that can be played", inQuotes(file)));
         return;
     }
     scripts.changeProject(
@@ -384,7 +384,7 @@ void Application::prepareScenario(const std::string& file, std::optional<std::st
 }
 
 void Application::onScriptError(const std::string& reason) {
-    const std::string message = "Script failed at changeProject because : " + reason;
+    const std::string message = formatText("Script failed at changeProject because : {}", reason);
     Monitoring::log(Criticality::critical, message, "script");
     showStartFailure(message);
 }
@@ -494,7 +494,7 @@ void Application::placeCamera() {
 }
 
 void Application::stopStart(const std::string& reason) {
-    Monitoring::log(Criticality::critical, reason + ": the game cannot start.", "init");
+    Monitoring::log(Criticality::critical, formatText("{}: the game cannot start.", reason), "init");
     showStartFailure(reason);
 }
 

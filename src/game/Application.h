@@ -1,8 +1,21 @@
 #pragma once
 
+#include "game/hud/Fwd.h"
+#include "game/item/Fwd.h"
+#include "game/util/Fwd.h"
 #include "platform/display/Sprite.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
+#include "platform/text/Fwd.h"
+#include "quorvent/core/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/core/fsm/engine/Fwd.h"
+#include "quorvent/gui/loadingscreen/Fwd.h"
+#include "quorvent/iso/Fwd.h"
+#include "quorvent/iso/factory/Fwd.h"
+#include "quorvent/iso/misc/Fwd.h"
 #include "quorvent/signals/ScopedConnection.h"
+#include "quorvent/tools/time/tick/Fwd.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -10,50 +23,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::core::fsm::engine {
-class EngineStateMachine;
-}
-namespace quorvent::gui::loadingscreen {
-class TextLoadingScreen;
-}
-namespace quorvent::iso {
-class IsoEsm;
-}
-namespace quorvent::iso::factory {
-class EntityCreator;
-}
-namespace quorvent::iso::misc {
-class FollowSystem;
-}
-namespace quorvent::tools::time::tick {
-class ITickProvider;
-}
-namespace platform::events {
-class KeyboardEvent;
-}
-namespace platform::text {
-class TextField;
-}
-namespace util {
-class ExternalConfiguration;
-class GPS;
-class PermissionManager;
-class SkerrowinTracker;
-} // namespace util
-namespace hud {
-class HudSystem;
-}
-namespace item {
-class Inventory;
-class ItemLibrary;
-} // namespace item
 
 // The one object that lives for the whole run: the game's script actions, screens, trackers and web views
 // reach the engine and the game's state through Application::global. The start-up fills the fields once;

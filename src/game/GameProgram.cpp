@@ -83,7 +83,7 @@ std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
     std::vector<std::string> errors;
     auto script = platform::app::ScriptedInput::load(m_options.input, errors);
     for (const std::string& error : errors) {
-        fail("scripted input: " + error);
+        fail(formatText("scripted input: {}", error));
     }
     return errors.empty() ? script : std::nullopt;
 }
@@ -94,7 +94,7 @@ bool GameProgram::playDeviceScript(std::vector<std::string>& badLines) const {
     }
     const auto script = platform::app::DeviceScript::load(m_options.device, badLines);
     if (!script) {
-        fail("device script: " + badLines.front());
+        fail(formatText("device script: {}", badLines.front()));
         return false;
     }
     script->play();
@@ -123,7 +123,7 @@ int GameProgram::run() {
     }
     auto logFile = installLogging();
     for (const std::string& line : badDeviceLines) {
-        Monitoring::log(Criticality::warning, "device script: " + line, "init");
+        Monitoring::log(Criticality::warning, formatText("device script: {}", line), "init");
     }
     GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
@@ -161,7 +161,7 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         std::string error;
         window = platform::app::Window::open("Skerrowin", m_options.width, m_options.height, error);
         if (!window) {
-            fail("no window (" + error + "); --headless runs without one");
+            fail(formatText("no window ({}); --headless runs without one", error));
             return 1;
         }
         nativeApplication.setWindowed(true);
@@ -187,7 +187,7 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
                         formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
     if (!result.error.empty()) {
-        fail("no screenshot: " + result.error);
+        fail(formatText("no screenshot: {}", result.error));
         return 1;
     }
     return nativeApplication.exitCode().value_or(0);

@@ -1,23 +1,15 @@
 #pragma once
 
+#include "game/Fwd.h"
+#include "platform/app/Fwd.h"
 #include "platform/app/RunOptions.h"
+#include "platform/desktop/Fwd.h"
+#include "platform/display/Fwd.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-class Application;
-
-namespace platform::app {
-class ScriptedInput;
-}
-namespace platform::desktop {
-class NativeApplication;
-}
-namespace platform::display {
-class Stage;
-}
 
 // The game program, host of the application: logging to the trace and the game's log file, the game's script
 // classes, the stage with the application and its version label (`Main`), then the frames in a window or

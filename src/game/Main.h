@@ -1,15 +1,10 @@
 #pragma once
 
+#include "game/Fwd.h"
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
+
 #include <memory>
-
-class Application;
-
-namespace platform::display {
-class Stage;
-}
-namespace platform::text {
-class TextField;
-}
 
 // The game's entry: puts the one application on the stage and the version label above everything.
 class Main {

@@ -1,34 +1,19 @@
 #pragma once
 
+#include "game/hud/components/Fwd.h"
+#include "game/hud/nodes/Fwd.h"
+#include "quorvent/core/Fwd.h"
+#include "quorvent/core/node/Fwd.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/signals/ScopedConnection.h"
+#include "quorvent/standard/layer/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace quorvent::core {
-class Engine;
-namespace node {
-template <class NodeT>
-class NodeList;
-}
-} // namespace quorvent::core
-namespace quorvent::standard::layer {
-class DisplayLayerSystem;
-namespace components {
-class DisplayLayer;
-}
-} // namespace quorvent::standard::layer
-
 namespace hud {
-
-namespace components {
-class HudElement;
-}
-namespace nodes {
-struct HudNode;
-}
 
 // The HUD: the skins of the engine's HUD elements on one display layer, the later above the earlier, each
 // placed again after every resize of the layers, and every element updated once a frame.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/item/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <memory>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace item {
-
-struct Item;
 
 // The items the player carries, in the order they were added (the order the inventory screen shows).
 // An item is carried at most once; items are compared by identity. Listeners of `added` and `removed`

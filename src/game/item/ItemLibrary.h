@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/item/Fwd.h"
 #include "quorvent/tools/container/TextHash.h"
 
 #include <memory>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace item {
-
-struct Item;
 
 // Every item the running scenario has declared, one per identifier: the first declaration stays for the
 // whole run. Items are never removed.

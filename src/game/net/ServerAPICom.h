@@ -2,6 +2,7 @@
 
 #include "game/data/FileData.h"
 #include "platform/Date.h"
+#include "platform/net/Fwd.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,10 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform::net {
-class RemoteCallConnection;
-}
 
 namespace net {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "game/web/SkerrowinWebView.h"
+#include "quorvent/scripts/functionBool/Fwd.h"
 
 #include <string_view>
-
-namespace quorvent::scripts::functionBool {
-class BoolValue;
-}
 
 namespace scenarioScript {
 

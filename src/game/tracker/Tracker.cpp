@@ -75,7 +75,8 @@ void Tracker::onAutoFlushed(const nlohmann::ordered_json& data, bool success) {
     if (success && data == "Nothing to flush") {
         return;
     }
-    Monitoring::log(Criticality::info, (success ? "flush success : " : "flush failed : ") + data.dump(), "tracker");
+    Monitoring::log(Criticality::info, formatText("flush {} : {}", success ? "success" : "failed", data.dump()),
+                    "tracker");
 }
 
 void Tracker::actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId) {

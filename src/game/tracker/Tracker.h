@@ -6,16 +6,13 @@
 #include "game/tracker/type/CompletableTracker.h"
 #include "game/tracker/type/GameObjectTracker.h"
 #include "platform/MainLoop.h"
+#include "quorvent/scripts/Fwd.h"
 #include "quorvent/signals/Signal.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace quorvent::scripts {
-class ScriptValue;
-}
 
 namespace tracker {
 

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace quorvent::scripts::enums {
-class EnumTypes;
-}
+#include "quorvent/scripts/enums/Fwd.h"
 
 namespace tracker {
 

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::text {
-class TextField;
-}
 
 namespace ui {
 

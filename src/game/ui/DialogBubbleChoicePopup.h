@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/ui/other/Fwd.h"
+#include "platform/display/Fwd.h"
+#include "quorvent/gui/buttons/Fwd.h"
 #include "quorvent/gui/popUp/components/PopUp.h"
 
 #include <functional>
@@ -8,18 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::display {
-class MovieClip;
-}
-namespace quorvent::gui::buttons {
-class TextButton;
-}
-
 namespace ui {
-
-namespace other {
-class SliderBlock;
-}
 
 // The pop-up on which the player answers a question: the title above a scrollable list of answers, one
 // text button each, along the bottom of the pop-up layer. Picking an answer closes this pop-up, then

@@ -1,33 +1,20 @@
 #pragma once
 
+#include "game/dialog/Fwd.h"
+#include "game/ui/Fwd.h"
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/gui/popUp/components/PopUp.h"
+#include "quorvent/iso/Fwd.h"
 
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::events {
-class Event;
-class MouseEvent;
-} // namespace platform::events
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::iso {
-class IsoEsm;
-}
-namespace dialog {
-class DialogSequence;
-}
-
 namespace ui {
-
-class DialogBubble;
 
 // Plays a dialog line by line in a speech bubble that hangs above the speaking entity and follows it
 // on every frame while the camera moves. From 150 ms after a line shows, one tap anywhere on the

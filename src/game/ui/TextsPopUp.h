@@ -1,6 +1,12 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
+#include "platform/text/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/iso/Fwd.h"
+#include "quorvent/standard/layer/components/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,27 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform::display {
-class MovieClip;
-class Sprite;
-} // namespace platform::display
-namespace platform::events {
-class Event;
-class MouseEvent;
-} // namespace platform::events
-namespace platform::text {
-class TextField;
-}
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::iso {
-class IsoEsm;
-}
-namespace quorvent::standard::layer::components {
-class DisplayLayer;
-}
 
 namespace ui {
 

@@ -32,13 +32,11 @@ double dialIndexOf(const DialogSequenceHelper::Row& row) {
     return platform::ecma::parseInt(cell(row, dialIndexColumn));
 }
 
-bool refuse(const std::string& message, std::string_view sequenceName) {
-    Monitoring::log(Criticality::error, message, sequenceName, "script");
+// The sequence is skipped: the message says why.
+bool refuse(std::string_view message, std::string_view sequenceName) {
+    Monitoring::log(Criticality::error, formatText("{} Skipping {} dialog sequence.", message, inQuotes(sequenceName)),
+                    sequenceName, "script");
     return false;
-}
-
-std::string skipping(std::string_view sequenceName) {
-    return formatText(" Skipping {} dialog sequence.", inQuotes(sequenceName));
 }
 
 } // namespace
@@ -54,35 +52,32 @@ bool DialogSequenceHelper::checkTextValuesValidity(const quorvent::scripts::func
                                                    const quorvent::scripts::functionText::TextValue& to,
                                                    std::string_view sequenceName) {
     if (from.getTextFileName() != to.getTextFileName()) {
-        return refuse("From and To TextValues must use the same file." + skipping(sequenceName), sequenceName);
+        return refuse("From and To TextValues must use the same file.", sequenceName);
     }
     const auto fromRow = from.getValue().asRecord();
     const auto toRow = to.getValue().asRecord();
     // A table that is not loaded gives no row to check.
     if (fromRow == nullptr || toRow == nullptr) {
-        return refuse("From and To TextValues must both have a row." + skipping(sequenceName), sequenceName);
+        return refuse("From and To TextValues must both have a row.", sequenceName);
     }
     const std::string sequenceId = cell(*fromRow, sequenceIdColumn);
     if (!sequenceId.empty() && sequenceId != cell(*toRow, sequenceIdColumn)) {
-        return refuse("From and To TextValues must have the same sequenceId." + skipping(sequenceName), sequenceName);
+        return refuse("From and To TextValues must have the same sequenceId.", sequenceName);
     }
     const double first = dialIndexOf(*fromRow);
     if (std::isnan(first)) {
         return refuse(
-            formatText("From dialIndex {} is not a valid dialog index.", inQuotes(cell(*fromRow, dialIndexColumn))) +
-                skipping(sequenceName),
+            formatText("From dialIndex {} is not a valid dialog index.", inQuotes(cell(*fromRow, dialIndexColumn))),
             sequenceName);
     }
     const double second = dialIndexOf(*toRow);
     if (std::isnan(second)) {
         return refuse(
-            formatText("To dialIndex {} is not a valid dialog index.", inQuotes(cell(*toRow, dialIndexColumn))) +
-                skipping(sequenceName),
+            formatText("To dialIndex {} is not a valid dialog index.", inQuotes(cell(*toRow, dialIndexColumn))),
             sequenceName);
     }
     if (first > second) {
-        return refuse(formatText("From dialIndex \"{}\" is bigger than To dialIndex \"{}\".", first, second) +
-                          skipping(sequenceName),
+        return refuse(formatText("From dialIndex \"{}\" is bigger than To dialIndex \"{}\".", first, second),
                       sequenceName);
     }
     return true;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "quorvent/scripts/ScriptValue.h"
+#include "quorvent/scripts/functionText/Fwd.h"
 
 #include <cstdint>
 #include <string_view>
-
-namespace quorvent::scripts::functionText {
-class TextValue;
-}
 
 namespace util {
 

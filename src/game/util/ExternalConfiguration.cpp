@@ -67,24 +67,25 @@ void ExternalConfiguration::onParamChecked(std::optional<Params> params) {
     urlParams = std::move(*params);
     if (const auto callback = urlParams.find("callback"); callback != urlParams.end()) {
         loadNamed(true,
-                  "url param - callback : " + maskedAddress(callback->second) +
-                      ".\nscenar and externs parameters will be ignored.",
+                  formatText("url param - callback : {}.\nscenar and externs parameters will be ignored.",
+                             maskedAddress(callback->second)),
                   callback->second);
         return;
     }
     if (const auto scenar = urlParams.find("scenar"); scenar != urlParams.end()) {
-        Monitoring::log(Criticality::info, "url param - scenar : " + maskedAddress(scenar->second), "url-param");
+        Monitoring::log(Criticality::info, formatText("url param - scenar : {}", maskedAddress(scenar->second)),
+                        "url-param");
         setScenarioUrl(scenar->second);
     }
     if (const auto externs = urlParams.find("externs"); externs != urlParams.end()) {
-        loadNamed(false, "url param - externs : " + maskedAddress(externs->second), externs->second);
+        loadNamed(false, formatText("url param - externs : {}", maskedAddress(externs->second)), externs->second);
         return;
     }
     const auto* parameters = Parameters::global();
     if (const auto file = parameters != nullptr ? parameters->getValue("external-file") : std::nullopt) {
         loadNamed(false,
-                  "url param externs not found, using default config external-file (" + maskedAddress(*file) +
-                      ") as externs file.",
+                  formatText("url param externs not found, using default config external-file ({}) as externs file.",
+                             maskedAddress(*file)),
                   *file);
         return;
     }

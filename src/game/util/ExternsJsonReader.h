@@ -1,15 +1,11 @@
 #pragma once
 
+#include "game/scenarioScript/poi/Fwd.h"
+#include "quorvent/scripts/Fwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
-
-namespace quorvent::scripts {
-class ScriptsGlobalVars;
-}
-namespace scenarioScript::poi {
-class ListOfPOIValue;
-}
 
 namespace util {
 

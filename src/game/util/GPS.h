@@ -1,19 +1,12 @@
 #pragma once
 
 #include "game/util/GPSData.h"
+#include "platform/events/Fwd.h"
+#include "platform/sensors/Fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace platform::events {
-class GeolocationEvent;
-class PermissionEvent;
-class StatusEvent;
-} // namespace platform::events
-namespace platform::sensors {
-class Geolocation;
-}
 
 namespace util {
 

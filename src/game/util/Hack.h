@@ -1,11 +1,9 @@
 #pragma once
 
+#include "quorvent/tools/math/Fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace quorvent::tools::math {
-class Point;
-}
 
 namespace util {
 

@@ -78,8 +78,9 @@ void LaunchingParam::checkMobileParam() {
 
 void LaunchingParam::onInvoke(InvokeEvent& event) {
     stopListening(&LaunchingParam::onInvoke);
-    Monitoring::log(Criticality::verbose, "first invoke, reason : " + event.reason() + ", arguments : " + joined(event),
-                    "param", "invoke");
+    Monitoring::log(Criticality::verbose,
+                    formatText("first invoke, reason : {}, arguments : {}", event.reason(), joined(event)), "param",
+                    "invoke");
     const auto params = event.arguments().empty() ? std::nullopt : paramsOf(event.arguments().front());
     if (m_paramCheckedCB) {
         m_paramCheckedCB(params);
@@ -89,8 +90,8 @@ void LaunchingParam::onInvoke(InvokeEvent& event) {
 }
 
 void LaunchingParam::onOtherInvoke(InvokeEvent& event) {
-    Monitoring::log(Criticality::verbose, "invoke, reason : " + event.reason() + ", args : " + joined(event), "param",
-                    "invoke");
+    Monitoring::log(Criticality::verbose, formatText("invoke, reason : {}, args : {}", event.reason(), joined(event)),
+                    "param", "invoke");
     if (event.reason() == platform::desktop::InvokeEventReason::OPEN_URL &&
         timerSeconds() - m_firstInvokeStamp > relaunchDelay) {
         showRelaunchPopUp();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Fwd.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 
 #include <cmath>
@@ -10,13 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::desktop {
-class NativeApplication;
-}
-namespace platform::events {
-class InvokeEvent;
-}
 
 namespace util {
 

@@ -2,17 +2,12 @@
 
 #include "platform/PermissionStatus.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/Fwd.h"
+#include "platform/filesystem/Fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
-
-namespace platform::events {
-class PermissionEvent;
-}
-namespace platform::filesystem {
-class FilePermissionRequest;
-}
 
 namespace util {
 

@@ -1,11 +1,7 @@
 #pragma once
 
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::tools::math {
-class Point;
-}
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/tools/math/Fwd.h"
 
 namespace util {
 

@@ -80,7 +80,7 @@ void SkerrowinTracker::logged(const Callback& callback, const nlohmann::ordered_
         }
         return;
     }
-    Monitoring::log(Criticality::debug, "Tracker - Login OK : " + data.dump(), "tracker");
+    Monitoring::log(Criticality::debug, formatText("Tracker - Login OK : {}", data.dump()), "tracker");
     if (Application::global != nullptr) {
         Application::global->trackerUser = data.dump();
     }

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "quorvent/scripts/Fwd.h"
+
 #include <optional>
 #include <string>
-
-namespace quorvent::scripts {
-class ScriptValue;
-}
 
 namespace util {
 

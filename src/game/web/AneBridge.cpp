@@ -1,5 +1,6 @@
 #include "game/web/AneBridge.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -7,6 +8,7 @@
 
 namespace web {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -38,7 +40,7 @@ void AneBridge::dispose() {
 void AneBridge::OnQRCodeScanned(const std::string&) {}
 
 void AneBridge::OnBeaconNamesScanned(const std::string& data) {
-    Monitoring::log(Criticality::info, "beacon : " + data, "webview");
+    Monitoring::log(Criticality::info, formatText("beacon : {}", data), "webview");
     if (m_beaconScanned) {
         m_beaconScanned(data);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/web/Fwd.h"
 #include "game/web/WebView.h"
 #include "platform/MainLoop.h"
 
@@ -11,8 +12,6 @@
 #include <string_view>
 
 namespace web {
-
-class AneBridge;
 
 // The game's full-screen page: shows a page of the learning platform over the game, holds the engine's
 // systems still while it is up (SystemsPause), answers the page's requests for the player's location, and

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <vector>
+#include "quorvent/core/Fwd.h"
+#include "quorvent/core/system/Fwd.h"
 
-namespace quorvent::core {
-class Engine;
-}
-namespace quorvent::core::system {
-class System;
-}
+#include <vector>
 
 namespace web {
 

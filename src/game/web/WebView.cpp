@@ -48,7 +48,8 @@ WebView::WebView(std::shared_ptr<impl::IWebViewImpl> impl, CloseFunction onEnded
 }
 
 void WebView::showURL(const std::string& url, Parameters parameters, bool addOrigin, bool noRandom) {
-    Monitoring::log(Criticality::verbose, "WebView base url : " + platform::net::maskedAddress(url), "webview");
+    Monitoring::log(Criticality::verbose, formatText("WebView base url : {}", platform::net::maskedAddress(url)),
+                    "webview");
     if (addOrigin) {
         parameters["openedFrom"] = m_openedFrom;
         parameters["device"] = m_device;
@@ -60,7 +61,8 @@ void WebView::showURL(const std::string& url, Parameters parameters, bool addOri
         parameters["accessToken"] = *token;
     }
     const std::string finalUrl = buildURL(url, parameters);
-    Monitoring::log(Criticality::verbose, "WebView final url : " + platform::net::maskedAddress(finalUrl), "webview");
+    Monitoring::log(Criticality::verbose, formatText("WebView final url : {}", platform::net::maskedAddress(finalUrl)),
+                    "webview");
     if (m_impl) {
         m_impl->showURL(finalUrl);
     }

@@ -27,7 +27,7 @@ std::optional<int> ProgramLaunch::begin(const RunOptions& options, std::string& 
     }
     if (held) {
         if (!desktop::RelaunchClient::handOver(*folder, m_name, options.address, error)) {
-            message = "this launch cannot reach the running game: " + error;
+            message = ecma::formatText("this launch cannot reach the running game: {}", error);
             return 1;
         }
         message = "the running game takes this launch";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/app/Fwd.h"
 #include "platform/app/InputEvent.h"
 #include "platform/app/KeyInput.h"
 #include "platform/app/PointerInput.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace platform::app {
-
-class Window;
 
 // Runs the stage's frames on its loop, paced by Clock::current() at the stage's frame rate (a virtual
 // clock jumps from frame to frame). Before each frame it hands the window's and the script's input to the

@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/MainLoop.h"
+#include "platform/desktop/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 
 #include <chrono>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace platform::desktop {
-
-class NativeApplication;
 
 // The door through which a later launch of a player's game reaches the game already running: a local socket
 // in the player's own runtime folder, held by the first launch for as long as it runs. A lock file beside it

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Fwd.h"
 #include "platform/display/PixelSnapping.h"
 
 #include <memory>
 
 namespace platform::display {
-
-class BitmapData;
 
 // Shows a BitmapData that it shares with whoever else holds it.
 class Bitmap : public DisplayObject {

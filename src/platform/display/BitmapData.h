@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/BitmapDataChannel.h"
+#include "platform/display/Fwd.h"
 #include "platform/filters/Fwd.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
@@ -17,9 +18,6 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef union pixman_image pixman_image_t;
 
 namespace platform::display {
-
-class DisplayObject;
-class RenderContext;
 
 // A rectangle of 32-bit pixels, stored premultiplied (cairo's ARGB32), shared by std::shared_ptr.
 // Colours going in and out are un-premultiplied 0xAARRGGBB. An opaque bitmap keeps every alpha at 0xFF.

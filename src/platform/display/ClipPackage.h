@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -8,9 +10,6 @@
 #include <vector>
 
 namespace platform::display {
-
-class BitmapData;
-class MovieClip;
 
 // Our stand-in for a compiled movie clip: PNG images plus a manifest "clip.json" that lists the
 // frames and what each shows: images, and clips of their own frames nested in them (see the design

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/filters/Fwd.h"
 #include "platform/geom/ColorTransform.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace platform::display {
-
-class DisplayObjectContainer;
-class RenderContext;
 
 // A node of the display tree, always held by std::shared_ptr; the parent keeps its children, a child
 // points back to its parent. Each object has a content space (where its drawing and children live);

@@ -10,6 +10,7 @@ class DisplayObjectContainer;
 class Graphics;
 class InteractiveObject;
 class MovieClip;
+class RenderContext;
 class Shape;
 class Sprite;
 class Stage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/display/LineStyle.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -12,8 +13,6 @@
 typedef struct _cairo cairo_t;
 
 namespace platform::display {
-
-class RenderContext;
 
 // Vector drawing of a Sprite or a Shape, kept as a list of fills and strokes and drawn with cairo.
 // A fill runs from beginFill to endFill (or the next beginFill) and closes itself; strokes drawn while

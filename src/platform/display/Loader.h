@@ -2,6 +2,7 @@
 
 #include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
+#include "platform/display/Fwd.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/utils/ByteArray.h"
 
@@ -9,8 +10,6 @@
 #include <memory>
 
 namespace platform::display {
-
-class BitmapData;
 
 // Turns the bytes of a PNG, JPEG or GIF file into a bitmap. The decoding happens in the gap between frames,
 // never inside loadBytes(); then exactly one of complete (content() holds the image) or ioError

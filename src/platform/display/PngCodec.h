@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace platform::display {
-
-class BitmapData;
 
 // PNG files to and from transparent bitmaps, with libpng.
 class PngCodec {

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Fwd.h"
 
 #include <memory>
 
 namespace platform::display {
-
-class BitmapData;
-class DisplayObject;
-class RenderContext;
 
 // Paints a display tree with cairo: transforms, alpha and colour transforms, visibility, scroll
 // rectangles, masks and filters. Objects with filters or a mask are painted into a layer in device

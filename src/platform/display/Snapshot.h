@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace platform::display {
-
-class BitmapData;
-class DisplayObject;
 
 // A picture of a display object drawn as the root of its own tree (as BitmapData::draw does), for
 // headless screenshots and tests. Coordinates are the object's frame space: its content space after

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Fwd.h"
 #include "platform/display/RasterCache.h"
 #include "platform/geom/Point.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace platform::display {
-
-class SvgArt;
 
 // One element of a vector picture as a display object, the picture's point `origin` at the object's
 // origin. The element is turned into pixels once for each scale and rotation it is shown at and

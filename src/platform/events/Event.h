@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/events/EventPhase.h"
+#include "platform/events/Fwd.h"
 
 #include <string>
 #include <string_view>
 
 namespace platform::events {
-
-class EventDispatcher;
 
 // Something that happened, sent by an EventDispatcher to its listeners. Listeners receive it by reference
 // and may stop its propagation; target, currentTarget and phase are set by the dispatch.

@@ -4,7 +4,9 @@
 namespace platform::events {
 class ErrorEvent;
 class Event;
+class EventDispatcher;
 class GeolocationEvent;
+class InvokeEvent;
 class KeyboardEvent;
 class LocationChangeEvent;
 class MouseEvent;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/filters/BitmapFilter.h"
+#include "platform/filters/Fwd.h"
 
 #include <cstdint>
 
 namespace platform::filters {
-
-class AlphaShadow;
 
 // The object's shadow, blurred and moved by distance along angle (degrees, 0 = right, 90 = down).
 class DropShadowFilter : public BitmapFilter {

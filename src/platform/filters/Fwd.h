@@ -2,6 +2,7 @@
 
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::filters {
+class AlphaShadow;
 class BitmapFilter;
 class GlowFilter;
 } // namespace platform::filters

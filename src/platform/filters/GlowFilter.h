@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/filters/BitmapFilter.h"
+#include "platform/filters/Fwd.h"
 
 #include <cstdint>
 
 namespace platform::filters {
-
-class AlphaShadow;
 
 // A soft halo of one colour around (or, inner, inside) the object's shape; knockout hides the object
 // and keeps only the glow.

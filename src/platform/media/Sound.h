@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/Fwd.h"
 #include "platform/media/SoundTransform.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 struct Mix_Chunk;
 
 namespace platform::media {
-
-class SoundChannel;
 
 // A decoded sound, ready to be played any number of times at once.
 class Sound {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/media/Fwd.h"
 #include "platform/media/SoundTransform.h"
 
 #include <memory>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace platform::media {
-
-class SoundChannel;
 
 // What acts on every sound at once: the global transform and stopping everything. It also keeps each playing
 // channel alive and watched from the main loop until its end has been delivered or it was stopped.

@@ -3,5 +3,6 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::net {
 class RemoteCallConnection;
+class URLLoader;
 class XMLSocket;
 } // namespace platform::net

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/net/Fwd.h"
 #include "platform/net/RemoteCallOptions.h"
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace platform::net {
-
-class URLLoader;
 
 // A client of remote objects over HTTP. Each call is one POST of the JSON text
 //     {"object": "<object>", "method": "<method>", "arguments": [...]}

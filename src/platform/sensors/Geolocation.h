@@ -4,13 +4,12 @@
 #include "platform/MainLoop.h"
 #include "platform/PermissionStatus.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/sensors/Fwd.h"
 #include "platform/utils/Timer.h"
 
 #include <memory>
 
 namespace platform::sensors {
-
-class LocationSource;
 
 // The device's position, from the installed LocationSource (the desktop's location service unless a test or
 // a device script installs another). Every requested update interval it sends update (a GeolocationEvent with

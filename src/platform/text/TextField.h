@@ -3,6 +3,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/RasterCache.h"
 #include "platform/events/Fwd.h"
+#include "platform/text/Fwd.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFieldType.h"
@@ -14,8 +15,6 @@
 #include <string_view>
 
 namespace platform::text {
-
-class TextLayout;
 
 // A box of styled text laid out with pango. The text sits 2 pixels inside the box on every side and
 // is clipped to it. Alignment is taken for the whole field from its first run. Text goes in as UTF-8;

@@ -6,6 +6,7 @@
 #include "quorvent/assets/AssetValue.h"
 #include "quorvent/assets/AssetsLibrary.h"
 #include "quorvent/assets/AssetsType.h"
+#include "quorvent/assets/Fwd.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/tools/container/ClassKey.h"
@@ -20,10 +21,6 @@
 #include <string_view>
 
 namespace quorvent::assets {
-
-class SoundData;
-class SwfData;
-class ZipData;
 
 // Everything loaded, by name: one library per asset type, libraries of the caller's own per class,
 // and the names whose loading failed with the reason. The libraries are independent of each other and

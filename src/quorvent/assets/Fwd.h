@@ -4,5 +4,7 @@
 namespace quorvent::assets {
 class Assets;
 class ExtractionBudget;
+class SoundData;
+class SwfData;
 class ZipData;
 } // namespace quorvent::assets

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "quorvent/monitoring/PosInfos.h"
+#include "quorvent/monitoring/impl/Fwd.h"
 
 #include <memory>
 #include <string_view>
 
 namespace quorvent::monitoring {
-
-namespace impl {
-class BaseMonitoring;
-}
 
 // The program's one way to log: Monitoring::log(Criticality::warning, "text", "area"). The call site's
 // position fills itself in. Nothing is kept before init: entries logged earlier are lost.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/scripts/Fwd.h"
 #include "quorvent/scripts/enums/EnumVal.h"
 
 #include <pugixml.hpp>
@@ -10,8 +11,6 @@
 #include <string_view>
 
 namespace quorvent::scripts {
-
-class ScriptLogController;
 
 // The enum values a project declares, found by id or by name.
 class ScriptEnums {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/scripts/Fwd.h"
+#include "quorvent/scripts/actions/Fwd.h"
 #include "quorvent/scripts/enums/EnumMember.h"
 #include "quorvent/tools/math/Point.h"
 
@@ -15,11 +17,6 @@
 #include <vector>
 
 namespace quorvent::scripts {
-
-class Component;
-namespace actions {
-class Action;
-}
 
 // A value handed to or answered by a script object: null, a truth value, a number, a text, an action, a
 // value function, an array of values, a point, an enumeration member, a record (named values) or a

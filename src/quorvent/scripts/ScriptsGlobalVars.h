@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvent/scripts/Component.h"
+#include "quorvent/scripts/Fwd.h"
 #include "quorvent/scripts/GlobalVarData.h"
 #include "quorvent/scripts/ScriptValue.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace quorvent::scripts {
-
-class ScriptLogController;
 
 // The values a project declares for all its modules, in file order: made from the value classes the
 // file names, found by id or by name (the first entry wins).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/signals/Fwd.h"
 #include "quorvent/signals/Listener.h"
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <utility>
 
 namespace quorvent::signals {
-
-template <class... Args>
-class Signal;
 
 // One registration on a signal. A set parameter replaces the dispatched value in its position.
 template <class... Args>

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "quorvent/standard/layer/utils/Fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class DisplayObjectContainer;
-class Sprite;
-} // namespace platform::display
-namespace quorvent::standard::layer::utils {
-class Anchor;
-}
 
 namespace hud::components {
 

@@ -1,10 +1,12 @@
 #include "game/scenarioScript/mixed/ConvertToListOfPOI.h"
 
+#include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 namespace scenarioScript::mixed {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -21,8 +23,8 @@ void ConvertToListOfPOI::executeSpecific() {
             out.setEndUrl(source->getEndUrl());
         } else {
             Monitoring::log(Criticality::error,
-                            "There's no ListOfPOI in the ListOrGame value (id : " + mixed.getNodeId().value_or("null") +
-                                "), skipping.",
+                            formatText("There's no ListOfPOI in the ListOrGame value (id : {}), skipping.",
+                                       mixed.getNodeId().value_or("null")),
                             "script");
         }
     }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "game/scenarioScript/mixed/Fwd.h"
 #include "quorvent/scripts/functionBool/BoolFunction.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace scenarioScript::mixed {
-
-class ListOrGameValue;
 
 // Whether a mixed value holds a list of points of interest (false for a mini-game or nothing).
 class IsAListOfPOI : public quorvent::scripts::functionBool::BoolFunction {

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "game/scenarioScript/minigame/Fwd.h"
+#include "game/scenarioScript/poi/Fwd.h"
 #include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/ScriptValue.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace scenarioScript::minigame {
-class MiniGameValue;
-}
-namespace scenarioScript::poi {
-class ListOfPOIValue;
-}
 
 namespace scenarioScript::mixed {
 

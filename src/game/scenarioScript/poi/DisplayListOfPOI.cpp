@@ -108,7 +108,8 @@ void DisplayListOfPOI::onClose(const web::SkerrowinWebView::Result& result) {
         showNextListElement();
         return;
     } else {
-        Monitoring::log(Criticality::debug, "success parameter is returned by webpage : " + *success, "webview");
+        Monitoring::log(Criticality::debug, formatText("success parameter is returned by webpage : {}", *success),
+                        "webview");
         if (!PageSuccess::isSuccess(*success)) {
             showNextListElement();
             return;

@@ -1,6 +1,7 @@
 #include "game/scenarioScript/poi/DisplayPOI.h"
 
 #include "game/scenarioScript/PageSuccess.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -10,6 +11,7 @@
 
 namespace scenarioScript::poi {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -32,7 +34,8 @@ void DisplayPOI::createView() {
     if (const auto& stage = input<1>()) {
         parameters["stage"] = platform::ecma::numberToString(stage->toInt());
     }
-    Monitoring::log(Criticality::info, "Showing POI, url : " + platform::net::maskedAddress(address), "webview");
+    Monitoring::log(Criticality::info, formatText("Showing POI, url : {}", platform::net::maskedAddress(address)),
+                    "webview");
     m_webView->showUrl(address, std::move(parameters));
 }
 

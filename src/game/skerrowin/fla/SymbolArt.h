@@ -1,20 +1,13 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
 #include "platform/geom/Point.h"
+#include "platform/text/Fwd.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::display {
-class DisplayObject;
-class MovieClip;
-class SvgArt;
-} // namespace platform::display
-namespace platform::text {
-class TextField;
-}
 
 namespace skerrowin::fla {
 

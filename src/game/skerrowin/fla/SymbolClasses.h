@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
+#include "quorvent/tools/factory/Fwd.h"
 
-namespace quorvent::tools::factory {
-class ClassRegistry;
-}
+#include <string>
 
 namespace skerrowin::fla {
 

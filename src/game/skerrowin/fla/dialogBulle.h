@@ -1,12 +1,9 @@
 #pragma once
 
 #include "platform/display/MovieClip.h"
+#include "platform/text/Fwd.h"
 
 #include <memory>
-
-namespace platform::text {
-class TextField;
-}
 
 namespace skerrowin::fla {
 

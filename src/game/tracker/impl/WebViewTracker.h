@@ -2,18 +2,13 @@
 
 #include "game/tracker/impl/TrackerImpl.h"
 #include "platform/MainLoop.h"
+#include "platform/events/Fwd.h"
 #include "platform/media/StageWebView.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace platform::events {
-class ErrorEvent;
-class Event;
-class LocationChangeEvent;
-} // namespace platform::events
 
 namespace tracker::impl {
 

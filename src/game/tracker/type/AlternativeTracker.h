@@ -1,16 +1,11 @@
 #pragma once
 
+#include "game/tracker/Fwd.h"
 #include "game/tracker/type/Alternative.h"
+#include "quorvent/scripts/Fwd.h"
 
 #include <optional>
 #include <string_view>
-
-namespace quorvent::scripts {
-class ScriptValue;
-}
-namespace tracker {
-class Tracker;
-}
 
 namespace tracker::type {
 

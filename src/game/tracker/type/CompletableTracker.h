@@ -1,13 +1,10 @@
 #pragma once
 
+#include "game/tracker/Fwd.h"
 #include "game/tracker/type/Completable.h"
 
 #include <optional>
 #include <string_view>
-
-namespace tracker {
-class Tracker;
-}
 
 namespace tracker::type {
 

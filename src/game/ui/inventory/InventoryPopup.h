@@ -1,28 +1,16 @@
 #pragma once
 
+#include "game/item/Fwd.h"
+#include "game/ui/inventory/Fwd.h"
+#include "game/ui/other/Fwd.h"
+#include "platform/display/Fwd.h"
+#include "quorvent/gui/buttons/Fwd.h"
 #include "quorvent/gui/popUp/components/PopUp.h"
 
 #include <memory>
 #include <vector>
 
-namespace platform::display {
-class MovieClip;
-}
-namespace quorvent::gui::buttons {
-class MobileButton;
-class TextButton;
-} // namespace quorvent::gui::buttons
-namespace item {
-class Inventory;
-struct Item;
-} // namespace item
-namespace ui::other {
-class SliderBlock;
-}
-
 namespace ui::inventory {
-
-class ItemDisplay;
 
 // The pop-up of the items the player carries: a scrolling column with one button per item, in the
 // inventory's order, beside the display of the item picked, and a close button; a 750 × 400 box centred

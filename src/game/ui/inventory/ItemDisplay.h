@@ -1,24 +1,15 @@
 #pragma once
 
+#include "game/item/Fwd.h"
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/signals/ScopedConnection.h"
 
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::text {
-class TextField;
-}
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace item {
-struct Item;
-}
 
 namespace ui::inventory {
 

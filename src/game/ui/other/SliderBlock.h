@@ -1,25 +1,17 @@
 #pragma once
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Fwd.h"
+#include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
+#include "platform/text/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::events {
-class Event;
-class MouseEvent;
-} // namespace platform::events
-namespace platform::text {
-class TextField;
-}
 
 namespace ui::other {
 

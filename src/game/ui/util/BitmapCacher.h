@@ -1,9 +1,6 @@
 #pragma once
 
-namespace platform::display {
-class Bitmap;
-class DisplayObject;
-} // namespace platform::display
+#include "platform/display/Fwd.h"
 
 namespace ui::util {
 

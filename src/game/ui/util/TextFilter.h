@@ -1,8 +1,6 @@
 #pragma once
 
-namespace platform::display {
-class DisplayObject;
-}
+#include "platform/display/Fwd.h"
 
 namespace ui::util {
 

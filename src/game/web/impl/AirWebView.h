@@ -3,20 +3,13 @@
 #include "game/web/impl/IWebViewImpl.h"
 #include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
+#include "platform/events/Fwd.h"
+#include "platform/media/Fwd.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace platform::events {
-class ErrorEvent;
-class Event;
-class LocationChangeEvent;
-} // namespace platform::events
-namespace platform::media {
-class StageWebView;
-}
 
 namespace web::impl {
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/amf/Amf3Value.h"
+#include "quorvent/assets/storage/Fwd.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quorvent::assets::storage {
-
-class StorageHashManager;
 
 // The device cache: one value (text or bytes) per relative path. Paths that are empty, absolute, climb with
 // "..", hold a backslash or ':' or lead out of the cache through a link are refused by every operation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/amf/Amf3Value.h"
+#include "quorvent/assets/storage/Fwd.h"
 #include "quorvent/standard/file/csv/DataCsv.h"
 #include "quorvent/standard/file/csv/ParserCsv.h"
 #include "quorvent/standard/file/text/Fwd.h"
@@ -14,8 +15,6 @@
 #include <string_view>
 
 namespace quorvent::assets::storage {
-
-class IStorageProtocol;
 
 // An index of the device cache: for each cached path, the MD5 of what was stored there (32 lower-case hex
 // digits, of the UTF-8 text or of the bytes). Kept in memory and, through the cache, in one file beside it

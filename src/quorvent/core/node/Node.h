@@ -1,11 +1,9 @@
 #pragma once
 
 #include "quorvent/core/entity/Fwd.h"
+#include "quorvent/core/node/Fwd.h"
 
 namespace quorvent::core::node {
-
-template <class NodeT>
-class NodeDescription;
 
 // Base of every node class: a typed view of one entity, one observing pointer per component it views.
 // A node class names its fields once, in a static describe():

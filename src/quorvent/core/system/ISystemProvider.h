@@ -1,11 +1,11 @@
 #pragma once
 
+#include "quorvent/core/system/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace quorvent::core::system {
-
-class System;
 
 // Names a system, the priority it should run at, and an identity shared by providers of the same system.
 class ISystemProvider {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/display/Fwd.h"
+#include "quorvent/display/img/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace quorvent::display::img {
-
-class ImageFilters;
 
 // What is drawn for an entity or held as one frame of a model. Image coordinates are pixels from the
 // image's top-left corner; a scale of 1 is the image's own size.

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "quorvent/gui/stats/Fwd.h"
 
 #include <memory>
 #include <vector>
 
 namespace quorvent::gui::stats {
-
-class StatSampleUI;
 
 // Graphs stacked top to bottom, each directly under the previous one.
 class StatsContainer : public platform::display::Sprite {

@@ -2,6 +2,7 @@
 
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/iso/composition/utils/Fwd.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/ModelType.h"
 #include "quorvent/tools/container/Pool.h"
 
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace quorvent::iso::model {
-
-class ModelData;
-class ModelLibrary;
 
 // Gives an entity the components that show and animate a model of the library: a Display for every
 // kind; for a frame model an Animated; for a composed model a composed animation stored under Animated

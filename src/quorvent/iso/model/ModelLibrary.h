@@ -7,6 +7,7 @@
 #include "quorvent/iso/composition/utils/layer/ZLayer.h"
 #include "quorvent/iso/composition/utils/zmap/ZMap.h"
 #include "quorvent/iso/model/CompModelContainer.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/IsoAssetModel.h"
 #include "quorvent/tools/assets/WithOffset.h"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace quorvent::iso::model {
-
-class ModelData;
 
 // The store of everything a loaded model consists of, by model id. A composed model's sprite-sheet
 // managers are kept under id + "-" + element name, a simple model's under its id. Setting a key again

@@ -2,6 +2,7 @@
 
 #include "quorvent/assets/Fwd.h"
 #include "quorvent/assets/factory/Fwd.h"
+#include "quorvent/iso/model/Fwd.h"
 #include "quorvent/iso/model/ModelXmlData.h"
 #include "quorvent/iso/model/descriptor/Fwd.h"
 
@@ -12,8 +13,6 @@
 #include <utility>
 
 namespace quorvent::iso::model {
-
-class ModelLibrary;
 
 // Starts the loading of declared models: the resource (archive, clip library or bitmap) and, for an
 // archive, a descriptor file of its own are loaded, then the parser of the resource kind puts the model

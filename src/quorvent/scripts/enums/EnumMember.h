@@ -1,12 +1,12 @@
 #pragma once
 
+#include "quorvent/scripts/enums/Fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace quorvent::scripts::enums {
-
-class EnumType;
 
 // One value of an enumeration type: its index in the type and its tag. Members of the same type and
 // index are equal.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "quorvent/scripts/log/Fwd.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace quorvent::scripts::log {
-
-class SeNodeLogData;
 
 // The execution-log callback: takes one step's record, which it may read only during the call, and
 // answers whether it logged it; no answer counts as a failure.

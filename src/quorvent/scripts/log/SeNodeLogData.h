@@ -1,12 +1,12 @@
 #pragma once
 
+#include "quorvent/scripts/log/Fwd.h"
+
 #include <map>
 #include <optional>
 #include <string>
 
 namespace quorvent::scripts::log {
-
-class IScriptLoggable;
 
 // The record of one logged step of a script object. `loggable` is a view of the object, valid while the
 // callback that receives the record runs.

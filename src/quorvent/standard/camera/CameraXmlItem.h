@@ -1,10 +1,10 @@
 #pragma once
 
+#include "quorvent/standard/camera/Fwd.h"
+
 #include <pugixml.hpp>
 
 namespace quorvent::standard::camera {
-
-class Camera;
 
 // The camera as a scene-file item of genre "Camera": centre, view size, limits, zoom and zoom limits,
 // one child element each, numbers in the runtime's text form.

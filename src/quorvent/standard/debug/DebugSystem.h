@@ -6,6 +6,8 @@
 #include "quorvent/core/node/Fwd.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/gui/debug/Fwd.h"
+#include "quorvent/standard/debug/nodes/Fwd.h"
+#include "quorvent/standard/debug/utils/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +17,6 @@
 #include <vector>
 
 namespace quorvent::standard::debug {
-
-namespace nodes {
-struct DebugNode;
-}
-namespace utils {
-class DebugCollector;
-class DebugCollectorUI;
-} // namespace utils
 
 // A key-driven debug mode for an engine: the active key ("D") switches it on and off; while it is on the
 // help key ("H") writes the list of debug keys, the dump key ("NUMPAD_SUBTRACT") the usage statistics, and

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "quorvent/tools/math/Fwd.h"
 #include "quorvent/tools/math/Point.h"
 
 #include <string>
 
 namespace quorvent::tools::math {
-
-class Projection;
 
 // The engine's 3D scene point: x across the scene, y into it, z the height above the ground. Holds the
 // isometric conversions, by a scene's projection, to and from its top view and side ("ortho") view.

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "game/hud/components/HudElement.h"
+#include "platform/display/Fwd.h"
+#include "platform/text/Fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace platform::text {
-class TextField;
-}
 
 namespace hud::components::impl {
 

@@ -1,28 +1,16 @@
 #pragma once
 
 #include "game/hud/components/HudElement.h"
+#include "game/item/Fwd.h"
+#include "game/ui/inventory/Fwd.h"
+#include "platform/display/Fwd.h"
+#include "quorvent/gui/buttons/Fwd.h"
+#include "quorvent/gui/popUp/Fwd.h"
 #include "quorvent/signals/ScopedConnection.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform::display {
-class MovieClip;
-}
-namespace quorvent::gui::buttons {
-class MobileButton;
-}
-namespace quorvent::gui::popUp {
-class PopUpSystem;
-}
-namespace item {
-class Inventory;
-struct Item;
-} // namespace item
-namespace ui::inventory {
-class InventoryPopup;
-}
 
 namespace hud::components::impl {
 

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "platform/events/WatchedPtr.h"
+#include "quorvent/gui/popUp/Fwd.h"
+#include "quorvent/scripts/actions/Fwd.h"
 
 #include <cstddef>
 #include <functional>
 #include <string_view>
-
-namespace quorvent::gui::popUp {
-class PopUpSystem;
-}
-namespace quorvent::scripts::actions {
-class Action;
-}
 
 namespace scenarioScript::action::dialog {
 

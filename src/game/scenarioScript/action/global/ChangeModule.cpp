@@ -1,6 +1,7 @@
 #include "game/scenarioScript/action/global/ChangeModule.h"
 
 #include "game/Application.h"
+#include "platform/ecma/FormatText.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -9,6 +10,7 @@
 
 namespace scenarioScript::action::global {
 
+using platform::ecma::formatText;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -27,7 +29,8 @@ void ChangeModule::executeSpecific() {
 }
 
 void ChangeModule::onReady(const std::string& moduleName) {
-    Monitoring::log(Criticality::info, "Script module ready : " + moduleName + ". Call trigger start.", "popup");
+    Monitoring::log(Criticality::info, formatText("Script module ready : {}. Call trigger start.", moduleName),
+                    "popup");
     if (auto* project = Application::global->skerrowinEngine->scriptSystem->getCurrentProject()) {
         project->startModule();
     }
@@ -35,7 +38,8 @@ void ChangeModule::onReady(const std::string& moduleName) {
 }
 
 void ChangeModule::onFailed(const std::string& moduleName, const std::string& reason) {
-    Monitoring::log(Criticality::error, "Script module failed : " + moduleName + " reason : " + reason, "popup");
+    Monitoring::log(Criticality::error, formatText("Script module failed : {} reason : {}", moduleName, reason),
+                    "popup");
     completed.dispatch();
 }
 

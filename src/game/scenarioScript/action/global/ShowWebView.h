@@ -2,15 +2,12 @@
 
 #include "game/scenarioScript/WebPageAction.h"
 #include "game/web/WebView.h"
+#include "platform/net/Fwd.h"
 #include "quorvent/scripts/functionString/StringValue.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform::net {
-class URLLoader;
-}
 
 namespace scenarioScript::action::global {
 

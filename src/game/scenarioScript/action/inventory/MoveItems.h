@@ -1,16 +1,12 @@
 #pragma once
 
+#include "game/item/Fwd.h"
 #include "game/scenarioScript/GameAction.h"
 #include "quorvent/scripts/functionString/StringValue.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace item {
-class Inventory;
-struct Item;
-} // namespace item
 
 namespace scenarioScript::action::inventory {
 

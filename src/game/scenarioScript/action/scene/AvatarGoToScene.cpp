@@ -102,7 +102,7 @@ void AvatarGoToScene::loadLevel(const std::string& sceneName, const std::string&
 
 void AvatarGoToScene::onSceneChanged(const std::string& sceneName) {
     stopWaiting();
-    Monitoring::log(Criticality::info, "Scene loaded : " + sceneName, "script");
+    Monitoring::log(Criticality::info, formatText("Scene loaded : {}", sceneName), "script");
     auto& esm = world();
     esm.layerSystem->forceResize();
     addAvatarToScene();

@@ -14,6 +14,7 @@
 
 namespace scenarioScript::action::scene {
 
+using platform::ecma::formatText;
 using platform::ecma::inQuotes;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
@@ -56,7 +57,7 @@ void EntitiesSwitch::executeSpecific() {
 }
 
 void EntitiesSwitch::warn(const std::string& name, const std::string& what) {
-    Monitoring::log(Criticality::warning, "Entity named " + inQuotes(name) + " " + what + ", ignoring.", "script",
+    Monitoring::log(Criticality::warning, formatText("Entity named {} {}, ignoring.", inQuotes(name), what), "script",
                     "entity");
 }
 

@@ -1,23 +1,16 @@
 #pragma once
 
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/scripts/functionBool/Fwd.h"
+#include "quorvent/scripts/functionString/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::scripts::functionBool {
-class BoolFunction;
-}
-namespace quorvent::scripts::functionString {
-class StringFunction;
-}
 
 namespace scenarioScript::action::scene {
 

@@ -77,15 +77,15 @@ void MoveAvatar::executeSpecific() {
     const std::string avatarName = avatar != nullptr ? avatar->name() : "null";
     m_path = avatar != nullptr ? avatar->get<quorvent::iso::motion::components::Path>() : nullptr;
     if (m_path == nullptr) {
-        logEntityError("Entity named " + inQuotes(avatarName) +
-                       " does not have a Path component. MoveEntity finished.");
+        logEntityError(
+            formatText("Entity named {} does not have a Path component. MoveEntity finished.", inQuotes(avatarName)));
         completed.dispatch();
         return;
     }
     const auto position = avatar->get<Position2d>();
     if (position == nullptr) {
-        logEntityError("Entity named " + inQuotes(avatarName) +
-                       " does not have a Position2d component. MoveEntity finished.");
+        logEntityError(formatText("Entity named {} does not have a Position2d component. MoveEntity finished.",
+                                  inQuotes(avatarName)));
         completed.dispatch();
         return;
     }
@@ -122,20 +122,20 @@ std::shared_ptr<Entity> MoveAvatar::destination() {
     const auto name =
         std::dynamic_pointer_cast<quorvent::scripts::functionString::StringFunction>(m_destination->asComponent());
     if (name == nullptr) {
-        logEntityError("Destination " + inQuotes(m_destination->toText()) +
-                       " is no text function. MoveEntity finished.");
+        logEntityError(
+            formatText("Destination {} is no text function. MoveEntity finished.", inQuotes(m_destination->toText())));
         return nullptr;
     }
     const std::string destinationName = name->getValue().toText();
     auto entity = world().engine->getEntity(destinationName);
     if (entity == nullptr) {
-        logEntityError("Can't find a destination entity named " + inQuotes(destinationName) +
-                       " in scene. MoveEntity finished.");
+        logEntityError(formatText("Can't find a destination entity named {} in scene. MoveEntity finished.",
+                                  inQuotes(destinationName)));
         return nullptr;
     }
     if (entity->get<Position2d>() == nullptr) {
-        logEntityError("Destination entity named " + inQuotes(destinationName) +
-                       " doesn't have Position2d component. MoveEntity finished.");
+        logEntityError(formatText("Destination entity named {} doesn't have Position2d component. MoveEntity finished.",
+                                  inQuotes(destinationName)));
         return nullptr;
     }
     return entity;

@@ -1,22 +1,15 @@
 #pragma once
 
+#include "quorvent/core/entity/Fwd.h"
+#include "quorvent/iso/motion/components/Fwd.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/scripts/functionBool/Fwd.h"
 #include "quorvent/signals/ScopedConnection.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::iso::motion::components {
-class Path;
-}
-namespace quorvent::scripts::functionBool {
-class BoolFunction;
-}
 
 namespace scenarioScript::action::scene {
 

@@ -26,9 +26,8 @@ void SetCameraZoom::executeSpecific() {
             camera->setZoomScale(zoom, true);
         } else {
             Monitoring::log(Criticality::info,
-                            "Camera can't use a zoom of " +
-                                platform::ecma::inQuotes(platform::ecma::numberToString(zoom)) +
-                                ". SetCameraZoom ignored.",
+                            platform::ecma::formatText("Camera can't use a zoom of {}. SetCameraZoom ignored.",
+                                                       platform::ecma::inQuotes(platform::ecma::numberToString(zoom))),
                             "script", "entity");
         }
     }

@@ -23,6 +23,7 @@
 
 namespace scenarioScript::action::scene {
 
+using platform::ecma::formatText;
 using platform::ecma::inQuotes;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
@@ -62,10 +63,11 @@ void TeleportEntity::executeSpecific() {
         const std::string name = m_entityName->getValue().toText();
         const auto entity = entityNamed(name);
         if (entity == nullptr) {
-            logNpc(Criticality::error, "Can't find an entity named " + inQuotes(name) + " in scene.");
+            logNpc(Criticality::error, formatText("Can't find an entity named {} in scene.", inQuotes(name)));
         } else if (entity->get<Position2d>() == nullptr) {
             logNpc(Criticality::warning,
-                   "Entity named " + inQuotes(name) + " doesn't have Position2d component, it cannot be teleport.");
+                   formatText("Entity named {} doesn't have Position2d component, it cannot be teleport.",
+                              inQuotes(name)));
         } else if (const auto target = getTargetCoords()) {
             refreshEntity(*entity, *target);
         }
@@ -80,25 +82,28 @@ std::optional<Point> TeleportEntity::getTargetCoords() const {
             return *point;
         }
         logNpc(Criticality::error,
-               "The teleport point of " + inQuotes(getLogName()) + " is null. TeleportEntity ignored.");
+               formatText("The teleport point of {} is null. TeleportEntity ignored.", inQuotes(getLogName())));
         return std::nullopt;
     }
     if (std::dynamic_pointer_cast<quorvent::scripts::functionString::StringFunction>(function) == nullptr) {
-        logNpc(Criticality::error, "The teleport target " + inQuotes(m_coords->toText()) +
-                                       " is neither a point nor an entity name. TeleportEntity ignored.");
+        logNpc(Criticality::error,
+               formatText("The teleport target {} is neither a point nor an entity name. TeleportEntity ignored.",
+                          inQuotes(m_coords->toText())));
         return std::nullopt;
     }
     const std::string name = function->getValue().toText();
     const auto target = entityNamed(name);
     if (target == nullptr) {
         logNpc(Criticality::warning,
-               "Can't find a target entity named " + inQuotes(name) + " in scene, using (0;0) as teleport coords.");
+               formatText("Can't find a target entity named {} in scene, using (0;0) as teleport coords.",
+                          inQuotes(name)));
         return Point(0, 0);
     }
     const auto position = target->get<Position2d>();
     if (position == nullptr) {
-        logNpc(Criticality::warning, "Target entity named " + inQuotes(name) +
-                                         " doesn't have Position2d component, using (0;0) as teleport coords.");
+        logNpc(Criticality::warning,
+               formatText("Target entity named {} doesn't have Position2d component, using (0;0) as teleport coords.",
+                          inQuotes(name)));
         return Point(0, 0);
     }
     Point feet = *position->coords;

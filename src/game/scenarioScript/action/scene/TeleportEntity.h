@@ -1,21 +1,14 @@
 #pragma once
 
+#include "quorvent/core/entity/Fwd.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/scripts/functionString/Fwd.h"
+#include "quorvent/tools/math/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace quorvent::core::entity {
-class Entity;
-}
-namespace quorvent::scripts::functionString {
-class StringFunction;
-}
-namespace quorvent::tools::math {
-class Point;
-}
 
 namespace scenarioScript::action::scene {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/scenarioScript/GameAction.h"
+#include "game/ui/Fwd.h"
 #include "quorvent/scripts/functionBool/BoolFunction.h"
 #include "quorvent/scripts/functionFloat/FloatFunction.h"
 #include "quorvent/scripts/functionString/StringFunction.h"
@@ -10,10 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace ui {
-class TextsPopUp;
-}
 
 namespace scenarioScript::action::text {
 

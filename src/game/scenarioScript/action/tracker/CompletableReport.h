@@ -1,18 +1,11 @@
 #pragma once
 
 #include "game/tracker/type/Completable.h"
+#include "game/tracker/type/Fwd.h"
+#include "quorvent/scripts/actions/Fwd.h"
+#include "quorvent/scripts/enums/Fwd.h"
 
 #include <optional>
-
-namespace quorvent::scripts::actions {
-class Action;
-}
-namespace quorvent::scripts::enums {
-class EnumVal;
-}
-namespace tracker::type {
-class CompletableTracker;
-}
 
 namespace scenarioScript::action::tracker {
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "quorvent/core/fsm/engine/Fwd.h"
 #include "quorvent/tools/provider/IProvider.h"
 
 namespace quorvent::core::fsm::engine {
-
-class EngineStateMachine;
 
 // Builds an engine assembly (its systems and engine states); get() gives its state machine.
 class EsmProvider : public tools::provider::IProvider<EngineStateMachine> {

@@ -2,6 +2,7 @@
 
 #include "platform/display/Fwd.h"
 #include "quorvent/display/img/Fwd.h"
+#include "quorvent/display/img/spriteSheet/Fwd.h"
 
 #include <cstdint>
 #include <deque>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace quorvent::display::img::spriteSheet {
-
-class SpriteSheetInfo;
 
 // One atlas of a model: the file its bitmap comes from, the image numbers of the frames cut from it and,
 // once loaded, the bitmap.

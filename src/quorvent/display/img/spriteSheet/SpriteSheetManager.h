@@ -2,6 +2,7 @@
 
 #include "platform/display/Fwd.h"
 #include "quorvent/display/img/Fwd.h"
+#include "quorvent/display/img/spriteSheet/Fwd.h"
 #include "quorvent/display/img/spriteSheet/SpriteSheetInfo.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace quorvent::display::img::spriteSheet {
-
-class SpriteSheet;
 
 // The atlases of a model (or of one element of a composed model) and the place of each of its frames,
 // by image number. The table of places keeps the size it is given. Wrong image numbers and unknown

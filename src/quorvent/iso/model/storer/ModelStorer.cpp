@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/display/ClipPackage.h"
+#include "platform/display/Fwd.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/utils/ByteArray.h"
 #include "quorvent/assets/ClipArchive.h"
@@ -15,10 +16,6 @@
 #include "quorvent/tools/file/PathTools.h"
 
 #include <utility>
-
-namespace platform::display {
-class BitmapData;
-}
 
 namespace quorvent::iso::model::storer {
 

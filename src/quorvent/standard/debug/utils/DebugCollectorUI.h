@@ -6,6 +6,7 @@
 #include "platform/events/WatchedPtr.h"
 #include "platform/ui/Fwd.h"
 #include "quorvent/gui/stats/Fwd.h"
+#include "quorvent/standard/debug/utils/Fwd.h"
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
 #include "quorvent/tools/math/StatSample.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace quorvent::standard::debug::utils {
-
-class DebugCollector;
 
 // The statistics of a debug collector as graphs stacked on a container; the user picks the graphs shown
 // from a context menu installed on the root layer. Shown graphs are refreshed twice per second of elapsed

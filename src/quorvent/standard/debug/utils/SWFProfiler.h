@@ -4,14 +4,13 @@
 #include "platform/events/Fwd.h"
 #include "platform/ui/Fwd.h"
 #include "platform/utils/Fwd.h"
+#include "quorvent/standard/debug/utils/Fwd.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 
 namespace quorvent::standard::debug::utils {
-
-class ProfilerContent;
 
 // The process-wide frame-rate and memory profiler: once started it counts frames and, at the first frame
 // of each new whole second of the platform clock, records the frames of the ended interval and the memory

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "quorvent/assets/factory/Fwd.h"
+#include "quorvent/standard/file/text/Fwd.h"
 
 #include <string>
 #include <string_view>
 
 namespace quorvent::standard::file::text {
-
-class TextLibrary;
 
 // Loads text tables by file name, as CSV or JSON after the extension: the file is fetched from the folder
 // through the loader factory and parsed over the next frames into the library, under the name as asked.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvent/standard/graph/core/Fwd.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <string_view>
 
 namespace quorvent::standard::graph::core {
-
-class Waypoint;
 
 // The pieces of the graph items of scene files that every graph kind reads and writes.
 class GraphXml {

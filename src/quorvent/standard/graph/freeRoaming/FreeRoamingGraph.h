@@ -3,6 +3,7 @@
 #include "quorvent/standard/graph/core/Fwd.h"
 #include "quorvent/standard/graph/core/Graph.h"
 #include "quorvent/standard/graph/core/method/Fwd.h"
+#include "quorvent/standard/graph/freeRoaming/Fwd.h"
 #include "quorvent/standard/graph/freeRoaming/ObstacleManager.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace quorvent::standard::graph::freeRoaming {
-
-class ObstacleGrid;
 
 // The graph of an open area: characters walk in straight lines anywhere but through enabled obstacles.
 // Its links join waypoints that see each other; a query links its start and goal to every waypoint they

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/standard/graph/freeRoaming/Fwd.h"
 #include "quorvent/standard/graph/freeRoaming/Obstacle.h"
 
 #include <cstddef>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace quorvent::standard::graph::freeRoaming {
-
-class ObstacleManager;
 
 // The enabled obstacles of a manager as they stand, filed under the cells of a grid that their bounding
 // boxes reach, so that a walk is tested only against the obstacles along its way, nearest its start first.

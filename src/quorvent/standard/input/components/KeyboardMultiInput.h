@@ -1,12 +1,12 @@
 #pragma once
 
+#include "quorvent/standard/input/components/Fwd.h"
+
 #include <cstdint>
 #include <forward_list>
 #include <memory>
 
 namespace quorvent::standard::input::components {
-
-class KeyboardInput;
 
 // Several key bindings on one entity, newest first; the same binding may be in the list twice.
 // The list is handed out as it is: walk a copy when a binding's functions may change it.

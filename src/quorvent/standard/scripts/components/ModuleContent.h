@@ -2,6 +2,7 @@
 
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/tools/container/TextHash.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace quorvent::standard::scripts::components {
-
-class ModuleScript;
 
 // What one parse of a module makes: the trigger table (instance key, then trigger name, to the action)
 // and every script object, which it keeps alive. The table is searched on every click: hashed. Script objects may refer

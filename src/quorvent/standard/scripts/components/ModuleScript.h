@@ -5,6 +5,7 @@
 #include "quorvent/scripts/actions/Fwd.h"
 #include "quorvent/standard/file/text/Fwd.h"
 #include "quorvent/standard/loading/Fwd.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
 #include "quorvent/standard/scripts/parser/Fwd.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace quorvent::standard::scripts::components {
-
-class ProjectScript;
 
 // One module of a scenario project: parses its `Module` element over several frames, keeps the trigger
 // table and the script objects it made, and runs the action of a trigger. What an earlier parse made goes

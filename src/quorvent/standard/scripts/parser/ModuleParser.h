@@ -1,6 +1,9 @@
 #pragma once
 
 #include "quorvent/assets/parser/IParser.h"
+#include "quorvent/scripts/Fwd.h"
+#include "quorvent/standard/file/text/Fwd.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
 #include "quorvent/standard/scripts/parser/IdTable.h"
 #include "quorvent/standard/scripts/parser/ScriptContext.h"
@@ -22,19 +25,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-namespace quorvent::scripts {
-class Component;
-class ScriptEnums;
-class ScriptLogController;
-class ScriptsGlobalVars;
-} // namespace quorvent::scripts
-namespace quorvent::standard::file::text {
-class TextLibrary;
-}
-namespace quorvent::standard::scripts::components {
-class ModuleScript;
-}
 
 namespace quorvent::standard::scripts::parser {
 

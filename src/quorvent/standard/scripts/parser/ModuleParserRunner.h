@@ -1,12 +1,11 @@
 #pragma once
 
 #include "quorvent/assets/parser/IParser.h"
+#include "quorvent/standard/scripts/parser/Fwd.h"
 
 #include <memory>
 
 namespace quorvent::standard::scripts::parser {
-
-class ModuleParser;
 
 // Runs a module parser for the parsing system. A call runs the parser's wiring units (a trigger each, or
 // at most maxCreateObjects bindings) back to back while what is left of the frame's allowance would still

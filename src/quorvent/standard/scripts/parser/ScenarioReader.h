@@ -1,16 +1,12 @@
 #pragma once
 
+#include "quorvent/scripts/Fwd.h"
+#include "quorvent/standard/scripts/components/Fwd.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-namespace quorvent::scripts {
-class ScriptLogController;
-}
-namespace quorvent::standard::scripts::components {
-class ProjectScript;
-}
 
 namespace quorvent::standard::scripts::parser {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Fwd.h"
+#include "quorvent/iso/composition/utils/layer/Fwd.h"
 #include "quorvent/iso/composition/utils/layer/ZLayer.h"
 #include "quorvent/tools/assets/WithOffset.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace quorvent::iso::composition::utils::layer {
-
-class ZLayerZone;
 
 // Merges element frames zone by zone: the layers of all elements are painted in ascending position,
 // each zone copied from its element's bitmap over what is there. Negative positions are never painted.

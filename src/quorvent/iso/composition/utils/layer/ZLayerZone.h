@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Fwd.h"
+#include "quorvent/iso/composition/utils/layer/Fwd.h"
 #include "quorvent/tools/math/Rectangle.h"
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace quorvent::iso::composition::utils::layer {
-
-class ByteCursor;
 
 // One rectangle of a layer, in the element frame's pixels, with an optional alpha mask for painting it.
 class ZLayerZone {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+class Application;

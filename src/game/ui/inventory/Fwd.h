@@ -1,0 +1,7 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+namespace ui::inventory {
+class InventoryPopup;
+class ItemDisplay;
+} // namespace ui::inventory
