@@ -2,8 +2,10 @@
 #include "platform/app/RunOptions.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -21,5 +23,8 @@ int main(int argc, char** argv) {
                     "down to the cellar.\n");
         return 0;
     }
-    return GameProgram(*options, SKERROWIN_CONTENT).run();
+    const std::filesystem::path content = options->content.empty() ? SKERROWIN_CONTENT : options->content;
+    std::error_code failure;
+    const auto folder = std::filesystem::absolute(content, failure);
+    return GameProgram(*options, failure ? content : folder).run();
 }

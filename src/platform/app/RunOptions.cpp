@@ -67,7 +67,7 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             continue;
         }
         if (option != "--frames" && option != "--screenshot" && option != "--input" && option != "--size" &&
-            option != "--clock" && option != "--device") {
+            option != "--clock" && option != "--device" && option != "--content") {
             error = "unknown option \"" + std::string(option) + "\" (see --help)";
             return std::nullopt;
         }
@@ -88,6 +88,9 @@ std::optional<RunOptions> RunOptions::parse(std::span<const std::string_view> ar
             good = !value.empty();
         } else if (option == "--device") {
             options.device = value;
+            good = !value.empty();
+        } else if (option == "--content") {
+            options.content = value;
             good = !value.empty();
         } else if (option == "--size") {
             if (auto refused = readSize(value, options)) {
@@ -120,6 +123,7 @@ std::string_view RunOptions::usage() {
            "                       working folder); # starts a comment\n"
            "  --device FILE        the device's answers: lines \"<n>ms <latitude> <longitude> <accuracy>\"\n"
            "                       (a position), \"<n>ms location|files granted|denied\" (a permission's answer)\n"
+           "  --content FOLDER     the game's content (its application folder) in place of the build's\n"
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless\n"
            "                       with --frames or --input)\n"

@@ -21,6 +21,8 @@ struct RunOptions {
     std::string input;
     // A device script: positions and permission answers (see DeviceScript).
     std::string device;
+    // The application folder, the game's content; empty for the one the program was built with.
+    std::string content;
     // The launch address, the one positional argument ("skerrowin://play?..."); empty when none was given.
     std::string address;
     int width = 800;
