@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("Usage: skerrowin [options] [address]\n%s%s",
                     std::string(platform::app::RunOptions::usage()).c_str(),
-                    "Play: click the ground to walk there, click the guard to run its Click trigger; the key leads "
-                    "down to the cellar.\n");
+                    "Play: click the ground to walk there and the guard to talk to him; click to go on and pick "
+                    "an answer; the key he tells you of opens the way down to the cellar.\n");
         return 0;
     }
     const std::filesystem::path content = options->content.empty() ? SKERROWIN_CONTENT : options->content;
