@@ -161,7 +161,16 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
             "trace script : cellar reached", "trace script : tour of 2 points, first: pages/poi.html?name=lamp",
             "trace script : lamp found: true, barrels counted: true, caretaker: all-found"}))
         << log;
-    EXPECT_NE(log.find("tracker connected and started callback => \nsuccess : true\n"), std::string::npos) << log;
+    // The cellar's pages, each shown until it closed itself: the platform's tour, then the game's own.
+    const std::string shown = "WebView base url : ";
+    EXPECT_EQ(linesWith(log, shown),
+              (std::vector<std::string>{shown + "pages/tour-start.html", shown + "pages/poi.html?name=***",
+                                        shown + "pages/poi.html?name=***", shown + "pages/tour-end.html",
+                                        shown + "pages/poi.html?name=***", shown + "pages/minigame.html",
+                                        shown + "pages/caretaker.html"}));
+    EXPECT_NE(log.find("tracker connected and started callback => \nsuccess : true\ndata : {\"started\":true}\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Scene loaded : SecurityGate"), std::string::npos);
     EXPECT_NE(log.find("Scene loaded : Cellar"), std::string::npos);
     EXPECT_NE(log.find("no window: \"" + endAddress + "\" is not opened in a browser"), std::string::npos) << log;
