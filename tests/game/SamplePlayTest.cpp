@@ -52,9 +52,9 @@ class SamplePlayTest : public testsupport::game::HeadlessPlay {};
 TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheCellar) {
     {
         ScopedApplication app(QUORVENT_CONTENT);
-        // Also a picture while the cellar loads, the gate's last text having been tapped away at 22850 ms.
+        // Also a picture while the cellar loads, the gate's last text having been tapped away at 39850 ms.
         const auto result =
-            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "22950ms screenshot loading.png\n", 1590);
+            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "39950ms screenshot loading.png\n", 2700);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");

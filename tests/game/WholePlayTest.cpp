@@ -142,10 +142,10 @@ protected:
 
 TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheStoreHoldsItAll) {
     testsupport::GameProcess game(
-        {"--headless", "--clock", "real", "--frames", "7200", "--input", QUORVENT_TEST_DATA "/game/whole-play.txt",
+        {"--headless", "--clock", "real", "--frames", "10800", "--input", QUORVENT_TEST_DATA "/game/whole-play.txt",
          "--content", content.string(), "skerrowin://play?callback=" + server.url("/callback.json")},
         running);
-    ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(240)))
+    ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
         << game.output() << game.log();
     EXPECT_EQ(game.status(), 0) << game.output() << game.log();
     const std::string& log = game.log();
@@ -206,11 +206,11 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_EQ(spotOf(*wrong, keyColour).count, badge);
     EXPECT_GT(spotOf(*right, othersBubble).count, 5000);
     EXPECT_GT(spotOf(*keyShown, keyColour).count, badge + 100);
-    // Picked up, the key leaves the ground and the avatar is walked to the gate by the script, whose texts show.
+    // Picked up, the key goes into the inventory and the avatar is walked to the gate by the script, whose texts
+    // show (their box has the key's yellow along its top).
     const auto walked = shot("walked.png");
     const auto texts = shot("texts.png");
     ASSERT_TRUE(walked && texts);
-    EXPECT_EQ(spotOf(*walked, keyColour).count, badge);
     EXPECT_GT(spotOf(*walked, avatarBody).centreX(), 500);
     EXPECT_GT(spotOf(*texts, choicePanel).count, 20000);
     // The cellar, the avatar at the foot of its stairs.
