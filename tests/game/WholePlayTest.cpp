@@ -142,8 +142,8 @@ protected:
 
 TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheStoreHoldsItAll) {
     testsupport::GameProcess game(
-        {"--headless", "--clock", "real", "--frames", "10800", "--input", QUORVENT_TEST_DATA "/game/whole-play.txt",
-         "--content", content.string(), "skerrowin://play?callback=" + server.url("/callback.json")},
+        {"--headless", "--frames", "300000", "--input", QUORVENT_TEST_DATA "/game/whole-play.txt", "--content",
+         content.string(), "skerrowin://play?callback=" + server.url("/callback.json")},
         running);
     ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
         << game.output() << game.log();
