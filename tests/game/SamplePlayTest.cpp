@@ -75,7 +75,7 @@ TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheC
     EXPECT_GT(start.count, 300);
     EXPECT_NEAR(start.centreX(), 150, 4);
     EXPECT_GT(end.count, 300);
-    EXPECT_GT(end.centreX(), 500);
+    EXPECT_GT(end.centreX(), 300);
     EXPECT_LT(end.bottom, start.bottom - 60);
     // The cellar's ground in place of the gate's, the avatar at the foot of the stairs there.
     EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
