@@ -160,10 +160,10 @@ protected:
 };
 
 TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheStoreHoldsItAll) {
-    testsupport::GameProcess game(
-        {"--headless", "--clock", playClock, "--frames", playFrames, "--input", QUORVENT_TEST_DATA "/game/whole-play.txt",
-         "--content", content.string(), "skerrowin://play?callback=" + server.url("/callback.json")},
-        running);
+    testsupport::GameProcess game({"--headless", "--clock", playClock, "--frames", playFrames, "--input",
+                                   QUORVENT_TEST_DATA "/game/whole-play.txt", "--content", content.string(),
+                                   "skerrowin://play?callback=" + server.url("/callback.json")},
+                                  running);
     ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
         << game.output() << game.log();
     EXPECT_EQ(game.status(), 0) << game.output() << game.log();
