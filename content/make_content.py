@@ -18,7 +18,10 @@ import zipfile
 import zlib
 
 # Text files kept as they are, relative to the source and the output folder.
-TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "scenario/scenario.xml", "config/config.cfg"]
+TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "res/texts.csv", "scenario/scenario.xml",
+              "config/config.cfg", "tracker/tracker.html", "pages/pages.js", "pages/pages.css",
+              "pages/tour-start.html", "pages/poi.html", "pages/tour-end.html", "pages/minigame.html",
+              "pages/caretaker.html", "pages/caretaker.json"]
 
 # Colours a test can look for on the stage (0xRRGGBB, drawn opaque).
 AVATAR_BODY = 0xE03030

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -18,12 +19,12 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("Usage: skerrowin [options] [address]\n%s%s",
                     std::string(platform::app::RunOptions::usage()).c_str(),
-                    "Play: click the ground to walk there, click the guard to run its Click trigger; the key leads "
-                    "down to the cellar.\n");
+                    "Play: click the ground to walk there and the guard to talk to him; click to go on and pick "
+                    "an answer; the key he tells you of opens the way down to the cellar.\n");
         return 0;
     }
-    // Relative addresses of the game are read against the folder, wherever the program runs from.
-    const std::filesystem::path content = options->content.empty() ? std::filesystem::path(SKERROWIN_CONTENT)
-                                                                   : std::filesystem::absolute(options->content);
-    return GameProgram(*options, content).run();
+    const std::filesystem::path content = options->content.empty() ? SKERROWIN_CONTENT : options->content;
+    std::error_code failure;
+    const auto folder = std::filesystem::absolute(content, failure);
+    return GameProgram(*options, failure ? content : folder).run();
 }

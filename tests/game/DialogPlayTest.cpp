@@ -99,7 +99,7 @@ TEST_F(DialogPlayTest, TheDialogAndTheChoiceAreShownAndAnsweredByTaps) {
     EXPECT_EQ(spotOf(*answered, choicePanel).count, 0);
     EXPECT_EQ(spotOf(*answered, avatarBubble).count + spotOf(*answered, otherBubble).count, 0);
     EXPECT_EQ(traces(), std::vector<std::string>{"trace script : branch: looking for the key"});
-    EXPECT_EQ(log.problems(), testsupport::game::untracked);
+    EXPECT_EQ(log.problems(), testsupport::game::startProblems());
 }
 
 } // namespace

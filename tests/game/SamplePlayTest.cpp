@@ -1,4 +1,4 @@
-// The game's start-up in process, played by the same scripted input as the headless run of CI.
+// The game's start-up in process, played by the scripted input of the whole play that CI runs.
 #include "game/Application.h"
 
 #include "platform/MainLoop.h"
@@ -26,10 +26,12 @@ constexpr std::uint32_t guardBody = 0x3050D0;
 constexpr std::uint32_t gateTile = 0x808890;
 constexpr std::uint32_t cellarTile = 0x403050;
 
-// Pixels clearly redder than they are green and blue: the avatar's body, even dimmed by the loading screen.
+// Pixels clearly redder than they are green and blue below the HUD (whose inventory badge is red): the
+// avatar's body, even dimmed by the loading screen.
 int reddish(const platform::display::BitmapData& picture) {
+    constexpr int belowHud = 100;
     int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = belowHud; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const std::uint32_t pixel = picture.getPixel32(x, y);
             const int red = static_cast<int>((pixel >> 16) & 0xFF);
@@ -42,29 +44,30 @@ int reddish(const platform::display::BitmapData& picture) {
 }
 
 using testsupport::game::ScopedApplication;
-using testsupport::game::untracked;
+using testsupport::game::startProblems;
 
 class SamplePlayTest : public testsupport::game::HeadlessPlay {};
 
-TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndTheKeyWhichLeadsDownToTheCellar) {
+// The part of the whole play that needs no web page: up to the cellar, whose pages come after its pause.
+TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheCellar) {
     {
         ScopedApplication app(QUORVENT_CONTENT);
-        // Also a picture while the cellar loads, the key having been clicked on frame 442.
+        // Also a picture while the cellar loads, the gate's last text having been tapped away at 39850 ms.
         const auto result =
-            play(app, fileText(QUORVENT_TEST_DATA "/game/sample-play.txt") + "445f screenshot loading.png\n", 600);
+            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "39950ms screenshot loading.png\n", 2700);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");
         EXPECT_TRUE(app->playing());
     }
 
-    const auto before = picture("before.png");
+    const auto before = picture("gate.png");
     const auto walked = picture("walked.png");
     const auto cellar = picture("cellar.png");
     ASSERT_NE(before, nullptr);
     ASSERT_NE(walked, nullptr);
     ASSERT_NE(cellar, nullptr);
-    // The gate with the avatar at its place, then the avatar where the ground was clicked.
+    // The gate with the avatar at its place, then the avatar walked to the gate by the script.
     EXPECT_GT(spotOf(*before, gateTile).count, 100000) << "the gate was not shown in time\n" << log.problems();
     EXPECT_GT(spotOf(*before, guardBody).count, 300);
     const auto start = spotOf(*before, avatarBody);
@@ -72,10 +75,9 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndTheKeyWhichLeadsDownT
     EXPECT_GT(start.count, 300);
     EXPECT_NEAR(start.centreX(), 150, 4);
     EXPECT_GT(end.count, 300);
-    EXPECT_NEAR(end.centreX(), 400, 4);
-    EXPECT_LE(end.bottom, 300);
-    EXPECT_LT(end.bottom, start.bottom - 100);
-    // The cellar's ground in place of the gate's, the avatar at its start there.
+    EXPECT_GT(end.centreX(), 300);
+    EXPECT_LT(end.bottom, start.bottom - 60);
+    // The cellar's ground in place of the gate's, the avatar at the foot of the stairs there.
     EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);
     EXPECT_EQ(spotOf(*cellar, guardBody).count, 0);
@@ -86,13 +88,13 @@ TEST_F(SamplePlayTest, TheScriptedRunWalksClicksTheGuardAndTheKeyWhichLeadsDownT
     EXPECT_EQ(loading->getPixel32(10, 590), 0xFF333333u) << "no loading screen (80 % black over the white stage)";
     EXPECT_EQ(reddish(*loading), 0);
 
-    // The modules' starts and the Click triggers of the guard and the key.
-    EXPECT_EQ(traces(),
-              (std::vector<std::string>{"trace script : score=0", "trace script : score=1",
-                                        "trace script : key clicked", "trace script : cellar reached, score=1"}));
+    EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : mobile device: true", "trace script : guard asked",
+                                                  "trace script : branch: wrong answer", "trace script : guard asked",
+                                                  "trace script : branch: right answer", "trace script : key picked up",
+                                                  "trace script : cellar reached"}));
     EXPECT_TRUE(log.contains("info", "Scene loaded : SecurityGate"));
     EXPECT_TRUE(log.contains("info", "Scene loaded : Cellar"));
-    EXPECT_EQ(log.problems(), untracked);
+    EXPECT_EQ(log.problems(), startProblems());
 }
 
 // An application folder without the game's files: the failure is told and the program goes on.
@@ -117,8 +119,9 @@ TEST_F(SamplePlayTest, TheGameCanEndWhileItStillLoads) {
         EXPECT_FALSE(app->playing()) << frames;
     }
     std::string problems = log.problems();
-    for (auto at = problems.find(untracked); at != std::string::npos; at = problems.find(untracked)) {
-        problems.erase(at, untracked.size());
+    const std::string once = startProblems();
+    for (auto at = problems.find(once); !once.empty() && at != std::string::npos; at = problems.find(once)) {
+        problems.erase(at, once.size());
     }
     EXPECT_EQ(problems, "");
 }

@@ -4,9 +4,13 @@
 #include "game/GameScriptClasses.h"
 #include "game/Main.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
+#include "game/tracker/TrackerEnums.h"
+#include "game/tracker/impl/WebViewTracker.h"
 #include "platform/Folders.h"
 #include "platform/display/Stage.h"
+#include "platform/media/StageWebView.h"
 #include "quorvent/assets/Assets.h"
+#include "quorvent/scripts/enums/EnumTypes.h"
 #include "quorvent/standard/file/configuration/Parameters.h"
 #include "quorvent/tools/container/Pool.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -21,20 +25,27 @@
 // The game's process-wide objects for tests of the game.
 namespace testsupport::game {
 
-// What RecordingLog::problems holds of a sample game's start: its configuration names no tracker page, so
-// the game plays untracked and says so once.
-inline const std::string untracked =
-    "error: The configuration has no \"mobile-tracker-url\" ! Game will not be tracked.\n";
+// What RecordingLog::problems holds of a sample game's start: nothing where the platform has web views (the
+// content's own tracker page loads, and the game plays untracked without a platform's launch), otherwise the
+// tracker's failure.
+inline std::string startProblems() {
+    if (platform::media::StageWebView::isSupported()) {
+        return "";
+    }
+    return "error: " + std::string(tracker::impl::WebViewTracker::notSupported) + "\n";
+}
 
 // A clean slate for one test: the asset store, the configuration's values and listeners and the object
 // pools emptied, the application folder set and no application published, before and after; the game's
-// script classes (the engine's with them) and its interface symbols registered, as the program does.
+// script classes (the engine's with them), the tracker's enumerations and its interface symbols registered,
+// as the program does.
 class ScopedGameGlobals {
 public:
     explicit ScopedGameGlobals(std::filesystem::path applicationFolder = {}) {
         reset();
         platform::Folders::setApplication(std::move(applicationFolder));
         GameScriptClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
+        tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
         skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
     }
     ~ScopedGameGlobals() { reset(); }

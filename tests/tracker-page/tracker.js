@@ -116,22 +116,23 @@ function ActionTrace(verb, targetType, targetId) {
   waiting.push(statement);
 }
 
-let flushing = false;
+// Flushes follow one another: one asked while another is on its way waits for it, then sends what is left
+// and answers for itself, so that no caller is told of a failure that is only a matter of timing.
+let flushes = Promise.resolve();
 
-async function Flush() {
+function Flush() {
+  flushes = flushes.then(flushNow);
+}
+
+async function flushNow() {
   if (!started) {
     answer('FlushCallback', false, {error: 'tracking has not started'});
-    return;
-  }
-  if (flushing) {
-    answer('FlushCallback', false, {error: 'a flush is on its way'});
     return;
   }
   if (waiting.length === 0) {
     answer('FlushCallback', true, 'Nothing to flush');
     return;
   }
-  flushing = true;
   let sent = 0;
   try {
     const xapi = new XAPI({endpoint: session.endpoint, auth: session.auth, adapter: 'fetch'});
@@ -144,7 +145,5 @@ async function Flush() {
     answer('FlushCallback', true, {sent});
   } catch (error) {
     answer('FlushCallback', false, {sent, error: String(error)});
-  } finally {
-    flushing = false;
   }
 }

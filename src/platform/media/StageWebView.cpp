@@ -5,6 +5,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
+#include "platform/net/ApplicationFileAddress.h"
 #include "platform/web/UrlScheme.h"
 #include "platform/web/WebViewProvider.h"
 
@@ -54,6 +55,8 @@ void StageWebView::loadURL(std::string_view url) {
         m_backend->evaluate(std::string(url.substr(scheme.size() + 1)));
     } else if (scheme == "http" || scheme == "https" || scheme == "file" || url == "about:blank") {
         m_backend->load(std::string(url));
+    } else if (scheme.empty()) {
+        loadApplicationFile(url);
     } else {
         // Only the scheme: addresses may carry secrets.
         Diagnostics::write("warning",
@@ -61,6 +64,16 @@ void StageWebView::loadURL(std::string_view url) {
                            "webview");
         failed("the address is not opened", WebViewClient::addressRefused);
     }
+}
+
+void StageWebView::loadApplicationFile(std::string_view relative) {
+    std::string error;
+    if (const auto address = net::ApplicationFileAddress::resolve(relative, error)) {
+        m_backend->load(*address);
+        return;
+    }
+    Diagnostics::write("warning", formatText("a web view does not open that relative address: {}", error), "webview");
+    failed("the address is not opened", WebViewClient::addressRefused);
 }
 
 void StageWebView::dispose() {

@@ -39,8 +39,9 @@ public:
     [[nodiscard]] const std::string& location() const { return m_location; }
 
     // "javascript:" followed by code runs the code in the page as it stands (nothing is percent-decoded);
-    // an http, https, file or about:blank address loads that page. Any other address is refused with an
-    // error event.
+    // an http, https, file or about:blank address loads that page, and so does a relative path, as the file
+    // of the application folder it names (confined like every path from outside). Any other address is
+    // refused with an error event.
     void loadURL(std::string_view url);
     // Ends the page; nothing more comes from the view, and it does nothing more.
     void dispose();
@@ -54,6 +55,7 @@ private:
     void locationChanging(const std::string& location) override;
     void failed(const std::string& text, int32_t errorID) override;
     void placePage();
+    void loadApplicationFile(std::string_view relative);
 
     GuardedPoster m_poster;
     std::unique_ptr<web::WebViewBackend> m_backend;

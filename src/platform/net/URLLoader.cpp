@@ -5,6 +5,7 @@
 #include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/net/AddressForText.h"
+#include "platform/net/ApplicationFileAddress.h"
 
 #include <fmt/format.h>
 
@@ -35,19 +36,6 @@ std::optional<std::string> schemeOf(std::string_view url) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
-}
-
-std::string percentEncodedPath(const std::string& path) {
-    std::string encoded;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            encoded += c;
-        } else {
-            encoded += fmt::format("%{:02X}", byte);
-        }
-    }
-    return encoded;
 }
 
 // Calls a copy, so that the listener may destroy the loader it belongs to.
@@ -147,7 +135,7 @@ std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
                     ecma::formatText("{} is not a file", ecma::inQuotes(std::string(relative))), 0);
         return std::nullopt;
     }
-    return "file://" + percentEncodedPath(path->string());
+    return "file://" + ApplicationFileAddress::encodedPath(path->string());
 }
 
 void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {

@@ -166,7 +166,7 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     for (const auto tile : gateTiles) {
         EXPECT_LE(spotOf(*asking, tile).bottom, 400 + 14);
     }
-    EXPECT_EQ(log.problems(), testsupport::game::untracked);
+    EXPECT_EQ(log.problems(), testsupport::game::startProblems());
     game.engine->removeAllEntities();
     runner.run(1);
 }

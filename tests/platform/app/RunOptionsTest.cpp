@@ -29,10 +29,10 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(plain->device, "");
     EXPECT_EQ(plain->content, "");
 
-    const auto full = parse(
-        {"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt",
-         "skerrowin://play?callback=a%20b&scenar=x", "--size", "320x200", "--device", "gps.txt", "--content", "game"},
-        error);
+    const auto full = parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--input", "play.txt",
+                             "skerrowin://play?callback=a%20b&scenar=x", "--size", "320x200", "--device", "gps.txt",
+                             "--content", "/opt/game"},
+                            error);
     ASSERT_TRUE(full.has_value()) << error;
     EXPECT_TRUE(full->headless);
     EXPECT_TRUE(full->virtualClock);
@@ -43,7 +43,7 @@ TEST(RunOptionsTest, OptionsAreRead) {
     EXPECT_EQ(full->height, 200);
     EXPECT_EQ(full->address, "skerrowin://play?callback=a%20b&scenar=x");
     EXPECT_EQ(full->device, "gps.txt");
-    EXPECT_EQ(full->content, "game");
+    EXPECT_EQ(full->content, "/opt/game");
 
     EXPECT_FALSE(parse({"--headless", "--clock", "real"}, error)->virtualClock);
     EXPECT_TRUE(parse({"--clock", "virtual"}, error)->virtualClock);
@@ -96,6 +96,7 @@ TEST(RunOptionsTest, AnythingElseIsRefusedWithTheReason) {
         {{"skerrowin://a", "skerrowin://b"}, "only one launch address may be given, not also \"skerrowin://b\""},
         {{"--device"}, "--device needs a value"},
         {{"--content", ""}, "bad value \"\" for --content (see --help)"},
+        {{"--content"}, "--content needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;

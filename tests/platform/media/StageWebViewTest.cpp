@@ -1,14 +1,18 @@
 #include "platform/media/StageWebView.h"
 
+#include "platform/Folders.h"
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "support/FakeWebViews.h"
 #include "support/RecordingDiagnostics.h"
 #include "support/ScopedStage.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +70,7 @@ TEST_F(StageWebViewTest, PageAddressesLoadAndJavascriptAddressesRunTheirCodeAsIt
 
 TEST_F(StageWebViewTest, OtherAddressesAreRefusedWithAnErrorAndALineNamingTheScheme) {
     testsupport::RecordingDiagnostics diagnostics;
-    for (const char* url : {"data:text/html,hi", "chrome://settings", "page.html", "ftp://host/secret-token"}) {
+    for (const char* url : {"data:text/html,hi", "chrome://settings", "mailto:someone", "ftp://host/secret-token"}) {
         view->loadURL(url);
     }
     EXPECT_TRUE(webViews.page().loaded.empty());
@@ -76,6 +80,38 @@ TEST_F(StageWebViewTest, OtherAddressesAreRefusedWithAnErrorAndALineNamingTheSch
     EXPECT_EQ(events[0], "error the address is not opened " + std::to_string(WebViewClient::addressRefused));
     EXPECT_EQ(diagnostics.count("warning", "a web view does not open addresses of the scheme \"ftp\""), 1u);
     EXPECT_EQ(diagnostics.count("warning", "secret-token"), 0u);
+}
+
+// A page shipped with the game is named by its path in the application folder, like every asset.
+TEST_F(StageWebViewTest, ARelativeAddressOpensTheApplicationsFileWithItsQueryAndNothingOutsideTheFolder) {
+    testsupport::TempHome home;
+    std::filesystem::create_directories(home.home() / "pages");
+    std::ofstream(home.home() / "pages" / "a page.html") << "<p>hi</p>";
+    Folders::setApplication(home.home());
+    testsupport::RecordingDiagnostics diagnostics;
+    view->loadURL("pages/a page.html?name=x&run=1#top");
+    view->loadURL("../pages/a page.html");
+    view->loadURL("/etc/passwd");
+    Folders::setApplication({});
+    view->loadURL("pages/a page.html");
+    const auto folder = std::filesystem::canonical(home.home()).string();
+    EXPECT_EQ(webViews.page().loaded,
+              (std::vector<std::string>{"file://" + folder + "/pages/a%20page.html?name=x&run=1#top"}));
+    loop.runFrame();
+    const std::string refused = "error the address is not opened " + std::to_string(WebViewClient::addressRefused);
+    EXPECT_EQ(events, (std::vector<std::string>{refused, refused, refused}));
+    EXPECT_EQ(diagnostics.count("warning",
+                                "a web view does not open that relative address: path refused: parent "
+                                "folder in path"),
+              1u);
+    EXPECT_EQ(diagnostics.count("warning",
+                                "a web view does not open that relative address: path refused: absolute "
+                                "path"),
+              1u);
+    EXPECT_EQ(diagnostics.count("warning",
+                                "a web view does not open that relative address: no application folder "
+                                "for a relative address"),
+              1u);
 }
 
 TEST_F(StageWebViewTest, WhatThePageTellsComesInTheGapBetweenFrames) {

@@ -74,7 +74,7 @@ TEST_F(ChangeModuleTest, TheNewModuleStartsBeforeTheActionCompletes) {
     int completions = 0;
     action->completed.add([&] {
         ++completions;
-        traced = log.contains("verbose", "trace script : cellar reached, score=0");
+        traced = log.contains("verbose", "trace script : cellar reached");
     });
     action->execute();
     ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));

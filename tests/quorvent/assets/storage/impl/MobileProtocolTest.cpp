@@ -382,11 +382,7 @@ TEST_F(MobileProtocolTest, ACacheMadeForAnotherContentBuildStartsEmpty) {
     // The sample world made from a copy of its sources into an application folder of its own.
     const auto source = home.home() / "source";
     const auto application = home.home() / "application";
-    for (const char* text :
-         {"res/SecurityGate.level", "res/Cellar.level", "scenario/scenario.xml", "config/config.cfg"}) {
-        std::filesystem::create_directories((source / text).parent_path());
-        std::filesystem::copy_file(std::filesystem::path(QUORVENT_CONTENT_SOURCE) / text, source / text);
-    }
+    std::filesystem::copy(QUORVENT_CONTENT_SOURCE, source, std::filesystem::copy_options::recursive);
     const auto generate = [&] {
         const std::string command = std::string("'") + QUORVENT_PYTHON +
                                     "' '" QUORVENT_CONTENT_SOURCE "/make_content.py' '" + source.string() + "' '" +

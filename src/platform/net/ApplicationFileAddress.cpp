@@ -1,0 +1,40 @@
+#include "platform/net/ApplicationFileAddress.h"
+
+#include "platform/Folders.h"
+#include "platform/filesystem/ConfinedPath.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+
+namespace platform::net {
+
+std::optional<std::string> ApplicationFileAddress::resolve(std::string_view relative, std::string& error) {
+    const auto folder = Folders::application();
+    if (folder.empty()) {
+        error = "no application folder for a relative address";
+        return std::nullopt;
+    }
+    const auto end = relative.find_first_of("?#");
+    const auto path = filesystem::ConfinedPath::resolve(folder, relative.substr(0, end), error);
+    if (!path) {
+        return std::nullopt;
+    }
+    const std::string_view rest = end == std::string_view::npos ? std::string_view() : relative.substr(end);
+    return "file://" + encodedPath(path->string()) + std::string(rest);
+}
+
+std::string ApplicationFileAddress::encodedPath(const std::string& path) {
+    std::string encoded;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += c;
+        } else {
+            encoded += fmt::format("%{:02X}", byte);
+        }
+    }
+    return encoded;
+}
+
+} // namespace platform::net
