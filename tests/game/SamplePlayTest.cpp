@@ -54,7 +54,7 @@ TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheC
         ScopedApplication app(QUORVENT_CONTENT);
         // Also a picture while the cellar loads, the gate's last text having been tapped away at 39850 ms.
         const auto result =
-            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "39950ms screenshot loading.png\n", 2700);
+            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "39900ms screenshot loading.png\n", 2700);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");
