@@ -25,6 +25,8 @@
 
 namespace {
 
+using testsupport::trackerActor;
+
 using Json = nlohmann::ordered_json;
 using testsupport::GameProcess;
 using testsupport::HttpResponse;
@@ -32,7 +34,7 @@ using testsupport::game::GameFolder;
 using testsupport::scripts::testData;
 
 const std::filesystem::path pageFolder = std::filesystem::path(QUORVENT_TEST_DATA) / ".." / "tracker-page";
-const std::string activityBase = "https://skerrowin.test/games/skerrowin/";
+using testsupport::trackerActivityBase;
 const std::string storeKey = "tracker-page";
 const std::string storeSecret = "store-secret-38";
 const std::string trackingCode = "code-hall-4";
@@ -40,23 +42,17 @@ const std::string lampLit = "trace script : the lamp is lit";
 // The browser starts, the page loads and the statements go out every 3 s, also in the sanitized build.
 constexpr std::chrono::seconds patience(90);
 
-Json actor(const std::string& name) {
-    return {{"objectType", "Agent"},
-            {"name", name},
-            {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
-}
-
 // The store's configuration: a player who is tracked and one whose tracking is closed.
 Json storeConfig() {
     return {
         {"port", 0},
-        {"activityBase", activityBase},
+        {"activityBase", trackerActivityBase},
         {"store", {{"key", storeKey}, {"secret", storeSecret}}},
         {"players",
-         {{{"accessToken", "token-ada"}, {"trackingCode", trackingCode}, {"actor", actor("ada")}},
+         {{{"accessToken", "token-ada"}, {"trackingCode", trackingCode}, {"actor", trackerActor("ada")}},
           {{"accessToken", "token-bob"},
            {"trackingCode", trackingCode},
-           {"actor", actor("bob")},
+           {"actor", trackerActor("bob")},
            {"tracking", false}}}},
     };
 }
@@ -156,7 +152,8 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     EXPECT_LT(playingFrame(game), 240) << game.output();
     EXPECT_TRUE(game.shows(lampLit));
     EXPECT_EQ(sentByFlushes(game), 7);
-    EXPECT_TRUE(game.logs("debug", "Tracker - Login OK : {\"actor\":" + actor("ada").dump() + "}")) << game.log();
+    EXPECT_TRUE(game.logs("debug", "Tracker - Login OK : {\"actor\":" + trackerActor("ada").dump() + "}"))
+        << game.log();
     EXPECT_TRUE(game.logs("debug", "Tracker - Start OK")) << game.log();
     EXPECT_TRUE(
         game.logs("info", "tracker connected and started callback => \nsuccess : true\ndata : {\"started\":true}"))
@@ -194,9 +191,9 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         const Json& statement = statements[i];
-        EXPECT_EQ(statement.at("actor"), actor("ada"));
+        EXPECT_EQ(statement.at("actor"), trackerActor("ada"));
         EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
-        EXPECT_EQ(statement.at("object").at("id"), activityBase + expected[i].id);
+        EXPECT_EQ(statement.at("object").at("id"), trackerActivityBase + expected[i].id);
         EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
         EXPECT_EQ(statement.value("result", Json()), expected[i].result);
     }
@@ -225,7 +222,7 @@ TEST_F(TrackedPlayTest, ARefusedLoginARefusedStartOrAPageThatNeverLoadsLeaveTheG
         {"start refused",
          "token-bob",
          storePage(),
-         {{"debug", "Tracker - Login OK : {\"actor\":" + actor("bob").dump() + "}"},
+         {{"debug", "Tracker - Login OK : {\"actor\":" + trackerActor("bob").dump() + "}"},
           {"debug", "Tracker - Start failed"},
           {"info",
            "tracker connected and started callback => \nsuccess : false\ndata : {\"error\":\"tracking is closed\"}"}}},

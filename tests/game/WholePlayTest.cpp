@@ -31,7 +31,6 @@ using Json = nlohmann::ordered_json;
 using testsupport::spotOf;
 
 const fs::path pageFolder = fs::path(QUORVENT_TEST_DATA) / ".." / "tracker-page";
-const std::string activityBase = "https://skerrowin.test/games/skerrowin/";
 const std::string storeKey = "tracker-page";
 const std::string storeSecret = "store-secret-43";
 const std::string endAddress = "https://platform.skerrowin.test/end";
@@ -46,17 +45,13 @@ constexpr std::uint32_t avatarBubble = 0xFFF8E1;
 constexpr std::uint32_t othersBubble = 0xEEF3FF;
 constexpr std::uint32_t choicePanel = 0x1F2A3A;
 
-Json actor() {
-    return {{"objectType", "Agent"},
-            {"name", "ada"},
-            {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", "ada"}}}};
-}
-
 Json storeConfig() {
-    return {{"port", 0},
-            {"activityBase", activityBase},
-            {"store", {{"key", storeKey}, {"secret", storeSecret}}},
-            {"players", {{{"accessToken", "token-ada"}, {"trackingCode", "code-43"}, {"actor", actor()}}}}};
+    return {
+        {"port", 0},
+        {"activityBase", testsupport::trackerActivityBase},
+        {"store", {{"key", storeKey}, {"secret", storeSecret}}},
+        {"players",
+         {{{"accessToken", "token-ada"}, {"trackingCode", "code-43"}, {"actor", testsupport::trackerActor("ada")}}}}};
 }
 
 // The platform's callback file: the player, the end page, and the cellar's tour and game as externs.
@@ -245,12 +240,14 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_EQ(read.at("invalid"), Json::array());
     std::vector<std::string> reported;
     for (const Json& statement : read.at("statements")) {
-        EXPECT_EQ(statement.at("actor"), actor());
+        EXPECT_EQ(statement.at("actor"), testsupport::trackerActor("ada"));
         const std::string verb = statement.at("verb").at("display").at("en-US");
         const std::string id = statement.at("object").at("id");
         const std::string type = statement.at("object").at("definition").at("type");
-        std::string line = verb + " " + id.substr(id.rfind(activityBase) == 0 ? activityBase.size() : 0) + " (" +
-                           type.substr(type.rfind('/') + 1) + ")";
+        std::string line =
+            verb + " " +
+            id.substr(id.rfind(testsupport::trackerActivityBase) == 0 ? testsupport::trackerActivityBase.size() : 0) +
+            " (" + type.substr(type.rfind('/') + 1) + ")";
         if (statement.contains("result")) {
             line += " " + statement.at("result").dump();
         }

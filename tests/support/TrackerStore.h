@@ -19,6 +19,15 @@ extern char** environ;
 
 namespace testsupport {
 
+// The activities' base and a player of the tests' learning platform, as the store's configuration and its
+// statements name them.
+inline const std::string trackerActivityBase = "https://skerrowin.test/games/skerrowin/";
+inline nlohmann::ordered_json trackerActor(const std::string& name) {
+    return {{"objectType", "Agent"},
+            {"name", name},
+            {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
+}
+
 // The tracker page's server and statement store (tests/tracker-page: `npm ci` there first): `node
 // server.js` with the given configuration written into `work`, stopped at the end.
 class TrackerStore {

@@ -25,30 +25,29 @@
 namespace util {
 namespace {
 
+using testsupport::trackerActor;
+
 using Json = nlohmann::ordered_json;
 using quorvent::standard::file::configuration::Parameters;
 
 const std::filesystem::path pageFolder = std::filesystem::path(QUORVENT_TEST_DATA) / ".." / "tracker-page";
-const std::string activityBase = "https://skerrowin.test/games/skerrowin/";
+using testsupport::trackerActivityBase;
 const std::string storeKey = "tracker-page";
 const std::string storeSecret = "store-secret-41";
-
-Json actor(const std::string& name) {
-    return {{"objectType", "Agent"},
-            {"name", name},
-            {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
-}
 
 // The store's configuration: three players (one whose tracking is closed).
 Json storeConfig() {
     return {
         {"port", 0},
-        {"activityBase", activityBase},
+        {"activityBase", trackerActivityBase},
         {"store", {{"key", storeKey}, {"secret", storeSecret}}},
         {"players",
-         {{{"accessToken", "token-ada"}, {"trackingCode", "code-1"}, {"actor", actor("ada")}},
-          {{"accessToken", "token-bob"}, {"trackingCode", "code-1"}, {"actor", actor("bob")}, {"tracking", false}},
-          {{"accessToken", "token-cy"}, {"trackingCode", "code-1"}, {"actor", actor("cy")}}}},
+         {{{"accessToken", "token-ada"}, {"trackingCode", "code-1"}, {"actor", trackerActor("ada")}},
+          {{"accessToken", "token-bob"},
+           {"trackingCode", "code-1"},
+           {"actor", trackerActor("bob")},
+           {"tracking", false}},
+          {{"accessToken", "token-cy"}, {"trackingCode", "code-1"}, {"actor", trackerActor("cy")}}}},
     };
 }
 
@@ -221,13 +220,13 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         const Json& statement = statements[i];
-        EXPECT_EQ(statement.at("actor"), actor("ada"));
+        EXPECT_EQ(statement.at("actor"), trackerActor("ada"));
         EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
-        EXPECT_EQ(statement.at("object").at("id"), activityBase + expected[i].id);
+        EXPECT_EQ(statement.at("object").at("id"), trackerActivityBase + expected[i].id);
         EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
         EXPECT_EQ(statement.value("result", Json()), expected[i].result);
     }
-    EXPECT_TRUE(log.contains("debug", "Tracker - Login OK : {\"actor\":" + actor("ada").dump() + "}"));
+    EXPECT_TRUE(log.contains("debug", "Tracker - Login OK : {\"actor\":" + trackerActor("ada").dump() + "}"));
     EXPECT_TRUE(log.contains("debug", "Tracker - Start OK"));
     for (const auto& entry : log.entries()) {
         EXPECT_EQ(entry.message.find("token-ada"), std::string::npos) << entry.message;
