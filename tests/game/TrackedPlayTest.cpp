@@ -165,12 +165,6 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     ASSERT_FALSE(read.is_discarded());
     EXPECT_EQ(read.at("invalid"), Json::array());
     const Json& statements = read.at("statements");
-    struct Expected {
-        std::string verb;
-        std::string id;
-        std::string type;
-        Json result;
-    };
     const std::string adl = "http://adlnet.gov/expapi/verbs/";
     const std::string sg = "https://w3id.org/xapi/seriousgames/";
     // The quest's name holds quotes, backslashes, a line break and U+2028: the page gets it unchanged.
@@ -178,7 +172,7 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     const std::string quest =
         "Quest/Light%20the%20%22old%22%20lamp%2C%20C%3A%5Ctemp%5C%0Athen%E2%80%A8it%20is%20lit%20%C3%A9";
     // The game's start and the hall reached come while the page loads and the player logs in: they wait.
-    const std::vector<Expected> expected = {
+    const std::vector<testsupport::ExpectedStatement> expected = {
         {adl + "initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game", nullptr},
         {sg + "verbs/accessed", "Hall", "https://rage.e-ucm.es/xapi/seriousgames/activities/Reachable", nullptr},
         {adl + "initialized", quest, sg + "activity-types/quest", nullptr},
@@ -187,15 +181,9 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
         {adl + "interacted", "Item/Hall/lamp", sg + "activity-types/item", nullptr},
         {adl + "completed", quest, sg + "activity-types/quest", {{"success", true}, {"score", {{"scaled", 0.75}}}}},
     };
-    ASSERT_EQ(statements.size(), expected.size()) << statements.dump(1);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Json& statement = statements[i];
-        EXPECT_EQ(statement.at("actor"), trackerActor("ada"));
-        EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
-        EXPECT_EQ(statement.at("object").at("id"), trackerActivityBase + expected[i].id);
-        EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
-        EXPECT_EQ(statement.value("result", Json()), expected[i].result);
+    testsupport::expectStatements(statements, expected, "ada");
+    if (HasFatalFailure()) {
+        return;
     }
     for (const std::size_t i : {2, 4, 6}) {
         EXPECT_EQ(statements[i].at("object").at("definition").at("name").at("en-US"), questName) << i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -26,6 +28,30 @@ inline nlohmann::ordered_json trackerActor(const std::string& name) {
     return {{"objectType", "Agent"},
             {"name", name},
             {"account", {{"homePage", "https://platform.skerrowin.test"}, {"name", name}}}};
+}
+
+// A statement the store should hold: its verb's id, its object below the activities' base, the object's
+// type and its result (null for none).
+struct ExpectedStatement {
+    std::string verb;
+    std::string id;
+    std::string type;
+    nlohmann::ordered_json result;
+};
+
+// Checks the store's statements against `expected`, in order, all by the named player.
+inline void expectStatements(const nlohmann::ordered_json& statements, const std::vector<ExpectedStatement>& expected,
+                             const std::string& player) {
+    ASSERT_EQ(statements.size(), expected.size()) << statements.dump(1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& statement = statements[i];
+        EXPECT_EQ(statement.at("actor"), trackerActor(player));
+        EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
+        EXPECT_EQ(statement.at("object").at("id"), trackerActivityBase + expected[i].id);
+        EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
+        EXPECT_EQ(statement.value("result", nlohmann::ordered_json()), expected[i].result);
+    }
 }
 
 // The tracker page's server and statement store (tests/tracker-page: `npm ci` there first): `node

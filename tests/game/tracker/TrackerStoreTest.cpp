@@ -31,6 +31,8 @@ using Json = nlohmann::ordered_json;
 using quorvent::standard::file::configuration::Parameters;
 
 const std::filesystem::path pageFolder = std::filesystem::path(QUORVENT_TEST_DATA) / ".." / "tracker-page";
+using testsupport::ExpectedStatement;
+using testsupport::expectStatements;
 using testsupport::trackerActivityBase;
 const std::string storeKey = "tracker-page";
 const std::string storeSecret = "store-secret-41";
@@ -186,15 +188,8 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
     ASSERT_FALSE(read.is_discarded());
     EXPECT_EQ(read.at("invalid"), Json::array());
     const auto statements = statementsOf(read, "ada");
-    ASSERT_EQ(statements.size(), 6u);
-    struct Expected {
-        std::string verb;
-        std::string id;
-        std::string type;
-        Json result;
-    };
     const std::string sg = "https://w3id.org/xapi/seriousgames/";
-    const std::vector<Expected> expected = {
+    const std::vector<ExpectedStatement> expected = {
         {"http://adlnet.gov/expapi/verbs/initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game",
          nullptr},
         {"http://adlnet.gov/expapi/verbs/interacted", "NPC/Hall/Guard", sg + "activity-types/non-player-character",
@@ -217,15 +212,7 @@ TEST_F(TrackerStoreTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrde
          sg + "activity-types/dialog-tree",
          {{"response", odd}}},
     };
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Json& statement = statements[i];
-        EXPECT_EQ(statement.at("actor"), trackerActor("ada"));
-        EXPECT_EQ(statement.at("verb").at("id"), expected[i].verb);
-        EXPECT_EQ(statement.at("object").at("id"), trackerActivityBase + expected[i].id);
-        EXPECT_EQ(statement.at("object").at("definition").at("type"), expected[i].type);
-        EXPECT_EQ(statement.value("result", Json()), expected[i].result);
-    }
+    expectStatements(Json(statements), expected, "ada");
     EXPECT_TRUE(log.contains("debug", "Tracker - Login OK : {\"actor\":" + trackerActor("ada").dump() + "}"));
     EXPECT_TRUE(log.contains("debug", "Tracker - Start OK"));
     for (const auto& entry : log.entries()) {
