@@ -267,7 +267,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
                             R"(completed Quest/Open%20the%20cellar (quest) {"success":true,"score":{"scaled":1}})",
                             R"(completed Game/SkerrowinQuorvent (serious-game) {"success":true,"score":{"scaled":1}})",
                         }))
-        << read.dump(1);
+        << read.dump(1) << log;
 }
 
 } // namespace

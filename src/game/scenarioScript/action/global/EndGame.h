@@ -14,7 +14,7 @@ namespace scenarioScript::action::global {
 // in the game's window and quits with code 0. Takes no parameter.
 class EndGame : public GameAction<> {
 public:
-    static constexpr double flushWait = 3000;
+    static constexpr double flushWait = 10000;
 
     EndGame();
     ~EndGame() override;
