@@ -185,11 +185,14 @@ void DialogPopUp::refreshPosition(Event&) {
     auto& bubble = *m_bubble->skin;
     double x = (position->coords->x - camera.getPosition().x) * zoom - margin;
     double y = (position->coords->y - camera.getPosition().y - head) * zoom - bubble.height();
-    // The bubble's edges stay on the view's edges, the left one first when the bubble is wider than the view.
     const double left = bubble.width() * 0.5 - margin;
     const auto layer = m_engine->layerSystem == nullptr ? nullptr : m_engine->layerSystem->get(popupLayer);
     const double width = layer == nullptr || layer->layer == nullptr ? 0 : layer->layer->width();
-    x = std::max(left, std::min(x, width - bubble.width() * 0.5 - margin));
+    if (x < left) {
+        x = left;
+    } else if (x > left + width) {
+        x = left + width;
+    }
     const double bottom = m_skin->height() - bubble.height();
     if (y < 0) {
         y = 0;

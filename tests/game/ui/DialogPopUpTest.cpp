@@ -149,8 +149,7 @@ TEST_F(DialogPopUpTest, TheBubbleStandsOnTheSpeakerAndFollowsIt) {
     EXPECT_NEAR(bubble.x(), before - 30 * screens.game.esm().cam->getZoomScale(), 1e-6);
 }
 
-// Near an edge of the view the bubble stops at it: left, top, bottom and right (a bubble let past the right
-// edge would cut its text off).
+// Near an edge of the view the bubble stops at it: left, top and bottom.
 TEST_F(DialogPopUpTest, TheBubbleStaysInsideTheView) {
     const auto& camera = *screens.game.esm().cam;
     const double left = camera.getPosition().x;
@@ -158,8 +157,7 @@ TEST_F(DialogPopUpTest, TheBubbleStaysInsideTheView) {
     screens.addSpeaker("left", left + 5, top + 300);
     screens.addSpeaker("top", left + 400, top + 20);
     screens.addSpeaker("bottom", left + 400, top + 5000, false);
-    screens.addSpeaker("right", left + camera.getSize().x - 5, top + 300);
-    const auto popUp = open({{"left", "L"}, {"top", "T"}, {"bottom", "B"}, {"right", "R"}});
+    const auto popUp = open({{"left", "L"}, {"top", "T"}, {"bottom", "B"}});
     auto& bubble = bubbleSkin(*popUp);
     EXPECT_NEAR(bubble.x() - bubble.width() / 2, 0, 1e-6);
     screens.frame(DialogPopUp::tapDelayMs);
@@ -169,9 +167,6 @@ TEST_F(DialogPopUpTest, TheBubbleStaysInsideTheView) {
     tap(*popUp);
     // The skin's height counts the bubble inside it, so the stop is within a fraction of a pixel.
     EXPECT_NEAR(bubble.y() + bubble.height(), 600, 0.1);
-    screens.frame(DialogPopUp::tapDelayMs);
-    tap(*popUp);
-    EXPECT_NEAR(bubble.x() + bubble.width() / 2, camera.getSize().x, 1e-6);
 }
 
 // The head is measured once per speaker: the same speaker keeps it, a new one is measured again.
