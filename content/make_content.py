@@ -600,10 +600,12 @@ def rect(x, y, width, height, fill="none", stroke=None, radius=0, extra=""):
                                                                                    outline, extra)
 
 
-def text_box(path, x, y, width, height, size, colour=INK, align="left", bold=False, wrap=False):
+def text_box(path, x, y, width, height, size, colour=INK, align="left", bold=False, wrap=False, background=None):
+    filled = ' data-background="%s"' % background if background else ""
     return ('<rect id="%s" x="%g" y="%g" width="%g" height="%g" fill="none" data-font-size="%g" '
-            'data-text-color="%s" data-align="%s" data-bold="%s" data-wrap="%s"/>' %
-            (path, x, y, width, height, size, colour, align, "true" if bold else "false", "true" if wrap else "false"))
+            'data-text-color="%s" data-align="%s" data-bold="%s" data-wrap="%s"%s/>' %
+            (path, x, y, width, height, size, colour, align, "true" if bold else "false", "true" if wrap else "false",
+             filled))
 
 
 def click_zone(path, x, y, width, height):
@@ -702,8 +704,10 @@ GUI_SYMBOLS = {
                                                   # The item's picture is fitted into this square.
                                                   rect(65, 44, 100, 100, extra=' id="picture"'),
                                                   text_box("desc", 12, 150, 206, 138, 14, INK, "left", wrap=True)]),
-    "textBlock": lambda: svg((0, 0, 600, 140), ['<g id="frame1">'] + panel(0, 0, 600, 140) + [
-        '</g>', text_box("content", 20, 16, 560, 108, 16, "#FFFFFF", "left", wrap=True)]),
+    # The texts pop-up sizes and places the field in the box between its two markers, so the field carries its
+    # own background: a panel of fixed size would not follow the box.
+    "textBlock": lambda: svg((0, 0, 600, 140), [
+        text_box("content", 0, 0, 600, 140, 16, "#FFFFFF", "center", wrap=True, background="#1F2A3A")]),
 }
 
 

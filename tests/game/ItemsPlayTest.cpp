@@ -2,6 +2,7 @@
 #include "game/Application.h"
 
 #include "platform/display/BitmapData.h"
+#include "support/ColourSpot.h"
 #include "support/GameFixtures.h"
 #include "support/HeadlessPlay.h"
 
@@ -32,13 +33,13 @@ struct Area {
 };
 
 // Where things are on the 800 x 600 stage: the badge over the HUD button's top right corner, the
-// inventory pop-up's box (750 x 400 centred), the item display's name line and picture, and the texts' panel
-// between the ground's corner and the wall.
+// inventory pop-up's box (750 x 400 centred), the item display's name line and picture, and the texts' box
+// between the ground's corner and the wall's feet.
 constexpr Area badge{740, 0, 800, 45};
 constexpr Area inventory{25, 100, 745, 500};
 constexpr Area displayTitle{495, 160, 725, 200};
 constexpr Area displayPicture{560, 204, 660, 304};
-constexpr Area textsPanel{0, 0, 600, 140};
+constexpr Area textsPanel{0, 0, 470, 250};
 
 int count(const platform::display::BitmapData& picture, const Area& area, std::uint32_t rgb) {
     int found = 0;
@@ -95,8 +96,13 @@ TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTapp
     // Closed by one press: no panel, no badge.
     EXPECT_EQ(count(*closed, inventory, panelBlue), 0);
     EXPECT_EQ(count(*closed, badge, badgeRed), 0);
-    // The guard's texts on their panel, white on blue, a different one after a tap; then gone.
+    // The guard's texts on their strip, white on blue, a different one after a tap; then gone. The strip spans
+    // the box's width and stands in the middle of its height (the field reaches 10 pixels below its text).
     EXPECT_GT(count(*texts, textsPanel, panelBlue), 10000);
+    const auto strip = testsupport::spotOf(*texts, panelBlue);
+    EXPECT_EQ(strip.left, textsPanel.left);
+    EXPECT_EQ(strip.right, textsPanel.right);
+    EXPECT_NEAR((strip.top + strip.bottom - 10) / 2.0, (textsPanel.top + textsPanel.bottom) / 2.0, 2);
     EXPECT_GT(count(*texts, textsPanel, white), 50);
     EXPECT_GT(count(*second, textsPanel, white), 50);
     EXPECT_NE(count(*texts, textsPanel, white), count(*second, textsPanel, white));

@@ -221,12 +221,12 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_GT(spotOf(*right, othersBubble).count, 5000);
     EXPECT_GT(spotOf(*keyShown, keyColour).count, badge + 100);
     // Picked up, the key goes into the inventory and the avatar is walked to the gate by the script, whose texts
-    // show (their box has the key's yellow along its top).
+    // show on their strip across the box between the ground's corner and the wall.
     const auto walked = shot("walked.png");
     const auto texts = shot("texts.png");
     ASSERT_TRUE(walked && texts);
     EXPECT_GT(spotOf(*walked, avatarBody).centreX(), 300);
-    EXPECT_GT(spotOf(*texts, choicePanel).count, 20000);
+    EXPECT_GT(spotOf(*texts, choicePanel).count, 8000);
     // The cellar, the avatar at the foot of its stairs.
     const auto cellar = shot("cellar.png");
     ASSERT_NE(cellar, nullptr);

@@ -3,9 +3,11 @@
 // drawn; the bubble's following of its speaker, a few microseconds, still runs), in turns. Each frame runs
 // the engine's "game" state once and draws the stage into an 800 x 600 picture, as the headless game does.
 #include "game/Application.h"
+#include "game/GameScriptClasses.h"
 #include "game/dialog/DialogSequence.h"
 #include "game/dialog/Replique.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
+#include "game/tracker/TrackerEnums.h"
 #include "game/ui/DialogBubbleChoicePopup.h"
 #include "game/ui/DialogPopUp.h"
 #include "platform/Folders.h"
@@ -16,7 +18,7 @@
 #include "quorvent/core/Engine.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
 #include "quorvent/iso/IsoEsm.h"
-#include "quorvent/scripts/ScriptClasses.h"
+#include "quorvent/scripts/enums/EnumTypes.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
 #include "quorvent/tools/container/Pool.h"
@@ -39,7 +41,9 @@ public:
         quorvent::tools::container::Pool::clear();
         platform::Folders::setApplication(QUORVENT_CONTENT);
         auto& registry = quorvent::tools::factory::ClassRegistry::global();
-        quorvent::scripts::ScriptClasses::registerAll(registry);
+        // As the program does: the scenario's game actions and the tracker's types.
+        GameScriptClasses::registerAll(registry);
+        tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
         skerrowin::fla::SymbolClasses::registerAll(registry);
         stage.setSize(800, 600);
         // The application starts loading as it is made: after the folder and the classes.
@@ -88,7 +92,9 @@ public:
 void BM_DialogAndChoiceFrame(benchmark::State& state) {
     PlayingGame playing;
     if (!playing.app->playing()) {
-        state.SkipWithError("the sample world did not start");
+        state.SkipWithError(("the sample world did not start: " +
+                             playing.app->startFailure().value_or("still starting after 600 frames"))
+                                .c_str());
         return;
     }
     playing.openDialogAndChoice();

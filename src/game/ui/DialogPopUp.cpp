@@ -19,8 +19,6 @@
 #include "quorvent/standard/camera/Camera.h"
 #include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/components/Position2d.h"
-#include "quorvent/standard/layer/DisplayLayerSystem.h"
-#include "quorvent/standard/layer/components/DisplayLayer.h"
 #include "quorvent/standard/layer/utils/Anchor.h"
 #include "quorvent/tools/assets/Clip.h"
 
@@ -185,14 +183,10 @@ void DialogPopUp::refreshPosition(Event&) {
     auto& bubble = *m_bubble->skin;
     double x = (position->coords->x - camera.getPosition().x) * zoom - margin;
     double y = (position->coords->y - camera.getPosition().y - head) * zoom - bubble.height();
+    // Both edges of the bubble stay in the view, the left one first when the bubble is wider than the view.
     const double left = bubble.width() * 0.5 - margin;
-    const auto layer = m_engine->layerSystem == nullptr ? nullptr : m_engine->layerSystem->get(popupLayer);
-    const double width = layer == nullptr || layer->layer == nullptr ? 0 : layer->layer->width();
-    if (x < left) {
-        x = left;
-    } else if (x > left + width) {
-        x = left + width;
-    }
+    const double right = camera.getSize().x - margin - bubble.width() * 0.5;
+    x = std::max(left, std::min(x, right));
     const double bottom = m_skin->height() - bubble.height();
     if (y < 0) {
         y = 0;

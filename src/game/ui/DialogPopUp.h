@@ -26,7 +26,6 @@ public:
     static constexpr double tapDelayMs = 150;
     static constexpr int avatarColour = 1;
     static constexpr int otherColour = 2;
-    static constexpr std::string_view popupLayer = "popuplayer";
 
     DialogPopUp(std::shared_ptr<dialog::DialogSequence> dialog, Ended dialogEnded);
     ~DialogPopUp() override;

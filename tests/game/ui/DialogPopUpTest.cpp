@@ -149,17 +149,21 @@ TEST_F(DialogPopUpTest, TheBubbleStandsOnTheSpeakerAndFollowsIt) {
     EXPECT_NEAR(bubble.x(), before - 30 * screens.game.esm().cam->getZoomScale(), 1e-6);
 }
 
-// Near an edge of the view the bubble stops at it: left, top and bottom.
+// Near an edge of the view the bubble stops at it: left, right, top and bottom.
 TEST_F(DialogPopUpTest, TheBubbleStaysInsideTheView) {
     const auto& camera = *screens.game.esm().cam;
     const double left = camera.getPosition().x;
     const double top = camera.getPosition().y;
     screens.addSpeaker("left", left + 5, top + 300);
+    screens.addSpeaker("right", left + camera.getSize().x / camera.getZoomScale() - 5, top + 300);
     screens.addSpeaker("top", left + 400, top + 20);
     screens.addSpeaker("bottom", left + 400, top + 5000, false);
-    const auto popUp = open({{"left", "L"}, {"top", "T"}, {"bottom", "B"}});
+    const auto popUp = open({{"left", "L"}, {"right", "R"}, {"top", "T"}, {"bottom", "B"}});
     auto& bubble = bubbleSkin(*popUp);
     EXPECT_NEAR(bubble.x() - bubble.width() / 2, 0, 1e-6);
+    screens.frame(DialogPopUp::tapDelayMs);
+    tap(*popUp);
+    EXPECT_NEAR(bubble.x() + bubble.width() / 2, camera.getSize().x, 1e-6);
     screens.frame(DialogPopUp::tapDelayMs);
     tap(*popUp);
     EXPECT_DOUBLE_EQ(bubble.y(), 0);

@@ -5,6 +5,7 @@
 #include "game/dialog/DialogSequence.h"
 #include "game/dialog/Replique.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
+#include "game/tracker/TrackerEnums.h"
 #include "game/ui/DialogBubbleChoicePopup.h"
 #include "game/ui/DialogPopUp.h"
 #include "platform/Folders.h"
@@ -17,6 +18,7 @@
 #include "quorvent/core/Engine.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
 #include "quorvent/iso/IsoEsm.h"
+#include "quorvent/scripts/enums/EnumTypes.h"
 #include "quorvent/tools/container/Pool.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/ColourSpot.h"
@@ -58,6 +60,7 @@ protected:
         auto& registry = quorvent::tools::factory::ClassRegistry::global();
         // The sample scenario names the game's actions.
         GameScriptClasses::registerAll(registry);
+        tracker::TrackerEnums::registerAll(quorvent::scripts::enums::EnumTypes::global());
         skerrowin::fla::SymbolClasses::registerAll(registry);
     }
     ~DialogScreensPictureTest() override {
@@ -108,12 +111,13 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
     runner.run(2);
     const auto talking = picture();
     ASSERT_NE(talking, nullptr);
-    // The bubble in the speaker's colour, centred over the guard (its right part may pass the view's
-    // edge), its bottom on the top of the guard's image; the outline is 2 pixels.
+    // The bubble in the speaker's colour, centred over the guard unless that takes it past the view's right
+    // edge, its bottom on the top of the guard's image; the outline is 2 pixels.
     const auto bubble = spotOf(*talking, bubbleFill);
     const auto feet = spotOf(*scene, guardLegs).bottom;
     EXPECT_GT(bubble.count, 5000);
-    EXPECT_NEAR(bubble.left, guard.centreX() - bubbleHalfWidth + 2, 2);
+    EXPECT_NEAR(bubble.left, std::min(guard.centreX() - bubbleHalfWidth, 800.0 - 2 * bubbleHalfWidth) + 2, 2);
+    EXPECT_NEAR(bubble.right, std::min(guard.centreX() + bubbleHalfWidth, 800.0) - 2, 2);
     EXPECT_NEAR(bubble.bottom, feet - figureHeight - 2, 2);
     // Its text is dark ink inside it, on two lines.
     int ink = 0;

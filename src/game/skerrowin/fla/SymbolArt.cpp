@@ -166,6 +166,10 @@ SymbolArt::TextFieldPtr SymbolArt::textField(std::string_view path) const {
     const Point parent = origin(parentOf(path));
     field->setDefaultTextFormat(formatOf(*m_art, id));
     field->setWordWrap(m_art->attribute(id, "data-wrap") == "true");
+    if (const auto background = colourOf(m_art->attribute(id, "data-background"))) {
+        field->setBackground(true);
+        field->setBackgroundColor(*background);
+    }
     field->setX(box->x - parent.x);
     field->setY(box->y - parent.y);
     field->setWidth(box->width);
