@@ -3,6 +3,7 @@
 #include "game/Application.h"
 #include "game/util/CallbackData.h"
 #include "game/util/ExternalConfiguration.h"
+#include "game/util/Hack.h"
 #include "game/web/impl/AirWebView.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/MathRandom.h"
@@ -60,7 +61,7 @@ void WebView::showURL(const std::string& url, Parameters parameters, bool addOri
     if (const auto token = accessToken()) {
         parameters["accessToken"] = *token;
     }
-    const std::string finalUrl = buildURL(url, parameters);
+    const std::string finalUrl = buildURL(util::Hack::adaptUrlToAvoidMixedContent(url), parameters);
     Monitoring::log(Criticality::verbose, formatText("WebView final url : {}", platform::net::maskedAddress(finalUrl)),
                     "webview");
     if (m_impl) {

@@ -277,7 +277,11 @@ TEST_F(ShowWebViewFileTest, AFileThatCannotBeReadOrIsNotJsonEndsTheAction) {
     EXPECT_TRUE(fixture.webViews.pages().empty());
     EXPECT_TRUE(fixture.log.mentions("error", "The page parameter file \"broken.json\" is not JSON ("));
     EXPECT_EQ(fixture.log.count("error", "The page parameter file \"broken.json\" is not JSON"), 0U);
-    EXPECT_TRUE(fixture.log.mentions("error", "larger than the cap of 262144 bytes"));
+    EXPECT_TRUE(fixture.log.contains(
+        "error", "The page parameter file \"missing.json\" could not be read: Couldn't read a file:// file"));
+    EXPECT_TRUE(fixture.log.contains("error",
+                                     "The page parameter file \"large.json\" could not be read: download of "
+                                     "\"large.json\" refused: larger than the cap of 262144 bytes"));
     EXPECT_TRUE(fixture.nonePaused());
 }
 

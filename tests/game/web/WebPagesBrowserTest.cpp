@@ -78,7 +78,7 @@ protected:
         }
         // The game adds its own parameters to the pages' addresses.
         server.ignoreQuery = true;
-        for (const char* file : {"poi.html", "minigame.html", "generic.html"}) {
+        for (const char* file : {"poi.html", "minigame.html", "generic.html", "framed.html"}) {
             server.route(std::string("/") + file, HttpResponse(200, fileText(pageFolder / file),
                                                                {{"Content-Type", "text/html; charset=utf-8"}}));
         }
@@ -257,6 +257,26 @@ TEST_F(WebPagesBrowserTest, TheParamReachesTheGenericPageAsCompactJsonAndItsValu
     EXPECT_EQ(platform::ecma::decodeURIComponent(out->getValue().toText()),
               R"({"title":"a & b = c #1 50%","values":[1,2.5,3]})");
     platform::Folders::setApplication({});
+}
+
+TEST_F(WebPagesBrowserTest, OnlyThePagesTopDocumentIsHeardNeverAFrameInsideIt) {
+    std::vector<SkerrowinWebView::Result> closes;
+    std::string failure;
+    auto view = SkerrowinWebView::create(
+        [&closes](const SkerrowinWebView::Result& result, const std::string&) { closes.push_back(result); }, failure);
+    ASSERT_NE(view, nullptr) << failure;
+    view->showUrl(server.url("/framed.html"));
+    ASSERT_TRUE(waitFor([&] { return !closes.empty(); })) << logged();
+    testsupport::runFrames(platform::MainLoop::instance(), 5);
+    // The frame reached the view's report function, and was not heard.
+    EXPECT_EQ(
+        closes,
+        (std::vector<SkerrowinWebView::Result>{{{"success", "true"}, {"from", "top"}, {"frameReported", "true"}}}));
+    // The frame's own close address was not held back: it went ahead inside the frame.
+    EXPECT_TRUE(std::ranges::any_of(server.requests(), [](const auto& request) {
+        return request.target.find("from=frame-navigation") != std::string::npos;
+    }));
+    view->dispose();
 }
 
 TEST_F(WebPagesBrowserTest, APageThatNeverLoadsOrWhoseBrowserDiesEndsItsActionWithALogLine) {

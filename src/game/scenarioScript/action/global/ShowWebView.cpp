@@ -84,7 +84,12 @@ void ShowWebView::jsonLoaded() {
 }
 
 void ShowWebView::onError(const std::string& text) {
-    Monitoring::log(Criticality::error, text, "ioerror");
+    // The platform's text alone may not say which file it could not read.
+    Monitoring::log(
+        Criticality::error,
+        formatText("The page parameter file {} could not be read: {}",
+                   platform::ecma::inQuotes(platform::net::maskedAddress(textOf(input<1>()).value_or(""))), text),
+        "ioerror");
     onEnded();
 }
 
