@@ -33,6 +33,7 @@ using quorvent::scripts::Component;
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::XmlAttribute;
 using quorvent::scripts::actions::Action;
+using quorvent::scripts::functionText::TextValue;
 
 namespace {
 
@@ -223,11 +224,13 @@ void ModuleParser::stepOne() {
     const std::size_t objects = countObjects();
     m_tempObjects.reserve(objects);
     m_objectIds.reserve(objects);
+    m_content->reserve(objects);
     for (const char* section : {"Actions", "Functions", "Values"}) {
         for (const pugi::xml_node& element : m_xmlScript.children(section)) {
             createObjects(element, std::string_view(section) == "Values");
         }
     }
+    m_classes.clear();
     for (const pugi::xml_node& groups : m_xmlScript.children("Groups")) {
         createGroups(groups);
     }
@@ -264,7 +267,8 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
     const char* descriptor = object.attribute("descriptor").value();
-    if (!isRegistered(descriptor)) {
+    const KnownClass* known = knownClass(descriptor);
+    if (known == nullptr) {
         return;
     }
     for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
@@ -274,7 +278,7 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
             continue;
         }
-        ScriptValue value = makeObject(descriptor, actions, id);
+        ScriptValue value = makeObject(known->made, descriptor, actions, id);
         if (value.isNull()) {
             return;
         }
@@ -282,15 +286,15 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     }
 }
 
-ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::string_view id) {
-    const auto& registry = tools::factory::ClassRegistry::global();
+ScriptValue ModuleParser::makeObject(const tools::factory::ClassRegistry::Class& made, const char* descriptor,
+                                     bool actions, std::string_view id) {
     if (actions) {
-        std::shared_ptr<Action> action = registry.create<Action>(descriptor);
+        std::shared_ptr<Action> action = made.create<Action>();
         if (action != nullptr) {
             action->setNodeId(std::string(id));
             return action;
         }
-    } else if (std::shared_ptr<Component> function = registry.create<Component>(descriptor)) {
+    } else if (std::shared_ptr<Component> function = made.create<Component>()) {
         function->setNodeId(std::string(id));
         return function;
     }
@@ -302,11 +306,11 @@ ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::
 void ModuleParser::createValue(const pugi::xml_node& object) {
     const ValueAttributes attributes(object);
     const char* descriptor = attributes.descriptor();
-    // Made first: one search of the registry tells both whether the class is known and whether it is a value.
-    std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
-    if (value == nullptr && !isRegistered(descriptor)) {
+    KnownClass* known = knownClass(descriptor);
+    if (known == nullptr) {
         return;
     }
+    std::shared_ptr<Component> value = known->made.create<Component>();
     const std::string_view id = attributes.id();
     const std::string_view scope = attributes.scope();
     if (scope != "TEMP") {
@@ -323,16 +327,20 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
                                errorPrefix, descriptor));
         return;
     }
-    giveText(*value, object, id, attributes.value(), attributes.external());
+    if (!known->text) {
+        known->text = dynamic_cast<TextValue*>(value.get()) != nullptr;
+    }
+    giveText(*value, *known->text ? static_cast<TextValue*>(value.get()) : nullptr, object, id, attributes.value(),
+             attributes.external());
     value->setNodeId(std::string(id));
     value->setModuleRef(m_moduleScriptRef);
     keep(id, ScriptValue(std::move(value)), object);
 }
 
-void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id,
+void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_node& object, std::string_view id,
                             std::optional<std::string> initial, bool external) {
     try {
-        if (auto* text = dynamic_cast<quorvent::scripts::functionText::TextValue*>(&value)) {
+        if (text != nullptr) {
             text->setLibrary(m_textLib);
             const auto file = XmlAttribute::text(object, "textFile");
             const auto row = XmlAttribute::text(object, "idTextFile");
@@ -371,13 +379,19 @@ void ModuleParser::handToLogController(const ScriptValue& object) {
     }
 }
 
-bool ModuleParser::isRegistered(const char* descriptor) {
-    if (tools::factory::ClassRegistry::global().has(descriptor)) {
-        return true;
+ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
+    const std::string_view name(descriptor);
+    const auto known = std::ranges::find(m_classes, name, &KnownClass::descriptor);
+    if (known != m_classes.end()) {
+        return &*known;
     }
-    launchError(
-        formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
-    return false;
+    const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(name);
+    if (!made) {
+        launchError(
+            formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+        return nullptr;
+    }
+    return &m_classes.emplace_back(KnownClass{name, made, std::nullopt});
 }
 
 void ModuleParser::createGroups(const pugi::xml_node& groups) {
@@ -570,7 +584,8 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
         return Found{found, {}, contexts};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
-    ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(),
+    const char* descriptor = xml.parent().attribute("descriptor").value();
+    ScriptValue value = makeObject(tools::factory::ClassRegistry::global().classNamed(descriptor), descriptor,
                                    std::string_view(xml.parent().parent().name()) == "Actions", placedId);
     if (value.isNull()) {
         return std::nullopt;
