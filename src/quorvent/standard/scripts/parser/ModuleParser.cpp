@@ -487,7 +487,8 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
         return std::move(*found);
     }
     if (ScriptValue value = projectValue(baseId(id)); !value.isNull()) {
-        return Found{none, std::move(value), contexts};
+        m_projectValues.push_back(std::move(value));
+        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), contexts};
     }
     if (auto use = m_groups.find(id); use != m_groups.end()) {
         return enterGroupUse(use->second, id, parentId, contexts, reportMissing);
@@ -510,7 +511,7 @@ std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view i
     if (found == none) {
         return std::nullopt;
     }
-    return Found{found, {}, contexts};
+    return Found{found, 0, contexts};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -562,7 +563,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     }
     const std::string& placedId = node->second;
     if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
-        return Found{placed, {}, contexts};
+        return Found{placed, 0, contexts};
     }
     const ObjectIndex original = m_objectIds.find(node->first);
     if (original == none) {
@@ -572,7 +573,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original, {}, contexts};
+        return Found{original, 0, contexts};
     }
     return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
@@ -581,7 +582,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
-        return Found{found, {}, contexts};
+        return Found{found, 0, contexts};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const char* descriptor = xml.parent().attribute("descriptor").value();
@@ -591,7 +592,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
         return std::nullopt;
     }
     keep(m_madeIds.emplace_back(key), std::move(value), xml);
-    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), {}, contexts};
+    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, contexts};
 }
 
 ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts) {
@@ -633,7 +634,7 @@ ModuleParser::Resolved ModuleParser::resolveSons(const std::vector<std::string>&
 }
 
 const ScriptValue& ModuleParser::valueOf(const Found& found) const {
-    return found.object == none ? found.projectValue : m_tempObjects[found.object].parsed.value;
+    return found.object == none ? m_projectValues[found.projectValue] : m_tempObjects[found.object].parsed.value;
 }
 
 std::string_view ModuleParser::keyOf(const Found& found) const {
@@ -663,11 +664,18 @@ void ModuleParser::stepTwo() {
 
 bool ModuleParser::beginTriggers() {
     std::vector<pugi::xml_node> objects;
-    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) { objects.push_back(object); });
+    std::size_t triggers = 0;
+    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) {
+        objects.push_back(object);
+        forEachChild(object, "GraphicNode", [&](const pugi::xml_node&) { ++triggers; });
+    });
     m_triggerNumber = static_cast<std::int32_t>(objects.size());
     if (objects.empty()) {
         return false;
     }
+    // Step three reads two slots of each: its instance and its action.
+    m_triggers.reserve(triggers);
+    m_triggerSlots.reserve(2 * triggers);
     m_step2Graphic = objects.front().child("GraphicNode");
     m_step2ObjectIndex = 0;
     m_step2Objects = std::move(objects);
@@ -888,7 +896,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
         }
     }
     if (action != nullptr && !instance.empty() && !name.empty()) {
-        m_content->triggerTable[instance].insert_or_assign(std::string(name), std::move(action));
+        m_content->triggerTable[std::move(instance)].insert_or_assign(std::string(name), std::move(action));
     }
 }
 
@@ -982,6 +990,7 @@ void ModuleParser::finish() {
     m_tempObjects.clear();
     m_objectIds.clear();
     m_madeIds.clear();
+    m_projectValues.clear();
     m_heights.clear();
     m_triggers.clear();
     m_triggerSlots.clear();

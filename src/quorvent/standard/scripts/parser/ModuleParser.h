@@ -94,8 +94,8 @@ private:
     // A resolved object and the group uses its wiring stands in.
     struct Found {
         ObjectIndex object = none;
-        // The project's value, when the id names no object of the module.
-        quorvent::scripts::ScriptValue projectValue;
+        // The project's value, when the id names no object of the module: its place among m_projectValues.
+        std::uint32_t projectValue = 0;
         std::vector<ScriptContext> contexts;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
@@ -205,6 +205,8 @@ private:
     IdTable m_objectIds;
     // The ids of objects a group use made for itself, which the document does not hold.
     std::deque<std::string> m_madeIds;
+    // The project's values the ids resolved to, which the resolutions name by place.
+    std::vector<quorvent::scripts::ScriptValue> m_projectValues;
     // The classes step one met so far, in the order met: a module names few.
     std::vector<KnownClass> m_classes;
     // Step two: the trigger objects in file order, the current one and its current node.
