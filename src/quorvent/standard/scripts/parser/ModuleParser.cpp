@@ -732,6 +732,11 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
     if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
         return;
     }
+    if (!object.parsed.xml.first_child()) {
+        // Nothing to wire (a plain value): done without a turn in the list.
+        object.parametersSetted = true;
+        return;
+    }
     object.queued = true;
     m_listSetObjectsParams.push_back(WorkItem{found.object, found.contexts});
 }
