@@ -42,24 +42,41 @@ public:
 
     bool has(std::string_view name) const { return m_entries.find(name) != m_entries.end(); }
 
+private:
+    struct Entry;
+
+public:
+    // A registered class, found once by its name and then made as often as needed (a parser making many objects of
+    // one class searches the names once). Null when the name is unknown. It stays valid while the registry lives;
+    // registering its name again makes it the new class.
+    class Class {
+    public:
+        Class() = default;
+        explicit operator bool() const { return m_entry != nullptr; }
+        // A new object of the class, or null (nothing constructed) when the class is unknown or not a Base (for a
+        // class registered with its families, none of them is Base).
+        template <class Base>
+        std::shared_ptr<Base> create() const {
+            return m_entry != nullptr ? ClassRegistry::createFrom<Base>(*m_entry) : nullptr;
+        }
+
+    private:
+        friend class ClassRegistry;
+        explicit Class(const Entry* entry) : m_entry(entry) {}
+        const Entry* m_entry = nullptr;
+    };
+
+    Class classNamed(std::string_view name) const {
+        auto found = m_entries.find(name);
+        return Class(found == m_entries.end() ? nullptr : &found->second);
+    }
+
     // A new object of the class registered under the name, or null when the name is unknown or its
     // class is not a Base (or, for a class registered with its families, none of them is Base); in that
     // case nothing is constructed.
     template <class Base>
     std::shared_ptr<Base> create(std::string_view name) const {
-        auto found = m_entries.find(name);
-        if (found == m_entries.end()) {
-            return nullptr;
-        }
-        const Entry& entry = found->second;
-        if (!entry.families.empty()) {
-            return createAsFamily<Base>(entry);
-        }
-        if (!entry.erase(nullptr).template is<Base>()) {
-            return nullptr;
-        }
-        std::shared_ptr<void> object = entry.make();
-        return std::shared_ptr<Base>(object, entry.erase(object.get()).template as<Base>());
+        return classNamed(name).template create<Base>();
     }
 
 private:
@@ -93,6 +110,17 @@ private:
         return container::ErasedPointer(static_cast<T*>(object));
     }
 
+    template <class Base>
+    static std::shared_ptr<Base> createFrom(const Entry& entry) {
+        if (!entry.families.empty()) {
+            return createAsFamily<Base>(entry);
+        }
+        if (!entry.erase(nullptr).template is<Base>()) {
+            return nullptr;
+        }
+        std::shared_ptr<void> object = entry.make();
+        return std::shared_ptr<Base>(object, entry.erase(object.get()).template as<Base>());
+    }
     template <class Base>
     static std::shared_ptr<Base> createAsFamily(const Entry& entry) {
         using Family = std::remove_cv_t<Base>;

@@ -201,6 +201,22 @@ TEST_F(ModuleParserTest, IdsResolveToModuleObjectsThenProjectValuesThenEnums) {
     EXPECT_TRUE(log.contains("verbose", "trace script : a & <b> 0trueangry{ Id : hello, en : Hello there }"));
 }
 
+// A parse finds each class once: values of two classes in turn each still take their own kind of text.
+TEST_F(ModuleParserTest, ValuesOfTwoClassesInTurnEachTakeTheirText) {
+    const std::string plain = R"(<Object descriptor="quorvent.scripts.functionString.StringValue" scope="TEMP" )";
+    const std::string text = R"(<Object descriptor="quorvent.scripts.functionText.TextValue" scope="TEMP" )"
+                             R"(csvFile="lines" idCsvFile="hello" defaultColumn="en" )";
+    run("<Module><Actions>" + traceOf("tr", R"(<ArrayParameter index="0" id="s1"/><ArrayParameter index="1" id="t1"/>
+           <ArrayParameter index="2" id="s2"/><ArrayParameter index="3" id="t2"/>)") +
+        "</Actions><Values>" + plain + R"(id="s1" value="a"/>)" + text + R"(id="t1"/>)" + plain +
+        R"(id="s2" value="b"/>)" + text + R"(id="t2"/></Values>)" + start("tr") + "</Module>");
+
+    EXPECT_TRUE(failures.empty());
+    runAction("Start", "Start");
+    EXPECT_TRUE(
+        log.contains("verbose", "trace script : a{ Id : hello, en : Hello there }b{ Id : hello, en : Hello there }"));
+}
+
 TEST_F(ModuleParserTest, WiringStopsAfterItsShareOfBindingsAndGoesOnNextCall) {
     // a sets flag to the negation, 301 times over, of a true value.
     std::string chain = R"(<Actions><Object descriptor="quorvent.scripts.actions.standard.ChangeBoolValue">

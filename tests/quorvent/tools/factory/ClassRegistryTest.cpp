@@ -100,6 +100,34 @@ TEST(ClassRegistryTest, AClassRegisteredWithItsFamiliesIsCreatedOnlyAsThem) {
     EXPECT_EQ(fixtures::actions::Wait::constructed, before + 1);
 }
 
+// A class found once by name makes as `create` would, and follows its name when it is registered again.
+TEST(ClassRegistryTest, AClassFoundOnceMakesItsObjectsAndFollowsItsName) {
+    ClassRegistry registry;
+    registry.add<fixtures::actions::Wait, Action>("found.Name");
+    registry.add<fixtures::values::Counter>("found.Counter");
+    const ClassRegistry::Class wait = registry.classNamed("found.Name");
+    const ClassRegistry::Class counter = registry.classNamed("found.Counter");
+    const ClassRegistry::Class unknown = registry.classNamed("found.Other");
+    const int before = fixtures::actions::Wait::constructed;
+
+    ASSERT_TRUE(wait);
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(unknown.create<Action>(), nullptr);
+    EXPECT_EQ(wait.create<Value>(), nullptr);
+    EXPECT_EQ(fixtures::actions::Wait::constructed, before);
+    auto first = wait.create<Action>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->kind(), "wait");
+    EXPECT_NE(wait.create<Action>(), first);
+    EXPECT_EQ(fixtures::actions::Wait::constructed, before + 2);
+    EXPECT_EQ(counter.create<Action>()->kind(), "counter");
+    EXPECT_NE(counter.create<Value>(), nullptr);
+
+    registry.add<fixtures::values::Counter, Value>("found.Name");
+    EXPECT_EQ(wait.create<Action>(), nullptr);
+    EXPECT_NE(wait.create<Value>(), nullptr);
+}
+
 TEST(ClassRegistryTest, GlobalIsOneRegistry) {
     EXPECT_EQ(&ClassRegistry::global(), &ClassRegistry::global());
 }

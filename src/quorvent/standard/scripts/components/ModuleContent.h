@@ -5,6 +5,7 @@
 #include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/tools/container/TextHash.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ public:
     // The action of the two keys, or null.
     std::shared_ptr<quorvent::scripts::actions::Action> find(std::string_view instance, std::string_view trigger) const;
     void adopt(quorvent::scripts::ScriptValue object) { m_objects.push_back(std::move(object)); }
+    // Room for as many more objects, and about as many bindings (most objects are bound once).
+    void reserve(std::size_t objects) {
+        m_objects.reserve(m_objects.size() + objects);
+        m_bindings.reserve(m_bindings.size() + objects);
+    }
     // The owner took an object (or an array of them) at the index.
     void bound(quorvent::scripts::ScriptValue owner, std::int32_t index) {
         m_bindings.emplace_back(std::move(owner), index);

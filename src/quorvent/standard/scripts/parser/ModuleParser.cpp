@@ -33,6 +33,7 @@ using quorvent::scripts::Component;
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::XmlAttribute;
 using quorvent::scripts::actions::Action;
+using quorvent::scripts::functionText::TextValue;
 
 namespace {
 
@@ -223,11 +224,13 @@ void ModuleParser::stepOne() {
     const std::size_t objects = countObjects();
     m_tempObjects.reserve(objects);
     m_objectIds.reserve(objects);
+    m_content->reserve(objects);
     for (const char* section : {"Actions", "Functions", "Values"}) {
         for (const pugi::xml_node& element : m_xmlScript.children(section)) {
             createObjects(element, std::string_view(section) == "Values");
         }
     }
+    m_classes.clear();
     for (const pugi::xml_node& groups : m_xmlScript.children("Groups")) {
         createGroups(groups);
     }
@@ -264,7 +267,8 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
 
 void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool actions) {
     const char* descriptor = object.attribute("descriptor").value();
-    if (!isRegistered(descriptor)) {
+    const KnownClass* known = knownClass(descriptor);
+    if (known == nullptr) {
         return;
     }
     for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
@@ -274,7 +278,7 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
             continue;
         }
-        ScriptValue value = makeObject(descriptor, actions, id);
+        ScriptValue value = makeObject(known->made, descriptor, actions, id);
         if (value.isNull()) {
             return;
         }
@@ -282,15 +286,15 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     }
 }
 
-ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::string_view id) {
-    const auto& registry = tools::factory::ClassRegistry::global();
+ScriptValue ModuleParser::makeObject(const tools::factory::ClassRegistry::Class& made, const char* descriptor,
+                                     bool actions, std::string_view id) {
     if (actions) {
-        std::shared_ptr<Action> action = registry.create<Action>(descriptor);
+        std::shared_ptr<Action> action = made.create<Action>();
         if (action != nullptr) {
             action->setNodeId(std::string(id));
             return action;
         }
-    } else if (std::shared_ptr<Component> function = registry.create<Component>(descriptor)) {
+    } else if (std::shared_ptr<Component> function = made.create<Component>()) {
         function->setNodeId(std::string(id));
         return function;
     }
@@ -302,11 +306,11 @@ ScriptValue ModuleParser::makeObject(const char* descriptor, bool actions, std::
 void ModuleParser::createValue(const pugi::xml_node& object) {
     const ValueAttributes attributes(object);
     const char* descriptor = attributes.descriptor();
-    // Made first: one search of the registry tells both whether the class is known and whether it is a value.
-    std::shared_ptr<Component> value = tools::factory::ClassRegistry::global().create<Component>(descriptor);
-    if (value == nullptr && !isRegistered(descriptor)) {
+    KnownClass* known = knownClass(descriptor);
+    if (known == nullptr) {
         return;
     }
+    std::shared_ptr<Component> value = known->made.create<Component>();
     const std::string_view id = attributes.id();
     const std::string_view scope = attributes.scope();
     if (scope != "TEMP") {
@@ -323,16 +327,20 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
                                errorPrefix, descriptor));
         return;
     }
-    giveText(*value, object, id, attributes.value(), attributes.external());
+    if (!known->text) {
+        known->text = dynamic_cast<TextValue*>(value.get()) != nullptr;
+    }
+    giveText(*value, *known->text ? static_cast<TextValue*>(value.get()) : nullptr, object, id, attributes.value(),
+             attributes.external());
     value->setNodeId(std::string(id));
     value->setModuleRef(m_moduleScriptRef);
     keep(id, ScriptValue(std::move(value)), object);
 }
 
-void ModuleParser::giveText(Component& value, const pugi::xml_node& object, std::string_view id,
+void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_node& object, std::string_view id,
                             std::optional<std::string> initial, bool external) {
     try {
-        if (auto* text = dynamic_cast<quorvent::scripts::functionText::TextValue*>(&value)) {
+        if (text != nullptr) {
             text->setLibrary(m_textLib);
             const auto file = XmlAttribute::text(object, "textFile");
             const auto row = XmlAttribute::text(object, "idTextFile");
@@ -371,13 +379,19 @@ void ModuleParser::handToLogController(const ScriptValue& object) {
     }
 }
 
-bool ModuleParser::isRegistered(const char* descriptor) {
-    if (tools::factory::ClassRegistry::global().has(descriptor)) {
-        return true;
+ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
+    const std::string_view name(descriptor);
+    const auto known = std::ranges::find(m_classes, name, &KnownClass::descriptor);
+    if (known != m_classes.end()) {
+        return &*known;
     }
-    launchError(
-        formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
-    return false;
+    const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(name);
+    if (!made) {
+        launchError(
+            formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+        return nullptr;
+    }
+    return &m_classes.emplace_back(KnownClass{name, made, std::nullopt});
 }
 
 void ModuleParser::createGroups(const pugi::xml_node& groups) {
@@ -473,7 +487,8 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
         return std::move(*found);
     }
     if (ScriptValue value = projectValue(baseId(id)); !value.isNull()) {
-        return Found{none, std::move(value), contexts};
+        m_projectValues.push_back(std::move(value));
+        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), contexts};
     }
     if (auto use = m_groups.find(id); use != m_groups.end()) {
         return enterGroupUse(use->second, id, parentId, contexts, reportMissing);
@@ -496,7 +511,7 @@ std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view i
     if (found == none) {
         return std::nullopt;
     }
-    return Found{found, {}, contexts};
+    return Found{found, 0, contexts};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -548,7 +563,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     }
     const std::string& placedId = node->second;
     if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
-        return Found{placed, {}, contexts};
+        return Found{placed, 0, contexts};
     }
     const ObjectIndex original = m_objectIds.find(node->first);
     if (original == none) {
@@ -558,7 +573,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original, {}, contexts};
+        return Found{original, 0, contexts};
     }
     return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
@@ -567,16 +582,17 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
-        return Found{found, {}, contexts};
+        return Found{found, 0, contexts};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
-    ScriptValue value = makeObject(xml.parent().attribute("descriptor").value(),
+    const char* descriptor = xml.parent().attribute("descriptor").value();
+    ScriptValue value = makeObject(tools::factory::ClassRegistry::global().classNamed(descriptor), descriptor,
                                    std::string_view(xml.parent().parent().name()) == "Actions", placedId);
     if (value.isNull()) {
         return std::nullopt;
     }
     keep(m_madeIds.emplace_back(key), std::move(value), xml);
-    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), {}, contexts};
+    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, contexts};
 }
 
 ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts) {
@@ -618,7 +634,7 @@ ModuleParser::Resolved ModuleParser::resolveSons(const std::vector<std::string>&
 }
 
 const ScriptValue& ModuleParser::valueOf(const Found& found) const {
-    return found.object == none ? found.projectValue : m_tempObjects[found.object].parsed.value;
+    return found.object == none ? m_projectValues[found.projectValue] : m_tempObjects[found.object].parsed.value;
 }
 
 std::string_view ModuleParser::keyOf(const Found& found) const {
@@ -648,11 +664,18 @@ void ModuleParser::stepTwo() {
 
 bool ModuleParser::beginTriggers() {
     std::vector<pugi::xml_node> objects;
-    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) { objects.push_back(object); });
+    std::size_t triggers = 0;
+    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) {
+        objects.push_back(object);
+        forEachChild(object, "GraphicNode", [&](const pugi::xml_node&) { ++triggers; });
+    });
     m_triggerNumber = static_cast<std::int32_t>(objects.size());
     if (objects.empty()) {
         return false;
     }
+    // Step three reads two slots of each: its instance and its action.
+    m_triggers.reserve(triggers);
+    m_triggerSlots.reserve(2 * triggers);
     m_step2Graphic = objects.front().child("GraphicNode");
     m_step2ObjectIndex = 0;
     m_step2Objects = std::move(objects);
@@ -707,6 +730,11 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
     }
     TempObject& object = m_tempObjects[found.object];
     if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
+        return;
+    }
+    if (!object.parsed.xml.first_child()) {
+        // Nothing to wire (a plain value): done without a turn in the list.
+        object.parametersSetted = true;
         return;
     }
     object.queued = true;
@@ -873,7 +901,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
         }
     }
     if (action != nullptr && !instance.empty() && !name.empty()) {
-        m_content->triggerTable[instance].insert_or_assign(std::string(name), std::move(action));
+        m_content->triggerTable[std::move(instance)].insert_or_assign(std::string(name), std::move(action));
     }
 }
 
@@ -967,6 +995,7 @@ void ModuleParser::finish() {
     m_tempObjects.clear();
     m_objectIds.clear();
     m_madeIds.clear();
+    m_projectValues.clear();
     m_heights.clear();
     m_triggers.clear();
     m_triggerSlots.clear();

@@ -2,6 +2,7 @@
 
 #include "quorvent/assets/parser/IParser.h"
 #include "quorvent/scripts/Fwd.h"
+#include "quorvent/scripts/functionText/Fwd.h"
 #include "quorvent/standard/file/text/Fwd.h"
 #include "quorvent/standard/scripts/components/Fwd.h"
 #include "quorvent/standard/scripts/components/ModuleContent.h"
@@ -10,6 +11,7 @@
 #include "quorvent/standard/scripts/parser/ScriptGroup.h"
 #include "quorvent/standard/scripts/parser/ScriptParseObject.h"
 #include "quorvent/tools/container/TextHash.h"
+#include "quorvent/tools/factory/ClassRegistry.h"
 
 #include <pugixml.hpp>
 
@@ -92,8 +94,8 @@ private:
     // A resolved object and the group uses its wiring stands in.
     struct Found {
         ObjectIndex object = none;
-        // The project's value, when the id names no object of the module.
-        quorvent::scripts::ScriptValue projectValue;
+        // The project's value, when the id names no object of the module: its place among m_projectValues.
+        std::uint32_t projectValue = 0;
         std::vector<ScriptContext> contexts;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
@@ -116,19 +118,29 @@ private:
         std::size_t slotCount = 0;
     };
 
+    // A class the module names, searched in the registry once a parse call.
+    struct KnownClass {
+        std::string_view descriptor;
+        tools::factory::ClassRegistry::Class made;
+        // Whether its objects are text values; known from its first object.
+        std::optional<bool> text;
+    };
+
     // Step one.
     std::size_t countObjects() const;
     void createObjects(const pugi::xml_node& section, bool values);
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
-    // `initial` is the object's "value" text, `external` whether it names an external variable.
-    void giveText(quorvent::scripts::Component& value, const pugi::xml_node& object, std::string_view id,
-                  std::optional<std::string> initial, bool external);
+    // `text` is the value as a text value, when it is one; `initial` is the object's "value" text, `external`
+    // whether it names an external variable.
+    void giveText(quorvent::scripts::Component& value, quorvent::scripts::functionText::TextValue* text,
+                  const pugi::xml_node& object, std::string_view id, std::optional<std::string> initial, bool external);
     void keep(std::string_view id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
-    // Logs a class name nobody registered.
-    bool isRegistered(const char* descriptor);
-    quorvent::scripts::ScriptValue makeObject(const char* descriptor, bool actions, std::string_view id);
+    // The class of the name; null, logged, when nobody registered it.
+    KnownClass* knownClass(const char* descriptor);
+    quorvent::scripts::ScriptValue makeObject(const tools::factory::ClassRegistry::Class& made, const char* descriptor,
+                                              bool actions, std::string_view id);
     void createGroups(const pugi::xml_node& groups);
     void registerGroup(const pugi::xml_node& group);
     ScriptGroup groupUse(const pugi::xml_node& use, std::string_view rootId,
@@ -193,6 +205,10 @@ private:
     IdTable m_objectIds;
     // The ids of objects a group use made for itself, which the document does not hold.
     std::deque<std::string> m_madeIds;
+    // The project's values the ids resolved to, which the resolutions name by place.
+    std::vector<quorvent::scripts::ScriptValue> m_projectValues;
+    // The classes step one met so far, in the order met: a module names few.
+    std::vector<KnownClass> m_classes;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
