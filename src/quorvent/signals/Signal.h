@@ -54,7 +54,8 @@ public:
     }
 
     SlotType remove(const ListenerType& listener) {
-        if (m_kept != nullptr && m_kept->key() == listener.key()) {
+        // The kept listener itself is the usual case: no key to compare then.
+        if (m_kept != nullptr && (m_kept == &listener || m_kept->key() == listener.key())) {
             m_kept = nullptr;
             return nullptr;
         }
@@ -70,11 +71,16 @@ public:
     }
 
     void removeAll() {
-        m_slots = List::NIL();
+        // An empty list is the shared empty one: assigning it would take and drop a share for nothing.
+        if (m_slots->nonEmpty()) {
+            m_slots = List::NIL();
+        }
         m_kept = nullptr;
     }
 
     std::int32_t numListeners() const { return m_slots->length() + (m_kept != nullptr ? 1 : 0); }
+    // Whether a dispatch would call anything, for senders that prepare what they dispatch.
+    bool hasListeners() const { return m_slots->nonEmpty() || m_kept != nullptr; }
     bool priorityBased() const { return m_priorityBased; }
     const typename List::Ptr& slots() const { return m_slots; }
 

@@ -1,11 +1,12 @@
 #include "quorvent/core/entity/Entity.h"
 
 #include "platform/ecma/FormatText.h"
-#include "platform/ecma/NumberToString.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace quorvent::core::entity {
@@ -19,6 +20,9 @@ std::int32_t Entity::nameCount = 0;
 namespace {
 // Most entities hold a handful of components: room for them at the first one.
 constexpr std::size_t firstRoom = 4;
+constexpr std::string_view generatedPrefix = "entity";
+// "-2147483648"
+constexpr std::size_t longestCount = 11;
 } // namespace
 
 Entity::Entity(std::string_view name) {
@@ -32,26 +36,43 @@ Entity& Entity::init(std::string_view name) {
     }
     // Wraps like the 32-bit counter it is.
     nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
-    set_name("entity" + platform::ecma::numberToString(nameCount));
+    // Written in place, once: a whole 32-bit number has the same digits as the runtime writes.
+    char generated[generatedPrefix.size() + longestCount] = {};
+    std::memcpy(generated, generatedPrefix.data(), generatedPrefix.size());
+    const auto end = std::to_chars(generated + generatedPrefix.size(), generated + sizeof(generated), nameCount).ptr;
+    set_name(std::string_view(generated, static_cast<std::size_t>(end - generated)));
     return *this;
 }
 
 const std::string& Entity::set_name(std::string_view value) {
-    if (value != m_name) {
-        std::string previousName = std::exchange(m_name, std::string(value));
-        nameChanged.dispatch(this, previousName);
+    if (value == m_name) {
+        return m_name;
     }
+    if (!nameChanged.hasListeners()) {
+        m_name.assign(value);
+        return m_name;
+    }
+    std::string previousName = std::exchange(m_name, std::string(value));
+    nameChanged.dispatch(this, previousName);
     return m_name;
+}
+
+std::shared_ptr<Entity> Entity::keptWhileHeard() const {
+    if (componentAdded.hasListeners() || componentRemoved.hasListeners()) {
+        return std::const_pointer_cast<Entity>(weak_from_this().lock());
+    }
+    return nullptr;
 }
 
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
     // A listener may drop the last other owner of this entity while it is being changed.
-    auto keepAlive = weak_from_this().lock();
-    if (has(type)) {
-        remove(type);
-    }
-    // A listener of that removal may have stored one under the class meanwhile.
+    const auto keepAlive = keptWhileHeard();
     auto found = std::ranges::find(m_components, type, &Stored::type);
+    if (found != m_components.end()) {
+        remove(type);
+        // A listener of that removal may have stored one under the class meanwhile.
+        found = std::ranges::find(m_components, type, &Stored::type);
+    }
     if (found != m_components.end()) {
         found->component = std::move(component);
     } else {
@@ -69,13 +90,16 @@ std::shared_ptr<void> Entity::remove(ClassKey type) {
     if (found == m_components.end()) {
         return nullptr;
     }
-    auto keepAlive = weak_from_this().lock();
     std::shared_ptr<void> removed = std::move(found->component);
     // The last entry fills the gap: the order is unspecified.
     if (found != m_components.end() - 1) {
         *found = std::move(m_components.back());
     }
     m_components.pop_back();
+    if (!componentRemoved.hasListeners()) {
+        return removed;
+    }
+    const auto keepAlive = keptWhileHeard();
     // Listeners that keep views of the entity can still take a share of the component it just dropped.
     const std::optional<Leaving> outer = m_leaving;
     m_leaving = Leaving{type, &removed};

@@ -47,23 +47,26 @@ public:
     // Stores the component under its runtime class, or under K when it is a K (subclasses count). A
     // component already stored under that class is removed first, with its componentRemoved.
     template <class K = void, class C>
-    Entity& add(const std::shared_ptr<C>& component) {
+    Entity& add(std::shared_ptr<C> component) {
         static_assert(!std::is_const_v<C>, "components are shared for writing");
         if (component == nullptr) {
             refuseNullComponent();
             return *this;
         }
         if constexpr (std::is_void_v<K>) {
-            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+            const ClassKey type = tools::container::classKeyOf(*component);
+            return store(type, atRuntimeClass(std::move(component)));
         } else if constexpr (std::is_convertible_v<C*, K*>) {
-            return store(tools::container::classKey<K>(), std::shared_ptr<K>(component));
+            return store(tools::container::classKey<K>(), std::shared_ptr<K>(std::move(component)));
         } else if constexpr (std::is_polymorphic_v<C> && std::is_polymorphic_v<K>) {
             if (auto asKey = std::dynamic_pointer_cast<K>(component)) {
                 return store(tools::container::classKey<K>(), std::move(asKey));
             }
-            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+            const ClassKey type = tools::container::classKeyOf(*component);
+            return store(type, atRuntimeClass(std::move(component)));
         } else {
-            return store(tools::container::classKeyOf(*component), atRuntimeClass(component));
+            const ClassKey type = tools::container::classKeyOf(*component);
+            return store(type, atRuntimeClass(std::move(component)));
         }
     }
 
@@ -118,16 +121,19 @@ private:
     friend class quorvent::core::Engine;
 
     template <class C>
-    static std::shared_ptr<void> atRuntimeClass(const std::shared_ptr<C>& component) {
+    static std::shared_ptr<void> atRuntimeClass(std::shared_ptr<C>&& component) {
         if constexpr (std::is_polymorphic_v<C>) {
-            return std::shared_ptr<void>(component, dynamic_cast<void*>(component.get()));
+            void* const address = dynamic_cast<void*>(component.get());
+            return std::shared_ptr<void>(std::move(component), address);
         } else {
-            return component;
+            return std::move(component);
         }
     }
 
     Entity& store(ClassKey type, std::shared_ptr<void> component);
     void refuseNullComponent() const;
+    // A share of this entity while listeners run that might drop its last other owner; else null.
+    std::shared_ptr<Entity> keptWhileHeard() const;
 
     static std::int32_t nameCount;
 

@@ -21,6 +21,7 @@ void Pool::clear() {
     // The pooled objects die after the map is replaced, so a destructor that gives something back to
     // the pool finds a valid, empty map.
     auto dropped = std::exchange(pools(), ClassMap<Stock>());
+    ++s_generation;
 }
 
 } // namespace quorvent::tools::container

@@ -6,9 +6,12 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace quorvent::tools::container {
@@ -34,7 +37,7 @@ public:
     // The object of exactly class T released last, else a new T().
     template <std::default_initializable T>
     static std::shared_ptr<T> get() {
-        Stock& stock = getPool(classKey<T>());
+        Stock& stock = stockOf<T>();
         if (stock.empty()) {
             return make<T>();
         }
@@ -50,15 +53,15 @@ public:
             return;
         }
         releasable->release();
-        keep(releasable);
+        keep(std::shared_ptr<T>(releasable));
     }
 
     // Keeps the object as it is, calling nothing on it: for classes without release() and for objects
     // the caller has reset itself. Null: nothing.
     template <class T>
-    static void release(std::nullptr_t, const std::shared_ptr<T>& plain) {
+    static void release(std::nullptr_t, std::shared_ptr<T> plain) {
         if (plain != nullptr) {
-            keep(plain);
+            keep(std::move(plain));
         }
     }
 
@@ -92,14 +95,39 @@ private:
     }
 
     template <class T>
-    static void keep(const std::shared_ptr<T>& object) {
+    static void keep(std::shared_ptr<T>&& object) {
         static_assert(!std::is_const_v<T>, "pooled objects are handed out again for writing");
         void* address = object.get();
         if constexpr (std::is_polymorphic_v<T>) {
             address = dynamic_cast<void*>(object.get());
+            if (typeid(*object) != typeid(T)) {
+                getPool(ClassKey(typeid(*object))).push_back(std::shared_ptr<void>(std::move(object), address));
+                return;
+            }
         }
-        getPool(classKeyOf(*object)).push_back(std::shared_ptr<void>(object, address));
+        stockOf<T>().push_back(std::shared_ptr<void>(std::move(object), address));
     }
+
+    // The stock of exactly class T. Asked on every get and release, so each class keeps where its stock
+    // is, looked up again only after clear().
+    template <class T>
+    static Stock& stockOf() {
+        if (Found<T>::generation != s_generation) {
+            Found<T>::stock = &getPool(classKey<T>());
+            Found<T>::generation = s_generation;
+        }
+        return *Found<T>::stock;
+    }
+
+    template <class T>
+    struct Found {
+        static inline Stock* stock = nullptr;
+        static inline std::uint64_t generation = 0;
+    };
+
+    // Counts the maps of stocks made, so that a class's kept stock of an older map is never used; the first
+    // map is the first generation.
+    static inline std::uint64_t s_generation = 1;
 
     static ClassMap<Stock>& pools();
 };

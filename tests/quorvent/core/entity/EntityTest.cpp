@@ -244,6 +244,38 @@ TEST(EntityComponentTest, AListenerDroppingTheLastOwnerDoesNotPullTheEntityAway)
     EXPECT_EQ(entity, nullptr);
 }
 
+// Only an entity with listeners keeps a share of itself while it changes: one with a listener on its
+// additions alone must too.
+TEST(EntityComponentTest, AnAdditionListenerDroppingTheLastOwnerDoesNotPullTheEntityAway) {
+    auto entity = std::make_shared<Entity>();
+    Entity* raw = entity.get();
+    std::vector<std::string> heard;
+    raw->componentAdded.add([&](Entity* added, ClassKey type) {
+        entity.reset();
+        heard.push_back(type.name() + (added->has(type) ? " stored" : " missing"));
+    });
+
+    raw->add(std::make_shared<Position>());
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{classKey<Position>().name() + " stored"});
+}
+
+// A share handed over is kept without a copy; one lent stays with the caller.
+TEST(EntityComponentTest, AMovedComponentIsTakenALentOneShared) {
+    Entity entity("hero");
+    auto position = std::make_shared<Position>();
+    Position* const address = position.get();
+    entity.add(std::move(position));
+    EXPECT_EQ(position, nullptr);
+    EXPECT_EQ(entity.get<Position>().get(), address);
+    EXPECT_EQ(entity.get<Position>().use_count(), 2);
+
+    auto velocity = std::make_shared<Velocity>();
+    entity.add(velocity);
+    EXPECT_EQ(velocity.use_count(), 2);
+    EXPECT_EQ(entity.get<Velocity>(), velocity);
+}
+
 TEST(EntityReleaseTest, DropsComponentsAndListenersSilentlyAndKeepsTheName) {
     Entity entity("hero");
     entity.add(std::make_shared<Position>());

@@ -130,6 +130,17 @@ TEST_F(PoolTest, ClearForgetsEveryStock) {
     EXPECT_NE(Pool::get<fixtures::Counted>(), kept);
 }
 
+// Each class remembers where its stock is: after clear, it must find the new one.
+TEST_F(PoolTest, ObjectsGivenBackAfterClearGoToTheNewStock) {
+    Pool::release(nullptr, std::make_shared<fixtures::Counted>());
+    Pool::clear();
+    auto kept = std::make_shared<fixtures::Counted>();
+    Pool::release(nullptr, kept);
+    EXPECT_EQ(Pool::getPool(classKey<fixtures::Counted>()).size(), 1u);
+    EXPECT_EQ(Pool::get<fixtures::Counted>(), kept);
+    EXPECT_TRUE(Pool::getPool(classKey<fixtures::Counted>()).empty());
+}
+
 TEST_F(PoolTest, DestructorsRunByClearMayGiveObjectsBack) {
     auto owner = std::make_shared<fixtures::Owner>();
     auto part = owner->part;
