@@ -718,7 +718,8 @@ def write_zip(path, entries):
         for name in sorted(entries):
             data = entries[name]
             info = zipfile.ZipInfo(name, ENTRY_DATE)
-            info.compress_type = zipfile.ZIP_DEFLATED
+            # A PNG is compressed already: deflating it again only costs the reader an inflate.
+            info.compress_type = zipfile.ZIP_STORED if name.endswith(".png") else zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
             archive.writestr(info, data.encode() if isinstance(data, str) else data)
     os.replace(temporary, path)

@@ -85,7 +85,10 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
         return nullptr;
     }
     const std::uint32_t pixel = Argb::premultiply(transparent ? fillColor : (fillColor | 0xFF000000u));
-    std::fill(bitmap->m_pixels.begin(), bitmap->m_pixels.end(), pixel);
+    // The pixels start transparent black: a decoder or a layer about to be drawn on asks for no more.
+    if (pixel != 0u) {
+        std::fill(bitmap->m_pixels.begin(), bitmap->m_pixels.end(), pixel);
+    }
     return bitmap;
 }
 

@@ -219,6 +219,7 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setFilters(const FilterList& filters) {
+    m_filteredLayer.reset();
     m_filters.clear();
     for (const auto& filter : filters) {
         if (filter) {

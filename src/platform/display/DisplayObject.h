@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/FilteredLayer.h"
 #include "platform/display/Fwd.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/filters/Fwd.h"
@@ -142,6 +143,8 @@ private:
     DisplayObjectContainer* m_stage = nullptr;
     bool m_leavingStage = false;
     FilterList m_filters;
+    // Made on the first draw through the filters.
+    mutable std::unique_ptr<FilteredLayer> m_filteredLayer;
     std::optional<geom::Rectangle> m_scrollRect;
     std::shared_ptr<DisplayObject> m_mask;
     DisplayObject* m_maskOwner = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/FilteredLayer.h"
 #include "platform/display/RenderContext.h"
 #include "platform/filters/BitmapFilter.h"
 
@@ -117,9 +118,10 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
     cairo_t* layerCr = cairo_create(layer->surface());
     drawPlain(object, frame.onTarget(layerCr, shifted, frame.maskDepth()));
     cairo_destroy(layerCr);
-    for (const auto& filter : object.filters()) {
-        filter->apply(*layer);
+    if (object.m_filteredLayer == nullptr) {
+        object.m_filteredLayer = std::make_unique<FilteredLayer>();
     }
+    const std::shared_ptr<const BitmapData> filtered = object.m_filteredLayer->filter(layer, object.filters());
 
     std::shared_ptr<BitmapData> maskLayer;
     if (object.mask() && frame.maskDepth() < maxMaskDepth) {
@@ -132,7 +134,7 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
     cairo_t* cr = frame.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, layer->surface(), area.x, area.y);
+    cairo_set_source_surface(cr, filtered->surface(), area.x, area.y);
     if (maskLayer) {
         cairo_mask_surface(cr, maskLayer->surface(), area.x, area.y);
     } else {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using platform::display::Bitmap;
@@ -204,6 +205,61 @@ TEST_F(GlowTest, GlowIsMeasuredInDevicePixelsWhateverTheScale) {
     const auto ink = drawWith(std::make_shared<GlowFilter>(0xFFFFFF, 1, 8, 8, 2, 1));
     EXPECT_EQ(ink.x0, 20);
     EXPECT_EQ(ink.x1, 36);
+}
+
+// A filtered object drawn again (the kept filtered pixels) shows what a fresh object with the same content
+// and filter shows, whether its content stayed, moved by whole pixels or changed, and its filters changed.
+TEST_F(GlowTest, RedrawsShowWhatAFreshObjectShows) {
+    const auto glow = std::make_shared<GlowFilter>(0xFFFFFF, 1, 8, 8, 2, 1);
+    shape->setFilters({glow});
+    const auto pictureOf = [](Sprite& tree) {
+        const auto picture = canvas();
+        picture->draw(tree);
+        return picture;
+    };
+    const auto freshPicture = [&](double x, double y, double size, std::uint32_t colour,
+                                  const std::shared_ptr<platform::filters::BitmapFilter>& filter) {
+        Sprite tree;
+        auto fresh = square(x, y, size, colour);
+        fresh->setFilters({filter});
+        tree.addChild(fresh);
+        return pictureOf(tree);
+    };
+    const auto redraw = [&](double x, double y, double size, std::uint32_t colour) {
+        shape->graphics().clear();
+        shape->graphics().beginFill(colour, 1.0);
+        shape->graphics().drawRect(x, y, size, size);
+        shape->graphics().endFill();
+    };
+    const auto samePixels = [](const BitmapData& a, const BitmapData& b) {
+        const auto left = a.pixels();
+        const auto right = b.pixels();
+        return std::equal(left.begin(), left.end(), right.begin(), right.end());
+    };
+    const std::shared_ptr<platform::filters::BitmapFilter> red = std::make_shared<GlowFilter>(0xFF0000, 1, 4, 4, 2, 1);
+    const struct {
+        const char* change;
+        double x, y, size;
+        std::uint32_t colour;
+        std::shared_ptr<platform::filters::BitmapFilter> filter;
+    } steps[] = {
+        {"first draw", 24, 24, 16, 0x000000, glow},
+        {"nothing changed", 24, 24, 16, 0x000000, glow},
+        {"moved by whole pixels", 10, 12, 16, 0x000000, glow},
+        {"another colour", 10, 12, 16, 0x0000FF, glow},
+        {"another size", 10, 12, 20, 0x0000FF, glow},
+        {"another filter", 10, 12, 20, 0x0000FF, red},
+    };
+    std::shared_ptr<platform::filters::BitmapFilter> current = glow;
+    for (const auto& step : steps) {
+        redraw(step.x, step.y, step.size, step.colour);
+        if (step.filter != current) {
+            current = step.filter;
+            shape->setFilters({current});
+        }
+        const auto expected = freshPicture(step.x, step.y, step.size, step.colour, step.filter);
+        EXPECT_TRUE(samePixels(*pictureOf(*root), *expected)) << step.change;
+    }
 }
 
 TEST(FilterRectTest, GenerateFilterRectGrowsByTheSpread) {
