@@ -36,11 +36,19 @@ void TrackerImpl::login(std::string_view user, std::string_view password, Callba
 }
 
 void TrackerImpl::flushCallback(const nlohmann::ordered_json& data, bool success) {
-    answer(m_flushCb, data, success);
+    if (m_flushCbs.empty()) {
+        return;
+    }
+    Callback oldest = std::move(m_flushCbs.front());
+    m_flushCbs.pop_front();
+    answer(oldest, data, success);
 }
 
 void TrackerImpl::flush(Callback callback) {
-    m_flushCb = std::move(callback);
+    if (m_flushCbs.size() == maxPendingFlushes) {
+        m_flushCbs.pop_front();
+    }
+    m_flushCbs.push_back(std::move(callback));
     call("Flush");
 }
 

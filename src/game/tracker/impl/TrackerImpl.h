@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +15,9 @@ namespace tracker::impl {
 
 // The back end that carries the tracker's calls to the learning platform's tracker page, with one pending
 // answer callback per kind of request (the two logins share one). A new request of a kind replaces the
-// pending callback without calling it; an answer calls the callback held then and clears it.
+// pending callback without calling it; an answer calls the callback held then and clears it. Flushes are
+// the exception: the page answers each one in turn, and the periodic flush overlaps others (the game's end
+// waits for its own), so flush callbacks wait in order and each answer serves the oldest.
 class TrackerImpl {
 public:
     // The answer's data (null when the answer carried none that could be read) and whether it succeeded.
@@ -34,6 +38,9 @@ public:
     void login(std::string_view user, std::string_view password, Callback callback);
     void flushCallback(const nlohmann::ordered_json& data, bool success);
     void flush(Callback callback);
+    // Flushes waiting for their answers beyond this many are dropped, oldest first, without a call: a
+    // page that stopped answering would otherwise gather one every flush cycle.
+    static constexpr std::size_t maxPendingFlushes = 8;
     // A value that is none is sent without a second argument.
     void addExtension(std::string_view key, const std::optional<std::string>& value);
     void actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId);
@@ -49,7 +56,7 @@ private:
 
     Callback m_startCb;
     Callback m_loginCb;
-    Callback m_flushCb;
+    std::deque<Callback> m_flushCbs;
 };
 
 } // namespace tracker::impl

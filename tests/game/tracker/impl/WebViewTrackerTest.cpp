@@ -87,6 +87,24 @@ TEST_F(WebViewTrackerTest, EachAnswerServesThePendingRequestOfItsKindOnceAndEver
     EXPECT_TRUE(page.webViews.page().proceeded.empty());
 }
 
+// The periodic flush overlaps others, such as the game's last: each flush gets the answer to its own call,
+// in turn; a page that stops answering leaves only the newest flushes waiting.
+TEST_F(WebViewTrackerTest, FlushesInFlightAreAnsweredEachInTurn) {
+    tracker->flush(recorder("periodic"));
+    tracker->flush(recorder("last"));
+    page.answer("FlushCallback", "\"Nothing to flush\"", true);
+    page.answer("FlushCallback", R"({"sent":1})", true);
+    page.answer("FlushCallback", "3", true);
+    EXPECT_EQ(heard, (std::vector<std::string>{R"(periodic "Nothing to flush" true)", R"(last {"sent":1} true)"}));
+
+    heard.clear();
+    for (std::size_t i = 0; i <= TrackerImpl::maxPendingFlushes; ++i) {
+        tracker->flush(recorder("flush " + std::to_string(i)));
+    }
+    page.answer("FlushCallback", "1", true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"flush 1 1 true"}));
+}
+
 TEST_F(WebViewTrackerTest, AnAnswerWithUnreadableDataAnswersWithNoDataAndAWarning) {
     tracker->flush(recorder("flush"));
     page.goTo("https://platform.test/tracker.html?FlushCallback&success=true&data=%7B%22a%22%3A");
