@@ -7,7 +7,7 @@
 namespace platform::app {
 
 // SDL2's functions, the library loaded the first time a window, the screen saver or a sound needs it: a
-// headless run uses none of it, and SDL brings some forty libraries of its own (X11, Wayland, sound servers)
+// headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound servers)
 // that every start, even --help, would otherwise load and link.
 class SdlLibrary {
 public:
