@@ -7,8 +7,8 @@
 namespace platform::app {
 
 // SDL2's functions, the library loaded the first time a window, the screen saver or a sound needs it: a
-// headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound servers)
-// that every start, even --help, would otherwise load and link.
+// headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound
+// servers) that every start, even --help, would otherwise load and link.
 class SdlLibrary {
 public:
     // Null when the library or one of its functions is missing; error() then says which.
