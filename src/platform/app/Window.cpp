@@ -1,6 +1,7 @@
 #include "platform/app/Window.h"
 
 #include "platform/app/SdlKeys.h"
+#include "platform/app/SdlLibrary.h"
 #include "platform/app/StagePlacement.h"
 #include "platform/display/BitmapData.h"
 
@@ -26,6 +27,11 @@ bool isSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
+// Only asked for once a window is being made, which needs SDL loaded.
+const SdlLibrary& sdl() {
+    return *SdlLibrary::get();
+}
+
 bool showsNothing(const char* driver) {
     const std::string_view name = driver != nullptr ? driver : "";
     return !driverNamed() && (name == "offscreen" || name == "dummy");
@@ -38,28 +44,32 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (SdlLibrary::get() == nullptr) {
+        error = SdlLibrary::error();
         return nullptr;
     }
-    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl().GetError();
+        return nullptr;
+    }
+    if (const char* driver = sdl().GetCurrentVideoDriver(); showsNothing(driver)) {
         error = std::string("no display: SDL found only its \"") + driver + "\" video driver, which shows nothing";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Window* window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                            height, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window != nullptr ? sdl().CreateRenderer(window, -1, 0) : nullptr;
     if (window != nullptr && renderer == nullptr) {
         // Without a usable accelerated driver (a virtual X server), draw in software.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = sdl().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        error = SDL_GetError();
+        error = sdl().GetError();
         if (window != nullptr) {
-            SDL_DestroyWindow(window);
+            sdl().DestroyWindow(window);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::unique_ptr<Window>(new Window(window, renderer));
@@ -67,22 +77,22 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
 Window::~Window() {
     if (m_texture != nullptr) {
-        SDL_DestroyTexture(m_texture);
+        sdl().DestroyTexture(m_texture);
     }
     for (SDL_Cursor* made : {m_hand, m_ibeam}) {
         if (made != nullptr) {
-            SDL_FreeCursor(made);
+            sdl().FreeCursor(made);
         }
     }
-    SDL_DestroyRenderer(m_renderer);
-    SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().DestroyRenderer(m_renderer);
+    sdl().DestroyWindow(m_window);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::vector<InputEvent> Window::poll() {
     std::vector<InputEvent> events;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl().PollEvent(&event) != 0) {
         translate(event, events);
     }
     return events;
@@ -158,7 +168,7 @@ InputEvent Window::pointerAt(InputEvent::Kind kind, int x, int y) const {
 geom::Rectangle Window::stageToScreen(const geom::Rectangle& stageArea) const {
     int left = 0;
     int top = 0;
-    SDL_GetWindowPosition(m_window, &left, &top);
+    sdl().GetWindowPosition(m_window, &left, &top);
     geom::Rectangle screen = stageArea;
     if (m_shownAt.width > 0 && m_shownAt.height > 0 && m_textureWidth > 0 && m_textureHeight > 0) {
         const double scaleX = m_shownAt.width / m_textureWidth;
@@ -175,20 +185,20 @@ void Window::setCursor(PointerInput::Cursor cursor) {
         return;
     }
     m_cursor = cursor;
-    SDL_Cursor* shown = SDL_GetDefaultCursor();
+    SDL_Cursor* shown = sdl().GetDefaultCursor();
     if (cursor == PointerInput::Cursor::hand) {
         shown = systemCursor(m_hand, SDL_SYSTEM_CURSOR_HAND);
     } else if (cursor == PointerInput::Cursor::ibeam) {
         shown = systemCursor(m_ibeam, SDL_SYSTEM_CURSOR_IBEAM);
     }
     if (shown != nullptr) {
-        SDL_SetCursor(shown);
+        sdl().SetCursor(shown);
     }
 }
 
 SDL_Cursor* Window::systemCursor(SDL_Cursor*& made, int which) {
     if (made == nullptr) {
-        made = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(which));
+        made = sdl().CreateSystemCursor(static_cast<SDL_SystemCursor>(which));
     }
     return made;
 }
@@ -196,29 +206,29 @@ SDL_Cursor* Window::systemCursor(SDL_Cursor*& made, int which) {
 void Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align) {
     if (m_texture == nullptr || m_textureWidth != picture.width() || m_textureHeight != picture.height()) {
         if (m_texture != nullptr) {
-            SDL_DestroyTexture(m_texture);
+            sdl().DestroyTexture(m_texture);
         }
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      picture.width(), picture.height());
+        m_texture = sdl().CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        picture.width(), picture.height());
         m_textureWidth = picture.width();
         m_textureHeight = picture.height();
     }
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    sdl().SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    sdl().RenderClear(m_renderer);
     if (m_texture != nullptr) {
         // The picture is opaque, so its premultiplied pixels are plain ARGB.
-        SDL_UpdateTexture(m_texture, nullptr, picture.pixels().data(), picture.width() * 4);
+        sdl().UpdateTexture(m_texture, nullptr, picture.pixels().data(), picture.width() * 4);
         int width = 0;
         int height = 0;
-        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        sdl().GetRendererOutputSize(m_renderer, &width, &height);
         const geom::Rectangle area =
             StagePlacement::place(picture.width(), picture.height(), width, height, scaleMode, align);
         m_shownAt = area;
         const SDL_Rect target{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
                               static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+        sdl().RenderCopy(m_renderer, m_texture, nullptr, &target);
     }
-    SDL_RenderPresent(m_renderer);
+    sdl().RenderPresent(m_renderer);
 }
 
 } // namespace platform::app

@@ -1,6 +1,7 @@
 #include "platform/desktop/NativeApplication.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/app/SdlLibrary.h"
 #include "platform/desktop/InvokeEventReason.h"
 #include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
@@ -118,13 +119,17 @@ void NativeApplication::setWindowed(bool windowed) {
 
 // Until a mode is set the window keeps SDL's own choice.
 void NativeApplication::applyIdleMode() const {
-    if (!m_idleModeSet || !m_windowed || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (!m_idleModeSet || !m_windowed) {
+        return;
+    }
+    const app::SdlLibrary* sdl = app::SdlLibrary::get();
+    if (sdl == nullptr || sdl->WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     if (m_idleMode == SystemIdleMode::KEEP_AWAKE) {
-        SDL_DisableScreenSaver();
+        sdl->DisableScreenSaver();
     } else {
-        SDL_EnableScreenSaver();
+        sdl->EnableScreenSaver();
     }
 }
 

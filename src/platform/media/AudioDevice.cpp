@@ -1,5 +1,6 @@
 #include "platform/media/AudioDevice.h"
 
+#include "platform/app/SdlLibrary.h"
 #include "platform/media/MixerLibrary.h"
 
 #include <SDL.h>
@@ -13,9 +14,13 @@ namespace {
 
 constexpr int bufferFrames = 1024;
 
-// Only asked for while the device is open, which needs the mixer loaded.
+// Only asked for while the device is open, which needs SDL and the mixer loaded.
 const MixerLibrary& mixer() {
     return *MixerLibrary::get();
+}
+
+const app::SdlLibrary& sdl() {
+    return *app::SdlLibrary::get();
 }
 
 int mixerVolume(double volume) {
@@ -44,14 +49,17 @@ bool AudioDevice::open() {
         if (MixerLibrary::get() == nullptr) {
             m_error = "no sound mixer: " + MixerLibrary::error();
             m_state = State::failed;
+        } else if (app::SdlLibrary::get() == nullptr) {
+            m_error = app::SdlLibrary::error();
+            m_state = State::failed;
         } else if (openDriver()) {
             m_state = State::output;
         } else {
             // No usable output: the silent stand-in still lets sounds decode.
-            m_error = SDL_GetError();
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            m_error = sdl().GetError();
+            sdl().SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             m_state = openDriver() ? State::silent : State::failed;
-            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            sdl().ResetHint(SDL_HINT_AUDIODRIVER);
         }
         if (m_state != State::failed) {
             m_voices.assign(mixingChannels, 0);
@@ -66,12 +74,12 @@ bool AudioDevice::isOpen() const {
 }
 
 bool AudioDevice::openDriver() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     // No format change allowed: SDL converts to the real device's format itself.
     if (mixer().OpenAudioDevice(frequency, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr, 0) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     mixer().AllocateChannels(mixingChannels);
@@ -89,7 +97,7 @@ const std::string& AudioDevice::error() const {
 void AudioDevice::close() {
     if (isOpen()) {
         mixer().CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
     m_voices.clear();
     m_error.clear();

@@ -1,42 +1,24 @@
 #include "platform/media/MixerLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/system/LibraryLoader.h"
 
 namespace platform::media {
-namespace {
-
-// Sets `function` to the library's symbol of that name; false when there is none.
-template <class Function>
-bool bind(void* handle, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(::dlsym(handle, name));
-    if (function == nullptr && error.empty()) {
-        error = std::string(MixerLibrary::file) + " has no " + name;
-    }
-    return function != nullptr;
-}
-
-} // namespace
 
 MixerLibrary::MixerLibrary() {
-    // Kept loaded to the end of the process: sounds may be freed as late as static destruction.
-    void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        m_error = reason != nullptr ? reason : std::string(file) + " could not be loaded";
-        return;
-    }
-    bool bound = bind(handle, "Mix_OpenAudioDevice", OpenAudioDevice, m_error);
-    bound = bind(handle, "Mix_AllocateChannels", AllocateChannels, m_error) && bound;
-    bound = bind(handle, "Mix_CloseAudio", CloseAudio, m_error) && bound;
-    bound = bind(handle, "Mix_LoadWAV_RW", LoadWAV_RW, m_error) && bound;
-    bound = bind(handle, "Mix_QuickLoad_RAW", QuickLoad_RAW, m_error) && bound;
-    bound = bind(handle, "Mix_FreeChunk", FreeChunk, m_error) && bound;
-    bound = bind(handle, "Mix_GroupAvailable", GroupAvailable, m_error) && bound;
-    bound = bind(handle, "Mix_PlayChannel", PlayChannel, m_error) && bound;
-    bound = bind(handle, "Mix_HaltChannel", HaltChannel, m_error) && bound;
-    bound = bind(handle, "Mix_Volume", Volume, m_error) && bound;
-    bound = bind(handle, "Mix_MasterVolume", MasterVolume, m_error) && bound;
-    m_loaded = bind(handle, "Mix_SetPanning", SetPanning, m_error) && bound;
+    system::LibraryLoader library(file);
+    bool bound = library.bind("Mix_OpenAudioDevice", OpenAudioDevice);
+    bound = library.bind("Mix_AllocateChannels", AllocateChannels) && bound;
+    bound = library.bind("Mix_CloseAudio", CloseAudio) && bound;
+    bound = library.bind("Mix_LoadWAV_RW", LoadWAV_RW) && bound;
+    bound = library.bind("Mix_QuickLoad_RAW", QuickLoad_RAW) && bound;
+    bound = library.bind("Mix_FreeChunk", FreeChunk) && bound;
+    bound = library.bind("Mix_GroupAvailable", GroupAvailable) && bound;
+    bound = library.bind("Mix_PlayChannel", PlayChannel) && bound;
+    bound = library.bind("Mix_HaltChannel", HaltChannel) && bound;
+    bound = library.bind("Mix_Volume", Volume) && bound;
+    bound = library.bind("Mix_MasterVolume", MasterVolume) && bound;
+    m_loaded = library.bind("Mix_SetPanning", SetPanning) && bound;
+    m_error = library.error();
 }
 
 const MixerLibrary& MixerLibrary::instance() {

@@ -1,5 +1,7 @@
 #include "platform/media/Sound.h"
 
+#include "platform/app/SdlLibrary.h"
+
 #include "platform/media/AudioDevice.h"
 #include "platform/media/MixerLibrary.h"
 #include "platform/media/SoundChannel.h"
@@ -16,18 +18,19 @@ namespace platform::media {
 namespace {
 
 // The decoder's reading of `bytes`; the reader is closed here because the mixer leaks it on some failures.
-Mix_Chunk* decode(const MixerLibrary& mixer, std::span<const std::uint8_t> bytes, std::string& error) {
+Mix_Chunk* decode(const app::SdlLibrary& sdl, const MixerLibrary& mixer, std::span<const std::uint8_t> bytes,
+                  std::string& error) {
     if (bytes.empty() || bytes.size() > INT_MAX) {
         error = bytes.empty() ? "no sound data" : "sound data too large";
         return nullptr;
     }
-    SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* reader = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = reader ? mixer.LoadWAV_RW(reader, 0) : nullptr;
     if (reader) {
-        SDL_RWclose(reader);
+        sdl.RWclose(reader);
     }
     if (!chunk) {
-        error = SDL_GetError();
+        error = sdl.GetError();
     } else if (chunk->alen < AudioDevice::bytesPerFrame) {
         mixer.FreeChunk(chunk);
         chunk = nullptr;
@@ -44,9 +47,9 @@ std::shared_ptr<Sound> Sound::fromCompressedBytes(std::span<const std::uint8_t> 
         error = "no audio device: " + device.error();
         return nullptr;
     }
-    // An open device has its mixer loaded.
+    // An open device has SDL and its mixer loaded.
     const MixerLibrary& mixer = *MixerLibrary::get();
-    Mix_Chunk* chunk = decode(mixer, bytes, error);
+    Mix_Chunk* chunk = decode(*app::SdlLibrary::get(), mixer, bytes, error);
     if (!chunk) {
         return nullptr;
     }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform::app {
+
+// SDL2's functions, the library loaded the first time a window, the screen saver or a sound needs it: a
+// headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound
+// servers) that every start, even --help, would otherwise load and link.
+class SdlLibrary {
+public:
+    // Null when the library or one of its functions is missing; error() then says which.
+    static const SdlLibrary* get();
+    static const std::string& error();
+
+    decltype(&::SDL_GetError) GetError = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_WasInit) WasInit = nullptr;
+    decltype(&::SDL_SetHintWithPriority) SetHintWithPriority = nullptr;
+    decltype(&::SDL_ResetHint) ResetHint = nullptr;
+    decltype(&::SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
+    decltype(&::SDL_CreateWindow) CreateWindow = nullptr;
+    decltype(&::SDL_DestroyWindow) DestroyWindow = nullptr;
+    decltype(&::SDL_GetWindowPosition) GetWindowPosition = nullptr;
+    decltype(&::SDL_CreateRenderer) CreateRenderer = nullptr;
+    decltype(&::SDL_DestroyRenderer) DestroyRenderer = nullptr;
+    decltype(&::SDL_GetRendererOutputSize) GetRendererOutputSize = nullptr;
+    decltype(&::SDL_SetRenderDrawColor) SetRenderDrawColor = nullptr;
+    decltype(&::SDL_RenderClear) RenderClear = nullptr;
+    decltype(&::SDL_RenderCopy) RenderCopy = nullptr;
+    decltype(&::SDL_RenderPresent) RenderPresent = nullptr;
+    decltype(&::SDL_CreateTexture) CreateTexture = nullptr;
+    decltype(&::SDL_UpdateTexture) UpdateTexture = nullptr;
+    decltype(&::SDL_DestroyTexture) DestroyTexture = nullptr;
+    decltype(&::SDL_PollEvent) PollEvent = nullptr;
+    decltype(&::SDL_GetDefaultCursor) GetDefaultCursor = nullptr;
+    decltype(&::SDL_CreateSystemCursor) CreateSystemCursor = nullptr;
+    decltype(&::SDL_SetCursor) SetCursor = nullptr;
+    decltype(&::SDL_FreeCursor) FreeCursor = nullptr;
+    decltype(&::SDL_DisableScreenSaver) DisableScreenSaver = nullptr;
+    decltype(&::SDL_EnableScreenSaver) EnableScreenSaver = nullptr;
+    decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
+    decltype(&::SDL_RWclose) RWclose = nullptr;
+
+    // The file the library is loaded from.
+    static constexpr const char* file = "libSDL2-2.0.so.0";
+
+private:
+    SdlLibrary();
+    static const SdlLibrary& instance();
+
+    bool m_loaded = false;
+    std::string m_error;
+};
+
+} // namespace platform::app
