@@ -38,18 +38,4 @@ SdlLibrary::SdlLibrary() {
     m_error = library.error();
 }
 
-const SdlLibrary& SdlLibrary::instance() {
-    static const SdlLibrary library;
-    return library;
-}
-
-const SdlLibrary* SdlLibrary::get() {
-    const SdlLibrary& library = instance();
-    return library.m_loaded ? &library : nullptr;
-}
-
-const std::string& SdlLibrary::error() {
-    return instance().m_error;
-}
-
 } // namespace platform::app

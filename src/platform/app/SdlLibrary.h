@@ -1,20 +1,16 @@
 #pragma once
 
-#include <SDL.h>
+#include "platform/system/LoadedLibrary.h"
 
-#include <string>
+#include <SDL.h>
 
 namespace platform::app {
 
 // SDL2's functions, the library loaded the first time a window, the screen saver or a sound needs it: a
 // headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound
 // servers) that every start, even --help, would otherwise load and link.
-class SdlLibrary {
+class SdlLibrary : public system::LoadedLibrary<SdlLibrary> {
 public:
-    // Null when the library or one of its functions is missing; error() then says which.
-    static const SdlLibrary* get();
-    static const std::string& error();
-
     decltype(&::SDL_GetError) GetError = nullptr;
     decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
     decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
@@ -49,11 +45,8 @@ public:
     static constexpr const char* file = "libSDL2-2.0.so.0";
 
 private:
+    friend class system::LoadedLibrary<SdlLibrary>;
     SdlLibrary();
-    static const SdlLibrary& instance();
-
-    bool m_loaded = false;
-    std::string m_error;
 };
 
 } // namespace platform::app

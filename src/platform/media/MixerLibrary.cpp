@@ -21,18 +21,4 @@ MixerLibrary::MixerLibrary() {
     m_error = library.error();
 }
 
-const MixerLibrary& MixerLibrary::instance() {
-    static const MixerLibrary library;
-    return library;
-}
-
-const MixerLibrary* MixerLibrary::get() {
-    const MixerLibrary& library = instance();
-    return library.m_loaded ? &library : nullptr;
-}
-
-const std::string& MixerLibrary::error() {
-    return instance().m_error;
-}
-
 } // namespace platform::media

@@ -1,20 +1,16 @@
 #pragma once
 
-#include <SDL_mixer.h>
+#include "platform/system/LoadedLibrary.h"
 
-#include <string>
+#include <SDL_mixer.h>
 
 namespace platform::media {
 
 // SDL2_mixer's functions, the library loaded the first time a sound needs it: most runs play no sound,
 // and the mixer brings some twenty-five libraries of its own (decoders, synthesisers, sound servers) that
 // every start, even --help, would otherwise load and link.
-class MixerLibrary {
+class MixerLibrary : public system::LoadedLibrary<MixerLibrary> {
 public:
-    // Null when the library or one of its functions is missing; error() then says which.
-    static const MixerLibrary* get();
-    static const std::string& error();
-
     decltype(&::Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
@@ -32,11 +28,8 @@ public:
     static constexpr const char* file = "libSDL2_mixer-2.0.so.0";
 
 private:
+    friend class system::LoadedLibrary<MixerLibrary>;
     MixerLibrary();
-    static const MixerLibrary& instance();
-
-    bool m_loaded = false;
-    std::string m_error;
 };
 
 } // namespace platform::media
