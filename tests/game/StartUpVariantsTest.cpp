@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,15 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
         EXPECT_FALSE(std::filesystem::exists(folder / "documents"));
         EXPECT_TRUE(server.requests().empty());
     }
+}
+
+TEST_F(StartUpVariantsTest, AHeadlessRunLoadsNeitherTheWindowNorTheSoundLibrary) {
+    GameProcess game = run({launch(server.url("/cb.json"))});
+    ASSERT_TRUE(game.waitForText(playing)) << game.output() << game.log();
+    std::ifstream maps("/proc/" + std::to_string(game.pid()) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_EQ(mapped.find("libSDL2"), std::string::npos) << mapped;
 }
 
 TEST_F(StartUpVariantsTest, WithoutAWebBrowserTheGamePlaysUntracked) {

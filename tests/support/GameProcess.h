@@ -120,6 +120,7 @@ public:
     }
     // The exit status once ended.
     std::optional<int> status() const { return m_status; }
+    pid_t pid() const { return m_pid; }
     const std::string& output() const { return m_text; }
     const std::string& log() const { return m_log; }
 
