@@ -80,13 +80,18 @@ void MainLoop::runFrame() {
 }
 
 void MainLoop::deliverGap() {
-    // A frame run from a callback of this gap has a gap of its own.
+    // A frame run from a callback of this gap has a gap of its own; the outer one is put back whatever
+    // leaves this one.
+    struct Scope {
+        std::vector<Callback>*& slot;
+        std::vector<Callback>* outer;
+        ~Scope() { slot = outer; }
+    };
     std::vector<Callback> chained;
-    std::vector<Callback>* const outer = std::exchange(m_chained, &chained);
+    const Scope scope{m_chained, std::exchange(m_chained, &chained)};
     deliverCallbacks();
     deliverTimed();
     deliverChained(chained);
-    m_chained = outer;
 }
 
 void MainLoop::deliverChained(std::vector<Callback>& chained) {
