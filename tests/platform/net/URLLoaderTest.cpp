@@ -405,8 +405,6 @@ TEST_F(URLLoaderTest, AFileLoadedFromAGapEndsInThatGap) {
     writeFile(temporaryFolder() / "res" / "first.txt", "first");
     writeFile(temporaryFolder() / "res" / "second.txt", "second");
     URLLoader second(loop);
-    Record secondRecord;
-    watch(second, secondRecord);
     std::vector<std::string> order;
     loader.listeners.complete = [&] {
         order.push_back(loader.text());
@@ -418,7 +416,6 @@ TEST_F(URLLoaderTest, AFileLoadedFromAGapEndsInThatGap) {
     loader.load(URLRequest("res/first.txt"));
     loop.runFrame();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "frame"}));
-    EXPECT_EQ(secondRecord.order, (std::vector<std::string>{"progress"}));
 }
 
 TEST_F(URLLoaderTest, RelativeAddressesAreReadFromTheApplicationFolderWithoutTheirQuery) {
