@@ -15,10 +15,14 @@ public:
     GuardedPoster& operator=(const GuardedPoster&) = delete;
 
     void post(MainLoop::Callback callback);
+    // As MainLoop::postInGap.
+    void postInGap(MainLoop::Callback callback);
     // Skips every callback posted so far.
     void cancel();
 
 private:
+    MainLoop::Callback guarded(MainLoop::Callback callback) const;
+
     MainLoop& m_loop;
     std::shared_ptr<const bool> m_alive;
 };

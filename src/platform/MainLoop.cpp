@@ -26,6 +26,14 @@ void MainLoop::post(Callback callback) {
     m_callbacks.push_back(std::move(callback));
 }
 
+void MainLoop::postInGap(Callback callback) {
+    if (m_chained != nullptr) {
+        m_chained->push_back(std::move(callback));
+    } else {
+        post(std::move(callback));
+    }
+}
+
 std::size_t MainLoop::pendingCallbacks() const {
     return m_callbacks.size();
 }
@@ -67,9 +75,35 @@ void MainLoop::removeEnterFrame(ListenerId id) {
 }
 
 void MainLoop::runFrame() {
+    deliverGap();
+    dispatchEnterFrame();
+}
+
+void MainLoop::deliverGap() {
+    // A frame run from a callback of this gap has a gap of its own; the outer one is put back whatever
+    // leaves this one.
+    struct Scope {
+        std::vector<Callback>*& slot;
+        std::vector<Callback>* outer;
+        ~Scope() { slot = outer; }
+    };
+    std::vector<Callback> chained;
+    const Scope scope{m_chained, std::exchange(m_chained, &chained)};
     deliverCallbacks();
     deliverTimed();
-    dispatchEnterFrame();
+    deliverChained(chained);
+}
+
+void MainLoop::deliverChained(std::vector<Callback>& chained) {
+    for (int round = 0; round < maxChainedRounds && !chained.empty(); ++round) {
+        for (auto& callback : std::exchange(chained, {})) {
+            callback();
+        }
+    }
+    // A chain that goes on and on leaves the frames running.
+    for (auto& callback : chained) {
+        m_callbacks.push_back(std::move(callback));
+    }
 }
 
 void MainLoop::deliverCallbacks() {

@@ -31,6 +31,12 @@ public:
     ~MainLoop();
 
     void post(Callback callback);
+    // For an answer that is ready as its work starts (a file read whole by its load): posted from a callback
+    // of the gap under way, it runs in that gap, after what was due, so that a chain of such answers (a list
+    // of files read one after another) takes one gap instead of one each; posted anywhere else, it waits for
+    // the next gap as post() does. A gap runs at most maxChainedRounds rounds of them, the rest the next gap.
+    void postInGap(Callback callback);
+    static constexpr int maxChainedRounds = 64;
     std::size_t pendingCallbacks() const;
     // Keeps object until the next gap, then drops this reference: for an object let go of while it may still
     // be inside one of its own calls (answering, dispatching a signal). Null is ignored.
@@ -65,11 +71,15 @@ private:
         bool removed = false;
     };
 
+    void deliverGap();
     void deliverCallbacks();
     void deliverTimed();
+    void deliverChained(std::vector<Callback>& chained);
     void dispatchEnterFrame();
 
     std::deque<Callback> m_callbacks;
+    // Those posted with postInGap while a gap runs; null between gaps.
+    std::vector<Callback>* m_chained = nullptr;
     std::map<std::pair<double, TimerId>, Callback> m_timed;
     std::unordered_map<TimerId, double> m_timedDue;
     TimerId m_nextTimerId = 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -41,6 +42,49 @@ TEST_F(MainLoopTest, ACallbackPostedByACallbackWaitsForTheNextGap) {
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "frame"}));
     loop.runFrame();
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "frame", "inner", "frame"}));
+}
+
+// What a gap's callback posts with postInGap runs in that gap, after what was due, and so on down a chain;
+// posted from a frame (or before any gap) it waits for the next gap as post() does.
+TEST_F(MainLoopTest, AChainPostedInGapRunsInTheGapUnderWay) {
+    loop.addEnterFrame([this] {
+        if (calls.empty() || calls.back() != "frame") {
+            loop.postInGap([this] { calls.push_back("from a frame"); });
+        }
+        calls.push_back("frame");
+    });
+    loop.postInGap([this] {
+        calls.push_back("first");
+        loop.postInGap([this] {
+            calls.push_back("chained");
+            loop.postInGap([this] { calls.push_back("chained again"); });
+        });
+    });
+    loop.post([this] { calls.push_back("due"); });
+
+    loop.runFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "due", "chained", "chained again", "frame"}));
+    loop.runFrame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first", "due", "chained", "chained again", "frame", "from a frame", "frame"}));
+}
+
+// A chain without end (an answer that asks again at once) still lets the frames run.
+TEST_F(MainLoopTest, AChainLongerThanTheBoundGoesOnInTheNextGap) {
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        loop.postInGap(again);
+    };
+    loop.addEnterFrame([this] { calls.push_back("frame"); });
+    loop.post(again);
+
+    loop.runFrame();
+    EXPECT_EQ(runs, 1 + MainLoop::maxChainedRounds);
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame"}));
+    EXPECT_EQ(loop.pendingCallbacks(), 1u);
+    loop.runFrame();
+    EXPECT_EQ(runs, 2 + 2 * MainLoop::maxChainedRounds);
 }
 
 TEST_F(MainLoopTest, CallbacksPostedDuringAFrameRunBeforeTheNextOne) {

@@ -139,7 +139,7 @@ std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
 }
 
 void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
-    m_poster.post([this, bytesLoaded, bytesTotal] {
+    m_poster.postInGap([this, bytesLoaded, bytesTotal] {
         m_bytesLoaded = bytesLoaded;
         m_bytesTotal = bytesTotal;
         notify(listeners.progress, events::ProgressEvent{bytesLoaded, bytesTotal});
@@ -148,7 +148,7 @@ void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
 
 void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
     if (outcome.status != 0) {
-        m_poster.post(
+        m_poster.postInGap(
             [this, status = outcome.status] { notify(listeners.httpStatus, events::HTTPStatusEvent{status}); });
     }
     if (outcome.overCap) {
@@ -165,7 +165,7 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
         // libcurl's own text names the host and port it tried: the code's text says what failed.
         postIOError(events::IOErrorEvent::transferFailed, curl_easy_strerror(outcome.code), outcome.status);
     } else {
-        m_poster.post([this] { complete(); });
+        m_poster.postInGap([this] { complete(); });
     }
 }
 
@@ -187,14 +187,14 @@ void URLLoader::complete() {
 }
 
 void URLLoader::postIOError(int32_t errorID, std::string text, int32_t status) {
-    m_poster.post([this, event = events::IOErrorEvent{errorID, std::move(text), status}] {
+    m_poster.postInGap([this, event = events::IOErrorEvent{errorID, std::move(text), status}] {
         m_transfer.reset();
         notify(listeners.ioError, event);
     });
 }
 
 void URLLoader::postSecurityError(std::string text) {
-    m_poster.post(
+    m_poster.postInGap(
         [this, event = events::SecurityErrorEvent{events::SecurityErrorEvent::addressRefused, std::move(text)}] {
             m_transfer.reset();
             notify(listeners.securityError, event);

@@ -25,7 +25,8 @@ namespace platform::net {
 // frames of the loop, never inside load(): progress while data comes in, the HTTP status when a server
 // answered, then exactly one of complete, ioError (no connection, cut short, larger than `maxBytes`, a status
 // other than 2xx...) or securityError (an address that is not allowed, a file outside the application
-// folder). A listener may destroy its loader.
+// folder). A load made from a callback of a gap whose answer is ready at once (a file, an address refused)
+// answers in that same gap (MainLoop::postInGap). A listener may destroy its loader.
 class URLLoader {
 public:
     struct Listeners {

@@ -399,6 +399,25 @@ TEST_F(URLLoaderTest, AFileEndsInTheGapRightAfterItsLoad) {
     EXPECT_EQ(loader.text(), "data");
 }
 
+// A list of files read one after another, each load made by the end of the one before: all in one gap.
+TEST_F(URLLoaderTest, AFileLoadedFromAGapEndsInThatGap) {
+    Folders::setApplication(temporaryFolder());
+    writeFile(temporaryFolder() / "res" / "first.txt", "first");
+    writeFile(temporaryFolder() / "res" / "second.txt", "second");
+    URLLoader second(loop);
+    std::vector<std::string> order;
+    loader.listeners.complete = [&] {
+        order.push_back(loader.text());
+        second.load(URLRequest("res/second.txt"));
+    };
+    second.listeners.complete = [&] { order.push_back(second.text()); };
+    loop.addEnterFrame([&] { order.push_back("frame"); });
+
+    loader.load(URLRequest("res/first.txt"));
+    loop.runFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "frame"}));
+}
+
 TEST_F(URLLoaderTest, RelativeAddressesAreReadFromTheApplicationFolderWithoutTheirQuery) {
     Folders::setApplication(temporaryFolder());
     writeFile(temporaryFolder() / "config" / "config.cfg", "base-url=http://example.invalid/");
