@@ -83,6 +83,10 @@ RasterCache::RasterCache() = default;
 
 RasterCache::~RasterCache() = default;
 
+RasterCache::RasterCache(RasterCache&&) noexcept = default;
+
+RasterCache& RasterCache::operator=(RasterCache&&) noexcept = default;
+
 bool RasterCache::holds(const geom::Matrix& world) const {
     return m_surface != nullptr && m_linear.a == world.a && m_linear.b == world.b && m_linear.c == world.c &&
            m_linear.d == world.d;
