@@ -18,8 +18,7 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     if (!m_pixels) {
         return nullptr;
     }
-    m_pixels->fillRect(m_pixels->rect(), 0xFF000000u | stage.color());
-    m_pixels->draw(stage);
+    m_pixels->fillAndDraw(stage.color(), stage);
     return m_pixels.get();
 }
 

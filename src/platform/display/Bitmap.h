@@ -4,6 +4,7 @@
 #include "platform/display/Fwd.h"
 #include "platform/display/PixelSnapping.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace platform::display {
@@ -25,6 +26,7 @@ public:
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
     void drawContent(const RenderContext& context) const override;
+    [[nodiscard]] bool keepsUniform(std::uint32_t, const RenderContext&) const override { return false; }
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:

@@ -246,6 +246,18 @@ void BitmapData::draw(const DisplayObject& source, const geom::Matrix& matrix, c
     cairo_destroy(cr);
 }
 
+void BitmapData::fillAndDraw(std::uint32_t rgb, const DisplayObject& source) {
+    const std::uint32_t colour = 0xFF000000u | rgb;
+    fillRect(rect(), colour);
+    if (m_surface == nullptr) {
+        return;
+    }
+    std::optional<std::uint32_t> uniform = colour;
+    cairo_t* cr = cairo_create(m_surface);
+    Renderer::drawRoot(source, RenderContext(cr, {}, {}, false).withUniformTarget(uniform));
+    cairo_destroy(cr);
+}
+
 void BitmapData::draw(const BitmapData& source, const geom::Matrix& matrix, const geom::ColorTransform& ct,
                       bool smoothing) {
     if (&source == this) {

@@ -385,6 +385,10 @@ geom::Rectangle DisplayObject::contentBounds(bool) const {
 
 void DisplayObject::drawContent(const RenderContext&) const {}
 
+bool DisplayObject::keepsUniform(std::uint32_t, const RenderContext&) const {
+    return true;
+}
+
 bool DisplayObject::hitContent(const geom::Point&) const {
     return false;
 }

@@ -10,6 +10,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/utils/PropertyHolder.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ protected:
     // What the object draws itself, in content space, children excluded.
     [[nodiscard]] virtual geom::Rectangle contentBounds(bool withStrokes) const;
     virtual void drawContent(const RenderContext& context) const;
+    // Whether drawing the content through the context leaves a target that is all the opaque colour
+    // 0xFFRRGGBB as it is, so that it need not be drawn there. A class that draws content answers for it.
+    [[nodiscard]] virtual bool keepsUniform(std::uint32_t colour, const RenderContext& context) const;
     [[nodiscard]] virtual bool hitContent(const geom::Point& local) const;
     [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     [[nodiscard]] events::EventDispatcher* parentDispatcher() const override;

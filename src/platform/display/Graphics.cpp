@@ -307,6 +307,12 @@ void Graphics::draw(const RenderContext& context) const {
     cairo_restore(cr);
 }
 
+bool Graphics::keepsUniform(std::uint32_t colour, const RenderContext& context) const {
+    return std::all_of(m_elements.begin(), m_elements.end(), [&](const Element& element) {
+        return element.fill && context.sourceKeeps(element.color, colour);
+    });
+}
+
 bool Graphics::hitTest(const geom::Point& p) const {
     cairo_t* cr = measuringContext();
     bool hit = false;

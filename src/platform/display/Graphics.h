@@ -40,6 +40,9 @@ public:
     [[nodiscard]] bool empty() const { return m_elements.empty(); }
     [[nodiscard]] geom::Rectangle bounds(bool withStrokes) const;
     void draw(const RenderContext& context) const;
+    // Whether drawing leaves a target all of the opaque colour 0xFFRRGGBB as it is: fills only, each of a
+    // colour that blends back into the target's exactly (RenderContext::sourceKeeps).
+    [[nodiscard]] bool keepsUniform(std::uint32_t colour, const RenderContext& context) const;
     // Whether a point of the owner's content space is on a fill or a stroke.
     [[nodiscard]] bool hitTest(const geom::Point& p) const;
 

@@ -66,9 +66,8 @@ bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
     if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     }
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
-    } else {
+    // Read as RGBA, whose bytes premultiply() turns round on little-endian machines in the same pass.
+    if constexpr (std::endian::native == std::endian::big) {
         png_set_swap_alpha(png);
     }
     png_set_interlace_handling(png);
@@ -80,15 +79,37 @@ bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
-// Opaque and fully transparent pixels, most of a sprite, need no arithmetic.
+// Four pixels handled at once (GCC's and clang's vector extension).
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+// Pixels as libpng wrote them, in native 0xAARRGGBB: RGBA bytes read as a little-endian word are 0xAABBGGRR.
+template <typename Pixels>
+Pixels nativeOrder(Pixels pixels) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return (pixels & 0xFF00FF00u) | ((pixels & 0xFFu) << 16) | ((pixels >> 16) & 0xFFu);
+    }
+    return pixels;
+}
+
+// Opaque and fully transparent pixels, most of a sprite, need no arithmetic: four at a time they are put in
+// order and the transparent ones cleared; only a group holding a translucent pixel is gone through one by one.
 void premultiply(std::span<std::uint32_t> pixels) {
-    for (std::uint32_t& pixel : pixels) {
-        const std::uint32_t alpha = pixel >> 24;
-        if (alpha == 0u) {
-            pixel = 0u;
-        } else if (alpha != 255u) {
-            pixel = Argb::premultiply(pixel);
+    std::size_t i = 0;
+    for (; i + 4 <= pixels.size(); i += 4) {
+        Lanes group;
+        std::memcpy(&group, pixels.data() + i, sizeof group);
+        const Lanes alpha = group >> 24;
+        group = nativeOrder(group) & reinterpret_cast<Lanes>(alpha != 0u);
+        const Lanes translucent = reinterpret_cast<Lanes>(alpha - 1u < 254u);
+        if ((translucent[0] | translucent[1] | translucent[2] | translucent[3]) != 0u) {
+            for (int lane = 0; lane < 4; ++lane) {
+                group[lane] = Argb::premultiply(group[lane]);
+            }
         }
+        std::memcpy(pixels.data() + i, &group, sizeof group);
+    }
+    for (; i < pixels.size(); ++i) {
+        pixels[i] = Argb::premultiply(nativeOrder(pixels[i]));
     }
 }
 

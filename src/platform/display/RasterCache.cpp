@@ -7,12 +7,29 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::display {
 
 namespace {
 
 constexpr double maxSide = 4096;
+
+// Whether any pixel of the row shows: the alpha bytes or-ed together, eight pixels a step (most rows of a
+// text's box are empty, and a per-pixel test cost as much as laying the text out).
+bool rowShows(const std::uint32_t* row, int width) {
+    std::uint64_t any = 0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t words[4];
+        std::memcpy(words, row + x, sizeof words);
+        any |= words[0] | words[1] | words[2] | words[3];
+    }
+    for (; x < width; ++x) {
+        any |= row[x];
+    }
+    return ((any | (any >> 32)) & 0xFF000000u) != 0;
+}
 
 // The box of the pixels that show anything, as left, top, right, bottom; an empty box when none does.
 std::array<int, 4> inkBox(cairo_surface_t* surface) {
@@ -23,11 +40,19 @@ std::array<int, 4> inkBox(cairo_surface_t* surface) {
     std::array<int, 4> box{width, height, 0, 0};
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0) {
-                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
-            }
+        if (!rowShows(row, width)) {
+            continue;
         }
+        // Only what lies outside the box so far can widen it.
+        int first = 0;
+        while (first < box[0] && (row[first] >> 24) == 0) {
+            ++first;
+        }
+        int last = width - 1;
+        while (last >= box[2] && (row[last] >> 24) == 0) {
+            --last;
+        }
+        box = {std::min(box[0], first), std::min(box[1], y), std::max(box[2], last + 1), std::max(box[3], y + 1)};
     }
     return box;
 }
@@ -57,6 +82,10 @@ void RasterCache::SurfaceRelease::operator()(cairo_surface_t* surface) const {
 RasterCache::RasterCache() = default;
 
 RasterCache::~RasterCache() = default;
+
+RasterCache::RasterCache(RasterCache&&) noexcept = default;
+
+RasterCache& RasterCache::operator=(RasterCache&&) noexcept = default;
 
 bool RasterCache::holds(const geom::Matrix& world) const {
     return m_surface != nullptr && m_linear.a == world.a && m_linear.b == world.b && m_linear.c == world.c &&

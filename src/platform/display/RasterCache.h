@@ -19,6 +19,8 @@ public:
     ~RasterCache();
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
+    RasterCache(RasterCache&&) noexcept;
+    RasterCache& operator=(RasterCache&&) noexcept;
 
     // Whether it holds pixels drawn for that matrix's linear part.
     [[nodiscard]] bool holds(const geom::Matrix& world) const;

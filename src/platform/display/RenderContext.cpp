@@ -34,6 +34,11 @@ void transformGroup(cairo_pattern_t* group, const geom::ColorTransform& ct) {
     cairo_surface_mark_dirty(surface);
 }
 
+// A channel of 0xRRGGBB through a colour transform's multiplier and offset, 0 to 255.
+double transformedChannel(std::uint32_t rgb, int shift, double multiplier, double offset) {
+    return std::clamp(static_cast<double>((rgb >> shift) & 0xFFu) * multiplier + offset, 0.0, 255.0);
+}
+
 } // namespace
 
 RenderContext RenderContext::withWorld(const geom::Matrix& world) const {
@@ -52,6 +57,22 @@ RenderContext RenderContext::onTarget(cairo_t* cr, const geom::Matrix& world, in
     return RenderContext(cr, world, m_colour, m_smoothing, maskDepth);
 }
 
+RenderContext RenderContext::withUniformTarget(std::optional<std::uint32_t>& colour) const {
+    RenderContext copy = *this;
+    copy.m_uniform = &colour;
+    return copy;
+}
+
+std::optional<std::uint32_t> RenderContext::uniformColour() const {
+    return m_uniform != nullptr ? *m_uniform : std::nullopt;
+}
+
+void RenderContext::painting() const {
+    if (m_uniform != nullptr) {
+        m_uniform->reset();
+    }
+}
+
 bool RenderContext::applyMatrix() const {
     if (!usable(m_world)) {
         return false;
@@ -63,12 +84,26 @@ bool RenderContext::applyMatrix() const {
 
 void RenderContext::setSourceColour(std::uint32_t rgb, double alpha) const {
     const auto channel = [rgb](int shift, double multiplier, double offset) {
-        return std::clamp(static_cast<double>((rgb >> shift) & 0xFFu) * multiplier + offset, 0.0, 255.0) / 255.0;
+        return transformedChannel(rgb, shift, multiplier, offset) / 255.0;
     };
     const geom::ColorTransform& ct = m_colour;
     cairo_set_source_rgba(m_cr, channel(16, ct.redMultiplier, ct.redOffset),
                           channel(8, ct.greenMultiplier, ct.greenOffset), channel(0, ct.blueMultiplier, ct.blueOffset),
                           std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0));
+}
+
+bool RenderContext::sourceKeeps(std::uint32_t rgb, std::uint32_t target) const {
+    if ((target >> 24) != 0xFFu) {
+        return false;
+    }
+    const auto keeps = [&](int shift, double multiplier, double offset) {
+        const double channel = transformedChannel(rgb, shift, multiplier, offset);
+        const std::uint32_t under = (target >> shift) & 0xFFu;
+        return (under == 0u || under == 0xFFu) && channel == static_cast<double>(under);
+    };
+    const geom::ColorTransform& ct = m_colour;
+    return keeps(16, ct.redMultiplier, ct.redOffset) && keeps(8, ct.greenMultiplier, ct.greenOffset) &&
+           keeps(0, ct.blueMultiplier, ct.blueOffset);
 }
 
 void RenderContext::paintTransformed(const std::function<void()>& paint) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 typedef struct _cairo cairo_t;
 
@@ -28,6 +29,14 @@ public:
     [[nodiscard]] RenderContext withWorld(const geom::Matrix& world) const;
     [[nodiscard]] RenderContext withColour(const geom::ColorTransform& colour) const;
     [[nodiscard]] RenderContext onTarget(cairo_t* cr, const geom::Matrix& world, int maskDepth) const;
+    // The same, on a target known to be all one opaque colour (0xFFRRGGBB) until something is painted on it;
+    // `colour` is reset then, and must outlive the contexts made from this one.
+    [[nodiscard]] RenderContext withUniformTarget(std::optional<std::uint32_t>& colour) const;
+
+    // The target's one colour while nothing has been painted on it since it was filled; none otherwise.
+    [[nodiscard]] std::optional<std::uint32_t> uniformColour() const;
+    // Tells that something is about to be painted on the target.
+    void painting() const;
 
     // Sets the cairo matrix to world(). A matrix that cannot be inverted (a zero scale) would put the
     // cairo context in an error state for good, so it is refused: false, nothing set.
@@ -35,6 +44,10 @@ public:
 
     // Sets the cairo source to 0xRRGGBB at alpha, through the colour transform.
     void setSourceColour(std::uint32_t rgb, double alpha) const;
+    // Whether 0xRRGGBB, through the colour transform, painted at any alpha over an opaque target of the
+    // colour 0xFFRRGGBB leaves it as it is. Only channels at 0 or 255 blend back to themselves exactly, so
+    // only a target and a colour made of those qualify.
+    [[nodiscard]] bool sourceKeeps(std::uint32_t rgb, std::uint32_t target) const;
 
     // Runs paint so that the colour transform applies to everything it paints, for content whose colours
     // cannot be transformed one by one (text).
@@ -46,6 +59,7 @@ private:
     geom::ColorTransform m_colour;
     bool m_smoothing;
     int m_maskDepth;
+    std::optional<std::uint32_t>* m_uniform = nullptr;
 };
 
 } // namespace platform::display

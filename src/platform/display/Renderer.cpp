@@ -70,13 +70,23 @@ void Renderer::drawPlain(const DisplayObject& object, const RenderContext& frame
         cairo_clip(cr);
     }
     const RenderContext content = frame.withWorld(contentWorld(object, frame.world()));
-    object.drawContent(content);
+    drawContent(object, content);
     if (const DisplayObjectContainer* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             drawChild(*child, content);
         }
     }
     cairo_restore(cr);
+}
+
+void Renderer::drawContent(const DisplayObject& object, const RenderContext& content) {
+    // A veil of the target's own colour over a target of one colour is skipped (a translucent dark screen
+    // over a dark stage): full-size blending costs more than the rest of such a frame.
+    if (const auto uniform = content.uniformColour(); uniform && object.keepsUniform(*uniform, content)) {
+        return;
+    }
+    content.painting();
+    object.drawContent(content);
 }
 
 void Renderer::drawChild(const DisplayObject& child, const RenderContext& content) {
@@ -94,6 +104,7 @@ void Renderer::drawChild(const DisplayObject& child, const RenderContext& conten
 }
 
 void Renderer::drawLayered(const DisplayObject& object, const RenderContext& frame) {
+    frame.painting();
     const geom::Matrix world = contentWorld(object, frame.world());
     const geom::Rectangle drawn = world.transformBounds(object.localBounds(true)).pixelBounds();
     geom::Rectangle grown = drawn;

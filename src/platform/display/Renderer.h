@@ -21,6 +21,7 @@ private:
     static void drawPlain(const DisplayObject& object, const RenderContext& frame);
     static void drawLayered(const DisplayObject& object, const RenderContext& frame);
     static void drawChild(const DisplayObject& child, const RenderContext& content);
+    static void drawContent(const DisplayObject& object, const RenderContext& content);
     // The object's mask drawn over `area` of device space; null when it cannot be placed.
     static std::shared_ptr<BitmapData> drawMask(const DisplayObject& object, const geom::Matrix& contentWorld,
                                                 const geom::Rectangle& area, const RenderContext& frame);

@@ -10,6 +10,10 @@ void Shape::drawContent(const RenderContext& context) const {
     m_graphics.draw(context);
 }
 
+bool Shape::keepsUniform(std::uint32_t colour, const RenderContext& context) const {
+    return m_graphics.keepsUniform(colour, context);
+}
+
 bool Shape::hitContent(const geom::Point& local) const {
     return m_graphics.hitTest(local);
 }

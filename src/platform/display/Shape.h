@@ -3,6 +3,8 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
 
+#include <cstdint>
+
 namespace platform::display {
 
 // Vector drawing without children or input.
@@ -16,6 +18,7 @@ public:
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
     void drawContent(const RenderContext& context) const override;
+    [[nodiscard]] bool keepsUniform(std::uint32_t colour, const RenderContext& context) const override;
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:

@@ -10,6 +10,10 @@ void Sprite::drawContent(const RenderContext& context) const {
     m_graphics.draw(context);
 }
 
+bool Sprite::keepsUniform(std::uint32_t colour, const RenderContext& context) const {
+    return m_graphics.keepsUniform(colour, context);
+}
+
 bool Sprite::hitContent(const geom::Point& local) const {
     return m_graphics.hitTest(local);
 }

@@ -5,6 +5,7 @@
 #include "platform/display/RasterCache.h"
 #include "platform/geom/Point.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ public:
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
     void drawContent(const RenderContext& context) const override;
+    [[nodiscard]] bool keepsUniform(std::uint32_t, const RenderContext&) const override { return false; }
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:

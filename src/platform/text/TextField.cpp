@@ -20,6 +20,8 @@ namespace platform::text {
 namespace {
 
 constexpr double gutter = 2.0;
+// Texts kept aside per field.
+constexpr std::size_t maxShown = 8;
 
 // Valid UTF-8 without NUL bytes, every line end a "\n".
 std::string sanitise(std::string_view text) {
@@ -91,8 +93,39 @@ void TextField::setHtmlText(std::string_view html) {
 }
 
 void TextField::replaceContent(StyledText content) {
+    keepShown();
     m_content = std::move(content);
-    changed();
+    m_layout.reset();
+    m_textPixels.clear();
+    takeShown();
+}
+
+void TextField::keepShown() {
+    if (!m_layout) {
+        return;
+    }
+    std::erase_if(m_shown, [this](const Shown& shown) { return shown.content == m_content; });
+    if (m_shown.size() == maxShown) {
+        m_shown.erase(m_shown.begin());
+    }
+    m_shown.push_back(
+        {m_content, wrapWidth(), m_boxWidth, m_boxHeight, m_scrollV, std::move(m_layout), std::move(m_textPixels)});
+}
+
+void TextField::takeShown() {
+    const auto earlier = std::find_if(m_shown.begin(), m_shown.end(), [this](const Shown& shown) {
+        return shown.content == m_content && shown.wrapWidth == wrapWidth();
+    });
+    if (earlier == m_shown.end()) {
+        fitBoxToText();
+        return;
+    }
+    m_layout = std::move(earlier->layout);
+    fitBoxToText();
+    if (earlier->boxWidth == m_boxWidth && earlier->boxHeight == m_boxHeight && earlier->scrollV == m_scrollV) {
+        m_textPixels = std::move(earlier->pixels);
+    }
+    m_shown.erase(earlier);
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
@@ -234,10 +267,13 @@ void TextField::fitBoxToText() {
     setY(y() + shift.y);
 }
 
+std::optional<double> TextField::wrapWidth() const {
+    return m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter) : std::nullopt;
+}
+
 const TextLayout& TextField::layout() const {
     if (!m_layout) {
-        m_layout = std::make_unique<TextLayout>(
-            m_content, m_wordWrap ? std::optional<double>(m_boxWidth - 2.0 * gutter) : std::nullopt);
+        m_layout = std::make_unique<TextLayout>(m_content, wrapWidth());
     }
     return *m_layout;
 }

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::text {
 
@@ -88,6 +90,7 @@ public:
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
     void drawContent(const display::RenderContext& context) const override;
+    [[nodiscard]] bool keepsUniform(std::uint32_t, const display::RenderContext&) const override { return false; }
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:
@@ -95,10 +98,15 @@ private:
     void onWheel(events::MouseEvent& event);
     void onKey(events::KeyboardEvent& event);
     void replaceContent(StyledText content);
+    // Puts the current text's layout and pixels aside, and takes back those of the text now set.
+    void keepShown();
+    void takeShown();
     // Lays the text out again on next use and refits the box.
     void changed();
     void fitBoxToText();
     [[nodiscard]] const TextLayout& layout() const;
+    // The width lines are wrapped at; none without word wrap.
+    [[nodiscard]] std::optional<double> wrapWidth() const;
     void drawText(const display::RenderContext& context) const;
 
     StyledText m_content;
@@ -120,6 +128,19 @@ private:
     mutable std::unique_ptr<TextLayout> m_layout;
     // The text's pixels as last drawn: pango lays out and draws glyphs far slower than a copy.
     mutable display::RasterCache m_textPixels;
+    // Texts shown before in this field, oldest first: a text that comes back (a loading's percentage
+    // starting again at 0) is neither laid out nor drawn again. Each holds what its layout and pixels were
+    // made for.
+    struct Shown {
+        StyledText content;
+        std::optional<double> wrapWidth;
+        double boxWidth = 0;
+        double boxHeight = 0;
+        int scrollV = 1;
+        std::unique_ptr<TextLayout> layout;
+        display::RasterCache pixels;
+    };
+    std::vector<Shown> m_shown;
 };
 
 } // namespace platform::text

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 using platform::display::Bitmap;
 using platform::display::BitmapData;
@@ -407,3 +410,91 @@ TEST(DrawSourceTest, FiltersOfTheSourceApplyAndOpaqueTargetsStayOpaque) {
     EXPECT_LT(support::greenOf(halo), 255u) << "the red glow shows over the white";
     EXPECT_EQ(target->getPixel32(0, 0), 0xFFFFFFFFu);
 }
+
+// fillAndDraw leaves out what cannot change a target of one colour; its pixels must be those of a fill
+// followed by a plain draw, whatever lies under or over the veil.
+struct UniformCase {
+    const char* name;
+    std::uint32_t stage;
+    std::function<std::shared_ptr<Sprite>()> tree;
+};
+
+class UniformTargetTest : public testing::TestWithParam<UniformCase> {};
+
+std::shared_ptr<Shape> veil(std::uint32_t color, double alpha) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(color, alpha);
+    shape->graphics().drawRect(3.5, 2.25, 40.3, 30.7);
+    shape->graphics().endFill();
+    return shape;
+}
+
+std::shared_ptr<Sprite> holding(std::initializer_list<std::shared_ptr<platform::display::DisplayObject>> children) {
+    auto root = std::make_shared<Sprite>();
+    for (const auto& child : children) {
+        root->addChild(child);
+    }
+    return root;
+}
+
+TEST_P(UniformTargetTest, PixelsAreThoseOfAFillThenADraw) {
+    const std::shared_ptr<Sprite> root = GetParam().tree();
+    const auto expected = BitmapData::create(48, 40, false, 0xFFFFFFFFu);
+    expected->fillRect(expected->rect(), 0xFF000000u | GetParam().stage);
+    expected->draw(*root);
+    const auto drawn = BitmapData::create(48, 40, false, 0xFFFFFFFFu);
+    drawn->fillAndDraw(GetParam().stage, *root);
+    const auto want = expected->pixels();
+    const auto got = drawn->pixels();
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin(), got.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Veils, UniformTargetTest,
+    testing::Values(UniformCase{"BlackOverBlack", 0x000000,
+                                [] {
+                                    return holding({veil(0x000000, 0.8), square(10, 10, 4)});
+                                }},
+                    UniformCase{"WhiteOverWhite", 0xFFFFFF,
+                                [] {
+                                    return holding({veil(0xFFFFFF, 0.3), square(10, 10, 4)});
+                                }},
+                    UniformCase{"GreyOverGrey", 0x808080, [] { return holding({veil(0x808080, 0.8)}); }},
+                    UniformCase{"OverASquare", 0x000000,
+                                [] {
+                                    return holding({square(5, 5, 20), veil(0x000000, 0.8)});
+                                }},
+                    UniformCase{"OverABitmap", 0x000000,
+                                [] {
+                                    return holding(
+                                        {std::make_shared<Bitmap>(BitmapData::create(8, 8, true, 0xFF00FF00u)),
+                                         veil(0x000000, 0.5)});
+                                }},
+                    UniformCase{"ColourTransformed", 0x000000,
+                                [] {
+                                    auto shape = veil(0x000000, 0.8);
+                                    ColorTransform red;
+                                    red.redOffset = 255;
+                                    shape->setColorTransform(red);
+                                    return holding({shape});
+                                }},
+                    UniformCase{"Stroked", 0x000000,
+                                [] {
+                                    auto shape = veil(0x000000, 0.8);
+                                    shape->graphics().lineStyle(2, 0xFFFFFF);
+                                    shape->graphics().drawRect(6, 6, 10, 10);
+                                    return holding({shape});
+                                }},
+                    UniformCase{"Filtered", 0x000000,
+                                [] {
+                                    auto shape = veil(0x000000, 0.8);
+                                    shape->setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 4, 4, 2, 1)});
+                                    return holding({shape});
+                                }},
+                    UniformCase{"InATranslucentContainer", 0xFFFFFF,
+                                [] {
+                                    auto inner = holding({veil(0xFFFFFF, 0.8), square(2, 2, 6, 0x0000FF, 0.5)});
+                                    inner->setAlpha(0.5);
+                                    return holding({inner});
+                                }}),
+    [](const testing::TestParamInfo<UniformCase>& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using platform::display::BitmapData;
 using platform::display::Sprite;
@@ -99,6 +100,43 @@ TEST(TextFieldTest, WhatIsDrawnFollowsEveryChange) {
         const auto expected = render(madeWithIt);
         EXPECT_FALSE(samePixels(*before, *expected));
         EXPECT_TRUE(samePixels(*render(drawnBefore), *expected));
+    }
+}
+
+// A text set again takes back its layout and pixels only where they still fit: it shows as on a field that
+// never showed another text.
+TEST(TextFieldTest, ATextComingBackShowsAsOnAFieldThatNeverLeftIt) {
+    const Change changes[] = {
+        {"nothing", [](TextField&) {}},
+        {"width with wrapping",
+         [](TextField& f) {
+             f.setWordWrap(true);
+             f.setWidth(50);
+         }},
+        {"height", [](TextField& f) { f.setHeight(20); }},
+        {"scrolling", [](TextField& f) { f.setScrollV(2); }},
+        {"auto-size", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::center); }},
+        {"colour", [](TextField& f) { f.setTextColor(0xFF0000); }},
+        {"scale", [](TextField& f) { f.setScaleX(1.5); }},
+    };
+    const std::string first = "One line\nTwo lines\nThree lines";
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.label);
+        Sprite shownBefore;
+        const auto field = prepared(shownBefore);
+        render(shownBefore);
+        field->setText("Other line\nAnd more\nAnd the last");
+        render(shownBefore);
+        change.apply(*field);
+        field->setText(first);
+        Sprite neverLeft;
+        const auto made = prepared(neverLeft);
+        change.apply(*made);
+        made->setText(first);
+        EXPECT_TRUE(samePixels(*render(shownBefore), *render(neverLeft)));
+        EXPECT_EQ(field->x(), made->x());
+        EXPECT_EQ(field->width(), made->width());
+        EXPECT_EQ(field->height(), made->height());
     }
 }
 
