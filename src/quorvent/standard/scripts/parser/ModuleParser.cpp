@@ -153,6 +153,11 @@ std::size_t childCount(const pugi::xml_node& node) {
     return count;
 }
 
+// The group uses in force, held for whatever is found under them.
+std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector<ScriptContext>& contexts) {
+    return contexts.empty() ? nullptr : std::make_shared<const std::vector<ScriptContext>>(contexts);
+}
+
 // A position of an `ArrayParameter`, none when it is out of range.
 std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
     const double position = indexValue(element.indexText());
@@ -494,7 +499,7 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
     }
     if (ScriptValue value = projectValue(baseId(id)); !value.isNull()) {
         m_projectValues.push_back(std::move(value));
-        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), contexts};
+        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), keptContexts(contexts)};
     }
     if (auto use = m_groups.find(id); use != m_groups.end()) {
         return enterGroupUse(use->second, id, parentId, contexts, reportMissing);
@@ -517,7 +522,7 @@ std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view i
     if (found == none) {
         return std::nullopt;
     }
-    return Found{found, 0, contexts};
+    return Found{found, 0, keptContexts(contexts)};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -569,7 +574,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     }
     const std::string& placedId = node->second;
     if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
-        return Found{placed, 0, contexts};
+        return Found{placed, 0, keptContexts(contexts)};
     }
     const ObjectIndex original = m_objectIds.find(node->first);
     if (original == none) {
@@ -579,7 +584,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original, 0, contexts};
+        return Found{original, 0, keptContexts(contexts)};
     }
     return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
@@ -588,7 +593,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
-        return Found{found, 0, contexts};
+        return Found{found, 0, keptContexts(contexts)};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const char* descriptor = xml.parent().attribute("descriptor").value();
@@ -598,7 +603,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
         return std::nullopt;
     }
     keep(m_madeIds.emplace_back(key), std::move(value), xml);
-    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, contexts};
+    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, keptContexts(contexts)};
 }
 
 ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts) {
@@ -823,7 +828,7 @@ ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const 
 
 bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
                           std::int64_t position) {
-    std::vector<ScriptContext> contexts = item.contexts;
+    std::vector<ScriptContext> contexts = item.contexts ? *item.contexts : std::vector<ScriptContext>();
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
         bindSon(*single, values, position);

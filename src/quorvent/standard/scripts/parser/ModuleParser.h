@@ -92,18 +92,21 @@ private:
         std::uint32_t firstSon = 0;
         std::uint32_t sonCount = 0;
     };
+    // The group uses in force where an object was found, held once for everyone who carries them; null for none
+    // (most objects are found outside any group use).
+    using Contexts = std::shared_ptr<const std::vector<ScriptContext>>;
     // A resolved object and the group uses its wiring stands in.
     struct Found {
         ObjectIndex object = none;
         // The project's value, when the id names no object of the module: its place among m_projectValues.
         std::uint32_t projectValue = 0;
-        std::vector<ScriptContext> contexts;
+        Contexts contexts;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
     // An object whose parameters are to be wired, with the group uses it was reached through.
     struct WorkItem {
         ObjectIndex object;
-        std::vector<ScriptContext> contexts;
+        Contexts contexts;
     };
     // A parameter of a trigger that step three reads (its instance or its action), as step two resolved it.
     struct TriggerSlot {
