@@ -858,11 +858,10 @@ void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::in
     addXmlToSetObjectParamList(son);
 }
 
-void ModuleParser::setParameter(const ScriptValue& owner, ObjectIndex place, std::int32_t index,
-                                const ScriptValue& value) {
+void ModuleParser::setParameter(const ScriptValue& owner, ObjectIndex place, std::int32_t index, ScriptValue value) {
     try {
         if (auto action = owner.asAction()) {
-            action->setParameter(index, value);
+            action->takeParameter(index, std::move(value));
             action->setModuleRef(m_moduleScriptRef);
         } else if (auto function = owner.asComponent()) {
             function->setParameter(index, value);

@@ -187,8 +187,9 @@ private:
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
     void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
+    // The value is given up to an action, which may keep it whole.
     void setParameter(const quorvent::scripts::ScriptValue& owner, ObjectIndex place, std::int32_t index,
-                      const quorvent::scripts::ScriptValue& value);
+                      quorvent::scripts::ScriptValue value);
 
     // Step three.
     void addTrigger(const Trigger& trigger);
