@@ -528,6 +528,26 @@ TEST_F(ModuleParserTest, ObjectsThatNameEachOtherInARingGoWithTheirContent) {
     EXPECT_TRUE(ring.expired());
 }
 
+TEST_F(ModuleParserTest, ARingWiredBeforeItsParseIsStoppedGoesWithItsContent) {
+    // Stopped before its end, the parse cannot know the ring: the content must still take the inputs back, or
+    // the two actions outlive it (the sanitized build reports them as leaked).
+    parser = std::make_shared<ModuleParser>(
+        testsupport::parseXml(document,
+                              R"(<Module><Actions><Object descriptor="quorvent.scripts.actions.container.DoAllNow">
+          <GraphicNode id="a"><Parameters><Parameter index="0" isArray="true"><ArrayParameter index="0" id="b"/></Parameter></Parameters></GraphicNode>
+          <GraphicNode id="b"><Parameters><Parameter index="0" isArray="true"><ArrayParameter index="0" id="a"/></Parameter></Parameters></GraphicNode>
+        </Object></Actions>)" + start("a") +
+                                  "</Module>"),
+        &module, content, &globals, &externs, &enums, &library, [this] { ++readies; }, nullptr, nullptr);
+    parser->parse(0.05);
+    parser->parse(0.05);
+    ASSERT_FALSE(parser->isFinished());
+    parser->stop();
+    parser = nullptr;
+    content = nullptr;
+    EXPECT_EQ(readies, 0);
+}
+
 TEST_F(ModuleParserTest, AStoppedParserCallsNothingMore) {
     parser = std::make_shared<ModuleParser>(
         testsupport::parseXml(document,

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +60,8 @@ TEST(TriggerTableTest, ALaterActionOfTheSameKeysReplacesTheEarlierAndReplaceSwap
     EXPECT_EQ(table.find("door", "Knock"), nullptr);
     EXPECT_EQ(table.find("door", "Open")->name, "open");
     EXPECT_EQ(table.find("guard", "Click")->name, "talk");
-    std::vector<std::string> instances = table.instances();
-    std::ranges::sort(instances);
-    EXPECT_EQ(instances, (std::vector<std::string>{"door", "guard"}));
+    table.set("bell", "Ring", actionNamed("ring"));
+    EXPECT_EQ(table.instances(), (std::vector<std::string>{"bell", "door", "guard"}));
 }
 
 } // namespace

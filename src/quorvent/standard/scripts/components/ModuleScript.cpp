@@ -139,9 +139,7 @@ bool ModuleScript::hasTrigger(std::string_view instance, std::string_view trigge
 }
 
 std::vector<std::string> ModuleScript::getInstanceWithTrigger() const {
-    std::vector<std::string> keys = m_content->triggerTable.instances();
-    std::ranges::sort(keys);
-    return keys;
+    return m_content->triggerTable.instances();
 }
 
 bool ModuleScript::execute(const std::string& instance, const std::string& trigger, DoneFunction done) {

@@ -52,11 +52,12 @@ TriggerTable::ActionPtr TriggerTable::find(std::string_view instance, std::strin
 
 std::vector<std::string> TriggerTable::instances() const {
     std::vector<std::string> keys;
+    keys.reserve(m_entries.size());
     for (const Entry& entry : m_entries) {
-        if (std::ranges::find(keys, entry.instance) == keys.end()) {
-            keys.push_back(entry.instance);
-        }
+        keys.push_back(entry.instance);
     }
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 

@@ -31,7 +31,7 @@ public:
     // The action of the two keys, or null.
     ActionPtr find(std::string_view instance, std::string_view trigger) const;
     bool empty() const { return m_entries.empty(); }
-    // The instance keys that have a trigger, each once, in no particular order.
+    // The instance keys that have a trigger, each once, in order.
     std::vector<std::string> instances() const;
     std::size_t instanceCount() const { return instances().size(); }
     std::size_t triggerCount(std::string_view instance) const;
