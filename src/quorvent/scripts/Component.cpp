@@ -96,7 +96,10 @@ ScriptValue Component::getValue() const {
                         "script", "", "");
         return neutralValue();
     }
-    logMe("beforeget");
+    // Most objects have no log function: the log steps are then not even named.
+    if (m_logCallBack) {
+        logMe("beforeget");
+    }
     ScriptValue value;
     {
         m_computing = true;
@@ -106,7 +109,9 @@ ScriptValue Component::getValue() const {
         } computed{m_computing};
         value = specificGetValue();
     }
-    logMe("afterget");
+    if (m_logCallBack) {
+        logMe("afterget");
+    }
     return value;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvent::scripts {
 
@@ -72,6 +73,13 @@ const ScriptValue::Array* ScriptValue::elements() const {
         return array;
     }
     throw std::invalid_argument("TypeError: " + toText() + " is no array");
+}
+
+std::optional<ScriptValue::Array> ScriptValue::takeElements() {
+    if (elements() == nullptr) {
+        return std::nullopt;
+    }
+    return std::move(std::get<Array>(m_value));
 }
 
 std::string ScriptValue::toText() const {

@@ -90,6 +90,8 @@ public:
 
     // The elements of an array: none for null, a TypeError for a value that is no array.
     const Array* elements() const;
+    // The same, taken out of the value, which keeps an empty array.
+    std::optional<Array> takeElements();
     // The elements of an array as T objects: none for null, a TypeError for a value that is no array or
     // holds an element that is no T (a null element stays null).
     template <class T>

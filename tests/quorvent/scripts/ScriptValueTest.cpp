@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,20 @@ TEST(ScriptValueTest, TextNumberAndTruthOfEveryKind) {
         EXPECT_EQ(form.value.toTruth(), form.truth);
         EXPECT_EQ(form.value.toNullableText(), form.value.isNull() ? std::nullopt : std::optional(form.text));
     }
+}
+
+TEST(ScriptValueTest, ElementsTakenOutLeaveAnEmptyArrayAndOnlyAnArrayHasThem) {
+    ScriptValue array(ScriptValue::Array{1, "two"});
+    const std::optional<ScriptValue::Array> taken = array.takeElements();
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->size(), 2u);
+    EXPECT_EQ(taken->back().toText(), "two");
+    EXPECT_EQ(array.toText(), "[]");
+    ScriptValue none;
+    EXPECT_FALSE(none.takeElements());
+    ScriptValue text("[1]");
+    EXPECT_THROW(text.takeElements(), std::invalid_argument);
+    EXPECT_EQ(text.toText(), "[1]");
 }
 
 TEST(ScriptValueTest, NullObjectsAreNull) {

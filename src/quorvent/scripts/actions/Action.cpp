@@ -31,6 +31,10 @@ void Action::stop() {
 
 void Action::setParameter(std::int32_t, const ScriptValue&) {}
 
+void Action::takeParameter(std::int32_t index, ScriptValue value) {
+    setParameter(index, value);
+}
+
 void Action::setNodeId(std::optional<std::string> id) {
     m_nodeId = std::move(id);
 }

@@ -30,6 +30,8 @@ public:
     // Stores the value of each index the class knows; a value of the wrong class is a TypeError thrown to
     // the caller, an unknown index goes to parametersError. The base knows none and ignores the call.
     virtual void setParameter(std::int32_t index, const ScriptValue& value);
+    // The same, for a value the caller gives up: a class that keeps an input whole takes it over uncopied.
+    virtual void takeParameter(std::int32_t index, ScriptValue value);
     virtual void setNodeId(std::optional<std::string> id);
     // The module that owns the action, or null.
     virtual void setModuleRef(ModuleScript* module);

@@ -80,7 +80,7 @@ TEST(ModuleParserRunnerTest, WiringUnitsShareACallWhileTheAllowanceWouldHoldTheL
         platform::Clock::use(nullptr);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(readies, 1);
-        EXPECT_EQ(content->triggerTable.size(), 6u);
+        EXPECT_EQ(content->triggerTable.instanceCount(), 6u);
         EXPECT_NE(content->find("door5", "Click"), nullptr);
     }
 }

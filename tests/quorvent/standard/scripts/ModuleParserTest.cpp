@@ -179,9 +179,9 @@ TEST_F(ModuleParserTest, TriggerTableFollowsTheTriggerWords) {
     EXPECT_EQ(action("Start", "Start")->getNodeId(), "a");
     EXPECT_EQ(action("door", "Click")->getNodeId(), "b");
     EXPECT_EQ(action("door", "Standard")->getNodeId(), "c");
-    EXPECT_EQ(content->triggerTable.size(), 2u);
-    EXPECT_EQ(content->triggerTable.at("Start").size(), 1u);
-    EXPECT_EQ(content->triggerTable.at("door").size(), 2u);
+    EXPECT_EQ(content->triggerTable.instanceCount(), 2u);
+    EXPECT_EQ(content->triggerTable.triggerCount("Start"), 1u);
+    EXPECT_EQ(content->triggerTable.triggerCount("door"), 2u);
 }
 
 TEST_F(ModuleParserTest, IdsResolveToModuleObjectsThenProjectValuesThenEnums) {
@@ -299,7 +299,7 @@ TEST_F(ModuleParserTest, ABrokenModuleIsLoggedObjectByObjectAndTheRestIsMade) {
     runAction("Start", "Start");
     EXPECT_TRUE(log.contains("verbose", "trace script : keptnullnull!"));
     EXPECT_EQ(action("kept", "Click")->getNodeId(), "typed");
-    EXPECT_EQ(content->triggerTable.size(), 2u);
+    EXPECT_EQ(content->triggerTable.instanceCount(), 2u);
 }
 
 TEST_F(ModuleParserTest, EachGroupUseWiresToItsOwnOutputs) {
@@ -504,7 +504,7 @@ TEST_F(ModuleParserTest, SetActionsReplacesTheTriggersOfEachInstanceItNames) {
     run("<Module><Actions>" + traceOf("a", "") + "</Actions>" + start("a") + "</Module>");
     auto door = std::make_shared<quorvent::scripts::actions::Action>("door");
     auto bell = std::make_shared<quorvent::scripts::actions::Action>("bell");
-    content->triggerTable["Start"].insert_or_assign("Other", bell);
+    content->triggerTable.set("Start", "Other", bell);
 
     parser->setActions({{"Start", {{"Start", door}}}, {"guard", {{"Click", bell}, {"Talk", door}}}});
 
@@ -526,6 +526,26 @@ TEST_F(ModuleParserTest, ObjectsThatNameEachOtherInARingGoWithTheirContent) {
     parser = nullptr;
     content = nullptr;
     EXPECT_TRUE(ring.expired());
+}
+
+TEST_F(ModuleParserTest, ARingWiredBeforeItsParseIsStoppedGoesWithItsContent) {
+    // Stopped before its end, the parse cannot know the ring: the content must still take the inputs back, or
+    // the two actions outlive it (the sanitized build reports them as leaked).
+    parser = std::make_shared<ModuleParser>(
+        testsupport::parseXml(document,
+                              R"(<Module><Actions><Object descriptor="quorvent.scripts.actions.container.DoAllNow">
+          <GraphicNode id="a"><Parameters><Parameter index="0" isArray="true"><ArrayParameter index="0" id="b"/></Parameter></Parameters></GraphicNode>
+          <GraphicNode id="b"><Parameters><Parameter index="0" isArray="true"><ArrayParameter index="0" id="a"/></Parameter></Parameters></GraphicNode>
+        </Object></Actions>)" + start("a") +
+                                  "</Module>"),
+        &module, content, &globals, &externs, &enums, &library, [this] { ++readies; }, nullptr, nullptr);
+    parser->parse(0.05);
+    parser->parse(0.05);
+    ASSERT_FALSE(parser->isFinished());
+    parser->stop();
+    parser = nullptr;
+    content = nullptr;
+    EXPECT_EQ(readies, 0);
 }
 
 TEST_F(ModuleParserTest, AStoppedParserCallsNothingMore) {

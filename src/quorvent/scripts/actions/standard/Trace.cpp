@@ -12,12 +12,15 @@ namespace quorvent::scripts::actions::standard {
 Trace::Trace() : Action("Trace") {}
 
 void Trace::setParameter(std::int32_t index, const ScriptValue& value) {
+    takeParameter(index, value);
+}
+
+void Trace::takeParameter(std::int32_t index, ScriptValue value) {
     if (index != 0) {
         parametersError(index, value);
         return;
     }
-    const ScriptValue::Array* args = value.elements();
-    m_args = args != nullptr ? std::optional(*args) : std::nullopt;
+    m_args = value.takeElements();
 }
 
 void Trace::executeSpecific() {

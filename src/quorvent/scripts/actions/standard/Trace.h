@@ -15,6 +15,7 @@ public:
     Trace();
 
     void setParameter(std::int32_t index, const ScriptValue& value) override;
+    void takeParameter(std::int32_t index, ScriptValue value) override;
 
 protected:
     void executeSpecific() override;

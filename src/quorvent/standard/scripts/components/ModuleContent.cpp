@@ -34,12 +34,7 @@ void ModuleContent::setModuleRef(ModuleScript* module) {
 
 std::shared_ptr<quorvent::scripts::actions::Action> ModuleContent::find(std::string_view instance,
                                                                         std::string_view trigger) const {
-    auto triggers = triggerTable.find(instance);
-    if (triggers == triggerTable.end()) {
-        return nullptr;
-    }
-    auto action = triggers->second.find(trigger);
-    return action == triggers->second.end() ? nullptr : action->second;
+    return triggerTable.find(instance, trigger);
 }
 
 } // namespace quorvent::standard::scripts::components

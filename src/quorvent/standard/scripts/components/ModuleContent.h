@@ -3,7 +3,7 @@
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/actions/Action.h"
 #include "quorvent/standard/scripts/components/Fwd.h"
-#include "quorvent/tools/container/TextHash.h"
+#include "quorvent/standard/scripts/components/TriggerTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +15,11 @@
 
 namespace quorvent::standard::scripts::components {
 
-// What one parse of a module makes: the trigger table (instance key, then trigger name, to the action)
-// and every script object, which it keeps alive. The table is searched on every click: hashed. Script objects may refer
-// to each other in a ring, so going it takes back every object input it handed out.
+// What one parse of a module makes: the trigger table (instance key and trigger name to the action) and every
+// script object, which it keeps alive. Script objects may refer to each other in a ring: then the parse notes the
+// inputs it handed out, and the content takes them back as it goes.
 class ModuleContent {
 public:
-    using Triggers = tools::container::TextMap<std::shared_ptr<quorvent::scripts::actions::Action>>;
-    using TriggerTable = tools::container::TextMap<Triggers>;
-
     ModuleContent() = default;
     ModuleContent(const ModuleContent&) = delete;
     ModuleContent& operator=(const ModuleContent&) = delete;
@@ -31,12 +28,9 @@ public:
     // The action of the two keys, or null.
     std::shared_ptr<quorvent::scripts::actions::Action> find(std::string_view instance, std::string_view trigger) const;
     void adopt(quorvent::scripts::ScriptValue object) { m_objects.push_back(std::move(object)); }
-    // Room for as many more objects, and about as many bindings (most objects are bound once).
-    void reserve(std::size_t objects) {
-        m_objects.reserve(m_objects.size() + objects);
-        m_bindings.reserve(m_bindings.size() + objects);
-    }
-    // The owner took an object (or an array of them) at the index.
+    // Room for as many more objects.
+    void reserve(std::size_t objects) { m_objects.reserve(m_objects.size() + objects); }
+    // The owner took an object (or an array of them) at the index, and may be in a ring.
     void bound(quorvent::scripts::ScriptValue owner, std::int32_t index) {
         m_bindings.emplace_back(std::move(owner), index);
     }

@@ -139,12 +139,7 @@ bool ModuleScript::hasTrigger(std::string_view instance, std::string_view trigge
 }
 
 std::vector<std::string> ModuleScript::getInstanceWithTrigger() const {
-    std::vector<std::string> keys;
-    for (const auto& [instance, triggers] : m_content->triggerTable) {
-        keys.push_back(instance);
-    }
-    std::ranges::sort(keys);
-    return keys;
+    return m_content->triggerTable.instances();
 }
 
 bool ModuleScript::execute(const std::string& instance, const std::string& trigger, DoneFunction done) {

@@ -1,18 +1,15 @@
 #include "quorvent/standard/scripts/parser/IdTable.h"
 
+#include "quorvent/tools/container/TextHash.h"
+
 #include <utility>
 
 namespace quorvent::standard::scripts::parser {
 
 namespace {
 
-// FNV-1a, folded: ids are short, and hashed in place this costs less than the library's call.
 std::size_t hashOf(std::string_view id) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : id) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    return tools::container::foldedHash(tools::container::fnv1a(id));
 }
 
 } // namespace

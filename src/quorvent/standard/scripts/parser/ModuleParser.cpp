@@ -153,6 +153,11 @@ std::size_t childCount(const pugi::xml_node& node) {
     return count;
 }
 
+// The group uses in force, held for whatever is found under them.
+std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector<ScriptContext>& contexts) {
+    return contexts.empty() ? nullptr : std::make_shared<const std::vector<ScriptContext>>(contexts);
+}
+
 // A position of an `ArrayParameter`, none when it is out of range.
 std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
     const double position = indexValue(element.indexText());
@@ -182,6 +187,10 @@ ModuleParser::ModuleParser(pugi::xml_node xml, components::ModuleScript* module,
       m_enumVars(enumVars),
       m_content(std::move(content)) {}
 
+ModuleParser::~ModuleParser() {
+    handBindingsOver();
+}
+
 void ModuleParser::parse(double) {
     // A callback may drop the last other owner of this parser.
     const auto keepAlive = weak_from_this().lock();
@@ -189,6 +198,8 @@ void ModuleParser::parse(double) {
 }
 
 void ModuleParser::stop() {
+    // Whether its objects name each other in a ring is not known before the end.
+    handBindingsOver();
     m_stopped = true;
     m_finished = true;
     m_ready = nullptr;
@@ -488,7 +499,7 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
     }
     if (ScriptValue value = projectValue(baseId(id)); !value.isNull()) {
         m_projectValues.push_back(std::move(value));
-        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), contexts};
+        return Found{none, static_cast<std::uint32_t>(m_projectValues.size() - 1), keptContexts(contexts)};
     }
     if (auto use = m_groups.find(id); use != m_groups.end()) {
         return enterGroupUse(use->second, id, parentId, contexts, reportMissing);
@@ -511,7 +522,7 @@ std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view i
     if (found == none) {
         return std::nullopt;
     }
-    return Found{found, 0, contexts};
+    return Found{found, 0, keptContexts(contexts)};
 }
 
 ScriptValue ModuleParser::projectValue(std::string_view base) const {
@@ -563,7 +574,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     }
     const std::string& placedId = node->second;
     if (const ObjectIndex placed = m_objectIds.find(placedId); placed != none) {
-        return Found{placed, 0, contexts};
+        return Found{placed, 0, keptContexts(contexts)};
     }
     const ObjectIndex original = m_objectIds.find(node->first);
     if (original == none) {
@@ -573,7 +584,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
-        return Found{original, 0, contexts};
+        return Found{original, 0, keptContexts(contexts)};
     }
     return placeCopy(useId + "/" + placedId, original, placedId, contexts);
 }
@@ -582,7 +593,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
                                                            std::string_view placedId,
                                                            const std::vector<ScriptContext>& contexts) {
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
-        return Found{found, 0, contexts};
+        return Found{found, 0, keptContexts(contexts)};
     }
     const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
     const char* descriptor = xml.parent().attribute("descriptor").value();
@@ -592,7 +603,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
         return std::nullopt;
     }
     keep(m_madeIds.emplace_back(key), std::move(value), xml);
-    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, contexts};
+    return Found{static_cast<ObjectIndex>(m_tempObjects.size() - 1), 0, keptContexts(contexts)};
 }
 
 ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vector<ScriptContext>& contexts) {
@@ -653,7 +664,7 @@ void ModuleParser::stepTwo() {
         return;
     }
     if (++m_step2ObjectIndex < m_step2Objects->size()) {
-        m_step2Graphic = (*m_step2Objects)[m_step2ObjectIndex].child("GraphicNode");
+        enterTriggerObject((*m_step2Objects)[m_step2ObjectIndex]);
         return;
     }
     m_step2Objects.reset();
@@ -676,10 +687,15 @@ bool ModuleParser::beginTriggers() {
     // Step three reads two slots of each: its instance and its action.
     m_triggers.reserve(triggers);
     m_triggerSlots.reserve(2 * triggers);
-    m_step2Graphic = objects.front().child("GraphicNode");
+    enterTriggerObject(objects.front());
     m_step2ObjectIndex = 0;
     m_step2Objects = std::move(objects);
     return true;
+}
+
+void ModuleParser::enterTriggerObject(const pugi::xml_node& object) {
+    m_step2Word = object.attribute("descriptor").value();
+    m_step2Graphic = object.child("GraphicNode");
 }
 
 void ModuleParser::processTrigger() {
@@ -687,8 +703,7 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = named(node.next_sibling(), "GraphicNode");
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{(*m_step2Objects)[m_step2ObjectIndex].attribute("descriptor").value(), idOf(node),
-                    m_triggerSlots.size(), 0};
+    Trigger trigger{m_step2Word, idOf(node), m_triggerSlots.size(), 0};
     forEachNested(node, "Parameters", "Parameter",
                   [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
@@ -786,13 +801,13 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
         return;
     }
     if (attributes.array()) {
-        setParameter(owner, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)), ownerId);
+        setParameter(owner, item.object, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)));
         return;
     }
     ScriptValue::Array values;
     if (follow(attributes.idText(), item, values, -1)) {
-        setParameter(owner, platform::ecma::toInt32(index),
-                     values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)), ownerId);
+        setParameter(owner, item.object, platform::ecma::toInt32(index),
+                     values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)));
     }
 }
 
@@ -813,7 +828,7 @@ ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const 
 
 bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
                           std::int64_t position) {
-    std::vector<ScriptContext> contexts = item.contexts;
+    std::vector<ScriptContext> contexts = item.contexts ? *item.contexts : std::vector<ScriptContext>();
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
         bindSon(*single, values, position);
@@ -843,22 +858,21 @@ void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::in
     addXmlToSetObjectParamList(son);
 }
 
-void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, const ScriptValue& value,
-                                std::string_view ownerId) {
+void ModuleParser::setParameter(const ScriptValue& owner, ObjectIndex place, std::int32_t index, ScriptValue value) {
     try {
         if (auto action = owner.asAction()) {
-            action->setParameter(index, value);
+            action->takeParameter(index, std::move(value));
             action->setModuleRef(m_moduleScriptRef);
         } else if (auto function = owner.asComponent()) {
             function->setParameter(index, value);
             function->setModuleRef(m_moduleScriptRef);
         }
     } catch (const std::exception& error) {
-        launchError(formatText("{}Object from ID : {} refused its parameter {} : {}", errorPrefix, ownerId, index,
-                               error.what()));
+        launchError(formatText("{}Object from ID : {} refused its parameter {} : {}", errorPrefix,
+                               m_tempObjects[place].id, index, error.what()));
         return;
     }
-    m_content->bound(owner, index);
+    m_bindings.emplace_back(place, index);
     handToLogController(owner);
 }
 
@@ -866,7 +880,7 @@ void ModuleParser::setParameter(const ScriptValue& owner, std::int32_t index, co
 
 void ModuleParser::stepThree() {
     measureNesting();
-    m_content->triggerTable.reserve(m_content->triggerTable.size() + m_triggers.size());
+    m_content->triggerTable.reserve(m_triggers.size());
     for (const Trigger& trigger : m_triggers) {
         if (m_stopped) {
             return;
@@ -901,7 +915,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
         }
     }
     if (action != nullptr && !instance.empty() && !name.empty()) {
-        m_content->triggerTable[std::move(instance)].insert_or_assign(std::string(name), std::move(action));
+        m_content->triggerTable.set(instance, name, std::move(action));
     }
 }
 
@@ -962,8 +976,10 @@ void ModuleParser::measureFrom(ObjectIndex start) {
         const ObjectIndex son = sons[step.next++];
         if (m_tempObjects[son].sonCount == 0) {
             step.height = std::max<std::size_t>(step.height, 2);
+        } else if (m_heights[son] == onTheWalk) {
+            m_ring = true;
         } else if (m_heights[son] != 0) {
-            step.height = std::max(step.height, m_heights[son] == onTheWalk ? 1 : m_heights[son] + 1);
+            step.height = std::max(step.height, m_heights[son] + 1);
         } else {
             m_heights[son] = onTheWalk;
             walk.push_back(Step{son, 0, 1});
@@ -985,13 +1001,25 @@ bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
     return true;
 }
 
-void ModuleParser::setActions(const components::ModuleContent::TriggerTable& record) {
+void ModuleParser::setActions(const components::TriggerTable::Record& record) {
     for (const auto& [instance, triggers] : record) {
-        m_content->triggerTable.insert_or_assign(instance, triggers);
+        m_content->triggerTable.replace(instance, triggers);
     }
 }
 
+void ModuleParser::handBindingsOver() {
+    for (const auto& [place, index] : m_bindings) {
+        m_content->bound(m_tempObjects[place].parsed.value, index);
+    }
+    m_bindings.clear();
+}
+
 void ModuleParser::finish() {
+    if (m_ring) {
+        handBindingsOver();
+    }
+    m_bindings.clear();
+    m_ring = false;
     m_tempObjects.clear();
     m_objectIds.clear();
     m_madeIds.clear();
@@ -1007,6 +1035,7 @@ void ModuleParser::finish() {
     m_step2Objects.reset();
     m_step2ObjectIndex = 0;
     m_step2Graphic = pugi::xml_node();
+    m_step2Word = {};
     m_listSetObjectsParams.clear();
     if (m_ready) {
         const ReadyFunction ready = std::move(m_ready);

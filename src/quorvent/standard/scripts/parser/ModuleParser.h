@@ -57,6 +57,7 @@ public:
                  const quorvent::scripts::ScriptsGlobalVars* externVars, const quorvent::scripts::ScriptEnums* enumVars,
                  const file::text::TextLibrary* textLib, ReadyFunction ready, FailedFunction failed,
                  quorvent::scripts::ScriptLogController* logController);
+    ~ModuleParser() override;
 
     void parse(double seconds) override;
     bool isFinished() const override { return m_finished; }
@@ -73,7 +74,7 @@ public:
     virtual void setObjectsParameters(std::int32_t count);
     virtual void launchError(const std::string& message);
     // Replaces, for each instance key of the record, the module's triggers by the record's.
-    virtual void setActions(const components::ModuleContent::TriggerTable& record);
+    virtual void setActions(const components::TriggerTable::Record& record);
 
 private:
     // The place of an object among m_tempObjects; none for a value of the project.
@@ -91,18 +92,21 @@ private:
         std::uint32_t firstSon = 0;
         std::uint32_t sonCount = 0;
     };
+    // The group uses in force where an object was found, held once for everyone who carries them; null for none
+    // (most objects are found outside any group use).
+    using Contexts = std::shared_ptr<const std::vector<ScriptContext>>;
     // A resolved object and the group uses its wiring stands in.
     struct Found {
         ObjectIndex object = none;
         // The project's value, when the id names no object of the module: its place among m_projectValues.
         std::uint32_t projectValue = 0;
-        std::vector<ScriptContext> contexts;
+        Contexts contexts;
     };
     using Resolved = std::variant<std::monostate, Found, std::vector<Found>>;
     // An object whose parameters are to be wired, with the group uses it was reached through.
     struct WorkItem {
         ObjectIndex object;
-        std::vector<ScriptContext> contexts;
+        Contexts contexts;
     };
     // A parameter of a trigger that step three reads (its instance or its action), as step two resolved it.
     struct TriggerSlot {
@@ -168,6 +172,8 @@ private:
 
     // Step two.
     bool beginTriggers();
+    // Makes the trigger object current, at its first trigger.
+    void enterTriggerObject(const pugi::xml_node& object);
     void processTrigger();
     // Resolves a parameter of the trigger, queues what it names and keeps what step three reads of it.
     void followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger);
@@ -181,8 +187,9 @@ private:
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
     void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
-    void setParameter(const quorvent::scripts::ScriptValue& owner, std::int32_t index,
-                      const quorvent::scripts::ScriptValue& value, std::string_view ownerId);
+    // The value is given up to an action, which may keep it whole.
+    void setParameter(const quorvent::scripts::ScriptValue& owner, ObjectIndex place, std::int32_t index,
+                      quorvent::scripts::ScriptValue value);
 
     // Step three.
     void addTrigger(const Trigger& trigger);
@@ -194,6 +201,9 @@ private:
     void measureFrom(ObjectIndex start);
     std::span<const ObjectIndex> sonsOf(ObjectIndex object) const;
     bool nestsTooDeep(const Found& found, const Trigger& trigger);
+    // Hands the content the inputs the wiring gave, for it to take back as it goes; only needed where objects
+    // may name each other in a ring.
+    void handBindingsOver();
     void finish();
 
     pugi::xml_node m_xmlScript;
@@ -213,11 +223,17 @@ private:
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
     pugi::xml_node m_step2Graphic;
+    // The current trigger object's word.
+    std::string_view m_step2Word;
     // What step two resolved of each trigger, in file order, for step three.
     std::vector<Trigger> m_triggers;
     std::vector<TriggerSlot> m_triggerSlots;
     // What the wiring of each object bound, object after object.
     std::vector<ObjectIndex> m_sons;
+    // Each input the wiring gave: its owner and index.
+    std::vector<std::pair<ObjectIndex, std::int32_t>> m_bindings;
+    // Whether the nesting measure met objects that name each other in a ring.
+    bool m_ring = false;
     ReadyFunction m_ready;
     double m_progress = 0;
     components::ModuleScript* m_moduleScriptRef;

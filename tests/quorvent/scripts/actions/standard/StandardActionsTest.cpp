@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace quorvent::scripts::actions::standard {
@@ -90,6 +91,17 @@ TEST_F(StandardActionsTest, TraceLogsTheTextsOfItsValues) {
 
     Trace unset;
     unset.execute();
+    EXPECT_TRUE(log.contains("error", "Script action \"Trace\" has no input m_args, so it completes without effect"));
+}
+
+TEST_F(StandardActionsTest, ATraceTakesOverTheArrayItIsGivenAndRefusesAnyOtherValue) {
+    Trace trace;
+    trace.takeParameter(0, ScriptValue::Array{made<functionString::StringValue>("taken"), 1});
+    trace.execute();
+    EXPECT_TRUE(log.contains("verbose", "trace script : taken1"));
+    EXPECT_THROW(trace.takeParameter(0, ScriptValue("text")), std::invalid_argument);
+    trace.takeParameter(0, nullptr);
+    trace.execute();
     EXPECT_TRUE(log.contains("error", "Script action \"Trace\" has no input m_args, so it completes without effect"));
 }
 
