@@ -22,28 +22,21 @@ const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size
     if (m_size == 0) {
         return nullptr;
     }
-    const auto low = static_cast<std::uint32_t>(hash);
-    for (std::size_t slot = home(low); m_slots[slot].at != free; slot = next(slot)) {
-        if (m_slots[slot].hash != low) {
-            continue;
-        }
-        const Entry& entry = m_entries[m_slots[slot].at];
-        if (entry.hash == hash && entry.entity->name() == name) {
-            return &entry.entity;
-        }
-    }
-    return nullptr;
+    const std::size_t slot = probe(name, hash);
+    return m_slots[slot].at == free ? nullptr : &m_entries[m_slots[slot].at].entity;
 }
 
 bool EntityNames::add(const EntityPtr& entity) {
     const std::size_t hash = entity->nameHash();
-    if (find(entity->name(), hash) != nullptr) {
+    makeRoom();
+    // One walk: the slot holding the name, or the free one ending its run, where the entity goes.
+    const std::size_t slot = probe(entity->name(), hash);
+    if (m_slots[slot].at != free) {
         return false;
     }
-    makeRoom();
     const auto at = static_cast<std::uint32_t>(m_entries.size());
     m_entries.push_back(Entry{hash, entity});
-    place(hash, at);
+    m_slots[slot] = Slot{static_cast<std::uint32_t>(hash), at};
     ++m_size;
     return true;
 }
@@ -80,6 +73,21 @@ void EntityNames::rename(const Entity& entity, std::size_t previousHash) {
     unplace(slot);
     m_entries[at].hash = entity.nameHash();
     place(entity.nameHash(), at);
+}
+
+std::size_t EntityNames::probe(std::string_view name, std::size_t hash) const {
+    const auto low = static_cast<std::uint32_t>(hash);
+    std::size_t slot = home(low);
+    for (; m_slots[slot].at != free; slot = next(slot)) {
+        if (m_slots[slot].hash != low) {
+            continue;
+        }
+        const Entry& entry = m_entries[m_slots[slot].at];
+        if (entry.hash == hash && entry.entity->name() == name) {
+            break;
+        }
+    }
+    return slot;
 }
 
 std::size_t EntityNames::slotOf(const Entity& entity, std::size_t hash) const {
@@ -129,7 +137,7 @@ void EntityNames::makeRoom() {
         std::erase_if(m_entries, [](const Entry& entry) { return entry.entity == nullptr; });
         reindex(m_slots.size());
     }
-    if ((m_size + 1) * 2 > m_slots.size()) {
+    if ((m_size + 1) * 4 > m_slots.size() * 3) {
         reindex(std::max(firstSlots, m_slots.size() * 2));
     }
 }

@@ -57,11 +57,13 @@ private:
 
     std::size_t home(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
     std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
+    // The slot holding the name, else the free slot ending the name's run.
+    std::size_t probe(std::string_view name, std::size_t hash) const;
     std::size_t slotOf(const entity::Entity& entity, std::size_t hash) const;
     void place(std::size_t hash, std::uint32_t at);
     void unplace(std::size_t slot);
     // Room for one more entry: holes closed when they are half of the entries, the index kept at most
-    // half full.
+    // three quarters full.
     void makeRoom();
     void reindex(std::size_t slotCount);
 
