@@ -3,6 +3,7 @@
 #include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
 #include <utility>
@@ -75,15 +76,14 @@ void Engine::addEntity(EntityPtr entity) {
                         "engine");
         return;
     }
-    // One search of the names when the name is free, the usual case.
-    if (!m_entityNames.try_emplace(entity->name(), entity).second) {
+    if (!m_entityNames.add(entity)) {
         const std::string usedName = entity->name();
         entity->set_name(findNewName(usedName));
         Monitoring::log(Criticality::info,
                         formatText("The entity name \"{}\" is already used by another entity, name changed to \"{}\".",
                                    usedName, entity->name()),
                         "engine");
-        m_entityNames.emplace(entity->name(), entity);
+        m_entityNames.add(entity);
     }
     ++m_entitiesNumber;
     m_entityList.add(*entity);
@@ -122,9 +122,7 @@ void Engine::removeEntity(EntityPtr entity) {
         family.removeEntity(*entity);
         return true;
     });
-    auto named = m_entityNames.find(entity->name());
-    if (named != m_entityNames.end() && named->second == entity) {
-        m_entityNames.erase(named);
+    if (m_entityNames.remove(*entity) != nullptr) {
         m_freeNumbers.release(entity->name());
     }
     m_entityList.remove(*entity);
@@ -140,8 +138,8 @@ void Engine::removeAllEntities() {
 
 Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
     if (exact) {
-        auto found = m_entityNames.find(name);
-        return found == m_entityNames.end() ? nullptr : found->second;
+        const EntityPtr* found = m_entityNames.find(name);
+        return found == nullptr ? nullptr : *found;
     }
     for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
         if (equalIgnoringAsciiCase(entity->name(), name)) {
@@ -177,18 +175,20 @@ void Engine::componentRemoved(Entity& entity, ClassKey componentClass) {
 }
 
 void Engine::entityNameChanged(Entity& entity, const std::string& previousName) {
-    auto found = m_entityNames.find(previousName);
-    // Also ends the nested call made by the second renaming below.
-    if (found == m_entityNames.end() || found->second.get() != &entity) {
+    // The entity's entry is known by the previous name's hash and the entity itself. This also ends the
+    // nested call made by the second renaming below.
+    const std::size_t previousHash = tools::container::TextHash{}(previousName);
+    if (!m_entityNames.holds(entity, previousHash)) {
         return;
     }
-    EntityPtr kept = found->second;
-    if (m_entityNames.contains(entity.name())) {
+    if (const EntityPtr* holder = m_entityNames.find(entity.name(), entity.nameHash());
+        holder != nullptr && holder->get() != &entity) {
         entity.set_name(findNewName(entity.name()));
     }
-    m_entityNames.erase(previousName);
     m_freeNumbers.release(previousName);
-    m_entityNames.emplace(entity.name(), std::move(kept));
+    // Found again by the previous hash: a renaming nested in the one above may have moved the entry
+    // already, and then it stands under the current name.
+    m_entityNames.rename(entity, previousHash);
 }
 
 void Engine::adoptFamily(ClassKey nodeClass, std::unique_ptr<node::IFamily> family) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvent/core/EntityNames.h"
 #include "quorvent/core/FreeNameNumbers.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/core/entity/EntityList.h"
@@ -11,15 +12,12 @@
 #include "quorvent/tools/container/ClassKey.h"
 #include "quorvent/tools/container/ClassMap.h"
 #include "quorvent/tools/container/PrioritizedList.h"
-#include "quorvent/tools/container/SlabAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvent::core {
@@ -31,13 +29,6 @@ namespace quorvent::core {
 class Engine {
 public:
     using EntityPtr = std::shared_ptr<entity::Entity>;
-
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    using NameMap = std::unordered_map<std::string, EntityPtr, NameHash, std::equal_to<>,
-                                       tools::container::SlabAllocator<std::pair<const std::string, EntityPtr>>>;
 
     Engine();
     Engine(const Engine&) = delete;
@@ -58,7 +49,7 @@ public:
     void removeAllEntities();
     // Not exact: the first entity, in the order they were added, whose name matches ignoring ASCII case.
     EntityPtr getEntity(std::string_view name, bool exact = true) const;
-    const NameMap& getEntitiesName() const { return m_entityNames; }
+    const EntityNames& getEntitiesName() const { return m_entityNames; }
     std::int32_t getEntityQuantity() const { return m_entitiesNumber; }
     // The name followed by the smallest number from 1 that gives a name not in use.
     std::string findNewName(std::string_view name) const;
@@ -117,7 +108,7 @@ private:
     void dropReleasedFamilies();
 
     entity::EntityList m_entityList;
-    NameMap m_entityNames;
+    EntityNames m_entityNames;
     // Only speeds up findNewName, which stays a question about the names in use.
     mutable FreeNameNumbers m_freeNumbers;
     std::int32_t m_entitiesNumber = 0;

@@ -84,7 +84,15 @@ public:
     bool priorityBased() const { return m_priorityBased; }
     const typename List::Ptr& slots() const { return m_slots; }
 
+    // Most signals of entities and nodes have no listener: that case stays a check at the caller.
     void dispatch(const Args&... args) {
+        if (hasListeners()) {
+            dispatchToListeners(args...);
+        }
+    }
+
+private:
+    void dispatchToListeners(const Args&... args) {
         const ListenerType* const kept = m_kept;
         // Most signals of entities and nodes have no slot: no share of the list to take then.
         if (m_slots->nonEmpty()) {
@@ -98,7 +106,6 @@ public:
         }
     }
 
-private:
     bool registrationPossible(const ListenerType& listener) const {
         return !m_slots->nonEmpty() || !m_slots->contains(listener);
     }

@@ -3,6 +3,7 @@
 #include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,7 @@ namespace quorvent::core::entity {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
+using tools::container::TextHash;
 
 std::int32_t Entity::nameCount = 0;
 
@@ -25,7 +27,7 @@ constexpr std::string_view generatedPrefix = "entity";
 constexpr std::size_t longestCount = 11;
 } // namespace
 
-Entity::Entity(std::string_view name) {
+Entity::Entity(std::string_view name) : m_nameHash(TextHash{}(m_name)) {
     init(name);
 }
 
@@ -48,6 +50,7 @@ const std::string& Entity::set_name(std::string_view value) {
     if (value == m_name) {
         return m_name;
     }
+    m_nameHash = TextHash{}(value);
     if (!nameChanged.hasListeners()) {
         m_name.assign(value);
         return m_name;

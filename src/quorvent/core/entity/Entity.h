@@ -5,6 +5,7 @@
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     // Names the entity after it was taken from the pool; an empty name gives the next generated one.
     Entity& init(std::string_view name = {});
     const std::string& name() const { return m_name; }
+    // The name's hash (tools::container::TextHash), kept with it so that the engine hashes no name twice.
+    std::size_t nameHash() const { return m_nameHash; }
     // Stores the value as it is, the empty string included.
     const std::string& set_name(std::string_view value);
 
@@ -143,6 +146,7 @@ private:
     };
 
     std::string m_name;
+    std::size_t m_nameHash;
     // An entity holds a few components: a search along them beats hashing, and the room stays for the
     // entity's next life out of the pool.
     std::vector<Stored> m_components;

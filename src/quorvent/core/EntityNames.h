@@ -1,0 +1,75 @@
+#pragma once
+
+#include "quorvent/core/entity/Fwd.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quorvent::core {
+
+// The engine's entities under their names, one entry each, holding the engine's share of the entity.
+// An entry is the name's hash and the entity; a name matches when the hashes agree and the entity's own
+// name equals it, so no name is kept twice. Entries stay side by side in the order they were registered
+// (entities made one after another are met near each other), found through a small open-addressing
+// index of their places.
+class EntityNames {
+public:
+    using EntityPtr = std::shared_ptr<entity::Entity>;
+
+    EntityNames() = default;
+    EntityNames(const EntityNames&) = delete;
+    EntityNames& operator=(const EntityNames&) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    // The entity registered under exactly that name, or null.
+    const EntityPtr* find(std::string_view name) const;
+    const EntityPtr* find(std::string_view name, std::size_t hash) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+
+    // Registers the entity under its current name; false, registering nothing, when the name is taken.
+    bool add(const EntityPtr& entity);
+    // Whether the entity is registered under a name of that hash.
+    bool holds(const entity::Entity& entity, std::size_t nameHash) const;
+    // The engine's share of the entity registered under its current name, taken out; null when it is not.
+    EntityPtr remove(const entity::Entity& entity);
+    // The entity registered under a name of the previous hash goes under its current name, which must be
+    // free, keeping its place among the entries.
+    void rename(const entity::Entity& entity, std::size_t previousHash);
+
+private:
+    struct Entry {
+        std::size_t hash = 0;
+        // Null once the entity left: a hole, closed when the entries run out of room.
+        EntityPtr entity;
+    };
+    // The low half of the hash, so that most mismatches are seen without reading the entry.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t at = free;
+    };
+    static constexpr std::uint32_t free = UINT32_MAX;
+    static constexpr std::size_t noSlot = SIZE_MAX;
+
+    std::size_t home(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
+    std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
+    // The slot holding the name, else the free slot ending the name's run.
+    std::size_t probe(std::string_view name, std::size_t hash) const;
+    std::size_t slotOf(const entity::Entity& entity, std::size_t hash) const;
+    void place(std::size_t hash, std::uint32_t at);
+    void unplace(std::size_t slot);
+    // Room for one more entry: holes closed when they are half of the entries, the index kept at most
+    // three quarters full.
+    void makeRoom();
+    void reindex(std::size_t slotCount);
+
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+};
+
+} // namespace quorvent::core

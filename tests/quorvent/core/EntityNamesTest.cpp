@@ -1,0 +1,119 @@
+#include "quorvent/core/EntityNames.h"
+
+#include "quorvent/core/entity/Entity.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quorvent::core {
+namespace {
+
+using entity::Entity;
+
+TEST(EntityNamesTest, ATakenNameIsRefusedAndTheFirstHolderStays) {
+    EntityNames names;
+    auto hero = std::make_shared<Entity>("hero");
+    auto other = std::make_shared<Entity>("hero");
+    EXPECT_TRUE(names.add(hero));
+    EXPECT_FALSE(names.add(other));
+    EXPECT_EQ(names.size(), 1u);
+    ASSERT_NE(names.find("hero"), nullptr);
+    EXPECT_EQ(*names.find("hero"), hero);
+    EXPECT_EQ(names.remove(*other), nullptr);
+    EXPECT_EQ(names.find("her"), nullptr);
+    EXPECT_EQ(names.find("Hero"), nullptr);
+}
+
+TEST(EntityNamesTest, HoldsTheEngineShareUntilTheEntityIsTakenOut) {
+    EntityNames names;
+    std::weak_ptr<Entity> watched;
+    {
+        auto hero = std::make_shared<Entity>("hero");
+        watched = hero;
+        names.add(hero);
+    }
+    ASSERT_FALSE(watched.expired());
+    auto share = names.remove(*watched.lock());
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(names.find("hero"), nullptr);
+    share.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
+// An entity renamed outside the table is found by its previous name's hash and its own address; a
+// stranger under that hash or another entity of the same name is not it.
+TEST(EntityNamesTest, ARenamedEntityIsFoundOnlyUnderItsNewName) {
+    EntityNames names;
+    auto hero = std::make_shared<Entity>("hero");
+    auto twin = std::make_shared<Entity>("hero");
+    names.add(hero);
+    const std::size_t previousHash = hero->nameHash();
+    hero->set_name("knight");
+    EXPECT_TRUE(names.holds(*hero, previousHash));
+    EXPECT_FALSE(names.holds(*twin, previousHash));
+    EXPECT_EQ(names.remove(*hero), nullptr);
+
+    names.rename(*hero, previousHash);
+    EXPECT_FALSE(names.holds(*hero, previousHash));
+    EXPECT_EQ(names.find("hero"), nullptr);
+    ASSERT_NE(names.find("knight"), nullptr);
+    EXPECT_EQ(*names.find("knight"), hero);
+    EXPECT_TRUE(names.add(twin));
+    EXPECT_EQ(names.size(), 2u);
+    names.rename(*hero, previousHash);
+    EXPECT_EQ(*names.find("knight"), hero);
+    EXPECT_EQ(*names.find("hero"), twin);
+}
+
+// Additions, removals and renamings mixed at random, checked after every step against an ordered map:
+// the index grows, holes among the entries are closed and removals close gaps in the probe runs.
+TEST(EntityNamesTest, EveryNameStaysFoundThroughMixedChanges) {
+    for (const std::size_t entities : {std::size_t{40}, std::size_t{700}}) {
+        EntityNames names;
+        std::map<std::string, std::shared_ptr<Entity>> expected;
+        std::vector<std::shared_ptr<Entity>> everyone;
+        for (std::size_t at = 0; at < entities; ++at) {
+            everyone.push_back(std::make_shared<Entity>("e" + std::to_string(at)));
+        }
+        std::mt19937 draw(7);
+        for (int step = 0; step < 6000; ++step) {
+            const auto& entity = everyone[draw() % entities];
+            const bool in = expected.contains(entity->name()) && expected.at(entity->name()) == entity;
+            const unsigned what = draw() % 3;
+            if (!in && what != 2) {
+                ASSERT_EQ(names.add(entity), !expected.contains(entity->name()));
+                expected.try_emplace(entity->name(), entity);
+            } else if (in && what == 0) {
+                ASSERT_EQ(names.remove(*entity), entity);
+                expected.erase(entity->name());
+            } else if (in) {
+                const std::string renamed = "r" + std::to_string(step);
+                const std::size_t previousHash = entity->nameHash();
+                expected.erase(entity->name());
+                entity->set_name(renamed);
+                names.rename(*entity, previousHash);
+                expected.emplace(renamed, entity);
+            }
+            ASSERT_EQ(names.size(), expected.size()) << "step " << step;
+            if (step % 50 == 0 || entities < 100) {
+                for (const auto& [name, holder] : expected) {
+                    const auto* found = names.find(name);
+                    ASSERT_TRUE(found != nullptr && *found == holder) << name << " at step " << step;
+                }
+                for (const auto& other : everyone) {
+                    EXPECT_EQ(names.holds(*other, other->nameHash()),
+                              expected.contains(other->name()) && expected.at(other->name()) == other);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quorvent::core
