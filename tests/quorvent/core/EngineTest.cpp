@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -632,6 +633,73 @@ TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNod
     // The shares kept for the frame go with it.
     EXPECT_TRUE(dropped.expired());
     EXPECT_TRUE(gone.expired());
+}
+
+// Whatever the entity lets go of after its node left during a frame, the node stays readable until the
+// frame ends, and what only it still observed goes then.
+TEST_F(EngineUpdateTest, ANodeLeftDuringAFrameOutlivesWhatItsEntityLetsGoOfLater) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, Entity&)> after;
+        bool entityGoes;
+    };
+    const std::vector<Case> cases = {
+        {"drops another of the node's components", [](Engine&, Entity& b) { b.remove<Position>(); }, false},
+        {"joins and leaves again, then leaves the engine",
+         [](Engine& engine, Entity& b) {
+             b.add(std::make_shared<Velocity>());
+             b.remove<Velocity>();
+             engine.removeEntity(b.shared_from_this());
+         },
+         true},
+        {"leaves the engine and is released",
+         [](Engine& engine, Entity& b) {
+             engine.removeEntity(b.shared_from_this());
+             b.release();
+         },
+         true},
+        {"leaves the engine after the list was released",
+         [](Engine& engine, Entity& b) {
+             engine.releaseNodeList<MoveNode>();
+             engine.removeEntity(b.shared_from_this());
+         },
+         true},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        Engine running;
+        std::vector<std::string> walked;
+        WalkingSystem walker(walked);
+        running.addSystem(walker, 1);
+        running.addEntity(mover("a"));
+        running.addEntity(mover("b"));
+        std::weak_ptr<Entity> entity;
+        std::weak_ptr<Position> position;
+        std::weak_ptr<Velocity> velocity;
+        std::vector<double> read;
+        walker.onNode = [&](MoveNode& node) {
+            if (node.entity->name() != "a") {
+                return;
+            }
+            // Only the engine holds b, only b its components.
+            MoveNode& b = *node.next;
+            entity = b.entity->shared_from_this();
+            position = b.entity->get<Position>();
+            velocity = b.entity->get<Velocity>();
+            b.entity->remove<Velocity>();
+            tried.after(running, *b.entity);
+            b.position->x = 3;
+            b.velocity->dx = 2;
+            read = {b.position->x, b.velocity->dx};
+            EXPECT_EQ(b.entity->name(), "b");
+            EXPECT_FALSE(entity.expired() || position.expired() || velocity.expired());
+        };
+        running.update(0.1);
+        EXPECT_EQ(read, (std::vector<double>{3, 2}));
+        EXPECT_TRUE(position.expired());
+        EXPECT_TRUE(velocity.expired());
+        EXPECT_EQ(entity.expired(), tried.entityGoes);
+    }
 }
 
 TEST_F(EngineUpdateTest, AListReleasedDuringAFrameStaysValidUntilTheFrameEnds) {

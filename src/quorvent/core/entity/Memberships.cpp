@@ -28,9 +28,10 @@ Numbers& numbers() {
 Memberships::Family Memberships::openFamily() {
     Numbers& state = numbers();
     Family family;
-    // Wrapping would take billions of families; 0 stays the mark of no membership.
-    if (++state.lastGeneration == 0) {
-        ++state.lastGeneration;
+    // Wrapping would take billions of families; 0 stays the mark of no membership, and the top bit that
+    // of a membership ended.
+    if (++state.lastGeneration == leftMark) {
+        state.lastGeneration = 1;
     }
     family.generation = state.lastGeneration;
     if (state.freed.empty()) {

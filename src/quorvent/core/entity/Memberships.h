@@ -20,9 +20,11 @@ public:
     struct Membership {
         void* node = nullptr;
         std::uint32_t place = 0;
-        // 0: no membership.
+        // The family's generation while a member, with leftMark once the node left; 0: never a member.
         std::uint32_t generation = 0;
     };
+    // Generations stay below it.
+    static constexpr std::uint32_t leftMark = 1u << 31;
 
     // The smallest free number, so that entities' arrays stay as short as the families alive allow.
     static Family openFamily();
@@ -37,6 +39,11 @@ public:
         return slot.generation == family.generation ? &slot : nullptr;
     }
 
+    // Whether the entity's node left the family and the entity has not joined it again since.
+    bool left(Family family) const {
+        return family.number < m_slots.size() && m_slots[family.number].generation == (family.generation | leftMark);
+    }
+
     // Makes the entity a member with that node and place, or moves the node to the place.
     void set(Family family, void* node, std::size_t place) {
         if (family.number >= m_slots.size()) {
@@ -45,8 +52,8 @@ public:
         m_slots[family.number] = Membership{node, static_cast<std::uint32_t>(place), family.generation};
     }
 
-    // Ends the membership; its node and place stay readable in the slot until the next set.
-    static void end(Membership& membership) { membership.generation = 0; }
+    // Ends the membership, which then reads as left; its node and place stay in the slot until the next set.
+    static void end(Membership& membership) { membership.generation |= leftMark; }
 
 private:
     void grow(std::size_t size);

@@ -9,6 +9,7 @@
 #include "quorvent/signals/Signal.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvent::core::node {
@@ -39,7 +40,7 @@ public:
     NodeList<NodeT>& nodeList() { return m_nodeList; }
 
     void newEntity(entity::Entity& entity) override { addIfMatch(entity); }
-    void removeEntity(entity::Entity& entity) override { removeIfMatch(entity); }
+    void removeEntity(entity::Entity& entity) override { removeIfMatch(entity, std::nullopt); }
 
     void componentAddedToEntity(entity::Entity& entity, ClassKey componentClass) override {
         // Another class cannot change whether the entity matches.
@@ -53,13 +54,18 @@ public:
         if (field == nullptr) {
             return;
         }
-        removeIfMatch(entity);
+        removeIfMatch(entity, componentClass);
         if (field->optional) {
             addIfMatch(entity);
         }
     }
 
-    void cleanUp() override { m_nodeList.removeAll(); }
+    void cleanUp() override {
+        // The engine tells a released family of no entity leaving it any more: what the nodes waiting for
+        // the update's end observe is kept now.
+        m_nodePool.forEachCached([this](NodeT& node) { m_description.keep(*node.entity, m_parked); });
+        m_nodeList.removeAll();
+    }
 
 private:
     void addIfMatch(entity::Entity& entity) {
@@ -95,8 +101,12 @@ private:
         return true;
     }
 
-    void removeIfMatch(entity::Entity& entity) {
+    // `leaving`: the class of the component the entity just dropped; none when the entity leaves its engine.
+    void removeIfMatch(entity::Entity& entity, std::optional<ClassKey> leaving) {
         const auto* membership = entity.memberships().find(m_family);
+        if (m_updating && (membership != nullptr || entity.memberships().left(m_family))) {
+            park(entity, leaving);
+        }
         if (membership == nullptr) {
             return;
         }
@@ -104,7 +114,6 @@ private:
         // Ends the membership too.
         m_nodeList.remove(node);
         if (m_updating) {
-            m_description.keep(entity, m_parked);
             m_nodePool.cache(node);
             // Once an update: asking again would search the signal's listeners on every removal.
             if (m_releaseSlot == nullptr) {
@@ -112,6 +121,18 @@ private:
             }
         } else {
             m_nodePool.dispose(node);
+        }
+    }
+
+    // Keeps what the entity lets go of now and a node of it removed during this update may observe. While
+    // the entity is in its engine, the engine holds it and it holds its components, so only a component
+    // it drops needs a share; when it leaves the engine, the entity and all it holds do. An entity whose
+    // node left in an earlier update and never joined again is kept too, for nothing but a share.
+    void park(const entity::Entity& entity, std::optional<ClassKey> leaving) {
+        if (!leaving.has_value()) {
+            m_description.keep(entity, m_parked);
+        } else if (const auto* component = entity.leaving(*leaving)) {
+            m_parked.push_back(*component);
         }
     }
 
@@ -127,8 +148,8 @@ private:
     const entity::Memberships::Family m_family = entity::Memberships::openFamily();
     NodeList<NodeT> m_nodeList{m_family};
     NodePool<NodeT> m_nodePool{m_description};
-    // Shares of what the cached nodes observe, so that they stay readable even when the entity drops its
-    // components or is gone.
+    // Shares of what the cached nodes observe and their entities let go of during the update, so that the
+    // nodes stay readable until it completes.
     std::vector<std::shared_ptr<void>> m_parked;
     const bool& m_updating;
     signals::Signal0& m_updateComplete;

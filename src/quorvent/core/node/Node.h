@@ -15,7 +15,7 @@ namespace quorvent::core::node {
 //       }
 //     };
 // The entity owns the components and the engine owns the entity. A node removed during an update stays
-// readable until the update completes: its family keeps shares of the entity and of its components until
+// readable until the update completes: its family keeps a share of whatever the entity lets go of until
 // then.
 template <class Self>
 class Node {

@@ -46,6 +46,13 @@ public:
         m_cacheTail = &node;
     }
 
+    template <class Function>
+    void forEachCached(Function&& function) {
+        for (NodeT* node = m_cacheTail; node != nullptr; node = node->previous) {
+            function(*node);
+        }
+    }
+
     // Frees the cached nodes, top first. Their fields stay until the node is filled again.
     void releaseCache() {
         while (m_cacheTail != nullptr) {
