@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 using platform::display::BitmapData;
 using platform::display::Sprite;
@@ -64,11 +66,27 @@ struct Change {
     void (*apply)(TextField&);
 };
 
+// Changes of the field's box and scrolling, with the cases of a test of its own after them.
+std::vector<Change> boxChangesAnd(std::initializer_list<Change> own) {
+    std::vector<Change> changes{
+        {"width with wrapping",
+         [](TextField& f) {
+             f.setWordWrap(true);
+             f.setWidth(50);
+         }},
+        {"height", [](TextField& f) { f.setHeight(20); }},
+        {"scrolling", [](TextField& f) { f.setScrollV(2); }},
+        {"auto-size", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::center); }},
+    };
+    changes.insert(changes.end(), own);
+    return changes;
+}
+
 } // namespace
 
 // The text's pixels are kept between draws: every change shows at the next draw as on a field made with it.
 TEST(TextFieldTest, WhatIsDrawnFollowsEveryChange) {
-    const Change changes[] = {
+    const auto changes = boxChangesAnd({
         {"text", [](TextField& f) { f.setText("Another text"); }},
         {"markup", [](TextField& f) { f.setHtmlText("<b>Bold</b> text"); }},
         {"colour", [](TextField& f) { f.setTextColor(0xFF0000); }},
@@ -78,17 +96,9 @@ TEST(TextFieldTest, WhatIsDrawnFollowsEveryChange) {
              big.size = 24;
              f.setTextFormat(big, 0, 3);
          }},
-        {"width with wrapping",
-         [](TextField& f) {
-             f.setWordWrap(true);
-             f.setWidth(50);
-         }},
-        {"height", [](TextField& f) { f.setHeight(20); }},
-        {"scrolling", [](TextField& f) { f.setScrollV(2); }},
-        {"auto-size", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::center); }},
         {"scale", [](TextField& f) { f.setScaleX(1.5); }},
         {"place", [](TextField& f) { f.setX(30); }},
-    };
+    });
     for (const Change& change : changes) {
         SCOPED_TRACE(change.label);
         Sprite drawnBefore;
@@ -106,19 +116,11 @@ TEST(TextFieldTest, WhatIsDrawnFollowsEveryChange) {
 // A text set again takes back its layout and pixels only where they still fit: it shows as on a field that
 // never showed another text.
 TEST(TextFieldTest, ATextComingBackShowsAsOnAFieldThatNeverLeftIt) {
-    const Change changes[] = {
+    const auto changes = boxChangesAnd({
         {"nothing", [](TextField&) {}},
-        {"width with wrapping",
-         [](TextField& f) {
-             f.setWordWrap(true);
-             f.setWidth(50);
-         }},
-        {"height", [](TextField& f) { f.setHeight(20); }},
-        {"scrolling", [](TextField& f) { f.setScrollV(2); }},
-        {"auto-size", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::center); }},
         {"colour", [](TextField& f) { f.setTextColor(0xFF0000); }},
         {"scale", [](TextField& f) { f.setScaleX(1.5); }},
-    };
+    });
     const std::string first = "One line\nTwo lines\nThree lines";
     for (const Change& change : changes) {
         SCOPED_TRACE(change.label);
