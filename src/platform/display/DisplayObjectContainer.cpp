@@ -1,7 +1,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 namespace platform::display {
 
@@ -86,27 +86,31 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
 }
 
 void DisplayObjectContainer::orderChildren(std::span<DisplayObject* const> order) {
-    std::unordered_map<const DisplayObject*, std::size_t> places;
-    places.reserve(m_children.size());
+    m_orderPlaces.clear();
     for (std::size_t place = 0; place < m_children.size(); ++place) {
-        places.emplace(m_children[place].get(), place);
+        m_orderPlaces.emplace_back(m_children[place].get(), place);
     }
-    std::vector<std::shared_ptr<DisplayObject>> ordered;
-    ordered.reserve(m_children.size());
-    for (DisplayObject* child : order) {
-        const auto found = places.find(child);
-        if (found != places.end()) {
-            ordered.push_back(std::move(m_children[found->second]));
-            // Listed twice, it stays where it was listed first.
-            places.erase(found);
+    const auto byObject = [](const auto& entry, const DisplayObject* key) {
+        return std::less<const DisplayObject*>{}(entry.first, key);
+    };
+    std::sort(m_orderPlaces.begin(), m_orderPlaces.end(),
+              [&](const auto& a, const auto& b) { return byObject(a, b.first); });
+    m_reordered.clear();
+    m_reordered.reserve(m_children.size());
+    for (const DisplayObject* child : order) {
+        const auto found = std::lower_bound(m_orderPlaces.begin(), m_orderPlaces.end(), child, byObject);
+        // Listed twice, it stays where it was listed first: its place is empty by then.
+        if (found != m_orderPlaces.end() && found->first == child && m_children[found->second] != nullptr) {
+            m_reordered.push_back(std::move(m_children[found->second]));
         }
     }
     for (auto& child : m_children) {
         if (child != nullptr) {
-            ordered.push_back(std::move(child));
+            m_reordered.push_back(std::move(child));
         }
     }
-    m_children = std::move(ordered);
+    m_children.swap(m_reordered);
+    m_reordered.clear();
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {

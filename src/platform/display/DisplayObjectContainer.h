@@ -2,9 +2,11 @@
 
 #include "platform/display/InteractiveObject.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::display {
@@ -55,6 +57,9 @@ private:
     [[nodiscard]] bool isSelfOrAncestor(const DisplayObject* object) const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
+    // orderChildren's working space, kept between calls: a renderer orders its container every frame.
+    std::vector<std::pair<const DisplayObject*, std::size_t>> m_orderPlaces;
+    std::vector<std::shared_ptr<DisplayObject>> m_reordered;
     bool m_mouseChildren = true;
     bool m_tabChildren = true;
 };

@@ -98,6 +98,19 @@ TEST_F(ContainerTest, OrderChildrenPutsTheListedOnesFirstAndKeepsTheOthersOrder)
     EXPECT_EQ(stranger->parent(), nullptr);
 }
 
+TEST_F(ContainerTest, OrderingAgainAfterChildrenCameAndWentSeesOnlyTheChildrenOfNow) {
+    const auto a = parent->getChildByName("a");
+    parent->orderChildren(std::vector<DisplayObject*>{parent->getChildByName("d").get(), a.get()});
+    ASSERT_EQ(order(*parent), "dabc");
+    parent->removeChild(a.get());
+    parent->addChild(named("e"));
+    const std::vector<DisplayObject*> listed{parent->getChildByName("e").get(), a.get(),
+                                             parent->getChildByName("c").get()};
+    parent->orderChildren(listed);
+    EXPECT_EQ(order(*parent), "ecdb");
+    EXPECT_EQ(a->parent(), nullptr);
+}
+
 TEST_F(ContainerTest, AddChildAtInsertsAndAddingAChildAgainMovesItOnTop) {
     EXPECT_TRUE(parent->addChildAt(named("x"), 1));
     EXPECT_EQ(order(*parent), "axbcd");
