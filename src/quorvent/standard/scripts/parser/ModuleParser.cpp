@@ -232,6 +232,7 @@ void ModuleParser::stepOne() {
     m_xmlScript = m_xml;
     m_modulName = m_xmlScript.attribute("name").value();
     m_progress = 0;
+    m_firstObject = m_content->objectCount();
     const std::size_t objects = countObjects();
     m_tempObjects.reserve(objects);
     m_objectIds.reserve(objects);
@@ -373,10 +374,10 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
 
 void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node xml) {
     handToLogController(value);
-    m_content->adopt(value);
+    m_content->adopt(std::move(value));
     // A later object of the same id takes the id over.
     m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
-    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, 0, 0});
+    m_tempObjects.push_back(TempObject{xml, id, false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -513,6 +514,12 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
     return resolveOutput(id, contexts);
 }
 
+std::optional<ModuleParser::Found> ModuleParser::plainObject(std::string_view id) const {
+    // What getObjectFromID finds first outside any group use, without building its answer.
+    const ObjectIndex found = id != "null" ? m_objectIds.find(id) : none;
+    return found != none ? std::optional<Found>(Found{found, 0, nullptr}) : std::nullopt;
+}
+
 std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view id,
                                                               const std::vector<ScriptContext>& contexts) const {
     ObjectIndex found = m_objectIds.find(id);
@@ -581,7 +588,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
         return std::nullopt;
     }
     // Values stay shared; an action or function is the use's own, wired in the use's context.
-    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
         return Found{original, 0, keptContexts(contexts)};
@@ -595,7 +602,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
         return Found{found, 0, keptContexts(contexts)};
     }
-    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].xml;
     const char* descriptor = xml.parent().attribute("descriptor").value();
     ScriptValue value = makeObject(tools::factory::ClassRegistry::global().classNamed(descriptor), descriptor,
                                    std::string_view(xml.parent().parent().name()) == "Actions", placedId);
@@ -645,7 +652,11 @@ ModuleParser::Resolved ModuleParser::resolveSons(const std::vector<std::string>&
 }
 
 const ScriptValue& ModuleParser::valueOf(const Found& found) const {
-    return found.object == none ? m_projectValues[found.projectValue] : m_tempObjects[found.object].parsed.value;
+    return found.object == none ? m_projectValues[found.projectValue] : objectAt(found.object);
+}
+
+const ScriptValue& ModuleParser::objectAt(ObjectIndex place) const {
+    return m_content->object(m_firstObject + place);
 }
 
 std::string_view ModuleParser::keyOf(const Found& found) const {
@@ -718,17 +729,21 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     if (start && index != "0") {
         return;
     }
-    std::vector<ScriptContext> contexts;
-    Resolved resolved = getObjectFromID(attributes.idText(), trigger.nodeId, contexts);
-    auto* found = std::get_if<Found>(&resolved);
-    if (found != nullptr) {
+    const std::string_view id = attributes.idText();
+    std::optional<Found> found = plainObject(id);
+    if (!found) {
+        std::vector<ScriptContext> contexts;
+        Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
+        if (auto* single = std::get_if<Found>(&resolved)) {
+            found = std::move(*single);
+        }
+    }
+    if (found) {
         addXmlToSetObjectParamList(*found);
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
     if (index == "0" || index == "1") {
-        m_triggerSlots.push_back(
-            TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
-                        found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+        m_triggerSlots.push_back(TriggerSlot{index == (start ? "0" : "1"), id, std::move(found)});
     }
 }
 
@@ -744,10 +759,10 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
+    if (object.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
         return;
     }
-    if (!object.parsed.xml.first_child()) {
+    if (!object.xml.first_child()) {
         // Nothing to wire (a plain value): done without a turn in the list.
         object.parametersSetted = true;
         return;
@@ -777,14 +792,13 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     }
     object.parametersSetted = true;
     // Held apart: wiring may make objects, which moves the table.
-    const ScriptValue owner = object.parsed.value;
-    const pugi::xml_node xml = object.parsed.xml;
+    const pugi::xml_node xml = object.xml;
     const auto firstSon = static_cast<std::uint32_t>(m_sons.size());
     forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
         if (m_stopped) {
             return;
         }
-        wireParameter(owner, parameter, item);
+        wireParameter(parameter, item);
         ++count;
     });
     TempObject& wired = m_tempObjects[item.object];
@@ -792,7 +806,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     wired.sonCount = static_cast<std::uint32_t>(m_sons.size()) - firstSon;
 }
 
-void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
+void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
     const double index = indexValue(attributes.indexText());
@@ -801,12 +815,12 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
         return;
     }
     if (attributes.array()) {
-        setParameter(owner, item.object, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)));
+        setParameter(item.object, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)));
         return;
     }
     ScriptValue::Array values;
     if (follow(attributes.idText(), item, values, -1)) {
-        setParameter(owner, item.object, platform::ecma::toInt32(index),
+        setParameter(item.object, platform::ecma::toInt32(index),
                      values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)));
     }
 }
@@ -828,6 +842,12 @@ ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const 
 
 bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
                           std::int64_t position) {
+    if (!item.contexts) {
+        if (const std::optional<Found> plain = plainObject(id)) {
+            bindSon(*plain, values, position);
+            return true;
+        }
+    }
     std::vector<ScriptContext> contexts = item.contexts ? *item.contexts : std::vector<ScriptContext>();
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
@@ -858,7 +878,9 @@ void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::in
     addXmlToSetObjectParamList(son);
 }
 
-void ModuleParser::setParameter(const ScriptValue& owner, ObjectIndex place, std::int32_t index, ScriptValue value) {
+void ModuleParser::setParameter(ObjectIndex place, std::int32_t index, ScriptValue value) {
+    // Found again at each input: wiring may make objects, which moves the content's list.
+    const ScriptValue& owner = objectAt(place);
     try {
         if (auto action = owner.asAction()) {
             action->takeParameter(index, std::move(value));
@@ -954,15 +976,11 @@ void ModuleParser::measureNesting() {
 void ModuleParser::measureFrom(ObjectIndex start) {
     // 0: not measured; onTheWalk: a son of an object on the walk.
     constexpr std::size_t onTheWalk = std::numeric_limits<std::size_t>::max();
-    struct Step {
-        ObjectIndex object;
-        std::size_t next;
-        std::size_t height;
-    };
-    std::vector<Step> walk{Step{start, 0, 1}};
+    std::vector<NestingStep>& walk = m_walk;
+    walk.assign(1, NestingStep{start, 0, 1});
     m_heights[start] = onTheWalk;
     while (!walk.empty()) {
-        Step& step = walk.back();
+        NestingStep& step = walk.back();
         const std::span<const ObjectIndex> sons = sonsOf(step.object);
         if (step.next == sons.size()) {
             m_heights[step.object] = step.height;
@@ -982,7 +1000,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             step.height = std::max(step.height, m_heights[son] + 1);
         } else {
             m_heights[son] = onTheWalk;
-            walk.push_back(Step{son, 0, 1});
+            walk.push_back(NestingStep{son, 0, 1});
         }
     }
 }
@@ -1009,7 +1027,7 @@ void ModuleParser::setActions(const components::TriggerTable::Record& record) {
 
 void ModuleParser::handBindingsOver() {
     for (const auto& [place, index] : m_bindings) {
-        m_content->bound(m_tempObjects[place].parsed.value, index);
+        m_content->bound(objectAt(place), index);
     }
     m_bindings.clear();
 }
@@ -1025,6 +1043,7 @@ void ModuleParser::finish() {
     m_madeIds.clear();
     m_projectValues.clear();
     m_heights.clear();
+    m_walk.clear();
     m_triggers.clear();
     m_triggerSlots.clear();
     m_sons.clear();
