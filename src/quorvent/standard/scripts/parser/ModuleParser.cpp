@@ -54,44 +54,54 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
-// Whether the text is the name. Compared in place: most names of a scenario differ from the one sought at once.
-bool isName(const char* text, std::string_view name) {
-    for (const char c : name) {
-        if (*text++ != c) {
-            return false;
-        }
+// A name known when compiling, so that comparing a text with it is unrolled letter by letter.
+template <std::size_t N>
+struct Name {
+    consteval Name(const char (&text)[N]) { std::copy_n(text, N, letters); }
+    static constexpr std::size_t size = N - 1;
+    char letters[N]{};
+};
+
+// Whether the text is the name. Compared in place, up to the first letter that differs (the text's end among them):
+// most names of a scenario differ from the one sought at once.
+template <Name name>
+bool isName(const char* text) {
+    return [text]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((text[I] == name.letters[I]) && ...) && text[name.size] == '\0';
     }
-    return *text == '\0';
+    (std::make_index_sequence<name.size>());
 }
 
 // The node itself or the first of its next siblings of that name; empty when there is none.
-pugi::xml_node named(pugi::xml_node node, std::string_view name) {
-    while (node && !isName(node.name(), name)) {
+template <Name name>
+pugi::xml_node named(pugi::xml_node node) {
+    while (node && !isName<name>(node.name())) {
         node = node.next_sibling();
     }
     return node;
 }
 
 // Calls `visit` with each child of the node of that name, in document order.
-template <class Visit>
-void forEachChild(const pugi::xml_node& node, std::string_view name, Visit&& visit) {
-    for (pugi::xml_node child = named(node.first_child(), name); child; child = named(child.next_sibling(), name)) {
+template <Name name, class Visit>
+void forEachChild(const pugi::xml_node& node, Visit&& visit) {
+    for (pugi::xml_node child = named<name>(node.first_child()); child; child = named<name>(child.next_sibling())) {
         visit(child);
     }
 }
 
 // The first attribute of each of the names, read in one pass; an absent one reads as "".
-template <std::size_t N>
+template <Name... names>
 class FirstAttributes {
 public:
-    FirstAttributes(const pugi::xml_node& element, const std::array<std::string_view, N>& names) {
+    explicit FirstAttributes(const pugi::xml_node& element) {
         for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
              attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            const auto wanted =
-                std::find_if(names.begin(), names.end(), [name](std::string_view each) { return isName(name, each); });
-            if (wanted != names.end() && m_texts[wanted - names.begin()] == nullptr) {
-                m_texts[wanted - names.begin()] = attribute.value();
+            // The place of the first name it is; past the last for none.
+            std::size_t wanted = 0;
+            ((isName<names>(name) || (++wanted, false)) || ...);
+            if (wanted < sizeof...(names) && m_texts[wanted] == nullptr) {
+                m_texts[wanted] = attribute.value();
             }
         }
     }
@@ -99,24 +109,22 @@ public:
     bool has(std::size_t name) const { return m_texts[name] != nullptr; }
 
 private:
-    std::array<const char*, N> m_texts{};
+    std::array<const char*, sizeof...(names)> m_texts{};
 };
 
 // The attributes of a `Parameter` or `ArrayParameter`.
-class ParameterAttributes : FirstAttributes<3> {
+class ParameterAttributes : FirstAttributes<"index", "id", "isArray"> {
 public:
-    explicit ParameterAttributes(const pugi::xml_node& parameter)
-        : FirstAttributes(parameter, {"index", "id", "isArray"}) {}
+    explicit ParameterAttributes(const pugi::xml_node& parameter) : FirstAttributes(parameter) {}
     std::string_view indexText() const { return text(0); }
     std::string_view idText() const { return text(1); }
     bool array() const { return text(2) == "true"; }
 };
 
 // The attributes of a value's `Object` but those of text values.
-class ValueAttributes : FirstAttributes<5> {
+class ValueAttributes : FirstAttributes<"descriptor", "id", "scope", "value", "external"> {
 public:
-    explicit ValueAttributes(const pugi::xml_node& object)
-        : FirstAttributes(object, {"descriptor", "id", "scope", "value", "external"}) {}
+    explicit ValueAttributes(const pugi::xml_node& object) : FirstAttributes(object) {}
     const char* descriptor() const { return text(0).data(); }
     std::string_view id() const { return text(1); }
     std::string_view scope() const { return text(2); }
@@ -140,9 +148,9 @@ double indexValue(std::string_view text) {
 }
 
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
-template <class Visit>
-void forEachNested(const pugi::xml_node& node, std::string_view outer, std::string_view inner, Visit&& visit) {
-    forEachChild(node, outer, [&](const pugi::xml_node& wrapper) { forEachChild(wrapper, inner, visit); });
+template <Name outer, Name inner, class Visit>
+void forEachNested(const pugi::xml_node& node, Visit&& visit) {
+    forEachChild<outer>(node, [&](const pugi::xml_node& wrapper) { forEachChild<inner>(wrapper, visit); });
 }
 
 std::size_t childCount(const pugi::xml_node& node) {
@@ -265,7 +273,7 @@ std::size_t ModuleParser::countObjects() const {
 
 void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
     const bool actions = std::string_view(section.name()) == "Actions";
-    forEachChild(section, "Object", [&](const pugi::xml_node& object) {
+    forEachChild<"Object">(section, [&](const pugi::xml_node& object) {
         if (m_stopped) {
             return;
         }
@@ -283,8 +291,8 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     if (known == nullptr) {
         return;
     }
-    for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
-         node = named(node.next_sibling(), "GraphicNode")) {
+    for (pugi::xml_node node = named<"GraphicNode">(object.first_child()); node;
+         node = named<"GraphicNode">(node.next_sibling())) {
         const std::string_view id = idOf(node);
         if (id.empty()) {
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
@@ -414,7 +422,7 @@ void ModuleParser::createGroups(const pugi::xml_node& groups) {
 
 void ModuleParser::registerGroup(const pugi::xml_node& group) {
     std::string_view rootId;
-    forEachNested(group, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+    forEachNested<"NodeElems", "NodeElem">(group, [&](const pugi::xml_node& elem) {
         if (isTrue(elem, "isRoot")) {
             rootId = idOf(elem);
         }
@@ -428,14 +436,14 @@ void ModuleParser::registerGroup(const pugi::xml_node& group) {
 ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view rootId,
                                    const tools::container::TextMap<ScriptGroupSon>& outputs) {
     ScriptGroup entry;
-    forEachNested(use, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+    forEachNested<"NodeElems", "NodeElem">(use, [&](const pugi::xml_node& elem) {
         const std::string_view id = idOf(elem);
         if (baseId(id) == rootId) {
             entry.rootId = id;
         }
         entry.nodes.insert_or_assign(std::string(baseId(id)), std::string(id));
     });
-    forEachNested(use, "Outputs", "Output", [&](const pugi::xml_node& output) {
+    forEachNested<"Outputs", "Output">(use, [&](const pugi::xml_node& output) {
         auto found = outputs.find(idOf(output));
         entry.contextedOutputs.insert_or_assign(
             std::string(idOf(output)),
@@ -446,7 +454,7 @@ ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view r
 
 tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xml_node& group) {
     tools::container::TextMap<ScriptGroupSon> outputs;
-    forEachNested(group, "Outputs", "Object", [&](const pugi::xml_node& object) {
+    forEachNested<"Outputs", "Object">(group, [&](const pugi::xml_node& object) {
         for (const pugi::xml_node& output : object.children("GraphicNode")) {
             outputs.insert_or_assign(std::string(idOf(output)), sonOf(output));
         }
@@ -456,7 +464,7 @@ tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xm
 
 ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
     ScriptGroupSon son;
-    forEachNested(output, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+    forEachNested<"Parameters", "Parameter">(output, [&](const pugi::xml_node& parameter) {
         const ParameterAttributes attributes(parameter);
         if (attributes.array()) {
             placeArraySons(parameter, idOf(output), son.arraySonsIds);
@@ -687,9 +695,9 @@ void ModuleParser::stepTwo() {
 bool ModuleParser::beginTriggers() {
     std::vector<pugi::xml_node> objects;
     std::size_t triggers = 0;
-    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) {
+    forEachNested<"Triggers", "Object">(m_xmlScript, [&](const pugi::xml_node& object) {
         objects.push_back(object);
-        forEachChild(object, "GraphicNode", [&](const pugi::xml_node&) { ++triggers; });
+        forEachChild<"GraphicNode">(object, [&](const pugi::xml_node&) { ++triggers; });
     });
     m_triggerNumber = static_cast<std::int32_t>(objects.size());
     if (objects.empty()) {
@@ -711,12 +719,12 @@ void ModuleParser::enterTriggerObject(const pugi::xml_node& object) {
 
 void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
-    m_step2Graphic = named(node.next_sibling(), "GraphicNode");
+    m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
     Trigger trigger{m_step2Word, idOf(node), m_triggerSlots.size(), 0};
-    forEachNested(node, "Parameters", "Parameter",
-                  [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
+    forEachNested<"Parameters", "Parameter">(
+        node, [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
     m_triggers.push_back(trigger);
     setObjectsParameters(0);
@@ -794,7 +802,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     // Held apart: wiring may make objects, which moves the table.
     const pugi::xml_node xml = object.xml;
     const auto firstSon = static_cast<std::uint32_t>(m_sons.size());
-    forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+    forEachNested<"Parameters", "Parameter">(xml, [&](const pugi::xml_node& parameter) {
         if (m_stopped) {
             return;
         }
@@ -827,7 +835,7 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
 
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
-    forEachChild(parameter, "ArrayParameter", [&](const pugi::xml_node& element) {
+    forEachChild<"ArrayParameter">(parameter, [&](const pugi::xml_node& element) {
         const ParameterAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
