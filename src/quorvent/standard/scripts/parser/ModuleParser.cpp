@@ -75,10 +75,13 @@ bool isName(const char* text) {
 // The node itself or the first of its next siblings of that name; empty when there is none.
 template <Name name>
 pugi::xml_node named(pugi::xml_node node) {
-    while (node && !isName<name>(node.name())) {
-        node = node.next_sibling();
+    for (;; node = node.next_sibling()) {
+        // Only a node without a name (a text, or none left) needs asking whether it is one.
+        const char* text = node.name();
+        if (isName<name>(text) || (*text == '\0' && !node)) {
+            return node;
+        }
     }
-    return node;
 }
 
 // Calls `visit` with each child of the node of that name, in document order.
@@ -94,9 +97,12 @@ template <Name... names>
 class FirstAttributes {
 public:
     explicit FirstAttributes(const pugi::xml_node& element) {
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
+        for (pugi::xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
+            // Every attribute read has a name: an empty one is the end, once asked.
             const char* name = attribute.name();
+            if (*name == '\0' && !attribute) {
+                break;
+            }
             // The place of the first name it is; past the last for none.
             std::size_t wanted = 0;
             ((isName<names>(name) || (++wanted, false)) || ...);
@@ -767,7 +773,7 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
+    if (object.queued || object.parametersSetted || object.xml.type() != pugi::node_element) {
         return;
     }
     if (!object.xml.first_child()) {
