@@ -153,6 +153,13 @@ double indexValue(std::string_view text) {
     return value;
 }
 
+// An index as an input's place: one that is already an int32 as it is, anything else as ToInt32 makes it.
+std::int32_t inputIndex(double index) {
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return index >= lowest && index <= highest ? static_cast<std::int32_t>(index) : platform::ecma::toInt32(index);
+}
+
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
 template <Name outer, Name inner, class Visit>
 void forEachNested(const pugi::xml_node& node, Visit&& visit) {
@@ -386,7 +393,7 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
     }
 }
 
-void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node xml) {
+void ModuleParser::keep(std::string_view id, ScriptValue&& value, pugi::xml_node xml) {
     handToLogController(value);
     m_content->adopt(std::move(value));
     // A later object of the same id takes the id over.
@@ -829,12 +836,12 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
         return;
     }
     if (attributes.array()) {
-        setParameter(item.object, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)));
+        setParameter(item.object, inputIndex(index), ScriptValue(arrayOf(parameter, item)));
         return;
     }
     ScriptValue::Array values;
     if (follow(attributes.idText(), item, values, -1)) {
-        setParameter(item.object, platform::ecma::toInt32(index),
+        setParameter(item.object, inputIndex(index),
                      values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)));
     }
 }
