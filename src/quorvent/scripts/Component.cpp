@@ -100,15 +100,15 @@ ScriptValue Component::getValue() const {
     if (m_logCallBack) {
         logMe("beforeget");
     }
-    ScriptValue value;
-    {
+    // Made in place: no empty value assigned over.
+    ScriptValue value = [this] {
         m_computing = true;
         const struct Computed {
             bool& computing;
             ~Computed() { computing = false; }
         } computed{m_computing};
-        value = specificGetValue();
-    }
+        return specificGetValue();
+    }();
     if (m_logCallBack) {
         logMe("afterget");
     }

@@ -217,6 +217,34 @@ TEST_F(ModuleParserTest, ValuesOfTwoClassesInTurnEachTakeTheirText) {
         log.contains("verbose", "trace script : a{ Id : hello, en : Hello there }b{ Id : hello, en : Hello there }"));
 }
 
+// Only the names read are taken: a name one letter longer or shorter, a text between elements, or a later repeat of
+// an attribute changes nothing; an object with the id "null" is still no input.
+TEST_F(ModuleParserTest, NamesThatOnlyResembleTheOnesReadAreIgnored) {
+    run(R"(<Module><Actions>
+      <Object descriptor="quorvent.scripts.actions.standard.Trace"><GraphicNode id="tr">a text
+        <Parameter index="0" isArray="true"><ArrayParameter index="0" id="wrong"/></Parameter>
+        <Parameterss><Parameter index="0" isArray="true"><ArrayParameter index="0" id="wrong"/></Parameter></Parameterss>
+        <Parameters>another text
+          <Paramete index="0" isArray="true"><ArrayParameter index="0" id="wrong"/></Paramete>
+          <Parameter i="1" indexx="1" index="0" index="1" isArra="false" isArray="true" isArray="false" ids="wrong">
+            <ArrayParameters index="0" id="wrong"/><ArrayParamete index="0" id="wrong"/>
+            <ArrayParameter index="1" id="right" id="wrong"/><ArrayParameter index="0" id="null"/>
+          </Parameter>
+        </Parameters></GraphicNode></Object>
+      </Actions><Values>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="right" scope="TEMP" value="kept"/>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="wrong" scope="TEMP" value="taken"/>
+        <Object descriptor="quorvent.scripts.functionString.StringValue" id="null" scope="TEMP" value="named null"/>
+      </Values>)" +
+        start("tr") + "</Module>");
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(log.mentions("error", "an object has a null ID Node : tr"));
+    runAction("Start", "Start");
+    EXPECT_TRUE(log.contains("verbose", "trace script : nullkept"));
+    EXPECT_FALSE(log.mentions("verbose", "taken"));
+}
+
 TEST_F(ModuleParserTest, WiringStopsAfterItsShareOfBindingsAndGoesOnNextCall) {
     // a sets flag to the negation, 301 times over, of a true value.
     std::string chain = R"(<Actions><Object descriptor="quorvent.scripts.actions.standard.ChangeBoolValue">

@@ -35,6 +35,8 @@ public:
         m_bindings.emplace_back(std::move(owner), index);
     }
     std::size_t objectCount() const { return m_objects.size(); }
+    // The object adopted at that place, in the order adopted.
+    const quorvent::scripts::ScriptValue& object(std::size_t place) const { return m_objects[place]; }
     // Every object now belongs to that module (none when it has gone).
     void setModuleRef(ModuleScript* module);
     // A triggered action of it started, or ended; whether it still has one running.

@@ -54,44 +54,60 @@ bool isTrue(const pugi::xml_node& node, const char* attribute) {
     return std::string_view(node.attribute(attribute).value()) == "true";
 }
 
-// Whether the text is the name. Compared in place: most names of a scenario differ from the one sought at once.
-bool isName(const char* text, std::string_view name) {
-    for (const char c : name) {
-        if (*text++ != c) {
-            return false;
-        }
+// A name known when compiling, so that comparing a text with it is unrolled letter by letter.
+template <std::size_t N>
+struct Name {
+    consteval Name(const char (&text)[N]) { std::copy_n(text, N, letters); }
+    static constexpr std::size_t size = N - 1;
+    char letters[N]{};
+};
+
+// Whether the text is the name. Compared in place, up to the first letter that differs (the text's end among them):
+// most names of a scenario differ from the one sought at once.
+template <Name name>
+bool isName(const char* text) {
+    return [text]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((text[I] == name.letters[I]) && ...) && text[name.size] == '\0';
     }
-    return *text == '\0';
+    (std::make_index_sequence<name.size>());
 }
 
 // The node itself or the first of its next siblings of that name; empty when there is none.
-pugi::xml_node named(pugi::xml_node node, std::string_view name) {
-    while (node && !isName(node.name(), name)) {
-        node = node.next_sibling();
+template <Name name>
+pugi::xml_node named(pugi::xml_node node) {
+    for (;; node = node.next_sibling()) {
+        // Only a node without a name (a text, or none left) needs asking whether it is one.
+        const char* text = node.name();
+        if (isName<name>(text) || (*text == '\0' && !node)) {
+            return node;
+        }
     }
-    return node;
 }
 
 // Calls `visit` with each child of the node of that name, in document order.
-template <class Visit>
-void forEachChild(const pugi::xml_node& node, std::string_view name, Visit&& visit) {
-    for (pugi::xml_node child = named(node.first_child(), name); child; child = named(child.next_sibling(), name)) {
+template <Name name, class Visit>
+void forEachChild(const pugi::xml_node& node, Visit&& visit) {
+    for (pugi::xml_node child = named<name>(node.first_child()); child; child = named<name>(child.next_sibling())) {
         visit(child);
     }
 }
 
 // The first attribute of each of the names, read in one pass; an absent one reads as "".
-template <std::size_t N>
+template <Name... names>
 class FirstAttributes {
 public:
-    FirstAttributes(const pugi::xml_node& element, const std::array<std::string_view, N>& names) {
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
+    explicit FirstAttributes(const pugi::xml_node& element) {
+        for (pugi::xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
+            // Every attribute read has a name: an empty one is the end, once asked.
             const char* name = attribute.name();
-            const auto wanted =
-                std::find_if(names.begin(), names.end(), [name](std::string_view each) { return isName(name, each); });
-            if (wanted != names.end() && m_texts[wanted - names.begin()] == nullptr) {
-                m_texts[wanted - names.begin()] = attribute.value();
+            if (*name == '\0' && !attribute) {
+                break;
+            }
+            // The place of the first name it is; past the last for none.
+            std::size_t wanted = 0;
+            ((isName<names>(name) || (++wanted, false)) || ...);
+            if (wanted < sizeof...(names) && m_texts[wanted] == nullptr) {
+                m_texts[wanted] = attribute.value();
             }
         }
     }
@@ -99,24 +115,22 @@ public:
     bool has(std::size_t name) const { return m_texts[name] != nullptr; }
 
 private:
-    std::array<const char*, N> m_texts{};
+    std::array<const char*, sizeof...(names)> m_texts{};
 };
 
 // The attributes of a `Parameter` or `ArrayParameter`.
-class ParameterAttributes : FirstAttributes<3> {
+class ParameterAttributes : FirstAttributes<"index", "id", "isArray"> {
 public:
-    explicit ParameterAttributes(const pugi::xml_node& parameter)
-        : FirstAttributes(parameter, {"index", "id", "isArray"}) {}
+    explicit ParameterAttributes(const pugi::xml_node& parameter) : FirstAttributes(parameter) {}
     std::string_view indexText() const { return text(0); }
     std::string_view idText() const { return text(1); }
     bool array() const { return text(2) == "true"; }
 };
 
 // The attributes of a value's `Object` but those of text values.
-class ValueAttributes : FirstAttributes<5> {
+class ValueAttributes : FirstAttributes<"descriptor", "id", "scope", "value", "external"> {
 public:
-    explicit ValueAttributes(const pugi::xml_node& object)
-        : FirstAttributes(object, {"descriptor", "id", "scope", "value", "external"}) {}
+    explicit ValueAttributes(const pugi::xml_node& object) : FirstAttributes(object) {}
     const char* descriptor() const { return text(0).data(); }
     std::string_view id() const { return text(1); }
     std::string_view scope() const { return text(2); }
@@ -139,10 +153,17 @@ double indexValue(std::string_view text) {
     return value;
 }
 
+// An index as an input's place: one that is already an int32 as it is, anything else as ToInt32 makes it.
+std::int32_t inputIndex(double index) {
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return index >= lowest && index <= highest ? static_cast<std::int32_t>(index) : platform::ecma::toInt32(index);
+}
+
 // Calls `visit` with each `inner` child of each `outer` child of the node, in document order.
-template <class Visit>
-void forEachNested(const pugi::xml_node& node, std::string_view outer, std::string_view inner, Visit&& visit) {
-    forEachChild(node, outer, [&](const pugi::xml_node& wrapper) { forEachChild(wrapper, inner, visit); });
+template <Name outer, Name inner, class Visit>
+void forEachNested(const pugi::xml_node& node, Visit&& visit) {
+    forEachChild<outer>(node, [&](const pugi::xml_node& wrapper) { forEachChild<inner>(wrapper, visit); });
 }
 
 std::size_t childCount(const pugi::xml_node& node) {
@@ -232,6 +253,7 @@ void ModuleParser::stepOne() {
     m_xmlScript = m_xml;
     m_modulName = m_xmlScript.attribute("name").value();
     m_progress = 0;
+    m_firstObject = m_content->objectCount();
     const std::size_t objects = countObjects();
     m_tempObjects.reserve(objects);
     m_objectIds.reserve(objects);
@@ -264,7 +286,7 @@ std::size_t ModuleParser::countObjects() const {
 
 void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
     const bool actions = std::string_view(section.name()) == "Actions";
-    forEachChild(section, "Object", [&](const pugi::xml_node& object) {
+    forEachChild<"Object">(section, [&](const pugi::xml_node& object) {
         if (m_stopped) {
             return;
         }
@@ -282,8 +304,8 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     if (known == nullptr) {
         return;
     }
-    for (pugi::xml_node node = named(object.first_child(), "GraphicNode"); node;
-         node = named(node.next_sibling(), "GraphicNode")) {
+    for (pugi::xml_node node = named<"GraphicNode">(object.first_child()); node;
+         node = named<"GraphicNode">(node.next_sibling())) {
         const std::string_view id = idOf(node);
         if (id.empty()) {
             launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
@@ -371,12 +393,12 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
     }
 }
 
-void ModuleParser::keep(std::string_view id, ScriptValue value, pugi::xml_node xml) {
+void ModuleParser::keep(std::string_view id, ScriptValue&& value, pugi::xml_node xml) {
     handToLogController(value);
-    m_content->adopt(value);
+    m_content->adopt(std::move(value));
     // A later object of the same id takes the id over.
     m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
-    m_tempObjects.push_back(TempObject{ScriptParseObject{std::move(value), xml}, id, false, false, 0, 0});
+    m_tempObjects.push_back(TempObject{xml, id, false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -413,7 +435,7 @@ void ModuleParser::createGroups(const pugi::xml_node& groups) {
 
 void ModuleParser::registerGroup(const pugi::xml_node& group) {
     std::string_view rootId;
-    forEachNested(group, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+    forEachNested<"NodeElems", "NodeElem">(group, [&](const pugi::xml_node& elem) {
         if (isTrue(elem, "isRoot")) {
             rootId = idOf(elem);
         }
@@ -427,14 +449,14 @@ void ModuleParser::registerGroup(const pugi::xml_node& group) {
 ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view rootId,
                                    const tools::container::TextMap<ScriptGroupSon>& outputs) {
     ScriptGroup entry;
-    forEachNested(use, "NodeElems", "NodeElem", [&](const pugi::xml_node& elem) {
+    forEachNested<"NodeElems", "NodeElem">(use, [&](const pugi::xml_node& elem) {
         const std::string_view id = idOf(elem);
         if (baseId(id) == rootId) {
             entry.rootId = id;
         }
         entry.nodes.insert_or_assign(std::string(baseId(id)), std::string(id));
     });
-    forEachNested(use, "Outputs", "Output", [&](const pugi::xml_node& output) {
+    forEachNested<"Outputs", "Output">(use, [&](const pugi::xml_node& output) {
         auto found = outputs.find(idOf(output));
         entry.contextedOutputs.insert_or_assign(
             std::string(idOf(output)),
@@ -445,7 +467,7 @@ ScriptGroup ModuleParser::groupUse(const pugi::xml_node& use, std::string_view r
 
 tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xml_node& group) {
     tools::container::TextMap<ScriptGroupSon> outputs;
-    forEachNested(group, "Outputs", "Object", [&](const pugi::xml_node& object) {
+    forEachNested<"Outputs", "Object">(group, [&](const pugi::xml_node& object) {
         for (const pugi::xml_node& output : object.children("GraphicNode")) {
             outputs.insert_or_assign(std::string(idOf(output)), sonOf(output));
         }
@@ -455,7 +477,7 @@ tools::container::TextMap<ScriptGroupSon> ModuleParser::outputsOf(const pugi::xm
 
 ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
     ScriptGroupSon son;
-    forEachNested(output, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+    forEachNested<"Parameters", "Parameter">(output, [&](const pugi::xml_node& parameter) {
         const ParameterAttributes attributes(parameter);
         if (attributes.array()) {
             placeArraySons(parameter, idOf(output), son.arraySonsIds);
@@ -511,6 +533,12 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
         return {};
     }
     return resolveOutput(id, contexts);
+}
+
+std::optional<ModuleParser::Found> ModuleParser::plainObject(std::string_view id) const {
+    // What getObjectFromID finds first outside any group use, without building its answer.
+    const ObjectIndex found = id != "null" ? m_objectIds.find(id) : none;
+    return found != none ? std::optional<Found>(Found{found, 0, nullptr}) : std::nullopt;
 }
 
 std::optional<ModuleParser::Found> ModuleParser::moduleObject(std::string_view id,
@@ -581,7 +609,7 @@ std::optional<ModuleParser::Found> ModuleParser::placedNode(std::string_view id,
         return std::nullopt;
     }
     // Values stay shared; an action or function is the use's own, wired in the use's context.
-    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].xml;
     const std::string_view section = xml.parent().parent().name();
     if (std::string_view(xml.name()) != "GraphicNode" || (section != "Actions" && section != "Functions")) {
         return Found{original, 0, keptContexts(contexts)};
@@ -595,7 +623,7 @@ std::optional<ModuleParser::Found> ModuleParser::placeCopy(const std::string& ke
     if (const ObjectIndex found = m_objectIds.find(key); found != none) {
         return Found{found, 0, keptContexts(contexts)};
     }
-    const pugi::xml_node xml = m_tempObjects[original].parsed.xml;
+    const pugi::xml_node xml = m_tempObjects[original].xml;
     const char* descriptor = xml.parent().attribute("descriptor").value();
     ScriptValue value = makeObject(tools::factory::ClassRegistry::global().classNamed(descriptor), descriptor,
                                    std::string_view(xml.parent().parent().name()) == "Actions", placedId);
@@ -645,7 +673,11 @@ ModuleParser::Resolved ModuleParser::resolveSons(const std::vector<std::string>&
 }
 
 const ScriptValue& ModuleParser::valueOf(const Found& found) const {
-    return found.object == none ? m_projectValues[found.projectValue] : m_tempObjects[found.object].parsed.value;
+    return found.object == none ? m_projectValues[found.projectValue] : objectAt(found.object);
+}
+
+const ScriptValue& ModuleParser::objectAt(ObjectIndex place) const {
+    return m_content->object(m_firstObject + place);
 }
 
 std::string_view ModuleParser::keyOf(const Found& found) const {
@@ -676,9 +708,9 @@ void ModuleParser::stepTwo() {
 bool ModuleParser::beginTriggers() {
     std::vector<pugi::xml_node> objects;
     std::size_t triggers = 0;
-    forEachNested(m_xmlScript, "Triggers", "Object", [&](const pugi::xml_node& object) {
+    forEachNested<"Triggers", "Object">(m_xmlScript, [&](const pugi::xml_node& object) {
         objects.push_back(object);
-        forEachChild(object, "GraphicNode", [&](const pugi::xml_node&) { ++triggers; });
+        forEachChild<"GraphicNode">(object, [&](const pugi::xml_node&) { ++triggers; });
     });
     m_triggerNumber = static_cast<std::int32_t>(objects.size());
     if (objects.empty()) {
@@ -700,12 +732,12 @@ void ModuleParser::enterTriggerObject(const pugi::xml_node& object) {
 
 void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
-    m_step2Graphic = named(node.next_sibling(), "GraphicNode");
+    m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
     Trigger trigger{m_step2Word, idOf(node), m_triggerSlots.size(), 0};
-    forEachNested(node, "Parameters", "Parameter",
-                  [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
+    forEachNested<"Parameters", "Parameter">(
+        node, [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
     m_triggers.push_back(trigger);
     setObjectsParameters(0);
@@ -718,17 +750,21 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     if (start && index != "0") {
         return;
     }
-    std::vector<ScriptContext> contexts;
-    Resolved resolved = getObjectFromID(attributes.idText(), trigger.nodeId, contexts);
-    auto* found = std::get_if<Found>(&resolved);
-    if (found != nullptr) {
+    const std::string_view id = attributes.idText();
+    std::optional<Found> found = plainObject(id);
+    if (!found) {
+        std::vector<ScriptContext> contexts;
+        Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
+        if (auto* single = std::get_if<Found>(&resolved)) {
+            found = std::move(*single);
+        }
+    }
+    if (found) {
         addXmlToSetObjectParamList(*found);
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
     if (index == "0" || index == "1") {
-        m_triggerSlots.push_back(
-            TriggerSlot{index == (start ? "0" : "1"), attributes.idText(),
-                        found != nullptr ? std::optional<Found>(std::move(*found)) : std::nullopt});
+        m_triggerSlots.push_back(TriggerSlot{index == (start ? "0" : "1"), id, std::move(found)});
     }
 }
 
@@ -744,10 +780,10 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.parsed.xml.type() != pugi::node_element || object.queued || object.parametersSetted) {
+    if (object.queued || object.parametersSetted || object.xml.type() != pugi::node_element) {
         return;
     }
-    if (!object.parsed.xml.first_child()) {
+    if (!object.xml.first_child()) {
         // Nothing to wire (a plain value): done without a turn in the list.
         object.parametersSetted = true;
         return;
@@ -777,14 +813,13 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     }
     object.parametersSetted = true;
     // Held apart: wiring may make objects, which moves the table.
-    const ScriptValue owner = object.parsed.value;
-    const pugi::xml_node xml = object.parsed.xml;
+    const pugi::xml_node xml = object.xml;
     const auto firstSon = static_cast<std::uint32_t>(m_sons.size());
-    forEachNested(xml, "Parameters", "Parameter", [&](const pugi::xml_node& parameter) {
+    forEachNested<"Parameters", "Parameter">(xml, [&](const pugi::xml_node& parameter) {
         if (m_stopped) {
             return;
         }
-        wireParameter(owner, parameter, item);
+        wireParameter(parameter, item);
         ++count;
     });
     TempObject& wired = m_tempObjects[item.object];
@@ -792,7 +827,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
     wired.sonCount = static_cast<std::uint32_t>(m_sons.size()) - firstSon;
 }
 
-void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node& parameter, const WorkItem& item) {
+void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
     const double index = indexValue(attributes.indexText());
@@ -801,19 +836,19 @@ void ModuleParser::wireParameter(const ScriptValue& owner, const pugi::xml_node&
         return;
     }
     if (attributes.array()) {
-        setParameter(owner, item.object, platform::ecma::toInt32(index), ScriptValue(arrayOf(parameter, item)));
+        setParameter(item.object, inputIndex(index), ScriptValue(arrayOf(parameter, item)));
         return;
     }
     ScriptValue::Array values;
     if (follow(attributes.idText(), item, values, -1)) {
-        setParameter(owner, item.object, platform::ecma::toInt32(index),
+        setParameter(item.object, inputIndex(index),
                      values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)));
     }
 }
 
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
-    forEachChild(parameter, "ArrayParameter", [&](const pugi::xml_node& element) {
+    forEachChild<"ArrayParameter">(parameter, [&](const pugi::xml_node& element) {
         const ParameterAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
@@ -828,6 +863,12 @@ ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const 
 
 bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
                           std::int64_t position) {
+    if (!item.contexts) {
+        if (const std::optional<Found> plain = plainObject(id)) {
+            bindSon(*plain, values, position);
+            return true;
+        }
+    }
     std::vector<ScriptContext> contexts = item.contexts ? *item.contexts : std::vector<ScriptContext>();
     Resolved resolved = getObjectFromID(id, m_tempObjects[item.object].id, contexts);
     if (const auto* single = std::get_if<Found>(&resolved)) {
@@ -858,7 +899,9 @@ void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::in
     addXmlToSetObjectParamList(son);
 }
 
-void ModuleParser::setParameter(const ScriptValue& owner, ObjectIndex place, std::int32_t index, ScriptValue value) {
+void ModuleParser::setParameter(ObjectIndex place, std::int32_t index, ScriptValue value) {
+    // Found again at each input: wiring may make objects, which moves the content's list.
+    const ScriptValue& owner = objectAt(place);
     try {
         if (auto action = owner.asAction()) {
             action->takeParameter(index, std::move(value));
@@ -954,15 +997,11 @@ void ModuleParser::measureNesting() {
 void ModuleParser::measureFrom(ObjectIndex start) {
     // 0: not measured; onTheWalk: a son of an object on the walk.
     constexpr std::size_t onTheWalk = std::numeric_limits<std::size_t>::max();
-    struct Step {
-        ObjectIndex object;
-        std::size_t next;
-        std::size_t height;
-    };
-    std::vector<Step> walk{Step{start, 0, 1}};
+    std::vector<NestingStep>& walk = m_walk;
+    walk.assign(1, NestingStep{start, 0, 1});
     m_heights[start] = onTheWalk;
     while (!walk.empty()) {
-        Step& step = walk.back();
+        NestingStep& step = walk.back();
         const std::span<const ObjectIndex> sons = sonsOf(step.object);
         if (step.next == sons.size()) {
             m_heights[step.object] = step.height;
@@ -982,7 +1021,7 @@ void ModuleParser::measureFrom(ObjectIndex start) {
             step.height = std::max(step.height, m_heights[son] + 1);
         } else {
             m_heights[son] = onTheWalk;
-            walk.push_back(Step{son, 0, 1});
+            walk.push_back(NestingStep{son, 0, 1});
         }
     }
 }
@@ -1009,7 +1048,7 @@ void ModuleParser::setActions(const components::TriggerTable::Record& record) {
 
 void ModuleParser::handBindingsOver() {
     for (const auto& [place, index] : m_bindings) {
-        m_content->bound(m_tempObjects[place].parsed.value, index);
+        m_content->bound(objectAt(place), index);
     }
     m_bindings.clear();
 }
@@ -1025,6 +1064,7 @@ void ModuleParser::finish() {
     m_madeIds.clear();
     m_projectValues.clear();
     m_heights.clear();
+    m_walk.clear();
     m_triggers.clear();
     m_triggerSlots.clear();
     m_sons.clear();

@@ -9,7 +9,6 @@
 #include "quorvent/standard/scripts/parser/IdTable.h"
 #include "quorvent/standard/scripts/parser/ScriptContext.h"
 #include "quorvent/standard/scripts/parser/ScriptGroup.h"
-#include "quorvent/standard/scripts/parser/ScriptParseObject.h"
 #include "quorvent/tools/container/TextHash.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
 
@@ -81,9 +80,11 @@ private:
     using ObjectIndex = std::uint32_t;
     static constexpr ObjectIndex none = IdTable::none;
 
-    // An object made from the module, and what the wiring notes of it.
+    // An object made from the module (the content holds it, at m_firstObject plus its place), the element it was
+    // made from (the `GraphicNode` of an action or function, the `Object` of a value), and what the wiring notes
+    // of it.
     struct TempObject {
-        ScriptParseObject parsed;
+        pugi::xml_node xml;
         // Its key among the ids: text of the document, or of m_madeIds.
         std::string_view id;
         bool parametersSetted = false;
@@ -122,6 +123,13 @@ private:
         std::size_t slotCount = 0;
     };
 
+    // An object on the nesting measure's walk: the next of its sons to visit and the height found so far.
+    struct NestingStep {
+        ObjectIndex object;
+        std::size_t next;
+        std::size_t height;
+    };
+
     // A class the module names, searched in the registry once a parse call.
     struct KnownClass {
         std::string_view descriptor;
@@ -139,7 +147,7 @@ private:
     // whether it names an external variable.
     void giveText(quorvent::scripts::Component& value, quorvent::scripts::functionText::TextValue* text,
                   const pugi::xml_node& object, std::string_view id, std::optional<std::string> initial, bool external);
-    void keep(std::string_view id, quorvent::scripts::ScriptValue value, pugi::xml_node xml);
+    void keep(std::string_view id, quorvent::scripts::ScriptValue&& value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // The class of the name; null, logged, when nobody registered it.
     KnownClass* knownClass(const char* descriptor);
@@ -157,6 +165,8 @@ private:
     Resolved getObjectFromID(std::string_view id, std::string_view parentId, std::vector<ScriptContext>& contexts,
                              bool reportMissing = true);
     std::optional<Found> moduleObject(std::string_view id, const std::vector<ScriptContext>& contexts) const;
+    // The module object of that very id, outside any group use; none for anything else.
+    std::optional<Found> plainObject(std::string_view id) const;
     quorvent::scripts::ScriptValue projectValue(std::string_view baseId) const;
     Resolved enterGroupUse(const ScriptGroup& use, std::string_view id, std::string_view parentId,
                            std::vector<ScriptContext>& contexts, bool reportMissing);
@@ -168,6 +178,7 @@ private:
     std::optional<Found> placeCopy(const std::string& key, ObjectIndex original, std::string_view placedId,
                                    const std::vector<ScriptContext>& contexts);
     const quorvent::scripts::ScriptValue& valueOf(const Found& found) const;
+    const quorvent::scripts::ScriptValue& objectAt(ObjectIndex place) const;
     std::string_view keyOf(const Found& found) const;
 
     // Step two.
@@ -180,16 +191,14 @@ private:
     void clearWorklist();
     void addXmlToSetObjectParamList(const Found& found);
     void wireOne(const WorkItem& item, std::int32_t& count);
-    void wireParameter(const quorvent::scripts::ScriptValue& owner, const pugi::xml_node& parameter,
-                       const WorkItem& item);
+    void wireParameter(const pugi::xml_node& parameter, const WorkItem& item);
     quorvent::scripts::ScriptValue::Array arrayOf(const pugi::xml_node& parameter, const WorkItem& item);
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
     bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
     void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
     // The value is given up to an action, which may keep it whole.
-    void setParameter(const quorvent::scripts::ScriptValue& owner, ObjectIndex place, std::int32_t index,
-                      quorvent::scripts::ScriptValue value);
+    void setParameter(ObjectIndex place, std::int32_t index, quorvent::scripts::ScriptValue value);
 
     // Step three.
     void addTrigger(const Trigger& trigger);
@@ -212,6 +221,8 @@ private:
     const file::text::TextLibrary* m_textLib;
     // Every object made from the module, by place; its id table is searched many times an object.
     std::vector<TempObject> m_tempObjects;
+    // The content's place of the first of them.
+    std::size_t m_firstObject = 0;
     IdTable m_objectIds;
     // The ids of objects a group use made for itself, which the document does not hold.
     std::deque<std::string> m_madeIds;
@@ -242,6 +253,8 @@ private:
     std::deque<WorkItem> m_listSetObjectsParams;
     // How deep the objects under each object nest, by place; measured at step three.
     std::vector<std::size_t> m_heights;
+    // The nesting measure's walk, kept from one start to the next.
+    std::vector<NestingStep> m_walk;
     // The outputs being resolved within one another (group use, output) and how deep resolution recurses.
     std::vector<std::pair<std::string, std::string>> m_outputsResolving;
     std::size_t m_resolutionDepth = 0;
