@@ -273,6 +273,81 @@ TEST_F(EngineEntityTest, AnEntityOutlivingItsEngineNoLongerCallsIt) {
     EXPECT_EQ(engine.getEntity("free"), hero);
 }
 
+// Notes when it goes, so that a test sees whether its entity went before a change ended.
+struct Witness {
+    explicit Witness(std::vector<std::string>& trace) : trace(trace) {}
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+    ~Witness() { trace.push_back("gone"); }
+    std::vector<std::string>& trace;
+};
+
+// An entity in an engine takes no share of itself while it changes, the engine's keeping it: a listener
+// taking it out of the engine, or ending the engine, and dropping its last owner must still leave it
+// whole for the listeners after it, and let it go only once the change ends.
+TEST(EngineEntityLifeTest, AnEntityTakenOutOfItsEngineMidChangeGoesOnlyOnceTheChangeEnds) {
+    enum class Heard { onEntity, onNodeList, endingTheEngine };
+    struct Case {
+        const char* what;
+        bool removal;
+        Heard heard;
+    };
+    const std::vector<Case> cases = {
+        {"an addition, heard on the entity", false, Heard::onEntity},
+        {"a removal, heard on the entity", true, Heard::onEntity},
+        {"an addition, heard on a node list", false, Heard::onNodeList},
+        {"a removal, heard on a node list", true, Heard::onNodeList},
+        {"an addition, the listener ending the engine", false, Heard::endingTheEngine},
+        {"a removal, the listener ending the engine", true, Heard::endingTheEngine},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        std::vector<std::string> trace;
+        auto engine = std::make_unique<Engine>();
+        auto& moves = engine->getNodeList<MoveNode>();
+        auto owner = std::make_shared<Entity>("hero");
+        owner->add(std::make_shared<Position>()).add(std::make_shared<Witness>(trace));
+        if (tried.removal) {
+            owner->add(std::make_shared<Velocity>());
+        }
+        Entity* const hero = owner.get();
+        auto& heard = tried.removal ? hero->componentRemoved : hero->componentAdded;
+        const auto letGo = [&] {
+            if (tried.heard == Heard::endingTheEngine) {
+                engine.reset();
+            } else {
+                engine->removeEntity(owner);
+            }
+            owner.reset();
+            trace.push_back("let go");
+        };
+        // Listeners added before joining run after the engine's listener (and so after the node lists'),
+        // the later one first.
+        heard.add([&](Entity* entity, ClassKey) {
+            trace.push_back("heard after by " + entity->name() + (entity->has<Velocity>() ? " moving" : " still"));
+        });
+        if (tried.heard == Heard::endingTheEngine) {
+            // An engine cannot end under its own listener, which still hears the dispatch under way.
+            heard.add([&](Entity*, ClassKey) { letGo(); });
+        }
+        engine->addEntity(owner);
+        if (tried.heard == Heard::onNodeList) {
+            (tried.removal ? moves.nodeRemoved : moves.nodeAdded).add([&](MoveNode*) { letGo(); });
+        } else if (tried.heard == Heard::onEntity) {
+            // Added after joining: runs before the engine's listener.
+            heard.add([&](Entity*, ClassKey) { letGo(); });
+        }
+
+        if (tried.removal) {
+            hero->remove<Velocity>();
+        } else {
+            hero->add(std::make_shared<Velocity>());
+        }
+        const std::string heardAfter = tried.removal ? "heard after by hero still" : "heard after by hero moving";
+        EXPECT_EQ(trace, (std::vector<std::string>{"let go", heardAfter, "gone"}));
+    }
+}
+
 using EngineNodeListTest = EngineTest;
 
 TEST_F(EngineNodeListTest, OneListPerNodeClassHoldingEarlierEntitiesInTheOrderTheyCame) {
