@@ -311,6 +311,8 @@ void Engine::update(double time) {
     m_running = outerRunning;
     m_updating = false;
     updateComplete.dispatch();
+    // Keeps its capacity, so parking reaches no heap once running.
+    m_parked.clear();
     dropReleasedFamilies();
 }
 

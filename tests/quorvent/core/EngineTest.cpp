@@ -710,6 +710,35 @@ TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNod
     EXPECT_TRUE(gone.expired());
 }
 
+// The families park one share of a component that several of them observe.
+TEST_F(EngineUpdateTest, AComponentTwoListsObserveStaysReadableThroughBothNodesUntilTheFrameEnds) {
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    auto& depths = engine.getNodeList<DepthNode>();
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    DepthNode* const bDepth = depths.tail();
+    std::weak_ptr<Position> dropped;
+    std::vector<double> read;
+    walker.onNode = [&](MoveNode& node) {
+        if (node.entity->name() != "a") {
+            return;
+        }
+        // Only b holds its position.
+        MoveNode& b = *node.next;
+        dropped = b.entity->get<Position>();
+        b.entity->remove<Position>();
+        b.position->x = 2;
+        bDepth->position->y = 3;
+        read = {bDepth->position->x, b.position->y};
+        EXPECT_FALSE(dropped.expired());
+    };
+    engine.update(0.1);
+    EXPECT_EQ(read, (std::vector<double>{2, 3}));
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(namesIn(depths), std::vector<std::string>{"a"});
+}
+
 // Whatever the entity lets go of after its node left during a frame, the node stays readable until the
 // frame ends, and what only it still observed goes then.
 TEST_F(EngineUpdateTest, ANodeLeftDuringAFrameOutlivesWhatItsEntityLetsGoOfLater) {
