@@ -398,6 +398,24 @@ TEST_F(EngineNodeListTest, AnEntityTakenOutByANodeListenerGetsNoNodeInLaterLists
     EXPECT_EQ(engine.getEntityQuantity(), 0);
 }
 
+// Losing an optional component is leaving and matching again: not once a listener of the leaving took
+// the entity out of the engine.
+TEST_F(EngineNodeListTest, AnEntityTakenOutWhileLosingAnOptionalComponentDoesNotMatchAgain) {
+    auto& depths = engine.getNodeList<DepthNode>();
+    std::shared_ptr<Entity> hero = mover("hero");
+    hero->add(std::make_shared<Depth>());
+    engine.addEntity(hero);
+    depths.nodeRemoved.add([&](DepthNode*) {
+        if (hero->engine() != nullptr) {
+            engine.removeEntity(hero);
+        }
+    });
+
+    hero->remove<Depth>();
+    EXPECT_EQ(hero->engine(), nullptr);
+    EXPECT_TRUE(depths.empty());
+}
+
 TEST_F(EngineNodeListTest, AListAskedForWhileAnEntityIsAddedHoldsItOnce) {
     auto& moves = engine.getNodeList<MoveNode>();
     node::NodeList<DepthNode>* depths = nullptr;

@@ -56,8 +56,10 @@ public:
         if (field == nullptr) {
             return;
         }
+        // A listener of the leaving may take the entity out of its engine: then it does not match again.
+        const auto* const engine = entity.engine();
         removeIfMatch(entity, componentClass);
-        if (field->optional) {
+        if (field->optional && entity.engine() == engine) {
             addIfMatch(entity);
         }
     }
