@@ -291,9 +291,12 @@ void toggleThirdComponent(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(movers.data());
     };
-    // Two rounds over every entity: the pools and the node pools reach their size.
-    for (int frame = 0; frame < 20; ++frame) {
+    // Eight rounds over every entity, the floor's alike: the pools, the node pools and the lists' arrays
+    // reach their steady size. A list closes its holes once three places in four are, and the list of the
+    // optional depth gains holes only in the rounds that drop depths: it first closes them in round eight.
+    for (int frame = 0; frame < 80; ++frame) {
         engine.update(0.016);
+        floor();
     }
     benchsupport::Turns turns;
     std::uint64_t allocations = 0;

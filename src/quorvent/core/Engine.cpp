@@ -60,7 +60,7 @@ Engine::~Engine() {
         entity->componentAdded.remove(m_onComponentAdded);
         entity->componentRemoved.remove(m_onComponentRemoved);
         entity->nameChanged.remove(m_onNameChanged);
-        entity->m_engine = nullptr;
+        entity->leaveEngine();
     }
     m_entityList.removeAll();
 }
@@ -114,7 +114,7 @@ void Engine::removeEntity(EntityPtr entity) {
                         "engine");
         return;
     }
-    entity->m_engine = nullptr;
+    entity->leaveEngine();
     entity->componentAdded.remove(m_onComponentAdded);
     entity->componentRemoved.remove(m_onComponentRemoved);
     entity->nameChanged.remove(m_onNameChanged);
@@ -311,6 +311,8 @@ void Engine::update(double time) {
     m_running = outerRunning;
     m_updating = false;
     updateComplete.dispatch();
+    // Keeps its capacity, so parking reaches no heap once running.
+    m_parked.clear();
     dropReleasedFamilies();
 }
 

@@ -63,7 +63,7 @@ public:
         if (node::IFamily** found = m_families.get(type)) {
             return static_cast<node::ComponentMatchingFamily<NodeT>&>(**found).nodeList();
         }
-        auto family = std::make_unique<node::ComponentMatchingFamily<NodeT>>(m_updating, updateComplete);
+        auto family = std::make_unique<node::ComponentMatchingFamily<NodeT>>(m_updating, updateComplete, m_parked);
         auto& list = family->nodeList();
         adoptFamily(type, std::move(family));
         return list;
@@ -113,6 +113,8 @@ private:
     mutable FreeNameNumbers m_freeNumbers;
     std::int32_t m_entitiesNumber = 0;
     tools::container::PrioritizedList<system::System> m_systemList;
+    // What nodes removed during an update observe, parked by the families until updateComplete has run.
+    std::vector<std::shared_ptr<void>> m_parked;
     tools::container::ClassMap<node::IFamily*> m_families;
     // Owns the families, in the order they were made; a slot is null once its family is released.
     std::vector<std::unique_ptr<node::IFamily>> m_familyOrder;

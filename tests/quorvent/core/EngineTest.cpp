@@ -273,6 +273,81 @@ TEST_F(EngineEntityTest, AnEntityOutlivingItsEngineNoLongerCallsIt) {
     EXPECT_EQ(engine.getEntity("free"), hero);
 }
 
+// Notes when it goes, so that a test sees whether its entity went before a change ended.
+struct Witness {
+    explicit Witness(std::vector<std::string>& trace) : trace(trace) {}
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+    ~Witness() { trace.push_back("gone"); }
+    std::vector<std::string>& trace;
+};
+
+// An entity in an engine takes no share of itself while it changes, the engine's keeping it: a listener
+// taking it out of the engine, or ending the engine, and dropping its last owner must still leave it
+// whole for the listeners after it, and let it go only once the change ends.
+TEST(EngineEntityLifeTest, AnEntityTakenOutOfItsEngineMidChangeGoesOnlyOnceTheChangeEnds) {
+    enum class Heard { onEntity, onNodeList, endingTheEngine };
+    struct Case {
+        const char* what;
+        bool removal;
+        Heard heard;
+    };
+    const std::vector<Case> cases = {
+        {"an addition, heard on the entity", false, Heard::onEntity},
+        {"a removal, heard on the entity", true, Heard::onEntity},
+        {"an addition, heard on a node list", false, Heard::onNodeList},
+        {"a removal, heard on a node list", true, Heard::onNodeList},
+        {"an addition, the listener ending the engine", false, Heard::endingTheEngine},
+        {"a removal, the listener ending the engine", true, Heard::endingTheEngine},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        std::vector<std::string> trace;
+        auto engine = std::make_unique<Engine>();
+        auto& moves = engine->getNodeList<MoveNode>();
+        auto owner = std::make_shared<Entity>("hero");
+        owner->add(std::make_shared<Position>()).add(std::make_shared<Witness>(trace));
+        if (tried.removal) {
+            owner->add(std::make_shared<Velocity>());
+        }
+        Entity* const hero = owner.get();
+        auto& heard = tried.removal ? hero->componentRemoved : hero->componentAdded;
+        const auto letGo = [&] {
+            if (tried.heard == Heard::endingTheEngine) {
+                engine.reset();
+            } else {
+                engine->removeEntity(owner);
+            }
+            owner.reset();
+            trace.push_back("let go");
+        };
+        // Listeners added before joining run after the engine's listener (and so after the node lists'),
+        // the later one first.
+        heard.add([&](Entity* entity, ClassKey) {
+            trace.push_back("heard after by " + entity->name() + (entity->has<Velocity>() ? " moving" : " still"));
+        });
+        if (tried.heard == Heard::endingTheEngine) {
+            // An engine cannot end under its own listener, which still hears the dispatch under way.
+            heard.add([&](Entity*, ClassKey) { letGo(); });
+        }
+        engine->addEntity(owner);
+        if (tried.heard == Heard::onNodeList) {
+            (tried.removal ? moves.nodeRemoved : moves.nodeAdded).add([&](MoveNode*) { letGo(); });
+        } else if (tried.heard == Heard::onEntity) {
+            // Added after joining: runs before the engine's listener.
+            heard.add([&](Entity*, ClassKey) { letGo(); });
+        }
+
+        if (tried.removal) {
+            hero->remove<Velocity>();
+        } else {
+            hero->add(std::make_shared<Velocity>());
+        }
+        const std::string heardAfter = tried.removal ? "heard after by hero still" : "heard after by hero moving";
+        EXPECT_EQ(trace, (std::vector<std::string>{"let go", heardAfter, "gone"}));
+    }
+}
+
 using EngineNodeListTest = EngineTest;
 
 TEST_F(EngineNodeListTest, OneListPerNodeClassHoldingEarlierEntitiesInTheOrderTheyCame) {
@@ -321,6 +396,24 @@ TEST_F(EngineNodeListTest, AnEntityTakenOutByANodeListenerGetsNoNodeInLaterLists
     EXPECT_TRUE(depths.empty());
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(engine.getEntityQuantity(), 0);
+}
+
+// Losing an optional component is leaving and matching again: not once a listener of the leaving took
+// the entity out of the engine.
+TEST_F(EngineNodeListTest, AnEntityTakenOutWhileLosingAnOptionalComponentDoesNotMatchAgain) {
+    auto& depths = engine.getNodeList<DepthNode>();
+    std::shared_ptr<Entity> hero = mover("hero");
+    hero->add(std::make_shared<Depth>());
+    engine.addEntity(hero);
+    depths.nodeRemoved.add([&](DepthNode*) {
+        if (hero->engine() != nullptr) {
+            engine.removeEntity(hero);
+        }
+    });
+
+    hero->remove<Depth>();
+    EXPECT_EQ(hero->engine(), nullptr);
+    EXPECT_TRUE(depths.empty());
 }
 
 TEST_F(EngineNodeListTest, AListAskedForWhileAnEntityIsAddedHoldsItOnce) {
@@ -633,6 +726,35 @@ TEST_F(EngineUpdateTest, AComponentDroppedDuringAFrameStaysReadableThroughItsNod
     // The shares kept for the frame go with it.
     EXPECT_TRUE(dropped.expired());
     EXPECT_TRUE(gone.expired());
+}
+
+// The families park one share of a component that several of them observe.
+TEST_F(EngineUpdateTest, AComponentTwoListsObserveStaysReadableThroughBothNodesUntilTheFrameEnds) {
+    WalkingSystem walker(trace);
+    engine.addSystem(walker, 1);
+    auto& depths = engine.getNodeList<DepthNode>();
+    engine.addEntity(mover("a"));
+    engine.addEntity(mover("b"));
+    DepthNode* const bDepth = depths.tail();
+    std::weak_ptr<Position> dropped;
+    std::vector<double> read;
+    walker.onNode = [&](MoveNode& node) {
+        if (node.entity->name() != "a") {
+            return;
+        }
+        // Only b holds its position.
+        MoveNode& b = *node.next;
+        dropped = b.entity->get<Position>();
+        b.entity->remove<Position>();
+        b.position->x = 2;
+        bDepth->position->y = 3;
+        read = {bDepth->position->x, b.position->y};
+        EXPECT_FALSE(dropped.expired());
+    };
+    engine.update(0.1);
+    EXPECT_EQ(read, (std::vector<double>{2, 3}));
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(namesIn(depths), std::vector<std::string>{"a"});
 }
 
 // Whatever the entity lets go of after its node left during a frame, the node stays readable until the

@@ -60,6 +60,28 @@ const std::string& Entity::set_name(std::string_view value) {
     return m_name;
 }
 
+class Entity::Change {
+public:
+    // An entity in an engine needs no share of its own (an atomic count): the engine holds it, and hands
+    // its share over if a listener takes the entity out.
+    explicit Change(Entity& entity)
+        : m_entity(entity), m_kept(entity.m_engine == nullptr ? entity.keptWhileHeard() : nullptr) {
+        ++m_entity.m_changes;
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    ~Change() {
+        if (--m_entity.m_changes == 0 && m_entity.m_keptThroughChange != nullptr) {
+            // May be the last share: nothing of the entity is read after it.
+            std::exchange(m_entity.m_keptThroughChange, nullptr).reset();
+        }
+    }
+
+private:
+    Entity& m_entity;
+    std::shared_ptr<Entity> m_kept;
+};
+
 std::shared_ptr<Entity> Entity::keptWhileHeard() const {
     if (componentAdded.hasListeners() || componentRemoved.hasListeners()) {
         return std::const_pointer_cast<Entity>(weak_from_this().lock());
@@ -69,7 +91,7 @@ std::shared_ptr<Entity> Entity::keptWhileHeard() const {
 
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
     // A listener may drop the last other owner of this entity while it is being changed.
-    const auto keepAlive = keptWhileHeard();
+    const Change change(*this);
     auto found = std::ranges::find(m_components, type, &Stored::type);
     if (found != m_components.end()) {
         remove(type);
@@ -102,7 +124,7 @@ std::shared_ptr<void> Entity::remove(ClassKey type) {
     if (!componentRemoved.hasListeners()) {
         return removed;
     }
-    const auto keepAlive = keptWhileHeard();
+    const Change change(*this);
     // Listeners that keep views of the entity can still take a share of the component it just dropped.
     const std::optional<Leaving> outer = m_leaving;
     m_leaving = Leaving{type, &removed};
@@ -127,6 +149,13 @@ std::vector<ClassKey> Entity::getComponentClasses() const {
         classes.push_back(stored.type);
     }
     return classes;
+}
+
+void Entity::leaveEngine() {
+    m_engine = nullptr;
+    if (m_changes > 0 && m_keptThroughChange == nullptr) {
+        m_keptThroughChange = shared_from_this();
+    }
 }
 
 void Entity::release() {

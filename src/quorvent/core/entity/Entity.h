@@ -133,10 +133,15 @@ private:
         }
     }
 
+    // Keeps the entity alive while one of its changes dispatches (store and remove nest).
+    class Change;
+
     Entity& store(ClassKey type, std::shared_ptr<void> component);
     void refuseNullComponent() const;
     // A share of this entity while listeners run that might drop its last other owner; else null.
     std::shared_ptr<Entity> keptWhileHeard() const;
+    // Called by the engine letting the entity go: during a change its share stays until the change ends.
+    void leaveEngine();
 
     static std::int32_t nameCount;
 
@@ -157,6 +162,10 @@ private:
         const std::shared_ptr<void>* component;
     };
     std::optional<Leaving> m_leaving;
+    // Changes under way. While the entity is in an engine, the engine's share keeps it through a change,
+    // unless a listener takes it out: then that share moves here until the outermost change ends.
+    std::uint32_t m_changes = 0;
+    std::shared_ptr<Entity> m_keptThroughChange;
 };
 
 } // namespace quorvent::core::entity

@@ -21,10 +21,12 @@ namespace quorvent::core::node {
 template <class NodeT>
 class ComponentMatchingFamily final : public IFamily {
 public:
-    // `updating` and `updateComplete` are the engine's: nodes removed while it updates are recycled
-    // after the update.
-    ComponentMatchingFamily(const bool& updating, signals::Signal0& updateComplete)
-        : m_updating(updating), m_updateComplete(updateComplete) {}
+    // `updating`, `updateComplete` and `parked` are the engine's: nodes removed while it updates are
+    // recycled after the update, and what they observe is parked until the engine empties `parked`, once
+    // updateComplete has run. Its families share it, so that a component two of them observe is parked once.
+    ComponentMatchingFamily(const bool& updating, signals::Signal0& updateComplete,
+                            std::vector<std::shared_ptr<void>>& parked)
+        : m_parked(parked), m_updating(updating), m_updateComplete(updateComplete) {}
     ComponentMatchingFamily(const ComponentMatchingFamily&) = delete;
     ComponentMatchingFamily& operator=(const ComponentMatchingFamily&) = delete;
 
@@ -54,8 +56,10 @@ public:
         if (field == nullptr) {
             return;
         }
+        // A listener of the leaving may take the entity out of its engine: then it does not match again.
+        const auto* const engine = entity.engine();
         removeIfMatch(entity, componentClass);
-        if (field->optional) {
+        if (field->optional && entity.engine() == engine) {
             addIfMatch(entity);
         }
     }
@@ -132,15 +136,16 @@ private:
         if (!leaving.has_value()) {
             m_description.keep(entity, m_parked);
         } else if (const auto* component = entity.leaving(*leaving)) {
-            m_parked.push_back(*component);
+            // Another family may have parked it for this removal already.
+            if (m_parked.empty() || m_parked.back() != *component) {
+                m_parked.push_back(*component);
+            }
         }
     }
 
     void releaseNodePoolCache() {
         m_releaseSlot.reset();
         m_nodePool.releaseCache();
-        // Keeps its capacity, so parking reaches no heap once running.
-        m_parked.clear();
     }
 
     const NodeDescription<NodeT>& m_description = NodeDescription<NodeT>::of();
@@ -150,7 +155,7 @@ private:
     NodePool<NodeT> m_nodePool{m_description};
     // Shares of what the cached nodes observe and their entities let go of during the update, so that the
     // nodes stay readable until it completes.
-    std::vector<std::shared_ptr<void>> m_parked;
+    std::vector<std::shared_ptr<void>>& m_parked;
     const bool& m_updating;
     signals::Signal0& m_updateComplete;
     signals::Listener<> m_releaseNodePoolCache{[this] { releaseNodePoolCache(); }};

@@ -247,7 +247,7 @@ private:
         Walking& operator=(const Walking&) = delete;
         ~Walking() {
             if (--m_list.m_walks == 0) {
-                m_list.compactIfSparse();
+                m_list.compactForWalks();
             }
         }
 
@@ -262,15 +262,21 @@ private:
         }
         m_order[place] = nullptr;
         ++m_holes;
-        compactIfSparse();
+        if (m_walks == 0 && m_holes * 4 > m_order.size() * 3) {
+            compact();
+        }
     }
 
-    // Closes the holes once they are the majority: each node is moved once per halving, so removing
-    // stays constant time on average.
-    void compactIfSparse() {
-        if (m_walks > 0 || m_holes * 2 <= m_order.size()) {
-            return;
+    // Closing holes writes every moved node's place on its entity, a miss or more a node: removals leave
+    // it until three places in four are holes, the end of a walk, which reads the holes, from half. The
+    // holes closed pay for the nodes moved, so removing stays constant time on average.
+    void compactForWalks() {
+        if (m_holes * 2 > m_order.size()) {
+            compact();
         }
+    }
+
+    void compact() {
         std::size_t kept = 0;
         for (NodeT* node : m_order) {
             if (node != nullptr) {

@@ -50,11 +50,13 @@ public:
         during();
         updating = false;
         updateComplete.dispatch();
+        parked.clear();
     }
 
     bool updating = false;
     signals::Signal0 updateComplete;
-    ComponentMatchingFamily<NodeT> family{updating, updateComplete};
+    std::vector<std::shared_ptr<void>> parked;
+    ComponentMatchingFamily<NodeT> family{updating, updateComplete, parked};
     std::vector<std::string> events;
 };
 

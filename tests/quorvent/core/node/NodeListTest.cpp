@@ -1,5 +1,7 @@
 #include "quorvent/core/node/NodeList.h"
 
+#include "quorvent/core/entity/Entity.h"
+#include "quorvent/core/entity/Memberships.h"
 #include "quorvent/core/node/Node.h"
 #include "quorvent/core/node/NodeDescription.h"
 
@@ -265,6 +267,98 @@ TEST_F(NodeListTest, MergeTakesTheFirstChainsNodeOnATie) {
     }
     EXPECT_EQ(head->previous, nullptr);
     EXPECT_EQ(merged, (std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {2, 3}, {3, 1}}));
+}
+
+// A family's list, which keeps each node's place on the node's entity.
+class FamilyNodeListTest : public ::testing::Test {
+protected:
+    FamilyNodeListTest() {
+        for (int key = 0; key < 16; ++key) {
+            KeyNode& node = nodes.emplace_back();
+            node.key = key;
+            node.entity = &entities.emplace_back();
+            list.add(node);
+        }
+    }
+    ~FamilyNodeListTest() override { entity::Memberships::closeFamily(family); }
+
+    std::vector<int> linked() const {
+        std::vector<int> keys;
+        for (const KeyNode* node = list.head(); node != nullptr; node = node->next) {
+            keys.push_back(node->key);
+        }
+        return keys;
+    }
+
+    std::vector<int> walked() {
+        std::vector<int> keys;
+        list.forEach([&](const KeyNode& node) { keys.push_back(node.key); });
+        return keys;
+    }
+
+    // The places kept on the entities, head to tail.
+    std::vector<std::uint32_t> places() const {
+        std::vector<std::uint32_t> kept;
+        for (const KeyNode* node = list.head(); node != nullptr; node = node->next) {
+            kept.push_back(node->entity->memberships().find(family)->place);
+        }
+        return kept;
+    }
+
+    const entity::Memberships::Family family = entity::Memberships::openFamily();
+    std::deque<entity::Entity> entities;
+    std::deque<KeyNode> nodes;
+    NodeList<KeyNode> list{family};
+};
+
+TEST_F(FamilyNodeListTest, AWalkThatRemovedMostNodesSeesEachOnceAndClosesTheHolesWhenItEnds) {
+    std::vector<int> seen;
+    list.forEach([&](KeyNode& node) {
+        seen.push_back(node.key);
+        if (node.key == 0) {
+            // Ten of sixteen: fewer holes than removals alone would close.
+            for (std::size_t at = 1; at <= 10; ++at) {
+                list.remove(nodes[at]);
+            }
+            list.add(nodes[1]);
+            list.add(nodes[3]);
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 11, 12, 13, 14, 15, 1, 3}));
+    EXPECT_EQ(places(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(walked(), linked());
+}
+
+// Every node's place leads back to it whichever way the holes were closed, so that swaps and walks
+// agree with the links.
+TEST_F(FamilyNodeListTest, PlacesFollowTheNodesThroughEveryCompaction) {
+    // Half of them holes: left open outside a walk.
+    for (std::size_t at = 0; at < 9; ++at) {
+        list.remove(nodes[at]);
+    }
+    EXPECT_EQ(places(), (std::vector<std::uint32_t>{9, 10, 11, 12, 13, 14, 15}));
+    // Past three in four: closed.
+    for (std::size_t at = 9; at < 13; ++at) {
+        list.remove(nodes[at]);
+    }
+    EXPECT_EQ(places(), (std::vector<std::uint32_t>{0, 1, 2}));
+    for (std::size_t at = 0; at < 6; ++at) {
+        list.add(nodes[at]);
+    }
+    list.swap(nodes[13], nodes[5]);
+    list.swap(nodes[14], nodes[0]);
+    EXPECT_EQ(linked(), (std::vector<int>{5, 0, 15, 14, 1, 2, 3, 4, 13}));
+    EXPECT_EQ(walked(), linked());
+    // A walk removing a few leaves the holes for later.
+    list.forEach([&](KeyNode& node) {
+        if (node.key < 3) {
+            list.remove(node);
+        }
+    });
+    EXPECT_EQ(places(), (std::vector<std::uint32_t>{0, 2, 3, 6, 7, 8}));
+    list.swap(nodes[5], nodes[13]);
+    EXPECT_EQ(linked(), (std::vector<int>{13, 15, 14, 3, 4, 5}));
+    EXPECT_EQ(walked(), linked());
 }
 
 } // namespace
