@@ -48,12 +48,12 @@ public:
 
     // Calls the object's own release(), then keeps it. Null: nothing.
     template <Releasable T>
-    static void release(const std::shared_ptr<T>& releasable) {
+    static void release(std::shared_ptr<T> releasable) {
         if (releasable == nullptr) {
             return;
         }
         releasable->release();
-        keep(std::shared_ptr<T>(releasable));
+        keep(std::move(releasable));
     }
 
     // Keeps the object as it is, calling nothing on it: for classes without release() and for objects
