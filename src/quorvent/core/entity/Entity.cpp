@@ -47,8 +47,13 @@ Entity& Entity::init(std::string_view name) {
         set_name(generatedName);
         return *this;
     }
-    // Nobody hears: no comparison with the previous name, and only the digits hashed.
-    m_name.assign(generatedName);
+    // Nobody hears: no comparison with the previous name, and only the digits hashed. A pooled entity's
+    // previous generated name mostly has as many digits: then it is written over.
+    if (m_name.size() == generatedName.size()) {
+        std::memcpy(m_name.data(), generatedName.data(), generatedName.size());
+    } else {
+        m_name.assign(generatedName);
+    }
     const std::string_view digits = generatedName.substr(generatedPrefix.size());
     m_nameHash = tools::container::foldedHash(tools::container::fnv1a(digits, generatedPrefixHash));
     return *this;
