@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,10 +110,10 @@ void addMovers(Engine& engine, std::vector<std::shared_ptr<Entity>>& entities, s
     }
 }
 
-void releaseMover(const std::shared_ptr<Entity>& entity) {
+void releaseMover(std::shared_ptr<Entity> entity) {
     Pool::release(nullptr, entity->remove<Position>());
     Pool::release(nullptr, entity->remove<Velocity>());
-    Pool::release(entity);
+    Pool::release(std::move(entity));
 }
 
 // The floor of every benchmark here: the same component structs side by side in one vector.
@@ -158,7 +159,7 @@ void createAndDestroyEntities(benchmark::State& state) {
         destroySeconds += benchsupport::Turns::time([&] {
             for (auto& entity : entities) {
                 engine.removeEntity(entity);
-                releaseMover(entity);
+                releaseMover(std::move(entity));
             }
             entities.clear();
         });

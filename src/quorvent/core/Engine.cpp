@@ -3,7 +3,6 @@
 #include "platform/ecma/FormatText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
-#include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
 #include <utility>
@@ -177,7 +176,7 @@ void Engine::componentRemoved(Entity& entity, ClassKey componentClass) {
 void Engine::entityNameChanged(Entity& entity, const std::string& previousName) {
     // The entity's entry is known by the previous name's hash and the entity itself. This also ends the
     // nested call made by the second renaming below.
-    const std::size_t previousHash = tools::container::TextHash{}(previousName);
+    const std::size_t previousHash = Entity::hashName(previousName);
     if (!m_entityNames.holds(entity, previousHash)) {
         return;
     }

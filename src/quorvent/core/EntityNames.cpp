@@ -1,7 +1,6 @@
 #include "quorvent/core/EntityNames.h"
 
 #include "quorvent/core/entity/Entity.h"
-#include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,28 +14,28 @@ constexpr std::size_t firstSlots = 16;
 } // namespace
 
 const EntityNames::EntityPtr* EntityNames::find(std::string_view name) const {
-    return find(name, tools::container::TextHash{}(name));
+    return find(name, Entity::hashName(name));
 }
 
 const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size_t hash) const {
     if (m_size == 0) {
         return nullptr;
     }
-    const std::size_t slot = probe(name, hash);
-    return m_slots[slot].at == free ? nullptr : &m_entries[m_slots[slot].at].entity;
+    const std::size_t slot = probe(name, hash).found;
+    return slot == noSlot ? nullptr : &m_entries[m_slots[slot].at].entity;
 }
 
 bool EntityNames::add(const EntityPtr& entity) {
     const std::size_t hash = entity->nameHash();
     makeRoom();
-    // One walk: the slot holding the name, or the free one ending its run, where the entity goes.
-    const std::size_t slot = probe(entity->name(), hash);
-    if (m_slots[slot].at != free) {
+    // One walk: the slot holding the name, or the one where the entity goes.
+    const Probe found = probe(entity->name(), hash);
+    if (found.found != noSlot) {
         return false;
     }
     const auto at = static_cast<std::uint32_t>(m_entries.size());
     m_entries.push_back(Entry{hash, entity});
-    m_slots[slot] = Slot{static_cast<std::uint32_t>(hash), at};
+    occupy(found.vacant, hash, at);
     ++m_size;
     return true;
 }
@@ -50,16 +49,21 @@ EntityNames::EntityPtr EntityNames::remove(const Entity& entity) {
     if (slot == noSlot) {
         return nullptr;
     }
-    const std::uint32_t at = m_slots[slot].at;
-    unplace(slot);
+    const std::uint32_t at = entity.m_nameEntry;
+    giveUp(slot);
     EntityPtr share = std::move(m_entries[at].entity);
     --m_size;
-    // Holes at the end go at once; all of them once the last entity left.
+    // Holes at the end go at once; everything once the last entity left.
     while (!m_entries.empty() && m_entries.back().entity == nullptr) {
         m_entries.pop_back();
     }
     if (m_size == 0) {
         m_entries.clear();
+        // Paid for by the removals that gave the slots up: an index mostly given up is cleaned at once.
+        if (m_givenUp * 8 >= m_slots.size()) {
+            std::ranges::fill(m_slots, Slot{});
+            m_givenUp = 0;
+        }
     }
     return share;
 }
@@ -69,66 +73,72 @@ void EntityNames::rename(const Entity& entity, std::size_t previousHash) {
     if (slot == noSlot) {
         return;
     }
-    const std::uint32_t at = m_slots[slot].at;
-    unplace(slot);
+    const std::uint32_t at = entity.m_nameEntry;
+    giveUp(slot);
     m_entries[at].hash = entity.nameHash();
-    place(entity.nameHash(), at);
+    occupy(vacantSlot(static_cast<std::uint32_t>(entity.nameHash())), entity.nameHash(), at);
 }
 
-std::size_t EntityNames::probe(std::string_view name, std::size_t hash) const {
+EntityNames::Probe EntityNames::probe(std::string_view name, std::size_t hash) const {
     const auto low = static_cast<std::uint32_t>(hash);
+    Probe result;
     std::size_t slot = home(low);
     for (; m_slots[slot].at != free; slot = next(slot)) {
-        if (m_slots[slot].hash != low) {
+        const Slot& seen = m_slots[slot];
+        if (seen.at == gone) {
+            if (result.vacant == noSlot) {
+                result.vacant = slot;
+            }
             continue;
         }
-        const Entry& entry = m_entries[m_slots[slot].at];
-        if (entry.hash == hash && entry.entity->name() == name) {
-            break;
+        if (seen.hash != low) {
+            continue;
         }
+        const Entry& entry = m_entries[seen.at];
+        if (entry.hash == hash && entry.entity->name() == name) {
+            result.found = slot;
+            return result;
+        }
+    }
+    if (result.vacant == noSlot) {
+        result.vacant = slot;
+    }
+    return result;
+}
+
+std::size_t EntityNames::slotOf(const Entity& entity, std::size_t hash) const {
+    // The entry first: entries are met in the order they were registered, slots at random.
+    const std::size_t at = entity.m_nameEntry;
+    if (at >= m_entries.size()) {
+        return noSlot;
+    }
+    const Entry& entry = m_entries[at];
+    return entry.entity.get() == &entity && entry.hash == hash ? entity.m_nameSlot : noSlot;
+}
+
+std::size_t EntityNames::vacantSlot(std::uint32_t hash) const {
+    std::size_t slot = home(hash);
+    while (m_slots[slot].at < gone) {
+        slot = next(slot);
     }
     return slot;
 }
 
-std::size_t EntityNames::slotOf(const Entity& entity, std::size_t hash) const {
-    if (m_size == 0) {
-        return noSlot;
+void EntityNames::occupy(std::size_t slot, std::size_t hash, std::uint32_t at) {
+    if (m_slots[slot].at == gone) {
+        --m_givenUp;
     }
-    const auto low = static_cast<std::uint32_t>(hash);
-    for (std::size_t slot = home(low); m_slots[slot].at != free; slot = next(slot)) {
-        if (m_slots[slot].hash != low) {
-            continue;
-        }
-        const Entry& entry = m_entries[m_slots[slot].at];
-        if (entry.entity.get() == &entity && entry.hash == hash) {
-            return slot;
-        }
-    }
-    return noSlot;
+    m_slots[slot] = Slot{static_cast<std::uint32_t>(hash), at};
+    Entity& entity = *m_entries[at].entity;
+    entity.m_nameEntry = at;
+    entity.m_nameSlot = static_cast<std::uint32_t>(slot);
 }
 
-void EntityNames::place(std::size_t hash, std::uint32_t at) {
-    const auto low = static_cast<std::uint32_t>(hash);
-    std::size_t slot = home(low);
-    while (m_slots[slot].at != free) {
-        slot = next(slot);
-    }
-    m_slots[slot] = Slot{low, at};
-}
-
-void EntityNames::unplace(std::size_t slot) {
-    // Linear probing without tombstones: a later slot of the same run moves back into the gap unless its
-    // home lies cyclically between the gap and it.
-    std::size_t gap = slot;
-    for (std::size_t probe = next(gap); m_slots[probe].at != free; probe = next(probe)) {
-        const std::size_t wanted = home(m_slots[probe].hash);
-        const bool staysPut = gap <= probe ? gap < wanted && wanted <= probe : gap < wanted || wanted <= probe;
-        if (!staysPut) {
-            m_slots[gap] = m_slots[probe];
-            gap = probe;
-        }
-    }
-    m_slots[gap] = Slot{};
+void EntityNames::giveUp(std::size_t slot) {
+    // Marked, not closed: the slots of the entries further along the run stay where their entities know
+    // them.
+    m_slots[slot].at = gone;
+    ++m_givenUp;
 }
 
 void EntityNames::makeRoom() {
@@ -137,16 +147,22 @@ void EntityNames::makeRoom() {
         std::erase_if(m_entries, [](const Entry& entry) { return entry.entity == nullptr; });
         reindex(m_slots.size());
     }
-    if ((m_size + 1) * 4 > m_slots.size() * 3) {
-        reindex(std::max(firstSlots, m_slots.size() * 2));
+    if ((m_size + m_givenUp + 1) * 4 <= m_slots.size() * 3) {
+        return;
     }
+    // Rebuilt at the same size while the live entries leave room for an eighth of the index to be given
+    // up again before the next rebuild.
+    const bool grow = (m_size + 1) * 8 > m_slots.size() * 5;
+    reindex(grow ? std::max(firstSlots, m_slots.size() * 2) : m_slots.size());
 }
 
 void EntityNames::reindex(std::size_t slotCount) {
     m_slots.assign(slotCount, Slot{});
+    m_givenUp = 0;
     for (std::size_t at = 0; at < m_entries.size(); ++at) {
         if (m_entries[at].entity != nullptr) {
-            place(m_entries[at].hash, static_cast<std::uint32_t>(at));
+            const std::size_t hash = m_entries[at].hash;
+            occupy(vacantSlot(static_cast<std::uint32_t>(hash)), hash, static_cast<std::uint32_t>(at));
         }
     }
 }

@@ -14,7 +14,8 @@ namespace quorvent::core {
 // An entry is the name's hash and the entity; a name matches when the hashes agree and the entity's own
 // name equals it, so no name is kept twice. Entries stay side by side in the order they were registered
 // (entities made one after another are met near each other), found through a small open-addressing
-// index of their places.
+// index of their places. Each entity keeps its slot in the index, so that taking it out or renaming it
+// needs no search; a slot given up is marked, not closed, until the index is rebuilt.
 class EntityNames {
 public:
     using EntityPtr = std::shared_ptr<entity::Entity>;
@@ -52,24 +53,34 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t at = free;
     };
+    // A slot's `at` when it never held an entry since the index was built, and when its entry went.
     static constexpr std::uint32_t free = UINT32_MAX;
+    static constexpr std::uint32_t gone = UINT32_MAX - 1;
     static constexpr std::size_t noSlot = SIZE_MAX;
+    struct Probe {
+        // The slot holding the name, or noSlot.
+        std::size_t found = noSlot;
+        // Where the name would go: the first given-up slot of its run, else the free slot ending it.
+        std::size_t vacant = noSlot;
+    };
 
     std::size_t home(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
     std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
-    // The slot holding the name, else the free slot ending the name's run.
-    std::size_t probe(std::string_view name, std::size_t hash) const;
+    Probe probe(std::string_view name, std::size_t hash) const;
+    // The entity's kept slot when it leads to the entity's entry under that hash, else noSlot.
     std::size_t slotOf(const entity::Entity& entity, std::size_t hash) const;
-    void place(std::size_t hash, std::uint32_t at);
-    void unplace(std::size_t slot);
+    std::size_t vacantSlot(std::uint32_t hash) const;
+    void occupy(std::size_t slot, std::size_t hash, std::uint32_t at);
+    void giveUp(std::size_t slot);
     // Room for one more entry: holes closed when they are half of the entries, the index kept at most
-    // three quarters full.
+    // three quarters used, given-up slots included.
     void makeRoom();
     void reindex(std::size_t slotCount);
 
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots;
     std::size_t m_size = 0;
+    std::size_t m_givenUp = 0;
 };
 
 } // namespace quorvent::core

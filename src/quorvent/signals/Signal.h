@@ -37,8 +37,8 @@ public:
     // of its own; otherwise it gets one as add gives. It behaves as an added listener in every way but
     // one: without a slot it is not in slots().
     void addKept(const ListenerType& listener) {
-        if (m_slots->nonEmpty() || m_priorityBased || m_kept != nullptr) {
-            add(listener);
+        if (m_kept != nullptr || m_priorityBased || m_slots->nonEmpty()) {
+            addKeptAsSlot(listener);
             return;
         }
         m_kept = &listener;
@@ -54,16 +54,12 @@ public:
     }
 
     SlotType remove(const ListenerType& listener) {
-        // The kept listener itself is the usual case: no key to compare then.
-        if (m_kept != nullptr && (m_kept == &listener || m_kept->key() == listener.key())) {
+        // The kept listener itself is the usual case, settled inline.
+        if (m_kept == &listener) {
             m_kept = nullptr;
             return nullptr;
         }
-        SlotType slot = m_slots->find(listener);
-        if (slot) {
-            m_slots = List::filterNot(m_slots, listener);
-        }
-        return slot;
+        return removeByKey(listener);
     }
     template <class Object, class Method>
     SlotType remove(Object* object, Method method) {
@@ -92,6 +88,21 @@ public:
     }
 
 private:
+    // Registrations and removals off the usual path: out of line, so that the usual one stays small.
+    [[gnu::noinline]] void addKeptAsSlot(const ListenerType& listener) { add(listener); }
+
+    [[gnu::noinline]] SlotType removeByKey(const ListenerType& listener) {
+        if (m_kept != nullptr && m_kept->key() == listener.key()) {
+            m_kept = nullptr;
+            return nullptr;
+        }
+        SlotType slot = m_slots->find(listener);
+        if (slot) {
+            m_slots = List::filterNot(m_slots, listener);
+        }
+        return slot;
+    }
+
     void dispatchToListeners(const Args&... args) {
         const ListenerType* const kept = m_kept;
         // Most signals of entities and nodes have no slot: no share of the list to take then.

@@ -115,5 +115,59 @@ TEST(EntityNamesTest, EveryNameStaysFoundThroughMixedChanges) {
     }
 }
 
+// An entity keeps where it stands in the table that holds it: after leaving one table for another, or
+// after its entry was taken by another entity, the old place must not read as its own.
+TEST(EntityNamesTest, AnEntityIsKnownOnlyWhereItIsRegisteredNow) {
+    EntityNames first;
+    EntityNames second;
+    auto hero = std::make_shared<Entity>("hero");
+    auto guard = std::make_shared<Entity>("guard");
+    first.add(hero);
+    EXPECT_EQ(first.remove(*hero), hero);
+    first.add(guard);
+    second.add(hero);
+    EXPECT_FALSE(first.holds(*hero, hero->nameHash()));
+    EXPECT_EQ(first.remove(*hero), nullptr);
+    EXPECT_TRUE(second.holds(*hero, hero->nameHash()));
+    EXPECT_EQ(*first.find("guard"), guard);
+    EXPECT_EQ(second.remove(*hero), hero);
+    EXPECT_EQ(first.remove(*guard), guard);
+}
+
+// Rounds of the same crowd coming and going, part of it staying each time, as entities churn: slots
+// given up are taken again or rebuilt away, and every name stays found, absent ones included.
+TEST(EntityNamesTest, NamesStayFoundThroughRoundsOfArrivalsAndDepartures) {
+    for (const std::size_t staying : {std::size_t{0}, std::size_t{5}, std::size_t{300}}) {
+        EntityNames names;
+        std::vector<std::shared_ptr<Entity>> crowd;
+        for (std::size_t at = 0; at < 400; ++at) {
+            crowd.push_back(std::make_shared<Entity>("c" + std::to_string(at)));
+        }
+        for (int round = 0; round < 20; ++round) {
+            for (std::size_t at = round == 0 ? 0 : staying; at < crowd.size(); ++at) {
+                ASSERT_TRUE(names.add(crowd[at])) << "round " << round;
+            }
+            ASSERT_EQ(names.size(), crowd.size());
+            for (const auto& entity : crowd) {
+                ASSERT_TRUE(names.contains(entity->name()));
+            }
+            EXPECT_FALSE(names.contains("c400"));
+            // Every other one leaves first, so that those still there stand behind given-up slots.
+            for (const std::size_t parity : {std::size_t{1}, std::size_t{0}}) {
+                for (std::size_t at = staying; at < crowd.size(); ++at) {
+                    if (at % 2 == parity) {
+                        ASSERT_EQ(names.remove(*crowd[at]), crowd[at]) << "round " << round;
+                    }
+                }
+                for (std::size_t at = 0; at < crowd.size(); ++at) {
+                    const bool left = at >= staying && at % 2 >= parity;
+                    ASSERT_EQ(names.contains(crowd[at]->name()), !left) << "round " << round << " at " << at;
+                }
+            }
+            ASSERT_EQ(names.size(), staying);
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvent::core

@@ -15,7 +15,6 @@ namespace quorvent::core::entity {
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
-using tools::container::TextHash;
 
 std::int32_t Entity::nameCount = 0;
 
@@ -23,11 +22,12 @@ namespace {
 // Most entities hold a handful of components: room for them at the first one.
 constexpr std::size_t firstRoom = 4;
 constexpr std::string_view generatedPrefix = "entity";
+constexpr std::uint64_t generatedPrefixHash = tools::container::fnv1a(generatedPrefix);
 // "-2147483648"
 constexpr std::size_t longestCount = 11;
 } // namespace
 
-Entity::Entity(std::string_view name) : m_nameHash(TextHash{}(m_name)) {
+Entity::Entity(std::string_view name) : m_nameHash(hashName(m_name)) {
     init(name);
 }
 
@@ -42,7 +42,20 @@ Entity& Entity::init(std::string_view name) {
     char generated[generatedPrefix.size() + longestCount] = {};
     std::memcpy(generated, generatedPrefix.data(), generatedPrefix.size());
     const auto end = std::to_chars(generated + generatedPrefix.size(), generated + sizeof(generated), nameCount).ptr;
-    set_name(std::string_view(generated, static_cast<std::size_t>(end - generated)));
+    const std::string_view generatedName(generated, static_cast<std::size_t>(end - generated));
+    if (nameChanged.hasListeners()) {
+        set_name(generatedName);
+        return *this;
+    }
+    // Nobody hears: no comparison with the previous name, and only the digits hashed. A pooled entity's
+    // previous generated name mostly has as many digits: then it is written over.
+    if (m_name.size() == generatedName.size()) {
+        std::memcpy(m_name.data(), generatedName.data(), generatedName.size());
+    } else {
+        m_name.assign(generatedName);
+    }
+    const std::string_view digits = generatedName.substr(generatedPrefix.size());
+    m_nameHash = tools::container::foldedHash(tools::container::fnv1a(digits, generatedPrefixHash));
     return *this;
 }
 
@@ -50,7 +63,7 @@ const std::string& Entity::set_name(std::string_view value) {
     if (value == m_name) {
         return m_name;
     }
-    m_nameHash = TextHash{}(value);
+    m_nameHash = hashName(value);
     if (!nameChanged.hasListeners()) {
         m_name.assign(value);
         return m_name;

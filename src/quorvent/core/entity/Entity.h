@@ -4,6 +4,7 @@
 #include "quorvent/core/entity/Memberships.h"
 #include "quorvent/signals/Signal.h"
 #include "quorvent/tools/container/ClassKey.h"
+#include "quorvent/tools/container/TextHash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +43,12 @@ public:
     // Names the entity after it was taken from the pool; an empty name gives the next generated one.
     Entity& init(std::string_view name = {});
     const std::string& name() const { return m_name; }
-    // The name's hash (tools::container::TextHash), kept with it so that the engine hashes no name twice.
+    // The name's hash (hashName), kept with it so that the engine hashes no name twice.
     std::size_t nameHash() const { return m_nameHash; }
+    // Names are short: hashed in place, without the library's call.
+    static std::size_t hashName(std::string_view name) {
+        return tools::container::foldedHash(tools::container::fnv1a(name));
+    }
     // Stores the value as it is, the empty string included.
     const std::string& set_name(std::string_view value);
 
@@ -122,6 +127,7 @@ public:
 
 private:
     friend class quorvent::core::Engine;
+    friend class quorvent::core::EntityNames;
 
     template <class C>
     static std::shared_ptr<void> atRuntimeClass(std::shared_ptr<C>&& component) {
@@ -156,6 +162,10 @@ private:
     // entity's next life out of the pool.
     std::vector<Stored> m_components;
     Engine* m_engine = nullptr;
+    // Where the entity stands in its engine's names (the entry, in registration order, and the index's
+    // slot), so that leaving and renaming search nothing.
+    std::uint32_t m_nameEntry = UINT32_MAX;
+    std::uint32_t m_nameSlot = UINT32_MAX;
     Memberships m_memberships;
     struct Leaving {
         ClassKey type;

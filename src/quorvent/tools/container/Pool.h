@@ -48,12 +48,12 @@ public:
 
     // Calls the object's own release(), then keeps it. Null: nothing.
     template <Releasable T>
-    static void release(const std::shared_ptr<T>& releasable) {
+    static void release(std::shared_ptr<T> releasable) {
         if (releasable == nullptr) {
             return;
         }
         releasable->release();
-        keep(std::shared_ptr<T>(releasable));
+        keep(std::move(releasable));
     }
 
     // Keeps the object as it is, calling nothing on it: for classes without release() and for objects
@@ -101,11 +101,12 @@ private:
         if constexpr (std::is_polymorphic_v<T>) {
             address = dynamic_cast<void*>(object.get());
             if (typeid(*object) != typeid(T)) {
-                getPool(ClassKey(typeid(*object))).push_back(std::shared_ptr<void>(std::move(object), address));
+                getPool(ClassKey(typeid(*object))).emplace_back(std::move(object), address);
                 return;
             }
         }
-        stockOf<T>().push_back(std::shared_ptr<void>(std::move(object), address));
+        // Made in place: no passing share to move and drop.
+        stockOf<T>().emplace_back(std::move(object), address);
     }
 
     // The stock of exactly class T. Asked on every get and release, so each class keeps where its stock

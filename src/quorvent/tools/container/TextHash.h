@@ -19,7 +19,7 @@ struct TextHash {
 // FNV-1a over the text, going on from `hash` (so that several texts hash as one). Ids and keys are short: hashed
 // in place this costs less than the library's call. Fold the result with foldedHash for a table's index.
 constexpr std::uint64_t fnvStart = 14695981039346656037ULL;
-inline std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = fnvStart) {
+constexpr std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = fnvStart) {
     for (const char c : text) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }

@@ -65,6 +65,21 @@ TEST(EntityNameTest, EmptyNamesTakeTheNextGeneratedNumber) {
     EXPECT_EQ(generatedNumber(second), generatedNumber(first) + 3);
 }
 
+// A generated name is written over the previous one, hashed from its digits on: whatever the previous
+// name's length, the name is whole and its kept hash is the name's own.
+TEST(EntityNameTest, AGeneratedNameKeepsItsHashInStepWhateverItReplaces) {
+    for (const std::string previous : {"", "h", "entity", "a name longer than any generated one"}) {
+        auto pooled = std::make_shared<Entity>(previous);
+        pooled->init();
+        const int number = generatedNumber(*pooled);
+        EXPECT_EQ(pooled->name(), "entity" + std::to_string(number)) << previous;
+        EXPECT_EQ(pooled->nameHash(), Entity::hashName(pooled->name())) << previous;
+        pooled->init();
+        EXPECT_EQ(pooled->name(), "entity" + std::to_string(number + 1)) << previous;
+        EXPECT_EQ(pooled->nameHash(), Entity::hashName(pooled->name())) << previous;
+    }
+}
+
 TEST(EntityNameTest, APooledEntityNamedByInitStillUsedUpOneNumber) {
     Entity before;
     auto pooled = std::make_shared<Entity>();
