@@ -11,10 +11,15 @@
 #include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::PermissionStatus;
@@ -117,9 +122,36 @@ TEST_F(GeolocationQuestionTest, TheAnswerComesBetweenFrames) {
     EXPECT_EQ(heard, (std::vector<std::string>{"permission refused", "Geolocation.Muted"}));
 }
 
+// True while one of glib's worker pool threads runs in this process (not its spawner).
+bool glibPoolThreadRuns() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "pool" || (name.starts_with("pool-") && name != "pool-spawner")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bus probe runs in glib's worker threads, which idle on for a while once done. A later test that forks
+// would copy their memory without them, and the sanitizer's leak check in the child would count it lost:
+// they are stopped as soon as they idle (within a second or so).
+struct GlibWorkersStopped {
+    ~GlibWorkersStopped() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (glibPoolThreadRuns() && std::chrono::steady_clock::now() < deadline) {
+            g_thread_pool_stop_unused_threads();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
 // A desktop without a location service on its system bus: location is not supported, and saying so takes
 // no more than the probe's bound.
 TEST(GeoClueLocationTest, WithoutALocationServiceLocationIsNotSupported) {
+    const GlibWorkersStopped workersStopped;
     testsupport::TempHome home;
     testsupport::ScopedEnvironment environment;
     environment.set("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (home.home() / "no-bus").string());
