@@ -76,21 +76,19 @@ private:
         if (entity.memberships().find(m_family) != nullptr) {
             return;
         }
-        for (const auto& field : m_description.fields()) {
-            if (!field.optional && !entity.has(field.componentClass)) {
-                return;
-            }
-        }
+        // Matching and filling are one pass over the entity's components; a node filled in part goes
+        // straight back, to be filled over by the next match.
         NodeT& node = m_nodePool.get();
         if (!fill(node, entity)) {
-            m_nodePool.dispose(node);
+            m_nodePool.putBack(node);
             return;
         }
         node.entity = &entity;
         m_nodeList.add(node);
     }
 
-    // Sets every field, since a recycled node still holds its last entity's components.
+    // Sets every field, since a recycled node still holds its last entity's components; false at the
+    // first required component missing or of the wrong class.
     bool fill(NodeT& node, const entity::Entity& entity) {
         for (const auto& field : m_description.fields()) {
             const auto* component = entity.find(field.componentClass);
@@ -107,7 +105,7 @@ private:
 
     // `leaving`: the class of the component the entity just dropped; none when the entity leaves its engine.
     void removeIfMatch(entity::Entity& entity, std::optional<ClassKey> leaving) {
-        const auto* membership = entity.memberships().find(m_family);
+        auto* membership = entity.memberships().find(m_family);
         if (m_updating && (membership != nullptr || entity.memberships().left(m_family))) {
             park(entity, leaving);
         }
@@ -116,7 +114,7 @@ private:
         }
         NodeT& node = *static_cast<NodeT*>(membership->node);
         // Ends the membership too.
-        m_nodeList.remove(node);
+        m_nodeList.removeMember(node, *membership);
         if (m_updating) {
             m_nodePool.cache(node);
             // Once an update: asking again would search the signal's listeners on every removal.

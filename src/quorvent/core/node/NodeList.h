@@ -58,6 +58,14 @@ public:
         nodeRemoved.dispatch(&node);
     }
 
+    // For a family's list: removes the node of the entity's membership the family just found, and ends it.
+    void removeMember(NodeT& node, entity::Memberships::Membership& membership) {
+        unlink(node);
+        entity::Memberships::end(membership);
+        leavePlace(membership.place);
+        nodeRemoved.dispatch(&node);
+    }
+
     // Calls the function with every node, head to tail. A node that leaves before the walk reaches it
     // is skipped, nodes added meanwhile are reached, and after a sort the walk goes on from the same
     // position in the new order.
@@ -257,9 +265,12 @@ private:
 
     void forget(NodeT& node) {
         const std::size_t place = takePlace(node);
-        if (place == tools::container::PlaceTable::npos) {
-            return;
+        if (place != tools::container::PlaceTable::npos) {
+            leavePlace(place);
         }
+    }
+
+    void leavePlace(std::size_t place) {
         m_order[place] = nullptr;
         ++m_holes;
         if (m_walks == 0 && m_holes * 4 > m_order.size() * 3) {

@@ -40,6 +40,9 @@ public:
         makeFree(node);
     }
 
+    // Frees a node just taken by get and not handed on, as it is: get's next caller sets every field.
+    void putBack(NodeT& node) { makeFree(node); }
+
     // Keeps the node aside as it is; only its previous link changes.
     void cache(NodeT& node) {
         node.previous = m_cacheTail;

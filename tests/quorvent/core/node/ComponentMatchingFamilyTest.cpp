@@ -169,6 +169,29 @@ TEST(ComponentMatchingFamilyTest, ARequiredCastRefusesAComponentOfTheWrongClassA
     EXPECT_EQ(feed.list().head()->entity, other.get());
 }
 
+TEST(ComponentMatchingFamilyTest, AnEntityLackingALaterRequiredComponentLeavesNoTraceOnTheNextMatch) {
+    Feed<MoveNode> feed;
+    auto half = feed.entity("half");
+    half->add(std::make_shared<Position>());
+    feed.family.newEntity(*half);
+    EXPECT_TRUE(feed.list().empty());
+
+    auto whole = feed.entity("whole");
+    auto position = std::make_shared<Position>();
+    auto velocity = std::make_shared<Velocity>();
+    whole->add(position).add(velocity);
+    feed.family.newEntity(*whole);
+    ASSERT_NE(feed.list().head(), nullptr);
+    EXPECT_EQ(feed.list().head()->entity, whole.get());
+    EXPECT_EQ(feed.list().head()->position, position.get());
+    EXPECT_EQ(feed.list().head()->velocity, velocity.get());
+
+    half->add(std::make_shared<Velocity>());
+    ASSERT_NE(feed.list().tail(), feed.list().head());
+    EXPECT_EQ(feed.list().tail()->entity, half.get());
+    EXPECT_EQ(feed.events, (std::vector<std::string>{"added whole", "added half"}));
+}
+
 TEST(ComponentMatchingFamilyTest, AnOptionalCastOfTheWrongClassLeavesTheFieldNull) {
     Feed<MaybeCompoNode> feed;
     auto hero = feed.entity("hero");
