@@ -1,5 +1,7 @@
 #include "platform/net/CurlTransfer.h"
 
+#include "platform/net/CurlLibrary.h"
+
 #include <algorithm>
 #include <cctype>
 #include <new>
@@ -9,65 +11,59 @@
 namespace platform::net {
 
 namespace {
-bool startsWithScheme(std::string_view address, std::string_view scheme) {
+bool startsWithHttps(std::string_view address) {
+    constexpr std::string_view scheme = "https:";
     return address.size() >= scheme.size() &&
            std::equal(scheme.begin(), scheme.end(), address.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
-
-bool startsWithHttps(std::string_view address) {
-    return startsWithScheme(address, "https:");
-}
-
-bool startsWithFile(std::string_view address) {
-    return startsWithScheme(address, "file:");
-}
 } // namespace
-
-bool CurlTransfer::refusedStatus(int32_t status) {
-    return status != 0 && (status < 200 || status > 299);
-}
 
 std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLRequest& request, const std::string& address,
                                                   std::uint64_t maxBytes, ProgressHandler onProgress,
                                                   FinishHandler onFinish, std::string& error) {
-    static const bool globalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    const CurlLibrary* curl = CurlLibrary::get();
+    if (curl == nullptr) {
+        error = "no libcurl: " + CurlLibrary::error();
+        return nullptr;
+    }
+    static const bool globalReady = curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalReady) {
         error = "libcurl could not be initialised";
         return nullptr;
     }
     std::unique_ptr<CurlTransfer> transfer(
-        new CurlTransfer(loop, maxBytes, std::move(onProgress), std::move(onFinish)));
+        new CurlTransfer(*curl, loop, maxBytes, std::move(onProgress), std::move(onFinish)));
     if (!transfer->configure(request, address, error)) {
         return nullptr;
     }
     transfer->m_frameListener = loop.addEnterFrame([raw = transfer.get()] { raw->poll(); });
-    // A file of this machine is read whole by the first poll: doing that now delivers its end in the
-    // next gap instead of the one after the next frame's poll.
-    if (startsWithFile(address)) {
-        transfer->poll();
-    }
     return transfer;
 }
 
-CurlTransfer::CurlTransfer(MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress, FinishHandler onFinish)
-    : m_loop(loop), m_onProgress(std::move(onProgress)), m_onFinish(std::move(onFinish)), m_maxBytes(maxBytes) {}
+CurlTransfer::CurlTransfer(const CurlLibrary& curl, MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress,
+                           FinishHandler onFinish)
+    : m_curl(curl),
+      m_loop(loop),
+      m_onProgress(std::move(onProgress)),
+      m_onFinish(std::move(onFinish)),
+      m_maxBytes(maxBytes) {}
 
 CurlTransfer::~CurlTransfer() {
     if (m_frameListener) {
         m_loop.removeEnterFrame(*m_frameListener);
     }
     if (m_multi != nullptr && m_easy != nullptr) {
-        curl_multi_remove_handle(m_multi, m_easy);
+        m_curl.multi_remove_handle(m_multi, m_easy);
     }
-    curl_easy_cleanup(m_easy);
-    curl_multi_cleanup(m_multi);
-    curl_slist_free_all(m_headers);
+    m_curl.easy_cleanup(m_easy);
+    m_curl.multi_cleanup(m_multi);
+    m_curl.slist_free_all(m_headers);
 }
 
 bool CurlTransfer::configure(const URLRequest& request, const std::string& address, std::string& error) {
-    m_multi = curl_multi_init();
-    m_easy = curl_easy_init();
+    m_multi = m_curl.multi_init();
+    m_easy = m_curl.easy_init();
     if (m_multi == nullptr || m_easy == nullptr) {
         error = "libcurl could not start a transfer";
         return false;
@@ -75,7 +71,7 @@ bool CurlTransfer::configure(const URLRequest& request, const std::string& addre
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK) {
-            code = curl_easy_setopt(m_easy, option, value);
+            code = m_curl.easy_setopt(m_easy, option, value);
         }
     };
     set(CURLOPT_ERRORBUFFER, m_errorText);
@@ -93,21 +89,17 @@ bool CurlTransfer::configure(const URLRequest& request, const std::string& addre
     set(CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     if (request.method == URLRequestMethod::post) {
-        if (request.contentType.find_first_of("\r\n") != std::string::npos) {
-            error = "content type refused";
-            return false;
-        }
-        m_headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
+        m_headers = m_curl.slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
         set(CURLOPT_HTTPHEADER, m_headers);
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.data.size()));
         set(CURLOPT_COPYPOSTFIELDS, request.data.c_str());
     }
     if (code != CURLE_OK) {
-        error = curl_easy_strerror(code);
+        error = m_curl.easy_strerror(code);
         return false;
     }
-    if (CURLMcode added = curl_multi_add_handle(m_multi, m_easy); added != CURLM_OK) {
-        error = curl_multi_strerror(added);
+    if (CURLMcode added = m_curl.multi_add_handle(m_multi, m_easy); added != CURLM_OK) {
+        error = m_curl.multi_strerror(added);
         return false;
     }
     return true;
@@ -115,21 +107,16 @@ bool CurlTransfer::configure(const URLRequest& request, const std::string& addre
 
 void CurlTransfer::poll() {
     int running = 0;
-    CURLMcode performed = curl_multi_perform(m_multi, &running);
+    CURLMcode performed = m_curl.multi_perform(m_multi, &running);
     reportProgress();
     std::optional<Outcome> outcome;
     if (performed != CURLM_OK) {
-        outcome = Outcome{CURLE_FAILED_INIT, 0, curl_multi_strerror(performed)};
+        outcome.emplace().failure = m_curl.easy_strerror(CURLE_FAILED_INIT);
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg* message = m_curl.multi_info_read(m_multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
-            CURLcode code = message->data.result;
-            outcome = Outcome{code, responseStatus(),
-                              code == CURLE_OK         ? std::string()
-                              : m_errorText[0] != '\0' ? std::string(m_errorText)
-                                                       : std::string(curl_easy_strerror(code)),
-                              m_overCap || code == CURLE_FILESIZE_EXCEEDED};
+            outcome = outcomeOf(message->data.result);
         }
     }
     if (!outcome) {
@@ -142,19 +129,34 @@ void CurlTransfer::poll() {
     onFinish(*outcome);
 }
 
+CurlTransfer::Outcome CurlTransfer::outcomeOf(CURLcode code) const {
+    Outcome outcome;
+    outcome.status = responseStatus();
+    outcome.overCap = m_overCap || code == CURLE_FILESIZE_EXCEEDED;
+    // The address itself was checked, so a protocol refused is a redirect elsewhere: libcurl's own text
+    // says where. Any other failure is told by its code's text, which names no host or port.
+    outcome.refusedRedirect = code == CURLE_UNSUPPORTED_PROTOCOL;
+    if (outcome.refusedRedirect && m_errorText[0] != '\0') {
+        outcome.failure = m_errorText;
+    } else if (code != CURLE_OK) {
+        outcome.failure = m_curl.easy_strerror(code);
+    }
+    return outcome;
+}
+
 void CurlTransfer::reportProgress() {
     if (m_body.size() == m_reported) {
         return;
     }
     m_reported = m_body.size();
     curl_off_t length = -1;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    m_curl.easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     m_onProgress(static_cast<double>(m_reported), length > 0 ? static_cast<double>(length) : 0.0);
 }
 
 int32_t CurlTransfer::responseStatus() const {
     long status = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    m_curl.easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int32_t>(status);
 }
 

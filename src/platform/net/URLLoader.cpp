@@ -5,7 +5,8 @@
 #include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/net/AddressForText.h"
-#include "platform/net/ApplicationFileAddress.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/FileTransfer.h"
 
 #include <fmt/format.h>
 
@@ -56,16 +57,21 @@ void URLLoader::load(const URLRequest& request) {
     m_maxBytes = maxBytes;
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
-    auto address = transferAddress(request.url);
-    if (!address) {
+    const std::string_view url = request.url;
+    const auto scheme = schemeOf(url);
+    if (!scheme || *scheme == "file") {
+        const auto path = scheme ? applicationFilePath(url) : filePath(url.substr(0, url.find_first_of("?#")));
+        if (path && acceptsHeaders(request)) {
+            startFile(*path);
+        }
         return;
     }
-    std::string error;
-    m_transfer = CurlTransfer::start(
-        m_loop, request, *address, m_maxBytes, [this](double loaded, double total) { onProgress(loaded, total); },
-        [this](const CurlTransfer::Outcome& outcome) { onFinish(outcome); }, error);
-    if (!m_transfer) {
-        postIOError(events::IOErrorEvent::transferFailed, std::move(error), 0);
+    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), *scheme) == allowedSchemes.end()) {
+        postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", *scheme));
+        return;
+    }
+    if (acceptsHeaders(request)) {
+        startWeb(request);
     }
 }
 
@@ -74,22 +80,32 @@ void URLLoader::close() {
     m_transfer.reset();
 }
 
-std::optional<std::string> URLLoader::transferAddress(std::string_view url) {
-    auto scheme = schemeOf(url);
-    if (!scheme) {
-        return fileAddress(url.substr(0, url.find_first_of("?#")));
+bool URLLoader::acceptsHeaders(const URLRequest& request) {
+    if (request.method == URLRequestMethod::post && request.contentType.find_first_of("\r\n") != std::string::npos) {
+        postIOError(events::IOErrorEvent::transferFailed, "content type refused", 0);
+        return false;
     }
-    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), *scheme) == allowedSchemes.end()) {
-        postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", *scheme));
-        return std::nullopt;
-    }
-    if (*scheme == "file") {
-        return applicationFileAddress(url);
-    }
-    return std::string(url);
+    return true;
 }
 
-std::optional<std::string> URLLoader::applicationFileAddress(std::string_view url) {
+// A file is read by the load itself: its end comes in the next gap, not after a poll in the next frame.
+void URLLoader::startFile(const std::filesystem::path& path) {
+    m_transfer = FileTransfer::start(
+        path, m_maxBytes, [this](double loaded, double total) { onProgress(loaded, total); },
+        [this](const Transfer::Outcome& outcome) { onFinish(outcome); });
+}
+
+void URLLoader::startWeb(const URLRequest& request) {
+    std::string error;
+    m_transfer = CurlTransfer::start(
+        m_loop, request, request.url, m_maxBytes, [this](double loaded, double total) { onProgress(loaded, total); },
+        [this](const Transfer::Outcome& outcome) { onFinish(outcome); }, error);
+    if (!m_transfer) {
+        postIOError(events::IOErrorEvent::transferFailed, std::move(error), 0);
+    }
+}
+
+std::optional<std::filesystem::path> URLLoader::applicationFilePath(std::string_view url) {
     // "file:///path" or "file://localhost/path": any other host, or none, is no file of this machine.
     constexpr std::string_view localHost = "localhost";
     auto path = url.substr(url.find(':') + 1);
@@ -113,10 +129,10 @@ std::optional<std::string> URLLoader::applicationFileAddress(std::string_view ur
         postSecurityError("address refused: the file lies outside the application folder");
         return std::nullopt;
     }
-    return fileAddress(relative.generic_string());
+    return filePath(relative.generic_string());
 }
 
-std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
+std::optional<std::filesystem::path> URLLoader::filePath(std::string_view relative) {
     auto folder = Folders::application();
     if (folder.empty()) {
         postIOError(events::IOErrorEvent::transferFailed, "no application folder for a relative address", 0);
@@ -135,7 +151,7 @@ std::optional<std::string> URLLoader::fileAddress(std::string_view relative) {
                     ecma::formatText("{} is not a file", ecma::inQuotes(std::string(relative))), 0);
         return std::nullopt;
     }
-    return "file://" + ApplicationFileAddress::encodedPath(path->string());
+    return path;
 }
 
 void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
@@ -146,7 +162,7 @@ void URLLoader::onProgress(double bytesLoaded, double bytesTotal) {
     });
 }
 
-void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
+void URLLoader::onFinish(const Transfer::Outcome& outcome) {
     if (outcome.status != 0) {
         m_poster.postInGap(
             [this, status = outcome.status] { notify(listeners.httpStatus, events::HTTPStatusEvent{status}); });
@@ -156,14 +172,12 @@ void URLLoader::onFinish(const CurlTransfer::Outcome& outcome) {
                     ecma::formatText("download of {} refused: larger than the cap of {} bytes",
                                      ecma::inQuotes(addressForText(m_url)), static_cast<double>(m_maxBytes)),
                     outcome.status);
-    } else if (outcome.code == CURLE_UNSUPPORTED_PROTOCOL) {
-        // The address itself was checked, so this is a redirect elsewhere.
-        postSecurityError(fmt::format("address refused: {}", outcome.error));
-    } else if (CurlTransfer::refusedStatus(outcome.status)) {
+    } else if (outcome.refusedRedirect) {
+        postSecurityError(fmt::format("address refused: {}", outcome.failure));
+    } else if (Transfer::refusedStatus(outcome.status)) {
         postIOError(events::IOErrorEvent::httpStatus, fmt::format("HTTP status {}", outcome.status), outcome.status);
-    } else if (outcome.code != CURLE_OK) {
-        // libcurl's own text names the host and port it tried: the code's text says what failed.
-        postIOError(events::IOErrorEvent::transferFailed, curl_easy_strerror(outcome.code), outcome.status);
+    } else if (!outcome.failure.empty()) {
+        postIOError(events::IOErrorEvent::transferFailed, outcome.failure, outcome.status);
     } else {
         m_poster.postInGap([this] { complete(); });
     }

@@ -6,11 +6,12 @@
 #include "platform/events/IOErrorEvent.h"
 #include "platform/events/ProgressEvent.h"
 #include "platform/events/SecurityErrorEvent.h"
-#include "platform/net/CurlTransfer.h"
+#include "platform/net/Transfer.h"
 #include "platform/net/URLLoaderDataFormat.h"
 #include "platform/net/URLRequest.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ namespace platform::net {
 // answered, then exactly one of complete, ioError (no connection, cut short, larger than `maxBytes`, a status
 // other than 2xx...) or securityError (an address that is not allowed, a file outside the application
 // folder). A load made from a callback of a gap whose answer is ready at once (a file, an address refused)
-// answers in that same gap (MainLoop::postInGap). A listener may destroy its loader.
+// answers in that same gap (MainLoop::postInGap). A listener may destroy its loader. Files are read directly;
+// libcurl is loaded for the first web address.
 class URLLoader {
 public:
     struct Listeners {
@@ -63,11 +65,13 @@ public:
     double bytesTotal() const;
 
 private:
-    std::optional<std::string> transferAddress(std::string_view url);
-    std::optional<std::string> fileAddress(std::string_view relative);
-    std::optional<std::string> applicationFileAddress(std::string_view url);
+    bool acceptsHeaders(const URLRequest& request);
+    void startFile(const std::filesystem::path& path);
+    void startWeb(const URLRequest& request);
+    std::optional<std::filesystem::path> applicationFilePath(std::string_view url);
+    std::optional<std::filesystem::path> filePath(std::string_view relative);
     void onProgress(double bytesLoaded, double bytesTotal);
-    void onFinish(const CurlTransfer::Outcome& outcome);
+    void onFinish(const Transfer::Outcome& outcome);
     void complete();
     void postIOError(int32_t errorID, std::string text, int32_t status);
     void postSecurityError(std::string text);
@@ -75,7 +79,7 @@ private:
     MainLoop& m_loop;
     // Cancelled by close(), so by every load too: events of an older load are skipped.
     GuardedPoster m_poster;
-    std::unique_ptr<CurlTransfer> m_transfer;
+    std::unique_ptr<Transfer> m_transfer;
     URLLoaderDataFormat m_format = URLLoaderDataFormat::text;
     std::string m_url;
     std::uint64_t m_maxBytes = defaultMaxBytes;

@@ -399,6 +399,43 @@ TEST_F(URLLoaderTest, AFileEndsInTheGapRightAfterItsLoad) {
     EXPECT_EQ(loader.text(), "data");
 }
 
+// What each kind of file read delivers, in order, with the texts the logs show.
+TEST_F(URLLoaderTest, AFileReadEndsWithTheEventsAndTextsOfItsKind) {
+    Folders::setApplication(temporaryFolder());
+    writeFile(temporaryFolder() / "res" / "empty.txt", "");
+    writeFile(temporaryFolder() / "res" / "five.txt", "12345");
+    writeFile(temporaryFolder() / "res" / "six.txt", "123456");
+    struct Case {
+        std::string address;
+        std::vector<std::string> order;
+        std::string text;
+        std::vector<double> progress;
+    };
+    loader.maxBytes = 5;
+    for (const Case& c :
+         {Case{"res/empty.txt", {"complete"}, "", {}}, Case{"res/five.txt", {"progress", "complete"}, "12345", {5, 5}},
+          Case{"res/six.txt", {"ioError"}, "download of \"res/six.txt\" refused: larger than the cap of 5 bytes", {}},
+          Case{"res/none.txt", {"ioError"}, "Couldn't read a file:// file", {}}}) {
+        SCOPED_TRACE(c.address);
+        record = {};
+        loadToEnd(c.address);
+        EXPECT_EQ(record.order, c.order);
+        std::vector<double> progress;
+        for (const auto& event : record.progress) {
+            progress.insert(progress.end(), {event.bytesLoaded, event.bytesTotal});
+        }
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_TRUE(record.statuses.empty());
+        if (record.ioErrors.empty()) {
+            EXPECT_EQ(loader.text(), c.text);
+        } else {
+            EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
+            EXPECT_EQ(record.ioErrors[0].status, 0);
+            EXPECT_EQ(record.ioErrors[0].text, c.text);
+        }
+    }
+}
+
 // A list of files read one after another, each load made by the end of the one before: all in one gap.
 TEST_F(URLLoaderTest, AFileLoadedFromAGapEndsInThatGap) {
     Folders::setApplication(temporaryFolder());
