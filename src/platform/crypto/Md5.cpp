@@ -1,13 +1,34 @@
 #include "platform/crypto/Md5.h"
 
-#include <openssl/evp.h>
+#include "platform/Diagnostics.h"
+#include "platform/crypto/CryptoLibrary.h"
+
+#include <utility>
 
 namespace platform::crypto {
 
+namespace {
+// The library, or null, told once: a hash has no error of its own for its callers to log.
+const CryptoLibrary* library() {
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (crypto == nullptr) {
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            Diagnostics::write("error", "no MD5: " + CryptoLibrary::error(), "crypto");
+        }
+    }
+    return crypto;
+}
+} // namespace
+
 std::optional<std::string> Md5::hexDigest(std::span<const std::uint8_t> bytes) {
+    const CryptoLibrary* crypto = library();
+    if (crypto == nullptr) {
+        return std::nullopt;
+    }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+    if (crypto->Digest(bytes.data(), bytes.size(), digest, &length, crypto->md5(), nullptr) != 1) {
         return std::nullopt;
     }
     static constexpr char digits[] = "0123456789abcdef";

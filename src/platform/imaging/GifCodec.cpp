@@ -1,8 +1,7 @@
 #include "platform/imaging/GifCodec.h"
 
 #include "platform/display/BitmapData.h"
-
-#include <gif_lib.h>
+#include "platform/imaging/GifLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -29,30 +28,31 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
 }
 
 struct GifCloser {
+    const GifLibrary* library;
     void operator()(GifFileType* gif) const {
         int ignored = 0;
-        DGifCloseFile(gif, &ignored);
+        library->CloseFile(gif, &ignored);
     }
 };
 using GifPointer = std::unique_ptr<GifFileType, GifCloser>;
 
-std::string reason(const GifFileType* gif) {
-    const char* text = GifErrorString(gif->Error);
+std::string reason(const GifLibrary& giflib, const GifFileType* gif) {
+    const char* text = giflib.ErrorString(gif->Error);
     return text ? text : "unreadable GIF";
 }
 
 // The transparent colour index of a graphic control block, or none; other extension blocks are skipped.
-bool readExtension(GifFileType* gif, std::optional<int>& transparentIndex) {
+bool readExtension(const GifLibrary& giflib, GifFileType* gif, std::optional<int>& transparentIndex) {
     int code = 0;
     GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+    if (giflib.GetExtension(gif, &code, &block) == GIF_ERROR) {
         return false;
     }
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
         transparentIndex = (block[1] & 0x01) != 0 ? std::optional<int>(block[4]) : std::nullopt;
     }
     while (block != nullptr) {
-        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+        if (giflib.GetExtensionNext(gif, &block) == GIF_ERROR) {
             return false;
         }
     }
@@ -79,7 +79,8 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return rows;
 }
 
-bool readImage(GifFileType* gif, std::optional<int> transparentIndex, display::BitmapData& canvas, std::string& error) {
+bool readImage(const GifLibrary& giflib, GifFileType* gif, std::optional<int> transparentIndex,
+               display::BitmapData& canvas, std::string& error) {
     const GifImageDesc& image = gif->Image;
     const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
     if (colours == nullptr) {
@@ -94,8 +95,8 @@ bool readImage(GifFileType* gif, std::optional<int> transparentIndex, display::B
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
     const std::span<std::uint32_t> pixels = canvas.pixels();
     for (int y : rowOrder(image.Height, image.Interlace)) {
-        if (DGifGetLine(gif, line.data(), image.Width) == GIF_ERROR) {
-            error = reason(gif);
+        if (giflib.GetLine(gif, line.data(), image.Width) == GIF_ERROR) {
+            error = reason(giflib, gif);
             return false;
         }
         const int canvasY = image.Top + y;
@@ -119,19 +120,24 @@ bool readImage(GifFileType* gif, std::optional<int> transparentIndex, display::B
 } // namespace
 
 std::shared_ptr<display::BitmapData> GifCodec::decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    const GifLibrary* giflib = GifLibrary::get();
+    if (giflib == nullptr) {
+        error = "no GIF decoder: " + GifLibrary::error();
+        return nullptr;
+    }
     Reader reader{bytes};
     int openError = 0;
-    GifPointer gif(DGifOpen(&reader, readFromMemory, &openError));
+    GifPointer gif(giflib->Open(&reader, readFromMemory, &openError), GifCloser{giflib});
     if (!gif) {
-        const char* text = GifErrorString(openError);
+        const char* text = giflib->ErrorString(openError);
         error = text ? text : "not a GIF";
         return nullptr;
     }
     std::optional<int> transparentIndex;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
-            error = reason(gif.get());
+        if (giflib->GetRecordType(gif.get(), &record) == GIF_ERROR) {
+            error = reason(*giflib, gif.get());
             return nullptr;
         }
         if (record == TERMINATE_RECORD_TYPE) {
@@ -139,8 +145,8 @@ std::shared_ptr<display::BitmapData> GifCodec::decode(std::span<const std::uint8
             return nullptr;
         }
         if (record == EXTENSION_RECORD_TYPE) {
-            if (!readExtension(gif.get(), transparentIndex)) {
-                error = reason(gif.get());
+            if (!readExtension(*giflib, gif.get(), transparentIndex)) {
+                error = reason(*giflib, gif.get());
                 return nullptr;
             }
             continue;
@@ -148,8 +154,8 @@ std::shared_ptr<display::BitmapData> GifCodec::decode(std::span<const std::uint8
         if (record != IMAGE_DESC_RECORD_TYPE) {
             continue;
         }
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-            error = reason(gif.get());
+        if (giflib->GetImageDesc(gif.get()) == GIF_ERROR) {
+            error = reason(*giflib, gif.get());
             return nullptr;
         }
         auto canvas = display::BitmapData::create(gif->SWidth, gif->SHeight, true, 0u);
@@ -157,7 +163,7 @@ std::shared_ptr<display::BitmapData> GifCodec::decode(std::span<const std::uint8
             error = "GIF screen of unusable size";
             return nullptr;
         }
-        if (!readImage(gif.get(), transparentIndex, *canvas, error)) {
+        if (!readImage(*giflib, gif.get(), transparentIndex, *canvas, error)) {
             return nullptr;
         }
         return canvas;

@@ -1,8 +1,7 @@
 #include "platform/imaging/JpegCodec.h"
 
 #include "platform/display/BitmapData.h"
-
-#include <turbojpeg.h>
+#include "platform/imaging/TurboJpegLibrary.h"
 
 #include <bit>
 #include <climits>
@@ -15,7 +14,8 @@ namespace {
 constexpr int nativeFormat = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
 
 struct HandleCloser {
-    void operator()(void* handle) const { tjDestroy(handle); }
+    const TurboJpegLibrary* library;
+    void operator()(void* handle) const { library->Destroy(handle); }
 };
 
 } // namespace
@@ -25,18 +25,23 @@ std::shared_ptr<display::BitmapData> JpegCodec::decode(std::span<const std::uint
         error = "no JPEG data";
         return nullptr;
     }
-    std::unique_ptr<void, HandleCloser> handle(tjInitDecompress());
+    const TurboJpegLibrary* tj = TurboJpegLibrary::get();
+    if (tj == nullptr) {
+        error = "no JPEG decoder: " + TurboJpegLibrary::error();
+        return nullptr;
+    }
+    std::unique_ptr<void, HandleCloser> handle(tj->InitDecompress(), HandleCloser{tj});
     if (!handle) {
-        error = tjGetErrorStr2(nullptr);
+        error = tj->GetErrorStr2(nullptr);
         return nullptr;
     }
     int width = 0;
     int height = 0;
     int subsampling = 0;
     int colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace) !=
+    if (tj->DecompressHeader3(handle.get(), bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace) !=
         0) {
-        error = tjGetErrorStr2(handle.get());
+        error = tj->GetErrorStr2(handle.get());
         return nullptr;
     }
     auto bitmap = display::BitmapData::create(width, height, false, 0xFF000000u);
@@ -46,10 +51,10 @@ std::shared_ptr<display::BitmapData> JpegCodec::decode(std::span<const std::uint
     }
     auto* pixels = reinterpret_cast<unsigned char*>(bitmap->pixels().data());
     // Progressive files with thousands of scans take minutes to decode; no real image has that many.
-    if (tjDecompress2(handle.get(), bytes.data(), bytes.size(), pixels, width, width * 4, height, nativeFormat,
-                      TJFLAG_LIMITSCANS) != 0 &&
-        tjGetErrorCode(handle.get()) != TJERR_WARNING) {
-        error = tjGetErrorStr2(handle.get());
+    if (tj->Decompress2(handle.get(), bytes.data(), bytes.size(), pixels, width, width * 4, height, nativeFormat,
+                        TJFLAG_LIMITSCANS) != 0 &&
+        tj->GetErrorCode(handle.get()) != TJERR_WARNING) {
+        error = tj->GetErrorStr2(handle.get());
         return nullptr;
     }
     return bitmap;
