@@ -1,6 +1,7 @@
 // The game program itself, run headless as CI runs it.
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "support/GameProcess.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,35 @@ TEST(HeadlessGame, AStageWiderThanTheSceneIsLetterboxedInBlack) {
         }
     }
     EXPECT_EQ(white, 0);
+}
+
+// The shared objects a process has mapped, by file name.
+std::set<std::string> librariesOf(pid_t process) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (const auto slash = line.rfind('/');
+            slash != std::string::npos && line.find(".so", slash) != std::string::npos) {
+            libraries.insert(line.substr(slash + 1));
+        }
+    }
+    return libraries;
+}
+
+// Libraries that only some runs need are loaded when first used: a headless start from the local sample world
+// plays without any of them.
+TEST(HeadlessGame, AStartFromLocalContentPlaysWithoutTheLibrariesOnlySomeRunsNeed) {
+    testsupport::TempHome home;
+    testsupport::GameProcess game({"--headless", "--frames", "100000"}, home.home() / "run");
+    ASSERT_TRUE(game.waitForText("playing from frame", std::chrono::seconds(60))) << game.output();
+    const auto libraries = librariesOf(game.pid());
+    ASSERT_FALSE(libraries.empty());
+    for (const std::string only : {"libcurl", "libcrypto", "libturbojpeg", "libgif", "libSDL2"}) {
+        for (const std::string& library : libraries) {
+            EXPECT_FALSE(library.starts_with(only)) << library;
+        }
+    }
 }
 
 } // namespace
