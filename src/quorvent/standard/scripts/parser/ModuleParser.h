@@ -147,6 +147,7 @@ private:
     // whether it names an external variable.
     void giveText(quorvent::scripts::Component& value, quorvent::scripts::functionText::TextValue* text,
                   const pugi::xml_node& object, std::string_view id, std::optional<std::string> initial, bool external);
+    // The id's text ends with a NUL: the document's, or one of m_madeIds.
     void keep(std::string_view id, quorvent::scripts::ScriptValue&& value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // The class of the name; null, logged, when nobody registered it.
