@@ -87,8 +87,14 @@ pugi::xml_node named(pugi::xml_node node) {
 // Calls `visit` with each child of the node of that name, in document order.
 template <Name name, class Visit>
 void forEachChild(const pugi::xml_node& node, Visit&& visit) {
-    for (pugi::xml_node child = named<name>(node.first_child()); child; child = named<name>(child.next_sibling())) {
-        visit(child);
+    for (pugi::xml_node child = node.first_child();; child = child.next_sibling()) {
+        // A child of that name is one; only a node without a name needs asking.
+        const char* text = child.name();
+        if (isName<name>(text)) {
+            visit(child);
+        } else if (*text == '\0' && !child) {
+            return;
+        }
     }
 }
 
