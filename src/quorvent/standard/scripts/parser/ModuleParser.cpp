@@ -221,6 +221,10 @@ ModuleParser::~ModuleParser() {
 void ModuleParser::parse(double) {
     // A callback may drop the last other owner of this parser.
     const auto keepAlive = weak_from_this().lock();
+    parseUnit();
+}
+
+void ModuleParser::parseUnit() {
     doStep(m_currentStep);
 }
 
@@ -909,10 +913,10 @@ void ModuleParser::setParameter(ObjectIndex place, std::int32_t index, ScriptVal
     // Found again at each input: wiring may make objects, which moves the content's list.
     const ScriptValue& owner = objectAt(place);
     try {
-        if (auto action = owner.asAction()) {
+        if (Action* action = owner.actionObject()) {
             action->takeParameter(index, std::move(value));
             action->setModuleRef(m_moduleScriptRef);
-        } else if (auto function = owner.asComponent()) {
+        } else if (Component* function = owner.componentObject()) {
             function->setParameter(index, value);
             function->setModuleRef(m_moduleScriptRef);
         }
@@ -969,7 +973,7 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
 }
 
 bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value, std::string& instance) {
-    const auto key = value.asComponent();
+    const Component* key = value.componentObject();
     if (key == nullptr) {
         launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, trigger.word,
                                inQuotes(trigger.nodeId)));

@@ -59,6 +59,8 @@ public:
     ~ModuleParser() override;
 
     void parse(double seconds) override;
+    // The same for a caller that holds the parser through the call.
+    void parseUnit();
     bool isFinished() const override { return m_finished; }
     double getProgress() const override { return m_progress; }
     // Ends the parse where it stands: no callback is called any more and the parser reports itself finished.

@@ -40,10 +40,11 @@ void ModuleParserRunner::parse(double seconds) {
     // The longest time between two readings: a unit's, or a batch's, which bounds each of its units.
     std::int32_t longest = 0;
     std::int32_t units = 1;
+    // The runner holds the parser: the units need not each hold it again.
     do {
-        m_parser->parse(seconds - (last - start) / 1000.0);
+        m_parser->parseUnit();
         for (std::int32_t unit = 1; unit < units && m_parser->isWiring(); ++unit) {
-            m_parser->parse(seconds - (last - start) / 1000.0);
+            m_parser->parseUnit();
         }
         const std::int32_t now = clock.getTimer();
         longest = std::max(longest, now - last);
