@@ -98,11 +98,13 @@ void forEachChild(const pugi::xml_node& node, Visit&& visit) {
     }
 }
 
-// The first attribute of each of the names, read in one pass; an absent one reads as "".
+// The first attribute of each of the names, read in one pass that stops once the first `needed` names are found
+// (the others are then known only if they came before); an absent one reads as "".
 template <Name... names>
 class FirstAttributes {
 public:
-    explicit FirstAttributes(const pugi::xml_node& element) {
+    explicit FirstAttributes(const pugi::xml_node& element, std::size_t needed = sizeof...(names)) {
+        std::size_t found = 0;
         for (pugi::xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
             // Every attribute read has a name: an empty one is the end, once asked.
             const char* name = attribute.name();
@@ -114,6 +116,9 @@ public:
             ((isName<names>(name) || (++wanted, false)) || ...);
             if (wanted < sizeof...(names) && m_texts[wanted] == nullptr) {
                 m_texts[wanted] = attribute.value();
+                if (wanted < needed && ++found == needed) {
+                    break;
+                }
             }
         }
     }
@@ -124,13 +129,23 @@ private:
     std::array<const char*, sizeof...(names)> m_texts{};
 };
 
-// The attributes of a `Parameter` or `ArrayParameter`.
-class ParameterAttributes : FirstAttributes<"index", "id", "isArray"> {
+using IndexIdArray = FirstAttributes<"index", "id", "isArray">;
+
+// The attributes of a `Parameter`.
+class ParameterAttributes : IndexIdArray {
 public:
-    explicit ParameterAttributes(const pugi::xml_node& parameter) : FirstAttributes(parameter) {}
+    explicit ParameterAttributes(const pugi::xml_node& parameter) : IndexIdArray(parameter) {}
     std::string_view indexText() const { return text(0); }
     std::string_view idText() const { return text(1); }
     bool array() const { return text(2) == "true"; }
+};
+
+// The attributes of an `ArrayParameter`, or of a `Parameter` whose "isArray" is not read: the pass ends at both.
+class PositionAttributes : IndexIdArray {
+public:
+    explicit PositionAttributes(const pugi::xml_node& element) : IndexIdArray(element, 2) {}
+    std::string_view indexText() const { return text(0); }
+    std::string_view idText() const { return text(1); }
 };
 
 // The attributes of a value's `Object` but those of text values.
@@ -186,7 +201,7 @@ std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector
 }
 
 // A position of an `ArrayParameter`, none when it is out of range.
-std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
+std::optional<std::size_t> arrayPosition(const PositionAttributes& element) {
     const double position = indexValue(element.indexText());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
@@ -501,7 +516,7 @@ ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
 void ModuleParser::placeArraySons(const pugi::xml_node& parameter, std::string_view outputId,
                                   std::vector<std::string>& sons) {
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-        const ParameterAttributes attributes(element);
+        const PositionAttributes attributes(element);
         const std::optional<std::size_t> at = arrayPosition(attributes);
         if (!at) {
             launchError(
@@ -755,7 +770,7 @@ void ModuleParser::processTrigger() {
 
 void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
     const bool start = trigger.word == "Start";
-    const ParameterAttributes attributes(parameter);
+    const PositionAttributes attributes(parameter);
     const std::string_view index = attributes.indexText();
     if (start && index != "0") {
         return;
@@ -859,7 +874,7 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
     forEachChild<"ArrayParameter">(parameter, [&](const pugi::xml_node& element) {
-        const ParameterAttributes position(element);
+        const PositionAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
             launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
