@@ -794,6 +794,10 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
 }
 
 void ModuleParser::clearWorklist() {
+    // Most triggers find it emptied by the wiring before them.
+    if (m_listSetObjectsParams.empty()) {
+        return;
+    }
     for (const WorkItem& item : m_listSetObjectsParams) {
         m_tempObjects[item.object].queued = false;
     }
