@@ -122,7 +122,9 @@ public:
             }
         }
     }
-    std::string_view text(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
+    std::string_view text(std::size_t name) const { return chars(name); }
+    // The same as the document holds it, ended by a NUL.
+    const char* chars(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
     bool has(std::size_t name) const { return m_texts[name] != nullptr; }
 
 private:
@@ -135,7 +137,7 @@ using IndexIdArray = FirstAttributes<"index", "id", "isArray">;
 class ParameterAttributes : IndexIdArray {
 public:
     explicit ParameterAttributes(const pugi::xml_node& parameter) : IndexIdArray(parameter) {}
-    std::string_view indexText() const { return text(0); }
+    const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
     bool array() const { return text(2) == "true"; }
 };
@@ -144,7 +146,7 @@ public:
 class PositionAttributes : IndexIdArray {
 public:
     explicit PositionAttributes(const pugi::xml_node& element) : IndexIdArray(element, 2) {}
-    std::string_view indexText() const { return text(0); }
+    const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
 };
 
@@ -160,16 +162,16 @@ public:
 };
 
 // An index's value: plain digits read directly, anything else as parseInt reads it.
-double indexValue(std::string_view text) {
+double indexValue(const char* text) {
     // As many digits as always fit an int32.
     constexpr std::size_t plainDigits = 9;
-    if (text.empty() || text.size() > plainDigits ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return platform::ecma::parseInt(text);
-    }
     std::int32_t value = 0;
-    for (const char digit : text) {
-        value = value * 10 + (digit - '0');
+    std::size_t digits = 0;
+    for (; digits < plainDigits && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        value = value * 10 + (text[digits] - '0');
+    }
+    if (digits == 0 || text[digits] != '\0') {
+        return platform::ecma::parseInt(text);
     }
     return value;
 }
@@ -202,7 +204,7 @@ std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector
 
 // A position of an `ArrayParameter`, none when it is out of range.
 std::optional<std::size_t> arrayPosition(const PositionAttributes& element) {
-    const double position = indexValue(element.indexText());
+    const double position = indexValue(element.index());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
     }
@@ -771,8 +773,8 @@ void ModuleParser::processTrigger() {
 void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
     const bool start = trigger.word == "Start";
     const PositionAttributes attributes(parameter);
-    const std::string_view index = attributes.indexText();
-    if (start && index != "0") {
+    const bool first = isName<"0">(attributes.index());
+    if (start && !first) {
         return;
     }
     const std::string_view id = attributes.idText();
@@ -788,8 +790,9 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
         addXmlToSetObjectParamList(*found);
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
-    if (index == "0" || index == "1") {
-        m_triggerSlots.push_back(TriggerSlot{index == (start ? "0" : "1"), id, std::move(found)});
+    const bool second = !first && isName<"1">(attributes.index());
+    if (first || second) {
+        m_triggerSlots.push_back(TriggerSlot{start ? first : second, id, std::move(found)});
     }
 }
 
@@ -859,7 +862,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
 void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
-    const double index = indexValue(attributes.indexText());
+    const double index = indexValue(attributes.index());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
