@@ -1001,7 +1001,10 @@ bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value
                                inQuotes(trigger.nodeId)));
         return false;
     }
-    instance = key->getValue().toText();
+    const ScriptValue keyValue = key->getValue();
+    // A text key is the text itself; anything else its text form.
+    const std::string* text = keyValue.asText();
+    instance = text != nullptr ? *text : keyValue.toText();
     return true;
 }
 
