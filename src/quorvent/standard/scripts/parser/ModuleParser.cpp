@@ -762,7 +762,7 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{m_step2Word, idOf(node), m_triggerSlots.size(), 0};
+    Trigger trigger{m_step2Word, node, m_triggerSlots.size(), 0};
     forEachNested<"Parameters", "Parameter">(
         node, [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
@@ -781,7 +781,7 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     std::optional<Found> found = plainObject(id);
     if (!found) {
         std::vector<ScriptContext> contexts;
-        Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
+        Resolved resolved = getObjectFromID(id, idOf(trigger.node), contexts);
         if (auto* single = std::get_if<Found>(&resolved)) {
             found = std::move(*single);
         }
@@ -998,7 +998,7 @@ bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value
     const Component* key = value.componentObject();
     if (key == nullptr) {
         launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, trigger.word,
-                               inQuotes(trigger.nodeId)));
+                               inQuotes(idOf(trigger.node))));
         return false;
     }
     const ScriptValue keyValue = key->getValue();
@@ -1013,7 +1013,7 @@ bool ModuleParser::takeAction(const Trigger& trigger, const TriggerSlot& slot, c
     action = value.asAction();
     if (action == nullptr && !value.isNull()) {
         launchError(formatText("{}the {} trigger {} runs {}, which is not an action", errorPrefix, trigger.word,
-                               inQuotes(trigger.nodeId), slot.id));
+                               inQuotes(idOf(trigger.node)), slot.id));
         return false;
     }
     return true;
@@ -1071,7 +1071,7 @@ bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
         return false;
     }
     launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, trigger.word,
-                           inQuotes(trigger.nodeId), keyOf(found), maxNestingDepth));
+                           inQuotes(idOf(trigger.node)), keyOf(found), maxNestingDepth));
     return true;
 }
 

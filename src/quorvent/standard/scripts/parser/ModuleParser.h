@@ -119,7 +119,8 @@ private:
     };
     struct Trigger {
         std::string_view word;
-        std::string_view nodeId;
+        // Its `GraphicNode`, whose id only resolutions within group uses and errors read.
+        pugi::xml_node node;
         // slotCount slots of m_triggerSlots from firstSlot on.
         std::size_t firstSlot = 0;
         std::size_t slotCount = 0;
