@@ -66,6 +66,15 @@ public:
     bool isFunction() const;
     std::shared_ptr<actions::Action> asAction() const;
     std::shared_ptr<Component> asComponent() const;
+    // The same without taking a share: for a caller done with the object while this value still holds it.
+    actions::Action* actionObject() const {
+        const auto* action = std::get_if<std::shared_ptr<actions::Action>>(&m_value);
+        return action != nullptr ? action->get() : nullptr;
+    }
+    Component* componentObject() const {
+        const auto* function = std::get_if<std::shared_ptr<Component>>(&m_value);
+        return function != nullptr ? function->get() : nullptr;
+    }
     std::shared_ptr<tools::math::Point> asPoint() const;
     std::shared_ptr<const Record> asRecord() const;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace quorvent::standard::scripts::parser {
 namespace {
@@ -22,6 +23,8 @@ TEST(IdTableTest, FindsEachIdItWasGivenThroughGrowthAndNothingElse) {
     for (const char* unknown : {"", "a", "a1", "v0", "a5000", "a0 ", "A0"}) {
         EXPECT_EQ(table.find(unknown), IdTable::none) << unknown;
     }
+    // A NUL inside the id sought does not end it.
+    EXPECT_EQ(table.find(std::string_view("a0\0", 3)), IdTable::none);
 }
 
 TEST(IdTableTest, ALaterPlaceOfAnIdReplacesTheFormerAndClearForgetsAll) {

@@ -85,5 +85,60 @@ TEST(ModuleParserRunnerTest, WiringUnitsShareACallWhileTheAllowanceWouldHoldTheL
     }
 }
 
+// A clock that stands still for its first readings, then moves on by a fixed step each time it is read.
+class LateClock : public platform::Clock {
+public:
+    LateClock(int stillReadings, std::int32_t step) : m_still(stillReadings), m_step(step) {}
+    std::int32_t getTimer() const override {
+        if (m_readings++ >= m_still) {
+            m_now += m_step;
+        }
+        return m_now;
+    }
+    double now() const override { return m_now; }
+    void waitUntil(double timer) override { m_now = static_cast<std::int32_t>(timer); }
+
+private:
+    int m_still;
+    std::int32_t m_step;
+    mutable int m_readings = 0;
+    mutable std::int32_t m_now = 0;
+};
+
+TEST(ModuleParserRunnerTest, UnitsBelowTheClocksResolutionShareReadingsUntilOneShowsTimePass) {
+    quorvent::scripts::ScriptClasses::registerAll(tools::factory::ClassRegistry::global());
+    struct Case {
+        int stillReadings;
+        double allowance;
+        double progressAfterSecondCall;
+    };
+    // Step one's call reads the clock twice. In the wiring call the start and the first unit's reading show
+    // nothing, so eight units run before the next reading, which shows 20 ms pass; one more unit, and 40 ms
+    // with 20 more to come no longer fit 50: ten units, five of them triggers. With an allowance of 4 ms only
+    // three units fit after the first, each counted a millisecond: four units, two of them triggers.
+    for (const Case& c : {Case{4, 0.05, 0.2 + 5 * 0.1}, Case{4, 0.004, 0.2 + 2 * 0.1}}) {
+        SCOPED_TRACE(c.allowance);
+        platform::Clock::use(std::make_shared<LateClock>(c.stillReadings, 20));
+        pugi::xml_document document;
+        auto content = std::make_shared<components::ModuleContent>();
+        int readies = 0;
+        auto parser = std::make_shared<ModuleParser>(
+            testsupport::parseXml(document, sixDoors()), nullptr, content, nullptr, nullptr, nullptr, nullptr,
+            [&readies] { ++readies; }, nullptr, nullptr);
+        auto runner = std::make_shared<ModuleParserRunner>(parser);
+        int calls = 0;
+        while (!runner->isFinished() && calls < 100) {
+            runner->parse(c.allowance);
+            ++calls;
+            if (calls == 2) {
+                EXPECT_NEAR(runner->getProgress(), c.progressAfterSecondCall, 1e-9);
+            }
+        }
+        platform::Clock::use(nullptr);
+        EXPECT_EQ(readies, 1);
+        EXPECT_EQ(content->triggerTable.instanceCount(), 6u);
+    }
+}
+
 } // namespace
 } // namespace quorvent::standard::scripts::parser

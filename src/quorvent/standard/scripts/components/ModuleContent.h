@@ -27,7 +27,7 @@ public:
 
     // The action of the two keys, or null.
     std::shared_ptr<quorvent::scripts::actions::Action> find(std::string_view instance, std::string_view trigger) const;
-    void adopt(quorvent::scripts::ScriptValue object) { m_objects.push_back(std::move(object)); }
+    void adopt(quorvent::scripts::ScriptValue&& object) { m_objects.push_back(std::move(object)); }
     // Room for as many more objects.
     void reserve(std::size_t objects) { m_objects.reserve(m_objects.size() + objects); }
     // The owner took an object (or an array of them) at the index, and may be in a ring.

@@ -8,8 +8,20 @@ namespace quorvent::standard::scripts::parser {
 
 namespace {
 
-std::size_t hashOf(std::string_view id) {
-    return tools::container::foldedHash(tools::container::fnv1a(id));
+std::uint32_t hashOf(std::string_view id) {
+    return static_cast<std::uint32_t>(tools::container::foldedHash(tools::container::fnv1a(id)));
+}
+
+// Whether the kept text, ended by a NUL, is the id. Compared in place: ids are short.
+bool isId(const char* kept, std::string_view id) {
+    for (const char letter : id) {
+        // A NUL within the id is never the kept text's end.
+        if (*kept != letter || letter == '\0') {
+            return false;
+        }
+        ++kept;
+    }
+    return *kept == '\0';
 }
 
 } // namespace
@@ -28,10 +40,10 @@ void IdTable::set(std::string_view id, std::uint32_t place) {
     if ((m_size + 1) * 2 > m_entries.size()) {
         rebuild(m_entries.empty() ? 16 : m_entries.size() * 2);
     }
-    const std::size_t hash = hashOf(id);
+    const std::uint32_t hash = hashOf(id);
     Entry& entry = m_entries[slotOf(id, hash)];
     if (entry.place == none) {
-        entry.id = id;
+        entry.id = id.data();
         entry.hash = hash;
         ++m_size;
     }
@@ -50,10 +62,10 @@ void IdTable::clear() {
     m_size = 0;
 }
 
-std::size_t IdTable::slotOf(std::string_view id, std::size_t hash) const {
+std::size_t IdTable::slotOf(std::string_view id, std::uint32_t hash) const {
     const std::size_t mask = m_entries.size() - 1;
     std::size_t at = hash & mask;
-    while (m_entries[at].place != none && (m_entries[at].hash != hash || m_entries[at].id != id)) {
+    while (m_entries[at].place != none && (m_entries[at].hash != hash || !isId(m_entries[at].id, id))) {
         at = (at + 1) & mask;
     }
     return at;

@@ -87,16 +87,24 @@ pugi::xml_node named(pugi::xml_node node) {
 // Calls `visit` with each child of the node of that name, in document order.
 template <Name name, class Visit>
 void forEachChild(const pugi::xml_node& node, Visit&& visit) {
-    for (pugi::xml_node child = named<name>(node.first_child()); child; child = named<name>(child.next_sibling())) {
-        visit(child);
+    for (pugi::xml_node child = node.first_child();; child = child.next_sibling()) {
+        // A child of that name is one; only a node without a name needs asking.
+        const char* text = child.name();
+        if (isName<name>(text)) {
+            visit(child);
+        } else if (*text == '\0' && !child) {
+            return;
+        }
     }
 }
 
-// The first attribute of each of the names, read in one pass; an absent one reads as "".
+// The first attribute of each of the names, read in one pass that stops once the first `needed` names are found
+// (the others are then known only if they came before); an absent one reads as "".
 template <Name... names>
 class FirstAttributes {
 public:
-    explicit FirstAttributes(const pugi::xml_node& element) {
+    explicit FirstAttributes(const pugi::xml_node& element, std::size_t needed = sizeof...(names)) {
+        std::size_t found = 0;
         for (pugi::xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
             // Every attribute read has a name: an empty one is the end, once asked.
             const char* name = attribute.name();
@@ -108,23 +116,38 @@ public:
             ((isName<names>(name) || (++wanted, false)) || ...);
             if (wanted < sizeof...(names) && m_texts[wanted] == nullptr) {
                 m_texts[wanted] = attribute.value();
+                if (wanted < needed && ++found == needed) {
+                    break;
+                }
             }
         }
     }
-    std::string_view text(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
+    std::string_view text(std::size_t name) const { return chars(name); }
+    // The same as the document holds it, ended by a NUL.
+    const char* chars(std::size_t name) const { return has(name) ? m_texts[name] : ""; }
     bool has(std::size_t name) const { return m_texts[name] != nullptr; }
 
 private:
     std::array<const char*, sizeof...(names)> m_texts{};
 };
 
-// The attributes of a `Parameter` or `ArrayParameter`.
-class ParameterAttributes : FirstAttributes<"index", "id", "isArray"> {
+using IndexIdArray = FirstAttributes<"index", "id", "isArray">;
+
+// The attributes of a `Parameter`.
+class ParameterAttributes : IndexIdArray {
 public:
-    explicit ParameterAttributes(const pugi::xml_node& parameter) : FirstAttributes(parameter) {}
-    std::string_view indexText() const { return text(0); }
+    explicit ParameterAttributes(const pugi::xml_node& parameter) : IndexIdArray(parameter) {}
+    const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
     bool array() const { return text(2) == "true"; }
+};
+
+// The attributes of an `ArrayParameter`, or of a `Parameter` whose "isArray" is not read: the pass ends at both.
+class PositionAttributes : IndexIdArray {
+public:
+    explicit PositionAttributes(const pugi::xml_node& element) : IndexIdArray(element, 2) {}
+    const char* index() const { return chars(0); }
+    std::string_view idText() const { return text(1); }
 };
 
 // The attributes of a value's `Object` but those of text values.
@@ -139,16 +162,16 @@ public:
 };
 
 // An index's value: plain digits read directly, anything else as parseInt reads it.
-double indexValue(std::string_view text) {
+double indexValue(const char* text) {
     // As many digits as always fit an int32.
     constexpr std::size_t plainDigits = 9;
-    if (text.empty() || text.size() > plainDigits ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return platform::ecma::parseInt(text);
-    }
     std::int32_t value = 0;
-    for (const char digit : text) {
-        value = value * 10 + (digit - '0');
+    std::size_t digits = 0;
+    for (; digits < plainDigits && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        value = value * 10 + (text[digits] - '0');
+    }
+    if (digits == 0 || text[digits] != '\0') {
+        return platform::ecma::parseInt(text);
     }
     return value;
 }
@@ -180,8 +203,8 @@ std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector
 }
 
 // A position of an `ArrayParameter`, none when it is out of range.
-std::optional<std::size_t> arrayPosition(const ParameterAttributes& element) {
-    const double position = indexValue(element.indexText());
+std::optional<std::size_t> arrayPosition(const PositionAttributes& element) {
+    const double position = indexValue(element.index());
     if (!(position >= 0 && position < maxArrayPosition)) {
         return std::nullopt;
     }
@@ -215,6 +238,10 @@ ModuleParser::~ModuleParser() {
 void ModuleParser::parse(double) {
     // A callback may drop the last other owner of this parser.
     const auto keepAlive = weak_from_this().lock();
+    parseUnit();
+}
+
+void ModuleParser::parseUnit() {
     doStep(m_currentStep);
 }
 
@@ -491,7 +518,7 @@ ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
 void ModuleParser::placeArraySons(const pugi::xml_node& parameter, std::string_view outputId,
                                   std::vector<std::string>& sons) {
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
-        const ParameterAttributes attributes(element);
+        const PositionAttributes attributes(element);
         const std::optional<std::size_t> at = arrayPosition(attributes);
         if (!at) {
             launchError(
@@ -735,7 +762,7 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{m_step2Word, idOf(node), m_triggerSlots.size(), 0};
+    Trigger trigger{m_step2Word, node, m_triggerSlots.size(), 0};
     forEachNested<"Parameters", "Parameter">(
         node, [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
@@ -745,16 +772,16 @@ void ModuleParser::processTrigger() {
 
 void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
     const bool start = trigger.word == "Start";
-    const ParameterAttributes attributes(parameter);
-    const std::string_view index = attributes.indexText();
-    if (start && index != "0") {
+    const PositionAttributes attributes(parameter);
+    const bool first = isName<"0">(attributes.index());
+    if (start && !first) {
         return;
     }
     const std::string_view id = attributes.idText();
     std::optional<Found> found = plainObject(id);
     if (!found) {
         std::vector<ScriptContext> contexts;
-        Resolved resolved = getObjectFromID(id, trigger.nodeId, contexts);
+        Resolved resolved = getObjectFromID(id, idOf(trigger.node), contexts);
         if (auto* single = std::get_if<Found>(&resolved)) {
             found = std::move(*single);
         }
@@ -763,12 +790,17 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
         addXmlToSetObjectParamList(*found);
     }
     // Step three reads the instance (index 0) and the action (index 1, or 0 for "Start").
-    if (index == "0" || index == "1") {
-        m_triggerSlots.push_back(TriggerSlot{index == (start ? "0" : "1"), id, std::move(found)});
+    const bool second = !first && isName<"1">(attributes.index());
+    if (first || second) {
+        m_triggerSlots.push_back(TriggerSlot{start ? first : second, id, std::move(found)});
     }
 }
 
 void ModuleParser::clearWorklist() {
+    // Most triggers find it emptied by the wiring before them.
+    if (m_listSetObjectsParams.empty()) {
+        return;
+    }
     for (const WorkItem& item : m_listSetObjectsParams) {
         m_tempObjects[item.object].queued = false;
     }
@@ -830,7 +862,7 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
 void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
     const ParameterAttributes attributes(parameter);
-    const double index = indexValue(attributes.indexText());
+    const double index = indexValue(attributes.index());
     if (std::isnan(index)) {
         launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
         return;
@@ -849,7 +881,7 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
     forEachChild<"ArrayParameter">(parameter, [&](const pugi::xml_node& element) {
-        const ParameterAttributes position(element);
+        const PositionAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
             launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
@@ -903,10 +935,10 @@ void ModuleParser::setParameter(ObjectIndex place, std::int32_t index, ScriptVal
     // Found again at each input: wiring may make objects, which moves the content's list.
     const ScriptValue& owner = objectAt(place);
     try {
-        if (auto action = owner.asAction()) {
+        if (Action* action = owner.actionObject()) {
             action->takeParameter(index, std::move(value));
             action->setModuleRef(m_moduleScriptRef);
-        } else if (auto function = owner.asComponent()) {
+        } else if (Component* function = owner.componentObject()) {
             function->setParameter(index, value);
             function->setModuleRef(m_moduleScriptRef);
         }
@@ -963,13 +995,16 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
 }
 
 bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value, std::string& instance) {
-    const auto key = value.asComponent();
+    const Component* key = value.componentObject();
     if (key == nullptr) {
         launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, trigger.word,
-                               inQuotes(trigger.nodeId)));
+                               inQuotes(idOf(trigger.node))));
         return false;
     }
-    instance = key->getValue().toText();
+    const ScriptValue keyValue = key->getValue();
+    // A text key is the text itself; anything else its text form.
+    const std::string* text = keyValue.asText();
+    instance = text != nullptr ? *text : keyValue.toText();
     return true;
 }
 
@@ -978,7 +1013,7 @@ bool ModuleParser::takeAction(const Trigger& trigger, const TriggerSlot& slot, c
     action = value.asAction();
     if (action == nullptr && !value.isNull()) {
         launchError(formatText("{}the {} trigger {} runs {}, which is not an action", errorPrefix, trigger.word,
-                               inQuotes(trigger.nodeId), slot.id));
+                               inQuotes(idOf(trigger.node)), slot.id));
         return false;
     }
     return true;
@@ -1036,7 +1071,7 @@ bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
         return false;
     }
     launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, trigger.word,
-                           inQuotes(trigger.nodeId), keyOf(found), maxNestingDepth));
+                           inQuotes(idOf(trigger.node)), keyOf(found), maxNestingDepth));
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     ~ModuleParser() override;
 
     void parse(double seconds) override;
+    // The same for a caller that holds the parser through the call.
+    void parseUnit();
     bool isFinished() const override { return m_finished; }
     double getProgress() const override { return m_progress; }
     // Ends the parse where it stands: no callback is called any more and the parser reports itself finished.
@@ -117,7 +119,8 @@ private:
     };
     struct Trigger {
         std::string_view word;
-        std::string_view nodeId;
+        // Its `GraphicNode`, whose id only resolutions within group uses and errors read.
+        pugi::xml_node node;
         // slotCount slots of m_triggerSlots from firstSlot on.
         std::size_t firstSlot = 0;
         std::size_t slotCount = 0;
@@ -147,6 +150,7 @@ private:
     // whether it names an external variable.
     void giveText(quorvent::scripts::Component& value, quorvent::scripts::functionText::TextValue* text,
                   const pugi::xml_node& object, std::string_view id, std::optional<std::string> initial, bool external);
+    // The id's text ends with a NUL: the document's, or one of m_madeIds.
     void keep(std::string_view id, quorvent::scripts::ScriptValue&& value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
     // The class of the name; null, logged, when nobody registered it.
