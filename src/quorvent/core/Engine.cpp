@@ -48,39 +48,30 @@ void Engine::forEachFamily(Step step) {
     dropReleasedFamilies();
 }
 
-const Engine::ComponentWiring& Engine::componentAddedWiring() {
-    static const ComponentWiring wiring([](Entity* entity, ClassKey type) {
-        if (Engine* const engine = entity->engineHearingChange()) {
-            engine->componentAdded(*entity, type);
-        }
-    });
-    return wiring;
-}
+const Engine::ComponentWiring Engine::componentAddedWiring([](Entity* entity, ClassKey type) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->componentAdded(*entity, type);
+    }
+});
 
-const Engine::ComponentWiring& Engine::componentRemovedWiring() {
-    static const ComponentWiring wiring([](Entity* entity, ClassKey type) {
-        if (Engine* const engine = entity->engineHearingChange()) {
-            engine->componentRemoved(*entity, type);
-        }
-    });
-    return wiring;
-}
+const Engine::ComponentWiring Engine::componentRemovedWiring([](Entity* entity, ClassKey type) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->componentRemoved(*entity, type);
+    }
+});
 
-const Engine::NameWiring& Engine::nameChangedWiring() {
-    static const NameWiring wiring([](Entity* entity, const std::string& previous) {
-        if (Engine* const engine = entity->engineHearingChange()) {
-            engine->entityNameChanged(*entity, previous);
-        }
-    });
-    return wiring;
-}
+const Engine::NameWiring Engine::nameChangedWiring([](Entity* entity, const std::string& previous) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->entityNameChanged(*entity, previous);
+    }
+});
 
 Engine::~Engine() {
     // Entities kept by others must not call back into a dead engine.
     for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-        entity->componentAdded.remove(componentAddedWiring());
-        entity->componentRemoved.remove(componentRemovedWiring());
-        entity->nameChanged.remove(nameChangedWiring());
+        entity->componentAdded.remove(componentAddedWiring);
+        entity->componentRemoved.remove(componentRemovedWiring);
+        entity->nameChanged.remove(nameChangedWiring);
         entity->leaveEngine();
     }
     m_entityList.removeAll();
@@ -110,9 +101,9 @@ void Engine::addEntity(EntityPtr entity) {
     m_entityList.add(*entity);
     entity->m_engine = this;
     // Registered on every entity that joins, removed from every one that leaves.
-    entity->componentAdded.addKept(componentAddedWiring());
-    entity->componentRemoved.addKept(componentRemovedWiring());
-    entity->nameChanged.addKept(nameChangedWiring());
+    entity->componentAdded.addKept(componentAddedWiring);
+    entity->componentRemoved.addKept(componentRemovedWiring);
+    entity->nameChanged.addKept(nameChangedWiring);
     Entity& added = *entity;
     forEachFamily([&](node::IFamily& family) {
         // A listener of an earlier family may have taken the entity out again.
@@ -136,9 +127,9 @@ void Engine::removeEntity(EntityPtr entity) {
         return;
     }
     entity->leaveEngine();
-    entity->componentAdded.remove(componentAddedWiring());
-    entity->componentRemoved.remove(componentRemovedWiring());
-    entity->nameChanged.remove(nameChangedWiring());
+    entity->componentAdded.remove(componentAddedWiring);
+    entity->componentRemoved.remove(componentRemovedWiring);
+    entity->nameChanged.remove(nameChangedWiring);
     forEachFamily([&](node::IFamily& family) {
         family.removeEntity(*entity);
         return true;

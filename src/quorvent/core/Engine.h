@@ -99,10 +99,10 @@ private:
     using NameWiring = signals::Listener<entity::Entity*, std::string>;
     // The engine's listeners on its entities, one each for every engine: they reach the engine through the
     // entity, so an engine that let an entity go, or ended, is not called for it again, not even by a
-    // dispatch that began while it held the entity.
-    static const ComponentWiring& componentAddedWiring();
-    static const ComponentWiring& componentRemovedWiring();
-    static const NameWiring& nameChangedWiring();
+    // dispatch that began while it held the entity. Made before main, no engine being made earlier.
+    static const ComponentWiring componentAddedWiring;
+    static const ComponentWiring componentRemovedWiring;
+    static const NameWiring nameChangedWiring;
 
     void componentAdded(entity::Entity& entity, tools::container::ClassKey componentClass);
     void componentRemoved(entity::Entity& entity, tools::container::ClassKey componentClass);

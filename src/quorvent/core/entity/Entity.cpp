@@ -30,10 +30,12 @@ constexpr std::size_t longestCount = 11;
 class Entity::Change {
 public:
     // An entity in an engine needs no share of its own (an atomic count): the engine holds it, and hands
-    // its share over if a listener takes the entity out.
-    explicit Change(Entity& entity)
+    // its share over if a listener takes the entity out. A renaming is a change only while someone hears it.
+    explicit Change(Entity& entity, bool renaming = false)
         : m_entity(entity),
-          m_kept(entity.m_engine == nullptr ? entity.keptWhileHeard() : nullptr),
+          m_kept(entity.m_engine != nullptr ? nullptr
+                 : renaming                 ? entity.weak_from_this().lock()
+                                            : entity.keptWhileHeard()),
           m_outerEngine(std::exchange(entity.m_changeEngine, entity.m_engine)) {
         ++m_entity.m_changes;
     }
@@ -96,14 +98,14 @@ const std::string& Entity::set_name(std::string_view value) {
     }
     std::string previousName = std::exchange(m_name, std::string(value));
     {
-        const Change change(*this);
+        const Change change(*this, true);
         nameChanged.dispatch(this, previousName);
     }
     return m_name;
 }
 
 std::shared_ptr<Entity> Entity::keptWhileHeard() const {
-    if (componentAdded.hasListeners() || componentRemoved.hasListeners() || nameChanged.hasListeners()) {
+    if (componentAdded.hasListeners() || componentRemoved.hasListeners()) {
         return std::const_pointer_cast<Entity>(weak_from_this().lock());
     }
     return nullptr;
