@@ -99,7 +99,8 @@ private:
     using NameWiring = signals::Listener<entity::Entity*, std::string>;
     // The engine's listeners on its entities, one each for every engine: they reach the engine through the
     // entity, so an engine that let an entity go, or ended, is not called for it again, not even by a
-    // dispatch that began while it held the entity. Made before main, no engine being made earlier.
+    // dispatch that began while it held the entity. Made before main and gone after it: no engine may live
+    // outside main.
     static const ComponentWiring componentAddedWiring;
     static const ComponentWiring componentRemovedWiring;
     static const NameWiring nameChangedWiring;
