@@ -48,17 +48,30 @@ void Engine::forEachFamily(Step step) {
     dropReleasedFamilies();
 }
 
-Engine::Engine()
-    : m_onComponentAdded([this](Entity* entity, ClassKey type) { componentAdded(*entity, type); }),
-      m_onComponentRemoved([this](Entity* entity, ClassKey type) { componentRemoved(*entity, type); }),
-      m_onNameChanged([this](Entity* entity, const std::string& previous) { entityNameChanged(*entity, previous); }) {}
+const Engine::ComponentWiring Engine::componentAddedWiring([](Entity* entity, ClassKey type) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->componentAdded(*entity, type);
+    }
+});
+
+const Engine::ComponentWiring Engine::componentRemovedWiring([](Entity* entity, ClassKey type) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->componentRemoved(*entity, type);
+    }
+});
+
+const Engine::NameWiring Engine::nameChangedWiring([](Entity* entity, const std::string& previous) {
+    if (Engine* const engine = entity->engineHearingChange()) {
+        engine->entityNameChanged(*entity, previous);
+    }
+});
 
 Engine::~Engine() {
     // Entities kept by others must not call back into a dead engine.
     for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-        entity->componentAdded.remove(m_onComponentAdded);
-        entity->componentRemoved.remove(m_onComponentRemoved);
-        entity->nameChanged.remove(m_onNameChanged);
+        entity->componentAdded.remove(componentAddedWiring);
+        entity->componentRemoved.remove(componentRemovedWiring);
+        entity->nameChanged.remove(nameChangedWiring);
         entity->leaveEngine();
     }
     m_entityList.removeAll();
@@ -87,10 +100,10 @@ void Engine::addEntity(EntityPtr entity) {
     ++m_entitiesNumber;
     m_entityList.add(*entity);
     entity->m_engine = this;
-    // The engine's listeners live as long as it and leave every entity that leaves it.
-    entity->componentAdded.addKept(m_onComponentAdded);
-    entity->componentRemoved.addKept(m_onComponentRemoved);
-    entity->nameChanged.addKept(m_onNameChanged);
+    // Registered on every entity that joins, removed from every one that leaves.
+    entity->componentAdded.addKept(componentAddedWiring);
+    entity->componentRemoved.addKept(componentRemovedWiring);
+    entity->nameChanged.addKept(nameChangedWiring);
     Entity& added = *entity;
     forEachFamily([&](node::IFamily& family) {
         // A listener of an earlier family may have taken the entity out again.
@@ -114,9 +127,9 @@ void Engine::removeEntity(EntityPtr entity) {
         return;
     }
     entity->leaveEngine();
-    entity->componentAdded.remove(m_onComponentAdded);
-    entity->componentRemoved.remove(m_onComponentRemoved);
-    entity->nameChanged.remove(m_onNameChanged);
+    entity->componentAdded.remove(componentAddedWiring);
+    entity->componentRemoved.remove(componentRemovedWiring);
+    entity->nameChanged.remove(nameChangedWiring);
     forEachFamily([&](node::IFamily& family) {
         family.removeEntity(*entity);
         return true;

@@ -30,7 +30,7 @@ class Engine {
 public:
     using EntityPtr = std::shared_ptr<entity::Entity>;
 
-    Engine();
+    Engine() = default;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -95,6 +95,16 @@ public:
     bool updating() const { return m_updating; }
 
 private:
+    using ComponentWiring = signals::Listener<entity::Entity*, tools::container::ClassKey>;
+    using NameWiring = signals::Listener<entity::Entity*, std::string>;
+    // The engine's listeners on its entities, one each for every engine: they reach the engine through the
+    // entity, so an engine that let an entity go, or ended, is not called for it again, not even by a
+    // dispatch that began while it held the entity. Made before main and gone after it: no engine may live
+    // outside main.
+    static const ComponentWiring componentAddedWiring;
+    static const ComponentWiring componentRemovedWiring;
+    static const NameWiring nameChangedWiring;
+
     void componentAdded(entity::Entity& entity, tools::container::ClassKey componentClass);
     void componentRemoved(entity::Entity& entity, tools::container::ClassKey componentClass);
     void entityNameChanged(entity::Entity& entity, const std::string& previousName);
@@ -124,10 +134,6 @@ private:
     bool m_updating = false;
     // The system whose update runs, during an update.
     system::System* m_running = nullptr;
-
-    signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentAdded;
-    signals::Listener<entity::Entity*, tools::container::ClassKey> m_onComponentRemoved;
-    signals::Listener<entity::Entity*, std::string> m_onNameChanged;
 };
 
 } // namespace quorvent::core

@@ -348,6 +348,144 @@ TEST(EngineEntityLifeTest, AnEntityTakenOutOfItsEngineMidChangeGoesOnlyOnceTheCh
     }
 }
 
+// A renaming keeps the entity whole for its listeners as a component change does: a listener dropping its
+// last owner, after ending the engine holding it or with the entity in none, lets it go once the renaming
+// ends.
+TEST(EngineEntityLifeTest, AnEntityLetGoMidRenamingGoesOnlyOnceTheRenamingEnds) {
+    for (const bool inAnEngine : {true, false}) {
+        SCOPED_TRACE(inAnEngine ? "the listener ending the engine" : "in no engine");
+        std::vector<std::string> trace;
+        auto engine = std::make_unique<Engine>();
+        auto owner = std::make_shared<Entity>("hero");
+        owner->add(std::make_shared<Witness>(trace));
+        Entity* const hero = owner.get();
+        // Added first: runs after the other one (and after the engine's listener).
+        hero->nameChanged.add([&](Entity* entity, const std::string& previous) {
+            trace.push_back("heard after: " + previous + " -> " + entity->name());
+        });
+        if (inAnEngine) {
+            engine->addEntity(owner);
+        }
+        hero->nameChanged.add([&](Entity*, const std::string&) {
+            engine.reset();
+            owner.reset();
+            trace.push_back("let go");
+        });
+
+        hero->set_name("renamed");
+        EXPECT_EQ(trace, (std::vector<std::string>{"let go", "heard after: hero -> renamed", "gone"}));
+    }
+}
+
+// The engine's own listeners on an entity are its wiring, not the entity's listeners: a listener that runs
+// before them during a change and ends the engine leaves nothing that calls into the ended engine, whether
+// the engine's listener stood alone, behind a listener the entity had when it joined, or under a priority.
+TEST(EngineEntityLifeTest, AListenerEndingTheEngineBeforeTheEngineHearsAChangeLeavesNothingCallingIt) {
+    enum class Change { addition, removal, renaming };
+    enum class Wiring { alone, behindAnEarlierListener, underAPriority };
+    struct Case {
+        const char* what;
+        Change change;
+        Wiring wiring;
+    };
+    const std::vector<Case> cases = {
+        {"an addition, the engine's listener alone", Change::addition, Wiring::alone},
+        {"a removal, the engine's listener alone", Change::removal, Wiring::alone},
+        {"a renaming, the engine's listener alone", Change::renaming, Wiring::alone},
+        {"an addition, behind an earlier listener", Change::addition, Wiring::behindAnEarlierListener},
+        {"a removal, behind an earlier listener", Change::removal, Wiring::behindAnEarlierListener},
+        {"a renaming, behind an earlier listener", Change::renaming, Wiring::behindAnEarlierListener},
+        {"an addition, under a priority", Change::addition, Wiring::underAPriority},
+        {"a removal, under a priority", Change::removal, Wiring::underAPriority},
+        {"a renaming, under a priority", Change::renaming, Wiring::underAPriority},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        std::vector<std::string> trace;
+        auto engine = std::make_unique<Engine>();
+        engine->getNodeList<MoveNode>();
+        auto hero = std::make_shared<Entity>("hero");
+        hero->add(std::make_shared<Position>());
+        if (tried.change == Change::removal) {
+            hero->add(std::make_shared<Velocity>());
+        }
+        const auto endTheEngine = [&](Entity*, const auto&) {
+            engine.reset();
+            trace.push_back("ended");
+        };
+        const auto wire = [&](auto& heard) {
+            if (tried.wiring == Wiring::behindAnEarlierListener) {
+                heard.add([&](Entity*, const auto&) { trace.push_back("heard by the earlier listener"); });
+            }
+            if (tried.wiring == Wiring::underAPriority) {
+                heard.addWithPriority(endTheEngine, 1);
+            }
+            engine->addEntity(hero);
+            if (tried.wiring != Wiring::underAPriority) {
+                // Added after joining: runs before the engine's listener.
+                heard.add(endTheEngine);
+            }
+        };
+        switch (tried.change) {
+            case Change::addition:
+                wire(hero->componentAdded);
+                hero->add(std::make_shared<Velocity>());
+                EXPECT_TRUE(hero->has<Velocity>());
+                break;
+            case Change::removal:
+                wire(hero->componentRemoved);
+                hero->remove<Velocity>();
+                EXPECT_FALSE(hero->has<Velocity>());
+                break;
+            case Change::renaming:
+                wire(hero->nameChanged);
+                hero->set_name("renamed");
+                EXPECT_EQ(hero->name(), "renamed");
+                break;
+        }
+        const std::vector<std::string> expected =
+            tried.wiring == Wiring::behindAnEarlierListener
+                ? std::vector<std::string>{"ended", "heard by the earlier listener"}
+                : std::vector<std::string>{"ended"};
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(hero->engine(), nullptr);
+    }
+}
+
+// A change began while the entity was in one engine; a listener moving the entity to another engine
+// before the first engine heard it leaves that change unheard by both: the second engine met the entity as
+// it is when it joined.
+TEST(EngineEntityLifeTest, AnEntityMovedToAnotherEngineMidChangeIsNotHeardThereForThatChange) {
+    for (const bool listenedBeforeJoining : {false, true}) {
+        SCOPED_TRACE(listenedBeforeJoining ? "behind an earlier listener" : "the engine's listener alone");
+        std::vector<std::string> trace;
+        Engine first;
+        Engine second;
+        first.getNodeList<DepthNode>();
+        auto& depths = second.getNodeList<DepthNode>();
+        depths.nodeAdded.add([&](DepthNode* node) { trace.push_back("node of " + node->entity->name()); });
+        depths.nodeRemoved.add([&](DepthNode* node) { trace.push_back("node gone of " + node->entity->name()); });
+        auto hero = std::make_shared<Entity>("hero");
+        hero->add(std::make_shared<Position>()).add(std::make_shared<Depth>());
+        if (listenedBeforeJoining) {
+            hero->componentRemoved.add([&](Entity*, ClassKey) { trace.push_back("heard"); });
+        }
+        first.addEntity(hero);
+        hero->componentRemoved.add([&](Entity*, ClassKey) {
+            first.removeEntity(hero);
+            second.addEntity(hero);
+        });
+
+        hero->remove<Depth>();
+        const std::vector<std::string> expected = listenedBeforeJoining
+                                                      ? std::vector<std::string>{"node of hero", "heard"}
+                                                      : std::vector<std::string>{"node of hero"};
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(depths.head()->depth, nullptr);
+        second.removeEntity(hero);
+    }
+}
+
 using EngineNodeListTest = EngineTest;
 
 TEST_F(EngineNodeListTest, OneListPerNodeClassHoldingEarlierEntitiesInTheOrderTheyCame) {

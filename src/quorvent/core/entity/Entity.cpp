@@ -27,6 +27,34 @@ constexpr std::uint64_t generatedPrefixHash = tools::container::fnv1a(generatedP
 constexpr std::size_t longestCount = 11;
 } // namespace
 
+class Entity::Change {
+public:
+    // An entity in an engine needs no share of its own (an atomic count): the engine holds it, and hands
+    // its share over if a listener takes the entity out. A renaming is a change only while someone hears it.
+    explicit Change(Entity& entity, bool renaming = false)
+        : m_entity(entity),
+          m_kept(entity.m_engine != nullptr ? nullptr
+                 : renaming                 ? entity.weak_from_this().lock()
+                                            : entity.keptWhileHeard()),
+          m_outerEngine(std::exchange(entity.m_changeEngine, entity.m_engine)) {
+        ++m_entity.m_changes;
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    ~Change() {
+        m_entity.m_changeEngine = m_outerEngine;
+        if (--m_entity.m_changes == 0 && m_entity.m_keptThroughChange != nullptr) {
+            // May be the last share: nothing of the entity is read after it.
+            std::exchange(m_entity.m_keptThroughChange, nullptr).reset();
+        }
+    }
+
+private:
+    Entity& m_entity;
+    std::shared_ptr<Entity> m_kept;
+    Engine* const m_outerEngine;
+};
+
 Entity::Entity(std::string_view name) : m_nameHash(hashName(m_name)) {
     init(name);
 }
@@ -69,31 +97,12 @@ const std::string& Entity::set_name(std::string_view value) {
         return m_name;
     }
     std::string previousName = std::exchange(m_name, std::string(value));
-    nameChanged.dispatch(this, previousName);
+    {
+        const Change change(*this, true);
+        nameChanged.dispatch(this, previousName);
+    }
     return m_name;
 }
-
-class Entity::Change {
-public:
-    // An entity in an engine needs no share of its own (an atomic count): the engine holds it, and hands
-    // its share over if a listener takes the entity out.
-    explicit Change(Entity& entity)
-        : m_entity(entity), m_kept(entity.m_engine == nullptr ? entity.keptWhileHeard() : nullptr) {
-        ++m_entity.m_changes;
-    }
-    Change(const Change&) = delete;
-    Change& operator=(const Change&) = delete;
-    ~Change() {
-        if (--m_entity.m_changes == 0 && m_entity.m_keptThroughChange != nullptr) {
-            // May be the last share: nothing of the entity is read after it.
-            std::exchange(m_entity.m_keptThroughChange, nullptr).reset();
-        }
-    }
-
-private:
-    Entity& m_entity;
-    std::shared_ptr<Entity> m_kept;
-};
 
 std::shared_ptr<Entity> Entity::keptWhileHeard() const {
     if (componentAdded.hasListeners() || componentRemoved.hasListeners()) {

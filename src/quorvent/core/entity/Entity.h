@@ -139,7 +139,8 @@ private:
         }
     }
 
-    // Keeps the entity alive while one of its changes dispatches (store and remove nest).
+    // Keeps the entity alive while one of its changes dispatches, and notes the engine that hears it
+    // (store, remove and set_name nest).
     class Change;
 
     Entity& store(ClassKey type, std::shared_ptr<void> component);
@@ -148,6 +149,10 @@ private:
     std::shared_ptr<Entity> keptWhileHeard() const;
     // Called by the engine letting the entity go: during a change its share stays until the change ends.
     void leaveEngine();
+    // The engine that held the entity when the innermost change under way began, while it still holds it;
+    // else null. Only that engine hears the change: not one that let the entity go meanwhile, nor one the
+    // entity joined meanwhile (which met it as it then was).
+    Engine* engineHearingChange() const { return m_changeEngine == m_engine ? m_engine : nullptr; }
 
     static std::int32_t nameCount;
 
@@ -176,6 +181,7 @@ private:
     // unless a listener takes it out: then that share moves here until the outermost change ends.
     std::uint32_t m_changes = 0;
     std::shared_ptr<Entity> m_keptThroughChange;
+    Engine* m_changeEngine = nullptr;
 };
 
 } // namespace quorvent::core::entity
