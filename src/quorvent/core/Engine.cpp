@@ -136,6 +136,10 @@ void Engine::removeEntity(EntityPtr entity) {
     });
     if (m_entityNames.remove(*entity) != nullptr) {
         m_freeNumbers.release(entity->name());
+    } else {
+        // Taken out by a listener that heard its renaming before this engine did. The name it is still
+        // registered under is gone from the entity, so that name's number stays taken.
+        m_entityNames.removeUnderAnyName(*entity);
     }
     m_entityList.remove(*entity);
     --m_entitiesNumber;

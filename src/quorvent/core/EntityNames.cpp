@@ -45,7 +45,15 @@ bool EntityNames::holds(const Entity& entity, std::size_t nameHash) const {
 }
 
 EntityNames::EntityPtr EntityNames::remove(const Entity& entity) {
-    const std::size_t slot = slotOf(entity, entity.nameHash());
+    return takeOut(entity, slotOf(entity, entity.nameHash()));
+}
+
+EntityNames::EntityPtr EntityNames::removeUnderAnyName(const Entity& entity) {
+    const std::size_t at = entity.m_nameEntry;
+    return at < m_entries.size() ? takeOut(entity, slotOf(entity, m_entries[at].hash)) : nullptr;
+}
+
+EntityNames::EntityPtr EntityNames::takeOut(const Entity& entity, std::size_t slot) {
     if (slot == noSlot) {
         return nullptr;
     }

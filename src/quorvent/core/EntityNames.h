@@ -38,6 +38,9 @@ public:
     bool holds(const entity::Entity& entity, std::size_t nameHash) const;
     // The engine's share of the entity registered under its current name, taken out; null when it is not.
     EntityPtr remove(const entity::Entity& entity);
+    // The same, under whichever name it is registered: a renaming not yet carried into the table leaves it
+    // under an earlier one.
+    EntityPtr removeUnderAnyName(const entity::Entity& entity);
     // The entity registered under a name of the previous hash goes under its current name, which must be
     // free, keeping its place among the entries.
     void rename(const entity::Entity& entity, std::size_t previousHash);
@@ -69,6 +72,7 @@ private:
     Probe probe(std::string_view name, std::size_t hash) const;
     // The entity's kept slot when it leads to the entity's entry under that hash, else noSlot.
     std::size_t slotOf(const entity::Entity& entity, std::size_t hash) const;
+    EntityPtr takeOut(const entity::Entity& entity, std::size_t slot);
     std::size_t vacantSlot(std::uint32_t hash) const;
     void occupy(std::size_t slot, std::size_t hash, std::uint32_t at);
     void giveUp(std::size_t slot);

@@ -169,6 +169,34 @@ TEST_F(EngineEntityTest, ARenamedEntityIsFoundUnderItsNewName) {
     EXPECT_EQ(engine.getEntitiesName().size(), 1u);
 }
 
+// A listener that hears the renaming before the engine does and takes the entity out leaves no name of it
+// behind: the engine drops its share, and both names are free for others.
+TEST_F(EngineEntityTest, AnEntityTakenOutBeforeTheEngineHearsItsRenamingLeavesNoNameBehind) {
+    std::weak_ptr<Entity> watched;
+    {
+        auto hero = std::make_shared<Entity>("hero");
+        watched = hero;
+        engine.addEntity(hero);
+        // Added after joining: runs before the engine's listener.
+        hero->nameChanged.add(
+            [&](Entity* entity, const std::string&) { engine.removeEntity(entity->shared_from_this()); });
+        hero->set_name("knight");
+        EXPECT_EQ(hero->name(), "knight");
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(engine.getEntity("hero"), nullptr);
+    EXPECT_EQ(engine.getEntity("knight"), nullptr);
+    EXPECT_TRUE(engine.getEntitiesName().empty());
+
+    for (const std::string name : {"hero", "knight"}) {
+        auto newcomer = std::make_shared<Entity>(name);
+        engine.addEntity(newcomer);
+        EXPECT_EQ(newcomer->name(), name);
+        EXPECT_EQ(engine.getEntity(name), newcomer);
+    }
+    EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(EngineEntityTest, RenamedToATakenNameItEndsUnderThatNameWithTheFirstFreeNumber) {
     auto taken = std::make_shared<Entity>("guard");
     auto hero = std::make_shared<Entity>("hero");
