@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,34 @@ std::string sixDoors() {
            values + "</Values><Triggers>" + triggers + "</Triggers></Module>";
 }
 
+// What running the six doors' parse to its end, a call at a time within the allowance, came to.
+struct SixDoorsRun {
+    int calls = 0;
+    double progressAfterSecondCall = std::numeric_limits<double>::quiet_NaN();
+    int readies = 0;
+    std::size_t instances = 0;
+    bool lastDoorFound = false;
+};
+
+SixDoorsRun runSixDoors(double allowance) {
+    pugi::xml_document document;
+    auto content = std::make_shared<components::ModuleContent>();
+    SixDoorsRun run;
+    auto parser = std::make_shared<ModuleParser>(
+        testsupport::parseXml(document, sixDoors()), nullptr, content, nullptr, nullptr, nullptr, nullptr,
+        [&run] { ++run.readies; }, nullptr, nullptr);
+    auto runner = std::make_shared<ModuleParserRunner>(parser);
+    while (!runner->isFinished() && run.calls < 100) {
+        runner->parse(allowance);
+        if (++run.calls == 2) {
+            run.progressAfterSecondCall = runner->getProgress();
+        }
+    }
+    run.instances = content->triggerTable.instanceCount();
+    run.lastDoorFound = content->find("door5", "Click") != nullptr;
+    return run;
+}
+
 TEST(ModuleParserRunnerTest, WiringUnitsShareACallWhileTheAllowanceWouldHoldTheLongestOfThem) {
     quorvent::scripts::ScriptClasses::registerAll(tools::factory::ClassRegistry::global());
     struct Case {
@@ -62,26 +92,13 @@ TEST(ModuleParserRunnerTest, WiringUnitsShareACallWhileTheAllowanceWouldHoldTheL
     for (const Case& c : {Case{0, 3, 0.8}, Case{10, 5, 0.2 + 2 * 0.1}, Case{60, 14, 0.2 + 0.1}}) {
         SCOPED_TRACE(c.millisecondsPerReading);
         platform::Clock::use(std::make_shared<ReadingClock>(c.millisecondsPerReading));
-        pugi::xml_document document;
-        auto content = std::make_shared<components::ModuleContent>();
-        int readies = 0;
-        auto parser = std::make_shared<ModuleParser>(
-            testsupport::parseXml(document, sixDoors()), nullptr, content, nullptr, nullptr, nullptr, nullptr,
-            [&readies] { ++readies; }, nullptr, nullptr);
-        auto runner = std::make_shared<ModuleParserRunner>(parser);
-        int calls = 0;
-        while (!runner->isFinished() && calls < 100) {
-            runner->parse(0.05);
-            ++calls;
-            if (calls == 2) {
-                EXPECT_NEAR(runner->getProgress(), c.progressAfterSecondCall, 1e-9);
-            }
-        }
+        const SixDoorsRun run = runSixDoors(0.05);
         platform::Clock::use(nullptr);
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(readies, 1);
-        EXPECT_EQ(content->triggerTable.instanceCount(), 6u);
-        EXPECT_NE(content->find("door5", "Click"), nullptr);
+        EXPECT_NEAR(run.progressAfterSecondCall, c.progressAfterSecondCall, 1e-9);
+        EXPECT_EQ(run.calls, c.calls);
+        EXPECT_EQ(run.readies, 1);
+        EXPECT_EQ(run.instances, 6u);
+        EXPECT_TRUE(run.lastDoorFound);
     }
 }
 
@@ -119,24 +136,11 @@ TEST(ModuleParserRunnerTest, UnitsBelowTheClocksResolutionShareReadingsUntilOneS
     for (const Case& c : {Case{4, 0.05, 0.2 + 5 * 0.1}, Case{4, 0.004, 0.2 + 2 * 0.1}}) {
         SCOPED_TRACE(c.allowance);
         platform::Clock::use(std::make_shared<LateClock>(c.stillReadings, 20));
-        pugi::xml_document document;
-        auto content = std::make_shared<components::ModuleContent>();
-        int readies = 0;
-        auto parser = std::make_shared<ModuleParser>(
-            testsupport::parseXml(document, sixDoors()), nullptr, content, nullptr, nullptr, nullptr, nullptr,
-            [&readies] { ++readies; }, nullptr, nullptr);
-        auto runner = std::make_shared<ModuleParserRunner>(parser);
-        int calls = 0;
-        while (!runner->isFinished() && calls < 100) {
-            runner->parse(c.allowance);
-            ++calls;
-            if (calls == 2) {
-                EXPECT_NEAR(runner->getProgress(), c.progressAfterSecondCall, 1e-9);
-            }
-        }
+        const SixDoorsRun run = runSixDoors(c.allowance);
         platform::Clock::use(nullptr);
-        EXPECT_EQ(readies, 1);
-        EXPECT_EQ(content->triggerTable.instanceCount(), 6u);
+        EXPECT_NEAR(run.progressAfterSecondCall, c.progressAfterSecondCall, 1e-9);
+        EXPECT_EQ(run.readies, 1);
+        EXPECT_EQ(run.instances, 6u);
     }
 }
 
