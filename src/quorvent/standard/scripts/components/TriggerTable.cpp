@@ -31,7 +31,7 @@ void TriggerTable::set(std::string_view instance, std::string_view trigger, Acti
         return;
     }
     place = static_cast<std::uint32_t>(m_entries.size());
-    m_entries.push_back(Entry{std::string(instance), std::string(trigger), std::move(action), hash});
+    m_entries.emplace_back(instance, trigger, std::move(action), hash);
 }
 
 void TriggerTable::replace(std::string_view instance, const tools::container::TextMap<ActionPtr>& triggers) {

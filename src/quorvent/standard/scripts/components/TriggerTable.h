@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvent::standard::scripts::components {
@@ -40,6 +41,10 @@ private:
     static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
     struct Entry {
+        // Made in its place in the list.
+        Entry(std::string_view instanceKey, std::string_view triggerName, ActionPtr triggered, std::size_t keysHash)
+            : instance(instanceKey), trigger(triggerName), action(std::move(triggered)), hash(keysHash) {}
+
         std::string instance;
         std::string trigger;
         ActionPtr action;

@@ -197,6 +197,11 @@ std::size_t childCount(const pugi::xml_node& node) {
     return count;
 }
 
+// An object's node id, made where it is handed over.
+std::optional<std::string> nodeId(std::string_view id) {
+    return std::optional<std::string>(std::in_place, id);
+}
+
 // The group uses in force, held for whatever is found under them.
 std::shared_ptr<const std::vector<ScriptContext>> keptContexts(const std::vector<ScriptContext>& contexts) {
     return contexts.empty() ? nullptr : std::make_shared<const std::vector<ScriptContext>>(contexts);
@@ -351,11 +356,11 @@ ScriptValue ModuleParser::makeObject(const tools::factory::ClassRegistry::Class&
     if (actions) {
         std::shared_ptr<Action> action = made.create<Action>();
         if (action != nullptr) {
-            action->setNodeId(std::string(id));
+            action->setNodeId(nodeId(id));
             return action;
         }
     } else if (std::shared_ptr<Component> function = made.create<Component>()) {
-        function->setNodeId(std::string(id));
+        function->setNodeId(nodeId(id));
         return function;
     }
     launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix, descriptor,
@@ -392,7 +397,7 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
     }
     giveText(*value, *known->text ? static_cast<TextValue*>(value.get()) : nullptr, object, id, attributes.value(),
              attributes.external());
-    value->setNodeId(std::string(id));
+    value->setNodeId(nodeId(id));
     value->setModuleRef(m_moduleScriptRef);
     keep(id, ScriptValue(std::move(value)), object);
 }
