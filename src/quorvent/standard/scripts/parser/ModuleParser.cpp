@@ -307,9 +307,10 @@ std::size_t ModuleParser::countObjects() const {
     // Room for the module's objects: every element within the sections' objects counts, whatever its name.
     std::size_t count = 0;
     for (const char* section : {"Actions", "Functions", "Values"}) {
+        const bool values = std::string_view(section) == "Values";
         for (const pugi::xml_node& objects : m_xmlScript.children(section)) {
             for (pugi::xml_node object = objects.first_child(); object; object = object.next_sibling()) {
-                count += std::string_view(section) == "Values" ? 1 : childCount(object);
+                count += values ? 1 : childCount(object);
             }
         }
     }
