@@ -157,7 +157,8 @@ public:
     const char* descriptor() const { return text(0).data(); }
     std::string_view id() const { return text(1); }
     std::string_view scope() const { return text(2); }
-    std::optional<std::string> value() const { return has(3) ? std::optional<std::string>(text(3)) : std::nullopt; }
+    // Null when the object has none.
+    const char* value() const { return has(3) ? chars(3) : nullptr; }
     bool external() const { return has(4); }
 };
 
@@ -404,7 +405,7 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
 }
 
 void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_node& object, std::string_view id,
-                            std::optional<std::string> initial, bool external) {
+                            const char* initial, bool external) {
     try {
         if (text != nullptr) {
             text->setLibrary(m_textLib);
@@ -418,9 +419,13 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
         if (external) {
             const components::ProjectScript* project =
                 m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
-            initial = project != nullptr && initial ? project->getExternalVar(*initial) : std::nullopt;
+            value.setParameter(0,
+                               ScriptValue(project != nullptr && initial != nullptr ? project->getExternalVar(initial)
+                                                                                    : std::nullopt));
+            return;
         }
-        value.setParameter(0, ScriptValue(std::move(initial)));
+        // The text made once, in the value handed over.
+        value.setParameter(0, initial != nullptr ? ScriptValue(initial) : ScriptValue());
     } catch (const std::exception& error) {
         launchError(formatText("{}the value {} refused its text : {}", errorPrefix, inQuotes(id), error.what()));
     }
@@ -431,7 +436,8 @@ void ModuleParser::keep(std::string_view id, ScriptValue&& value, pugi::xml_node
     m_content->adopt(std::move(value));
     // A later object of the same id takes the id over.
     m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
-    m_tempObjects.push_back(TempObject{xml, id, false, false, 0, 0});
+    const bool element = xml.type() == pugi::node_element;
+    m_tempObjects.push_back(TempObject{xml, id, element, element && xml.first_child(), false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -818,10 +824,10 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.queued || object.parametersSetted || object.xml.type() != pugi::node_element) {
+    if (object.queued || object.parametersSetted || !object.element) {
         return;
     }
-    if (!object.xml.first_child()) {
+    if (!object.hasChildren) {
         // Nothing to wire (a plain value): done without a turn in the list.
         object.parametersSetted = true;
         return;

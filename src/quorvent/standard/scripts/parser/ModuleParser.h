@@ -89,6 +89,9 @@ private:
         pugi::xml_node xml;
         // Its key among the ids: text of the document, or of m_madeIds.
         std::string_view id;
+        // Whether it is an element, and one holding anything to wire: read while step one has it at hand.
+        bool element = false;
+        bool hasChildren = false;
         bool parametersSetted = false;
         bool queued = false;
         // What its wiring bound, for the nesting measure: sonCount places of m_sons from firstSon on.
@@ -146,10 +149,10 @@ private:
     void createObjects(const pugi::xml_node& section, bool values);
     void createActionsOrFunctions(const pugi::xml_node& object, bool actions);
     void createValue(const pugi::xml_node& object);
-    // `text` is the value as a text value, when it is one; `initial` is the object's "value" text, `external`
-    // whether it names an external variable.
+    // `text` is the value as a text value, when it is one; `initial` is the object's "value" text (null for none),
+    // `external` whether it names an external variable.
     void giveText(quorvent::scripts::Component& value, quorvent::scripts::functionText::TextValue* text,
-                  const pugi::xml_node& object, std::string_view id, std::optional<std::string> initial, bool external);
+                  const pugi::xml_node& object, std::string_view id, const char* initial, bool external);
     // The id's text ends with a NUL: the document's, or one of m_madeIds.
     void keep(std::string_view id, quorvent::scripts::ScriptValue&& value, pugi::xml_node xml);
     void handToLogController(const quorvent::scripts::ScriptValue& object);
