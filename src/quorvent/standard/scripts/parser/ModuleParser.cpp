@@ -40,6 +40,9 @@ namespace {
 constexpr std::string_view errorPrefix = "ERROR in loading Script from the Tramvelde's xml => ";
 // Array parameters are filled by position; a position beyond this is refused rather than allocated.
 constexpr double maxArrayPosition = 4096;
+// The trigger words that name their own trigger; views, so that no length is measured per trigger.
+constexpr std::string_view startWord = "Start";
+constexpr std::string_view clickWord = "Click";
 
 std::string_view idOf(const pugi::xml_node& node) {
     return node.attribute("id").value();
@@ -139,7 +142,7 @@ public:
     explicit ParameterAttributes(const pugi::xml_node& parameter) : IndexIdArray(parameter) {}
     const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
-    bool array() const { return text(2) == "true"; }
+    bool array() const { return isName<"true">(chars(2)); }
 };
 
 // The attributes of an `ArrayParameter`, or of a `Parameter` whose "isArray" is not read: the pass ends at both.
@@ -980,7 +983,7 @@ void ModuleParser::stepThree() {
 void ModuleParser::addTrigger(const Trigger& trigger) {
     const bool start = trigger.word == "Start";
     std::string instance = start ? "Start" : "";
-    std::string_view name = start ? "Start" : (trigger.word == "Click" ? "Click" : "");
+    std::string_view name = start ? startWord : (trigger.word == clickWord ? clickWord : std::string_view());
     std::shared_ptr<Action> action;
     for (const TriggerSlot& slot : std::span(m_triggerSlots).subspan(trigger.firstSlot, trigger.slotCount)) {
         // Step two already reported what does not resolve.
