@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvent::standard::scripts::parser {
@@ -243,6 +245,33 @@ TEST_F(ModuleParserTest, NamesThatOnlyResembleTheOnesReadAreIgnored) {
     runAction("Start", "Start");
     EXPECT_TRUE(log.contains("verbose", "trace script : nullkept"));
     EXPECT_FALSE(log.mentions("verbose", "taken"));
+}
+
+// A value's "value" is its text, none when absent (unlike an empty one); an external value's names the project's
+// external variable, none when the project has no such variable.
+TEST_F(ModuleParserTest, AValueTakesItsOwnTextOrTheProjectsExternalVariable) {
+    struct ProjectWithVariables : components::ProjectScript {
+        std::optional<std::string> getExternalVar(std::string_view id) const override {
+            return id == "speed" ? std::optional<std::string>("3") : std::nullopt;
+        }
+    } project;
+    module.projectRef = &project;
+    const std::string value = R"(<Object descriptor="quorvent.scripts.functionString.StringValue" scope="TEMP" )";
+    std::string args;
+    int index = 0;
+    for (const char* id : {"absent", "empty", "plain", "known", "unknown", "nameless"}) {
+        for (const char* named : {id, "bar"}) {
+            args += "<ArrayParameter index=\"" + std::to_string(index++) + "\" id=\"" + std::string(named) + "\"/>";
+        }
+    }
+    run("<Module><Actions>" + traceOf("tr", args) + "</Actions><Values>" + value + R"(id="bar" value="|"/>)" + value +
+        R"(id="absent"/>)" + value + R"(id="empty" value=""/>)" + value + R"(id="plain" value="speed"/>)" + value +
+        R"(id="known" value="speed" external="true"/>)" + value + R"(id="unknown" value="other" external="true"/>)" +
+        value + R"(id="nameless" external="true"/></Values>)" + start("tr") + "</Module>");
+
+    EXPECT_TRUE(failures.empty());
+    runAction("Start", "Start");
+    EXPECT_TRUE(log.contains("verbose", "trace script : null||speed|3|null|null|"));
 }
 
 TEST_F(ModuleParserTest, WiringStopsAfterItsShareOfBindingsAndGoesOnNextCall) {
