@@ -777,7 +777,7 @@ void ModuleParser::processTrigger() {
     m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
-    Trigger trigger{m_step2Word, node, m_triggerSlots.size(), 0};
+    Trigger trigger{m_step2Word, m_step2Word == startWord, node, m_triggerSlots.size(), 0};
     forEachNested<"Parameters", "Parameter">(
         node, [&](const pugi::xml_node& parameter) { followTriggerParameter(parameter, trigger); });
     trigger.slotCount = m_triggerSlots.size() - trigger.firstSlot;
@@ -786,7 +786,7 @@ void ModuleParser::processTrigger() {
 }
 
 void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
-    const bool start = trigger.word == "Start";
+    const bool start = trigger.start;
     const PositionAttributes attributes(parameter);
     const bool first = isName<"0">(attributes.index());
     if (start && !first) {
@@ -981,7 +981,7 @@ void ModuleParser::stepThree() {
 }
 
 void ModuleParser::addTrigger(const Trigger& trigger) {
-    const bool start = trigger.word == "Start";
+    const bool start = trigger.start;
     std::string instance = start ? "Start" : "";
     std::string_view name = start ? startWord : (trigger.word == clickWord ? clickWord : std::string_view());
     std::shared_ptr<Action> action;
@@ -1017,9 +1017,12 @@ bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value
         return false;
     }
     const ScriptValue keyValue = key->getValue();
-    // A text key is the text itself; anything else its text form.
-    const std::string* text = keyValue.asText();
-    instance = text != nullptr ? *text : keyValue.toText();
+    // A text key is the text itself, copied straight into the key; anything else its text form.
+    if (const std::string* text = keyValue.asText()) {
+        instance = *text;
+    } else {
+        instance = keyValue.toText();
+    }
     return true;
 }
 

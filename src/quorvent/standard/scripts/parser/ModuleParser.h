@@ -122,6 +122,8 @@ private:
     };
     struct Trigger {
         std::string_view word;
+        // Whether the word is "Start", which reads its parameters otherwise.
+        bool start = false;
         // Its `GraphicNode`, whose id only resolutions within group uses and errors read.
         pugi::xml_node node;
         // slotCount slots of m_triggerSlots from firstSlot on.
