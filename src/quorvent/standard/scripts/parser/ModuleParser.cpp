@@ -1041,10 +1041,20 @@ void ModuleParser::measureNesting() {
     // Each object's height is 1 + its highest son's; a son still on the walk closes a ring and is skipped.
     m_heights.assign(m_tempObjects.size(), 0);
     for (ObjectIndex start = 0; start < m_tempObjects.size(); ++start) {
-        if (m_tempObjects[start].sonCount != 0 && m_heights[start] == 0) {
+        if (m_tempObjects[start].sonCount == 0 || m_heights[start] != 0) {
+            continue;
+        }
+        // Most objects bind plain values only: their height is known without a walk.
+        if (bindsOnlyLeaves(start)) {
+            m_heights[start] = 2;
+        } else {
             measureFrom(start);
         }
     }
+}
+
+bool ModuleParser::bindsOnlyLeaves(ObjectIndex object) const {
+    return std::ranges::all_of(sonsOf(object), [this](ObjectIndex son) { return m_tempObjects[son].sonCount == 0; });
 }
 
 void ModuleParser::measureFrom(ObjectIndex start) {
@@ -1088,9 +1098,13 @@ bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
     if (found.object == none || m_heights[found.object] <= maxNestingDepth) {
         return false;
     }
+    reportTooDeep(found, trigger);
+    return true;
+}
+
+void ModuleParser::reportTooDeep(const Found& found, const Trigger& trigger) {
     launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, trigger.word,
                            inQuotes(idOf(trigger.node)), keyOf(found), maxNestingDepth));
-    return true;
 }
 
 void ModuleParser::setActions(const components::TriggerTable::Record& record) {

@@ -217,8 +217,11 @@ private:
     // How deep the objects under each wired object nest (a ring counted once round), without recursing.
     void measureNesting();
     void measureFrom(ObjectIndex start);
+    // Whether every object it bound binds nothing itself.
+    bool bindsOnlyLeaves(ObjectIndex object) const;
     std::span<const ObjectIndex> sonsOf(ObjectIndex object) const;
     bool nestsTooDeep(const Found& found, const Trigger& trigger);
+    void reportTooDeep(const Found& found, const Trigger& trigger);
     // Hands the content the inputs the wiring gave, for it to take back as it goes; only needed where objects
     // may name each other in a ring.
     void handBindingsOver();
