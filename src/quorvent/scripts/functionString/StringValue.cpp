@@ -17,7 +17,8 @@ void StringValue::setValue(std::optional<std::string> value) {
 }
 
 ScriptValue StringValue::specificGetValue() const {
-    return m_value;
+    // Made from the text itself, with no optional copied on the way.
+    return m_value ? ScriptValue(*m_value) : ScriptValue();
 }
 
 void StringValue::addNodeData(NodeData& data) const {
