@@ -28,8 +28,9 @@ const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size
 bool EntityNames::add(const EntityPtr& entity) {
     const std::size_t hash = entity->nameHash();
     makeRoom();
-    // One walk: the slot holding the name, or the one where the entity goes.
-    const Probe found = probe(entity->name(), hash);
+    // One walk: the slot holding the name, or the one where the entity goes. A generated name is found by
+    // its hash alone and stays unwritten.
+    const Probe found = probe(Entity::hashTellsName(hash) ? std::string_view() : entity->name(), hash);
     if (found.found != noSlot) {
         return false;
     }
@@ -103,7 +104,7 @@ EntityNames::Probe EntityNames::probe(std::string_view name, std::size_t hash) c
             continue;
         }
         const Entry& entry = m_entries[seen.at];
-        if (entry.hash == hash && entry.entity->name() == name) {
+        if (entry.hash == hash && (Entity::hashTellsName(hash) || entry.entity->name() == name)) {
             result.found = slot;
             return result;
         }

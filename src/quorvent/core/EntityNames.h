@@ -12,9 +12,9 @@ namespace quorvent::core {
 
 // The engine's entities under their names, one entry each, holding the engine's share of the entity.
 // An entry is the name's hash and the entity; a name matches when the hashes agree and the entity's own
-// name equals it, so no name is kept twice. Entries stay side by side in the order they were registered
-// (entities made one after another are met near each other), found through a small open-addressing
-// index of their places. Each entity keeps its slot in the index, so that taking it out or renaming it
+// name equals it (a generated name's hash tells the name), so no name is kept twice. Entries stay side by side in the
+// order they were registered (entities made one after another are met near each other), found through a small
+// open-addressing index of their places. Each entity keeps its slot in the index, so that taking it out or renaming it
 // needs no search; a slot given up is marked, not closed, until the index is rebuilt.
 class EntityNames {
 public:

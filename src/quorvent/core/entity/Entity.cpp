@@ -6,8 +6,11 @@
 #include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace quorvent::core::entity {
@@ -22,9 +25,44 @@ namespace {
 // Most entities hold a handful of components: room for them at the first one.
 constexpr std::size_t firstRoom = 4;
 constexpr std::string_view generatedPrefix = "entity";
-constexpr std::uint64_t generatedPrefixHash = tools::container::fnv1a(generatedPrefix);
 // "-2147483648"
 constexpr std::size_t longestCount = 11;
+
+using GeneratedText = std::array<char, generatedPrefix.size() + longestCount>;
+
+// The prefix, then the number as the runtime writes it.
+std::string_view generatedName(std::int32_t number, GeneratedText& text) {
+    std::memcpy(text.data(), generatedPrefix.data(), generatedPrefix.size());
+    const char* const end = std::to_chars(text.data() + generatedPrefix.size(), text.data() + text.size(), number).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
+}
+
+// The number of a name of the generated form: the prefix, then digits the runtime would write for a whole
+// 32-bit number (no sign but a leading minus, no leading zero).
+std::optional<std::int32_t> generatedNumber(std::string_view name) {
+    if (!name.starts_with(generatedPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(generatedPrefix.size());
+    std::int32_t number = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    GeneratedText text;
+    if (failure != std::errc() || end != digits.data() + digits.size() || generatedName(number, text) != name) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Spread over the engine's index like hashed texts; one to one, so that the hash keeps the whole number.
+std::uint32_t spreadNumber(std::int32_t number) {
+    auto spread = static_cast<std::uint32_t>(number);
+    spread ^= spread >> 16;
+    spread *= 0x7feb352du;
+    spread ^= spread >> 15;
+    spread *= 0x846ca68bu;
+    spread ^= spread >> 16;
+    return spread;
+}
 } // namespace
 
 class Entity::Change {
@@ -66,29 +104,35 @@ Entity& Entity::init(std::string_view name) {
     }
     // Wraps like the 32-bit counter it is.
     nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
-    // Written in place, once: a whole 32-bit number has the same digits as the runtime writes.
-    char generated[generatedPrefix.size() + longestCount] = {};
-    std::memcpy(generated, generatedPrefix.data(), generatedPrefix.size());
-    const auto end = std::to_chars(generated + generatedPrefix.size(), generated + sizeof(generated), nameCount).ptr;
-    const std::string_view generatedName(generated, static_cast<std::size_t>(end - generated));
     if (nameChanged.hasListeners()) {
-        set_name(generatedName);
+        GeneratedText text;
+        set_name(generatedName(nameCount, text));
         return *this;
     }
-    // Nobody hears: no comparison with the previous name, and only the digits hashed. A pooled entity's
-    // previous generated name mostly has as many digits: then it is written over.
-    if (m_name.size() == generatedName.size()) {
-        std::memcpy(m_name.data(), generatedName.data(), generatedName.size());
-    } else {
-        m_name.assign(generatedName);
-    }
-    const std::string_view digits = generatedName.substr(generatedPrefix.size());
-    m_nameHash = tools::container::foldedHash(tools::container::fnv1a(digits, generatedPrefixHash));
+    // Nobody hears: the name stays a number until someone reads it.
+    m_nameNumber = nameCount;
+    m_nameHash = numberedHashes | spreadNumber(nameCount);
+    m_nameWritten = false;
     return *this;
 }
 
+std::size_t Entity::hashName(std::string_view name) {
+    if (const std::optional<std::int32_t> number = generatedNumber(name)) {
+        return numberedHashes | spreadNumber(*number);
+    }
+    const std::size_t hash = tools::container::foldedHash(tools::container::fnv1a(name));
+    // Moved off the generated names' hashes.
+    return hashTellsName(hash) ? hash ^ (std::size_t{1} << 32) : hash;
+}
+
+void Entity::writeGeneratedName() const {
+    GeneratedText text;
+    m_name.assign(generatedName(m_nameNumber, text));
+    m_nameWritten = true;
+}
+
 const std::string& Entity::set_name(std::string_view value) {
-    if (value == m_name) {
+    if (value == name()) {
         return m_name;
     }
     m_nameHash = hashName(value);
@@ -194,7 +238,7 @@ void Entity::release() {
 }
 
 void Entity::refuseNullComponent() const {
-    Monitoring::log(Criticality::warning, formatText("Can't add a null component to the entity \"{}\".", m_name),
+    Monitoring::log(Criticality::warning, formatText("Can't add a null component to the entity \"{}\".", name()),
                     "engine");
 }
 
