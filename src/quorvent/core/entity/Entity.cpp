@@ -156,6 +156,11 @@ std::shared_ptr<Entity> Entity::keptWhileHeard() const {
 }
 
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
+    if (!componentAdded.hasListeners() && !componentRemoved.hasListeners() && !has(type)) {
+        // Nobody hears and nothing is replaced: no code but this runs until the component is in.
+        append(type, std::move(component));
+        return *this;
+    }
     // A listener may drop the last other owner of this entity while it is being changed.
     const Change change(*this);
     auto found = std::ranges::find(m_components, type, &Stored::type);
@@ -167,13 +172,17 @@ Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
     if (found != m_components.end()) {
         found->component = std::move(component);
     } else {
-        if (m_components.capacity() == 0) {
-            m_components.reserve(firstRoom);
-        }
-        m_components.push_back(Stored{type, std::move(component)});
+        append(type, std::move(component));
     }
     componentAdded.dispatch(this, type);
     return *this;
+}
+
+void Entity::append(ClassKey type, std::shared_ptr<void>&& component) {
+    if (m_components.capacity() == 0) {
+        m_components.reserve(firstRoom);
+    }
+    m_components.push_back(Stored{type, std::move(component)});
 }
 
 std::shared_ptr<void> Entity::remove(ClassKey type) {

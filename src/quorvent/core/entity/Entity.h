@@ -152,6 +152,7 @@ private:
     class Change;
 
     Entity& store(ClassKey type, std::shared_ptr<void> component);
+    void append(ClassKey type, std::shared_ptr<void>&& component);
     void refuseNullComponent() const;
     // A share of this entity while listeners run that might drop its last other owner; else null.
     std::shared_ptr<Entity> keptWhileHeard() const;
