@@ -20,6 +20,7 @@ using monitoring::Monitoring;
 using platform::ecma::formatText;
 
 std::int32_t Entity::nameCount = 0;
+bool Entity::nameCountCameRound = false;
 
 namespace {
 // Most entities hold a handful of components: room for them at the first one.
@@ -104,6 +105,7 @@ Entity& Entity::init(std::string_view name) {
     }
     // Wraps like the 32-bit counter it is.
     nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
+    nameCountCameRound = nameCountCameRound || nameCount == 0;
     if (nameChanged.hasListeners()) {
         GeneratedText text;
         set_name(generatedName(nameCount, text));
@@ -113,6 +115,7 @@ Entity& Entity::init(std::string_view name) {
     m_nameNumber = nameCount;
     m_nameHash = numberedHashes | spreadNumber(nameCount);
     m_nameWritten = false;
+    m_nameCounted = !nameCountCameRound;
     return *this;
 }
 
@@ -136,6 +139,7 @@ const std::string& Entity::set_name(std::string_view value) {
         return m_name;
     }
     m_nameHash = hashName(value);
+    m_nameCounted = false;
     if (!nameChanged.hasListeners()) {
         m_name.assign(value);
         return m_name;

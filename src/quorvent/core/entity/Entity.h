@@ -168,8 +168,13 @@ private:
     static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "hashes of names are 64-bit");
 
     void writeGeneratedName() const;
+    // Whether the name is the count's and the count never came round: no other entity holds it unless
+    // it was set by hand.
+    bool countedName() const { return m_nameCounted; }
 
     static std::int32_t nameCount;
+    // Once the count came round, generated names may repeat.
+    static bool nameCountCameRound;
 
     struct Stored {
         ClassKey type;
@@ -181,6 +186,7 @@ private:
     std::size_t m_nameHash;
     std::int32_t m_nameNumber = 0;
     mutable bool m_nameWritten = true;
+    bool m_nameCounted = false;
     // An entity holds a few components: a search along them beats hashing, and the room stays for the
     // entity's next life out of the pool.
     std::vector<Stored> m_components;
