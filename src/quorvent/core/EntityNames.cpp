@@ -173,7 +173,7 @@ void EntityNames::giveUp(std::size_t slot) {
     ++m_givenUp;
 }
 
-void EntityNames::makeRoom() {
+void EntityNames::makeRoomNow() {
     const std::size_t holes = m_entries.size() - m_size;
     if (m_entries.size() == m_entries.capacity() && holes > 0 && holes * 2 >= m_entries.size()) {
         std::erase_if(m_entries, [](const Entry& entry) { return entry.entity == nullptr; });

@@ -83,7 +83,13 @@ private:
     void giveUp(std::size_t slot);
     // Room for one more entry: holes closed when they are half of the entries, the index kept at most
     // three quarters used, given-up slots included.
-    void makeRoom();
+    void makeRoom() {
+        // Mostly there is: the entries have room and the index is less than three quarters used.
+        if (m_entries.size() == m_entries.capacity() || (m_size + m_givenUp + 1) * 4 > m_slots.size() * 3) {
+            makeRoomNow();
+        }
+    }
+    void makeRoomNow();
     void reindex(std::size_t slotCount);
 
     std::vector<Entry> m_entries;
