@@ -135,7 +135,10 @@ void Engine::removeEntity(EntityPtr entity) {
         return true;
     });
     if (m_entityNames.remove(*entity) != nullptr) {
-        m_freeNumbers.release(entity->name());
+        // The name is read only when a number may be freed: a generated one is not written until then.
+        if (m_freeNumbers.numbering()) {
+            m_freeNumbers.release(entity->name());
+        }
     } else {
         // Taken out by a listener that heard its renaming before this engine did. The name it is still
         // registered under is gone from the entity, so that name's number stays taken.

@@ -21,6 +21,7 @@ const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size
     if (m_size == 0) {
         return nullptr;
     }
+    indexPending();
     const std::size_t slot = probe(name, hash).found;
     return slot == noSlot ? nullptr : &m_entries[m_slots[slot].at].entity;
 }
@@ -28,45 +29,57 @@ const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size
 bool EntityNames::add(const EntityPtr& entity) {
     const std::size_t hash = entity->nameHash();
     makeRoom();
-    // One walk: the slot holding the name, or the one where the entity goes.
-    const Probe found = probe(entity->name(), hash);
+    const auto at = static_cast<std::uint32_t>(m_entries.size());
+    if (entity->countedName() && !m_numberedByHand) {
+        m_entries.push_back(Entry{hash, entity});
+        entity->m_nameEntry = at;
+        ++m_size;
+        return true;
+    }
+    indexPending();
+    // One walk: the slot holding the name, or the one where the entity goes. A generated name is found by
+    // its hash alone and stays unwritten.
+    const Probe found = probe(Entity::hashTellsName(hash) ? std::string_view() : entity->name(), hash);
     if (found.found != noSlot) {
         return false;
     }
-    const auto at = static_cast<std::uint32_t>(m_entries.size());
+    m_numberedByHand = m_numberedByHand || Entity::hashTellsName(hash);
     m_entries.push_back(Entry{hash, entity});
     occupy(found.vacant, hash, at);
+    m_indexed = m_entries.size();
     ++m_size;
     return true;
 }
 
 bool EntityNames::holds(const Entity& entity, std::size_t nameHash) const {
-    return slotOf(entity, nameHash) != noSlot;
+    return ownsEntry(entity, nameHash);
 }
 
 EntityNames::EntityPtr EntityNames::remove(const Entity& entity) {
-    return takeOut(entity, slotOf(entity, entity.nameHash()));
+    return ownsEntry(entity, entity.nameHash()) ? takeOut(entity) : nullptr;
 }
 
 EntityNames::EntityPtr EntityNames::removeUnderAnyName(const Entity& entity) {
     const std::size_t at = entity.m_nameEntry;
-    return at < m_entries.size() ? takeOut(entity, slotOf(entity, m_entries[at].hash)) : nullptr;
+    return at < m_entries.size() && ownsEntry(entity, m_entries[at].hash) ? takeOut(entity) : nullptr;
 }
 
-EntityNames::EntityPtr EntityNames::takeOut(const Entity& entity, std::size_t slot) {
-    if (slot == noSlot) {
-        return nullptr;
-    }
+EntityNames::EntityPtr EntityNames::takeOut(const Entity& entity) {
     const std::uint32_t at = entity.m_nameEntry;
-    giveUp(slot);
+    if (at < m_indexed) {
+        giveUp(entity.m_nameSlot);
+    }
     EntityPtr share = std::move(m_entries[at].entity);
     --m_size;
     // Holes at the end go at once; everything once the last entity left.
     while (!m_entries.empty() && m_entries.back().entity == nullptr) {
         m_entries.pop_back();
     }
+    m_indexed = std::min(m_indexed, m_entries.size());
     if (m_size == 0) {
         m_entries.clear();
+        m_indexed = 0;
+        m_numberedByHand = false;
         // Paid for by the removals that gave the slots up: an index mostly given up is cleaned at once.
         if (m_givenUp * 8 >= m_slots.size()) {
             std::ranges::fill(m_slots, Slot{});
@@ -77,13 +90,14 @@ EntityNames::EntityPtr EntityNames::takeOut(const Entity& entity, std::size_t sl
 }
 
 void EntityNames::rename(const Entity& entity, std::size_t previousHash) {
-    const std::size_t slot = slotOf(entity, previousHash);
-    if (slot == noSlot) {
+    if (!ownsEntry(entity, previousHash)) {
         return;
     }
+    indexPending();
     const std::uint32_t at = entity.m_nameEntry;
-    giveUp(slot);
+    giveUp(entity.m_nameSlot);
     m_entries[at].hash = entity.nameHash();
+    m_numberedByHand = m_numberedByHand || Entity::hashTellsName(entity.nameHash());
     occupy(vacantSlot(static_cast<std::uint32_t>(entity.nameHash())), entity.nameHash(), at);
 }
 
@@ -103,7 +117,7 @@ EntityNames::Probe EntityNames::probe(std::string_view name, std::size_t hash) c
             continue;
         }
         const Entry& entry = m_entries[seen.at];
-        if (entry.hash == hash && entry.entity->name() == name) {
+        if (entry.hash == hash && (Entity::hashTellsName(hash) || entry.entity->name() == name)) {
             result.found = slot;
             return result;
         }
@@ -114,14 +128,24 @@ EntityNames::Probe EntityNames::probe(std::string_view name, std::size_t hash) c
     return result;
 }
 
-std::size_t EntityNames::slotOf(const Entity& entity, std::size_t hash) const {
+bool EntityNames::ownsEntry(const Entity& entity, std::size_t hash) const {
     // The entry first: entries are met in the order they were registered, slots at random.
     const std::size_t at = entity.m_nameEntry;
     if (at >= m_entries.size()) {
-        return noSlot;
+        return false;
     }
     const Entry& entry = m_entries[at];
-    return entry.entity.get() == &entity && entry.hash == hash ? entity.m_nameSlot : noSlot;
+    return entry.entity.get() == &entity && entry.hash == hash;
+}
+
+void EntityNames::indexPending() const {
+    for (; m_indexed < m_entries.size(); ++m_indexed) {
+        const Entry& entry = m_entries[m_indexed];
+        if (entry.entity != nullptr) {
+            occupy(vacantSlot(static_cast<std::uint32_t>(entry.hash)), entry.hash,
+                   static_cast<std::uint32_t>(m_indexed));
+        }
+    }
 }
 
 std::size_t EntityNames::vacantSlot(std::uint32_t hash) const {
@@ -132,7 +156,7 @@ std::size_t EntityNames::vacantSlot(std::uint32_t hash) const {
     return slot;
 }
 
-void EntityNames::occupy(std::size_t slot, std::size_t hash, std::uint32_t at) {
+void EntityNames::occupy(std::size_t slot, std::size_t hash, std::uint32_t at) const {
     if (m_slots[slot].at == gone) {
         --m_givenUp;
     }
@@ -149,7 +173,7 @@ void EntityNames::giveUp(std::size_t slot) {
     ++m_givenUp;
 }
 
-void EntityNames::makeRoom() {
+void EntityNames::makeRoomNow() {
     const std::size_t holes = m_entries.size() - m_size;
     if (m_entries.size() == m_entries.capacity() && holes > 0 && holes * 2 >= m_entries.size()) {
         std::erase_if(m_entries, [](const Entry& entry) { return entry.entity == nullptr; });
@@ -173,6 +197,7 @@ void EntityNames::reindex(std::size_t slotCount) {
             occupy(vacantSlot(static_cast<std::uint32_t>(hash)), hash, static_cast<std::uint32_t>(at));
         }
     }
+    m_indexed = m_entries.size();
 }
 
 } // namespace quorvent::core

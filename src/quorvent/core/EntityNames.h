@@ -12,10 +12,13 @@ namespace quorvent::core {
 
 // The engine's entities under their names, one entry each, holding the engine's share of the entity.
 // An entry is the name's hash and the entity; a name matches when the hashes agree and the entity's own
-// name equals it, so no name is kept twice. Entries stay side by side in the order they were registered
-// (entities made one after another are met near each other), found through a small open-addressing
-// index of their places. Each entity keeps its slot in the index, so that taking it out or renaming it
-// needs no search; a slot given up is marked, not closed, until the index is rebuilt.
+// name equals it (a generated name's hash tells the name), so no name is kept twice. Entries stay side by
+// side in the order they were registered (entities made one after another are met near each other), found
+// through a small open-addressing index of their places. Each entity keeps its slot in the index, so that
+// taking it out or renaming it needs no search; a slot given up is marked, not closed, until the index is
+// rebuilt. A name the count gave cannot be taken while no name of its form was set by hand: such entries
+// join the index only once a search needs it, so that entities coming and going under generated names
+// never reach it.
 class EntityNames {
 public:
     using EntityPtr = std::shared_ptr<entity::Entity>;
@@ -70,21 +73,34 @@ private:
     std::size_t home(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
     std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
     Probe probe(std::string_view name, std::size_t hash) const;
-    // The entity's kept slot when it leads to the entity's entry under that hash, else noSlot.
-    std::size_t slotOf(const entity::Entity& entity, std::size_t hash) const;
-    EntityPtr takeOut(const entity::Entity& entity, std::size_t slot);
+    // Whether the entity's kept entry is its own under that hash.
+    bool ownsEntry(const entity::Entity& entity, std::size_t hash) const;
+    EntityPtr takeOut(const entity::Entity& entity);
+    // Entries appended without a slot are given theirs.
+    void indexPending() const;
     std::size_t vacantSlot(std::uint32_t hash) const;
-    void occupy(std::size_t slot, std::size_t hash, std::uint32_t at);
+    void occupy(std::size_t slot, std::size_t hash, std::uint32_t at) const;
     void giveUp(std::size_t slot);
     // Room for one more entry: holes closed when they are half of the entries, the index kept at most
     // three quarters used, given-up slots included.
-    void makeRoom();
+    void makeRoom() {
+        // Mostly there is: the entries have room and the index is less than three quarters used.
+        if (m_entries.size() == m_entries.capacity() || (m_size + m_givenUp + 1) * 4 > m_slots.size() * 3) {
+            makeRoomNow();
+        }
+    }
+    void makeRoomNow();
     void reindex(std::size_t slotCount);
 
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots;
+    // The index is brought up to date by the first search that needs it, const or not.
+    mutable std::vector<Slot> m_slots;
     std::size_t m_size = 0;
-    std::size_t m_givenUp = 0;
+    mutable std::size_t m_givenUp = 0;
+    // Entries from there on have no slot yet (generated names and holes).
+    mutable std::size_t m_indexed = 0;
+    // A name of the generated form was set by hand since the table was last empty: every name is searched.
+    bool m_numberedByHand = false;
 };
 
 } // namespace quorvent::core

@@ -38,8 +38,7 @@ std::string FreeNameNumbers::newName(std::string_view base, const InUse& inUse) 
 }
 
 void FreeNameNumbers::release(std::string_view name) {
-    // No name was ever renamed: no number to free.
-    if (m_bases.empty()) {
+    if (!numbering()) {
         return;
     }
     std::size_t digits = 0;

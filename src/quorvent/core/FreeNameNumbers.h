@@ -18,6 +18,8 @@ public:
     std::string newName(std::string_view base, const InUse& inUse);
     // A name no longer in use: its number is free again for every base it may end in.
     void release(std::string_view name);
+    // Whether any name was given yet: until then release has nothing to free.
+    bool numbering() const { return !m_bases.empty(); }
 
 private:
     struct Numbers {

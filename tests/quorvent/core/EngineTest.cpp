@@ -215,6 +215,86 @@ TEST_F(EngineEntityTest, RenamedToATakenNameItEndsUnderThatNameWithTheFirstFreeN
     EXPECT_TRUE(log.entries().empty());
 }
 
+// The number the next generated name will carry, read from an entity made for it.
+int nextGeneratedNumber() {
+    const Entity probe;
+    return std::stoi(probe.name().substr(6)) + 1;
+}
+
+// A generated name and the same text set by hand are one name, whichever joins first: the later one is
+// renamed and a lookup finds the first, a generated one before anyone read its name.
+TEST_F(EngineEntityTest, AGeneratedNameAndTheSameNameSetByHandClash) {
+    for (const bool generatedFirst : {true, false}) {
+        Engine names;
+        const std::string name = "entity" + std::to_string(nextGeneratedNumber());
+        auto generated = std::make_shared<Entity>();
+        auto byHand = std::make_shared<Entity>(name);
+        const auto& first = generatedFirst ? generated : byHand;
+        const auto& second = generatedFirst ? byHand : generated;
+        names.addEntity(first);
+        EXPECT_EQ(names.getEntity(name), first) << generatedFirst;
+        names.addEntity(second);
+        EXPECT_EQ(second->name(), name + "1") << generatedFirst;
+        EXPECT_EQ(first->name(), name) << generatedFirst;
+        EXPECT_EQ(names.getEntity(name), first) << generatedFirst;
+        EXPECT_EQ(names.getEntity(name + "1"), second) << generatedFirst;
+        EXPECT_TRUE(log.contains(
+            "info",
+            "The entity name \"" + name + "\" is already used by another entity, name changed to \"" + name + "1\"."));
+    }
+}
+
+// Texts the counter never writes are names of their own beside a generated one: no clash, each found.
+TEST_F(EngineEntityTest, TextsCloseToAGeneratedNameAreOtherNames) {
+    const std::string number = std::to_string(nextGeneratedNumber());
+    auto generated = std::make_shared<Entity>();
+    engine.addEntity(generated);
+    const std::vector<std::string> others = {
+        "entity0" + number, "entity+" + number, "Entity" + number,  "entity" + number + " ", "entity" + number + "0",
+        "entity-0",         "entity-1",         "entity4294967295", "entity2147483648",      "entity"};
+    for (const std::string& name : others) {
+        engine.addEntity(std::make_shared<Entity>(name));
+    }
+    EXPECT_EQ(engine.getEntity("entity" + number), generated);
+    for (const std::string& name : others) {
+        ASSERT_NE(engine.getEntity(name), nullptr) << name;
+        EXPECT_EQ(engine.getEntity(name)->name(), name);
+    }
+    EXPECT_EQ(generated->name(), "entity" + number);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+// Renamed away from a generated name, onto another entity's generated name, and back by hand: each name
+// follows the entity holding it.
+TEST_F(EngineEntityTest, RenamingsToAndFromGeneratedNamesFollowTheEntities) {
+    const int number = nextGeneratedNumber();
+    const std::string own = "entity" + std::to_string(number);
+    const std::string taken = "entity" + std::to_string(number + 1);
+    auto renamed = std::make_shared<Entity>();
+    auto holder = std::make_shared<Entity>();
+    engine.addEntity(renamed);
+    engine.addEntity(holder);
+
+    renamed->set_name("hero");
+    EXPECT_EQ(engine.getEntity(own), nullptr);
+    EXPECT_EQ(engine.getEntity("hero"), renamed);
+    renamed->set_name(taken);
+    EXPECT_EQ(renamed->name(), taken + "1");
+    EXPECT_EQ(engine.getEntity(taken), holder);
+    EXPECT_EQ(engine.getEntity(taken + "1"), renamed);
+    renamed->set_name(own);
+    EXPECT_EQ(engine.getEntity(own), renamed);
+    EXPECT_EQ(engine.getEntity(taken + "1"), nullptr);
+    EXPECT_EQ(engine.getEntitiesName().size(), 2u);
+
+    engine.removeEntity(holder);
+    EXPECT_EQ(engine.getEntity(taken), nullptr);
+    auto byHand = std::make_shared<Entity>(taken);
+    engine.addEntity(byHand);
+    EXPECT_EQ(byHand->name(), taken);
+    EXPECT_EQ(engine.getEntity(taken), byHand);
+}
+
 TEST_F(EngineEntityTest, GetEntityMatchesCaseOnlyWhenExact) {
     auto hero = std::make_shared<Entity>("Hero");
     engine.addEntity(std::make_shared<Entity>("guard"));

@@ -169,5 +169,64 @@ TEST(EntityNamesTest, NamesStayFoundThroughRoundsOfArrivalsAndDepartures) {
     }
 }
 
+// Entities under generated names beside names of that form set by hand (some the same as a generated one)
+// and other names, added, removed, renamed and named again at random, checked against an ordered map after
+// every step: a generated name is found and refused to another whether or not a search met it since it was
+// added. Each round ends with the table emptied, after which generated names skip the index again.
+TEST(EntityNamesTest, GeneratedNamesAreFoundAndTakenBesideTheSameNamesSetByHand) {
+    const int first = std::stoi(Entity().name().substr(6)) + 1;
+    std::vector<std::shared_ptr<Entity>> everyone;
+    for (int at = 0; at < 60; ++at) {
+        everyone.push_back(std::make_shared<Entity>());
+    }
+    for (int at = 0; at < 4; ++at) {
+        everyone.push_back(std::make_shared<Entity>("entity" + std::to_string(first + at * 7)));
+    }
+    for (int at = 0; at < 20; ++at) {
+        everyone.push_back(std::make_shared<Entity>("t" + std::to_string(at)));
+    }
+    EntityNames names;
+    std::map<std::string, std::shared_ptr<Entity>> expected;
+    std::mt19937 draw(11);
+    for (int step = 0; step < 8000; ++step) {
+        const auto& entity = everyone[draw() % everyone.size()];
+        const bool in = expected.contains(entity->name()) && expected.at(entity->name()) == entity;
+        const unsigned what = draw() % 8;
+        if (!in && what >= 6) {
+            entity->init();
+        } else if (!in) {
+            ASSERT_EQ(names.add(entity), !expected.contains(entity->name())) << entity->name() << " at step " << step;
+            expected.try_emplace(entity->name(), entity);
+        } else if (what <= 4) {
+            ASSERT_EQ(names.remove(*entity), entity) << entity->name() << " at step " << step;
+            expected.erase(entity->name());
+        } else {
+            const std::string byHand = "entity" + std::to_string(first + static_cast<int>(draw() % 240));
+            const std::string renamed = what == 5 || expected.contains(byHand) ? "r" + std::to_string(step) : byHand;
+            const std::size_t previousHash = entity->nameHash();
+            expected.erase(entity->name());
+            entity->set_name(renamed);
+            names.rename(*entity, previousHash);
+            expected.emplace(renamed, entity);
+        }
+        ASSERT_EQ(names.size(), expected.size()) << "step " << step;
+        for (const auto& [name, holder] : expected) {
+            const auto* found = names.find(name);
+            ASSERT_TRUE(found != nullptr && *found == holder) << name << " at step " << step;
+        }
+        for (int at = 0; at < 240; at += 5) {
+            const std::string name = "entity" + std::to_string(first + at);
+            ASSERT_EQ(names.contains(name), expected.contains(name)) << name << " at step " << step;
+        }
+        if (step % 100 == 99) {
+            for (const auto& [name, holder] : expected) {
+                ASSERT_EQ(names.remove(*holder), holder) << name << " at step " << step;
+            }
+            expected.clear();
+            ASSERT_TRUE(names.empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvent::core

@@ -6,8 +6,11 @@
 #include "quorvent/tools/container/TextHash.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace quorvent::core::entity {
@@ -17,14 +20,50 @@ using monitoring::Monitoring;
 using platform::ecma::formatText;
 
 std::int32_t Entity::nameCount = 0;
+bool Entity::nameCountCameRound = false;
 
 namespace {
 // Most entities hold a handful of components: room for them at the first one.
 constexpr std::size_t firstRoom = 4;
 constexpr std::string_view generatedPrefix = "entity";
-constexpr std::uint64_t generatedPrefixHash = tools::container::fnv1a(generatedPrefix);
 // "-2147483648"
 constexpr std::size_t longestCount = 11;
+
+using GeneratedText = std::array<char, generatedPrefix.size() + longestCount>;
+
+// The prefix, then the number as the runtime writes it.
+std::string_view generatedName(std::int32_t number, GeneratedText& text) {
+    std::memcpy(text.data(), generatedPrefix.data(), generatedPrefix.size());
+    const char* const end = std::to_chars(text.data() + generatedPrefix.size(), text.data() + text.size(), number).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
+}
+
+// The number of a name of the generated form: the prefix, then digits the runtime would write for a whole
+// 32-bit number (no sign but a leading minus, no leading zero).
+std::optional<std::int32_t> generatedNumber(std::string_view name) {
+    if (!name.starts_with(generatedPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(generatedPrefix.size());
+    std::int32_t number = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    GeneratedText text;
+    if (failure != std::errc() || end != digits.data() + digits.size() || generatedName(number, text) != name) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Spread over the engine's index like hashed texts; one to one, so that the hash keeps the whole number.
+std::uint32_t spreadNumber(std::int32_t number) {
+    auto spread = static_cast<std::uint32_t>(number);
+    spread ^= spread >> 16;
+    spread *= 0x7feb352du;
+    spread ^= spread >> 15;
+    spread *= 0x846ca68bu;
+    spread ^= spread >> 16;
+    return spread;
+}
 } // namespace
 
 class Entity::Change {
@@ -66,32 +105,41 @@ Entity& Entity::init(std::string_view name) {
     }
     // Wraps like the 32-bit counter it is.
     nameCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameCount) + 1u);
-    // Written in place, once: a whole 32-bit number has the same digits as the runtime writes.
-    char generated[generatedPrefix.size() + longestCount] = {};
-    std::memcpy(generated, generatedPrefix.data(), generatedPrefix.size());
-    const auto end = std::to_chars(generated + generatedPrefix.size(), generated + sizeof(generated), nameCount).ptr;
-    const std::string_view generatedName(generated, static_cast<std::size_t>(end - generated));
+    nameCountCameRound = nameCountCameRound || nameCount == 0;
     if (nameChanged.hasListeners()) {
-        set_name(generatedName);
+        GeneratedText text;
+        set_name(generatedName(nameCount, text));
         return *this;
     }
-    // Nobody hears: no comparison with the previous name, and only the digits hashed. A pooled entity's
-    // previous generated name mostly has as many digits: then it is written over.
-    if (m_name.size() == generatedName.size()) {
-        std::memcpy(m_name.data(), generatedName.data(), generatedName.size());
-    } else {
-        m_name.assign(generatedName);
-    }
-    const std::string_view digits = generatedName.substr(generatedPrefix.size());
-    m_nameHash = tools::container::foldedHash(tools::container::fnv1a(digits, generatedPrefixHash));
+    // Nobody hears: the name stays a number until someone reads it.
+    m_nameNumber = nameCount;
+    m_nameHash = numberedHashes | spreadNumber(nameCount);
+    m_nameWritten = false;
+    m_nameCounted = !nameCountCameRound;
     return *this;
 }
 
+std::size_t Entity::hashName(std::string_view name) {
+    if (const std::optional<std::int32_t> number = generatedNumber(name)) {
+        return numberedHashes | spreadNumber(*number);
+    }
+    const std::size_t hash = tools::container::foldedHash(tools::container::fnv1a(name));
+    // Moved off the generated names' hashes.
+    return hashTellsName(hash) ? hash ^ (std::size_t{1} << 32) : hash;
+}
+
+void Entity::writeGeneratedName() const {
+    GeneratedText text;
+    m_name.assign(generatedName(m_nameNumber, text));
+    m_nameWritten = true;
+}
+
 const std::string& Entity::set_name(std::string_view value) {
-    if (value == m_name) {
+    if (value == name()) {
         return m_name;
     }
     m_nameHash = hashName(value);
+    m_nameCounted = false;
     if (!nameChanged.hasListeners()) {
         m_name.assign(value);
         return m_name;
@@ -112,6 +160,11 @@ std::shared_ptr<Entity> Entity::keptWhileHeard() const {
 }
 
 Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
+    if (!componentAdded.hasListeners() && !componentRemoved.hasListeners() && !has(type)) {
+        // Nobody hears and nothing is replaced: no code but this runs until the component is in.
+        append(type, std::move(component));
+        return *this;
+    }
     // A listener may drop the last other owner of this entity while it is being changed.
     const Change change(*this);
     auto found = std::ranges::find(m_components, type, &Stored::type);
@@ -123,13 +176,17 @@ Entity& Entity::store(ClassKey type, std::shared_ptr<void> component) {
     if (found != m_components.end()) {
         found->component = std::move(component);
     } else {
-        if (m_components.capacity() == 0) {
-            m_components.reserve(firstRoom);
-        }
-        m_components.push_back(Stored{type, std::move(component)});
+        append(type, std::move(component));
     }
     componentAdded.dispatch(this, type);
     return *this;
+}
+
+void Entity::append(ClassKey type, std::shared_ptr<void>&& component) {
+    if (m_components.capacity() == 0) {
+        m_components.reserve(firstRoom);
+    }
+    m_components.push_back(Stored{type, std::move(component)});
 }
 
 std::shared_ptr<void> Entity::remove(ClassKey type) {
@@ -194,7 +251,7 @@ void Entity::release() {
 }
 
 void Entity::refuseNullComponent() const {
-    Monitoring::log(Criticality::warning, formatText("Can't add a null component to the entity \"{}\".", m_name),
+    Monitoring::log(Criticality::warning, formatText("Can't add a null component to the entity \"{}\".", name()),
                     "engine");
 }
 

@@ -42,13 +42,21 @@ public:
 
     // Names the entity after it was taken from the pool; an empty name gives the next generated one.
     Entity& init(std::string_view name = {});
-    const std::string& name() const { return m_name; }
+    // A generated name is written out on its first read.
+    const std::string& name() const {
+        if (!m_nameWritten) {
+            writeGeneratedName();
+        }
+        return m_name;
+    }
     // The name's hash (hashName), kept with it so that the engine hashes no name twice.
     std::size_t nameHash() const { return m_nameHash; }
-    // Names are short: hashed in place, without the library's call.
-    static std::size_t hashName(std::string_view name) {
-        return tools::container::foldedHash(tools::container::fnv1a(name));
-    }
+    // Names of the generated form ("entity" and a whole 32-bit number, written as the runtime writes it)
+    // hash from their number, every other name from its text.
+    static std::size_t hashName(std::string_view name);
+    // Whether names of that hash are of the generated form: two such names are equal when their hashes
+    // are.
+    static bool hashTellsName(std::size_t hash) { return (hash & ~std::size_t{UINT32_MAX}) == numberedHashes; }
     // Stores the value as it is, the empty string included.
     const std::string& set_name(std::string_view value);
 
@@ -144,6 +152,7 @@ private:
     class Change;
 
     Entity& store(ClassKey type, std::shared_ptr<void> component);
+    void append(ClassKey type, std::shared_ptr<void>&& component);
     void refuseNullComponent() const;
     // A share of this entity while listeners run that might drop its last other owner; else null.
     std::shared_ptr<Entity> keptWhileHeard() const;
@@ -154,15 +163,30 @@ private:
     // entity joined meanwhile (which met it as it then was).
     Engine* engineHearingChange() const { return m_changeEngine == m_engine ? m_engine : nullptr; }
 
+    // The upper half of the hashes of the names of the generated form; no other name's hash has it.
+    static constexpr std::size_t numberedHashes = std::size_t{0x9e3779b9} << 32;
+    static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "hashes of names are 64-bit");
+
+    void writeGeneratedName() const;
+    // Whether the name is the count's and the count never came round: no other entity holds it unless
+    // it was set by hand.
+    bool countedName() const { return m_nameCounted; }
+
     static std::int32_t nameCount;
+    // Once the count came round, generated names may repeat.
+    static bool nameCountCameRound;
 
     struct Stored {
         ClassKey type;
         std::shared_ptr<void> component;
     };
 
-    std::string m_name;
+    // Until it is read, a generated name is its number alone (m_nameWritten false).
+    mutable std::string m_name;
     std::size_t m_nameHash;
+    std::int32_t m_nameNumber = 0;
+    mutable bool m_nameWritten = true;
+    bool m_nameCounted = false;
     // An entity holds a few components: a search along them beats hashing, and the room stays for the
     // entity's next life out of the pool.
     std::vector<Stored> m_components;
