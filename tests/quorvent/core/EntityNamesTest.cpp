@@ -15,6 +15,17 @@ namespace quorvent::core {
 namespace {
 
 using entity::Entity;
+using NameModel = std::map<std::string, std::shared_ptr<Entity>>;
+
+// Renames a registered entity in the table and in the ordered map it is checked against.
+void renameInBoth(EntityNames& names, NameModel& expected, const std::shared_ptr<Entity>& entity,
+                  const std::string& renamed) {
+    const std::size_t previousHash = entity->nameHash();
+    expected.erase(entity->name());
+    entity->set_name(renamed);
+    names.rename(*entity, previousHash);
+    expected.emplace(renamed, entity);
+}
 
 TEST(EntityNamesTest, ATakenNameIsRefusedAndTheFirstHolderStays) {
     EntityNames names;
@@ -76,7 +87,7 @@ TEST(EntityNamesTest, ARenamedEntityIsFoundOnlyUnderItsNewName) {
 TEST(EntityNamesTest, EveryNameStaysFoundThroughMixedChanges) {
     for (const std::size_t entities : {std::size_t{40}, std::size_t{700}}) {
         EntityNames names;
-        std::map<std::string, std::shared_ptr<Entity>> expected;
+        NameModel expected;
         std::vector<std::shared_ptr<Entity>> everyone;
         for (std::size_t at = 0; at < entities; ++at) {
             everyone.push_back(std::make_shared<Entity>("e" + std::to_string(at)));
@@ -93,12 +104,7 @@ TEST(EntityNamesTest, EveryNameStaysFoundThroughMixedChanges) {
                 ASSERT_EQ(names.remove(*entity), entity);
                 expected.erase(entity->name());
             } else if (in) {
-                const std::string renamed = "r" + std::to_string(step);
-                const std::size_t previousHash = entity->nameHash();
-                expected.erase(entity->name());
-                entity->set_name(renamed);
-                names.rename(*entity, previousHash);
-                expected.emplace(renamed, entity);
+                renameInBoth(names, expected, entity, "r" + std::to_string(step));
             }
             ASSERT_EQ(names.size(), expected.size()) << "step " << step;
             if (step % 50 == 0 || entities < 100) {
@@ -186,7 +192,7 @@ TEST(EntityNamesTest, GeneratedNamesAreFoundAndTakenBesideTheSameNamesSetByHand)
         everyone.push_back(std::make_shared<Entity>("t" + std::to_string(at)));
     }
     EntityNames names;
-    std::map<std::string, std::shared_ptr<Entity>> expected;
+    NameModel expected;
     std::mt19937 draw(11);
     for (int step = 0; step < 8000; ++step) {
         const auto& entity = everyone[draw() % everyone.size()];
@@ -203,11 +209,7 @@ TEST(EntityNamesTest, GeneratedNamesAreFoundAndTakenBesideTheSameNamesSetByHand)
         } else {
             const std::string byHand = "entity" + std::to_string(first + static_cast<int>(draw() % 240));
             const std::string renamed = what == 5 || expected.contains(byHand) ? "r" + std::to_string(step) : byHand;
-            const std::size_t previousHash = entity->nameHash();
-            expected.erase(entity->name());
-            entity->set_name(renamed);
-            names.rename(*entity, previousHash);
-            expected.emplace(renamed, entity);
+            renameInBoth(names, expected, entity, renamed);
         }
         ASSERT_EQ(names.size(), expected.size()) << "step " << step;
         for (const auto& [name, holder] : expected) {
