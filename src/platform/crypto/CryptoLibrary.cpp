@@ -6,8 +6,8 @@ namespace platform::crypto {
 
 CryptoLibrary::CryptoLibrary() {
     system::LibraryLoader library(file);
-    const bool bound = library.bind("EVP_Digest", Digest);
-    m_loaded = library.bind("EVP_md5", md5) && bound;
+    library.bind("EVP_Digest", Digest);
+    library.bind("EVP_md5", md5);
     m_error = library.error();
 }
 

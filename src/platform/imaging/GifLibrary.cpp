@@ -6,14 +6,14 @@ namespace platform::imaging {
 
 GifLibrary::GifLibrary() {
     system::LibraryLoader library(file);
-    bool bound = library.bind("DGifOpen", Open);
-    bound = library.bind("DGifCloseFile", CloseFile) && bound;
-    bound = library.bind("DGifGetRecordType", GetRecordType) && bound;
-    bound = library.bind("DGifGetExtension", GetExtension) && bound;
-    bound = library.bind("DGifGetExtensionNext", GetExtensionNext) && bound;
-    bound = library.bind("DGifGetImageDesc", GetImageDesc) && bound;
-    bound = library.bind("DGifGetLine", GetLine) && bound;
-    m_loaded = library.bind("GifErrorString", ErrorString) && bound;
+    library.bind("DGifOpen", Open);
+    library.bind("DGifCloseFile", CloseFile);
+    library.bind("DGifGetRecordType", GetRecordType);
+    library.bind("DGifGetExtension", GetExtension);
+    library.bind("DGifGetExtensionNext", GetExtensionNext);
+    library.bind("DGifGetImageDesc", GetImageDesc);
+    library.bind("DGifGetLine", GetLine);
+    library.bind("GifErrorString", ErrorString);
     m_error = library.error();
 }
 

@@ -6,12 +6,12 @@ namespace platform::imaging {
 
 TurboJpegLibrary::TurboJpegLibrary() {
     system::LibraryLoader library(file);
-    bool bound = library.bind("tjInitDecompress", InitDecompress);
-    bound = library.bind("tjDestroy", Destroy) && bound;
-    bound = library.bind("tjDecompressHeader3", DecompressHeader3) && bound;
-    bound = library.bind("tjDecompress2", Decompress2) && bound;
-    bound = library.bind("tjGetErrorStr2", GetErrorStr2) && bound;
-    m_loaded = library.bind("tjGetErrorCode", GetErrorCode) && bound;
+    library.bind("tjInitDecompress", InitDecompress);
+    library.bind("tjDestroy", Destroy);
+    library.bind("tjDecompressHeader3", DecompressHeader3);
+    library.bind("tjDecompress2", Decompress2);
+    library.bind("tjGetErrorStr2", GetErrorStr2);
+    library.bind("tjGetErrorCode", GetErrorCode);
     m_error = library.error();
 }
 

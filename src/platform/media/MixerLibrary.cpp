@@ -6,18 +6,18 @@ namespace platform::media {
 
 MixerLibrary::MixerLibrary() {
     system::LibraryLoader library(file);
-    bool bound = library.bind("Mix_OpenAudioDevice", OpenAudioDevice);
-    bound = library.bind("Mix_AllocateChannels", AllocateChannels) && bound;
-    bound = library.bind("Mix_CloseAudio", CloseAudio) && bound;
-    bound = library.bind("Mix_LoadWAV_RW", LoadWAV_RW) && bound;
-    bound = library.bind("Mix_QuickLoad_RAW", QuickLoad_RAW) && bound;
-    bound = library.bind("Mix_FreeChunk", FreeChunk) && bound;
-    bound = library.bind("Mix_GroupAvailable", GroupAvailable) && bound;
-    bound = library.bind("Mix_PlayChannel", PlayChannel) && bound;
-    bound = library.bind("Mix_HaltChannel", HaltChannel) && bound;
-    bound = library.bind("Mix_Volume", Volume) && bound;
-    bound = library.bind("Mix_MasterVolume", MasterVolume) && bound;
-    m_loaded = library.bind("Mix_SetPanning", SetPanning) && bound;
+    library.bind("Mix_OpenAudioDevice", OpenAudioDevice);
+    library.bind("Mix_AllocateChannels", AllocateChannels);
+    library.bind("Mix_CloseAudio", CloseAudio);
+    library.bind("Mix_LoadWAV_RW", LoadWAV_RW);
+    library.bind("Mix_QuickLoad_RAW", QuickLoad_RAW);
+    library.bind("Mix_FreeChunk", FreeChunk);
+    library.bind("Mix_GroupAvailable", GroupAvailable);
+    library.bind("Mix_PlayChannel", PlayChannel);
+    library.bind("Mix_HaltChannel", HaltChannel);
+    library.bind("Mix_Volume", Volume);
+    library.bind("Mix_MasterVolume", MasterVolume);
+    library.bind("Mix_SetPanning", SetPanning);
     m_error = library.error();
 }
 

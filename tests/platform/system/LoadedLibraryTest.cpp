@@ -22,7 +22,7 @@ private:
     OneFunctionLibrary() {
         ++made;
         LibraryLoader library(File);
-        this->m_loaded = library.bind(Function, function);
+        library.bind(Function, function);
         this->m_error = library.error();
     }
 };
