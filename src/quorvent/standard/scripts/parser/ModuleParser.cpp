@@ -142,6 +142,7 @@ public:
     explicit ParameterAttributes(const pugi::xml_node& parameter) : IndexIdArray(parameter) {}
     const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
+    const char* idChars() const { return chars(1); }
     bool array() const { return isName<"true">(chars(2)); }
 };
 
@@ -151,6 +152,8 @@ public:
     explicit PositionAttributes(const pugi::xml_node& element) : IndexIdArray(element, 2) {}
     const char* index() const { return chars(0); }
     std::string_view idText() const { return text(1); }
+    // The same, ended by a NUL and not measured.
+    const char* idChars() const { return chars(1); }
 };
 
 // The attributes of a value's `Object` but those of text values.
@@ -577,9 +580,9 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
     return resolveOutput(id, contexts);
 }
 
-std::optional<ModuleParser::Found> ModuleParser::plainObject(std::string_view id) const {
+std::optional<ModuleParser::Found> ModuleParser::plainObject(const char* id) const {
     // What getObjectFromID finds first outside any group use, without building its answer.
-    const ObjectIndex found = id != "null" ? m_objectIds.find(id) : none;
+    const ObjectIndex found = !isName<"null">(id) ? m_objectIds.find(id) : none;
     return found != none ? std::optional<Found>(Found{found, 0, nullptr}) : std::nullopt;
 }
 
@@ -792,7 +795,7 @@ void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigg
     if (start && !first) {
         return;
     }
-    const std::string_view id = attributes.idText();
+    const char* id = attributes.idChars();
     std::optional<Found> found = plainObject(id);
     if (!found) {
         std::vector<ScriptContext> contexts;
@@ -887,7 +890,7 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
         return;
     }
     ScriptValue::Array values;
-    if (follow(attributes.idText(), item, values, -1)) {
+    if (follow(attributes.idChars(), item, values, -1)) {
         setParameter(item.object, inputIndex(index),
                      values.size() == 1 ? std::move(values.front()) : ScriptValue(std::move(values)));
     }
@@ -903,13 +906,12 @@ ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const 
                                    m_tempObjects[item.object].id));
             return;
         }
-        follow(position.idText(), item, values, static_cast<std::int64_t>(*at));
+        follow(position.idChars(), item, values, static_cast<std::int64_t>(*at));
     });
     return values;
 }
 
-bool ModuleParser::follow(std::string_view id, const WorkItem& item, ScriptValue::Array& values,
-                          std::int64_t position) {
+bool ModuleParser::follow(const char* id, const WorkItem& item, ScriptValue::Array& values, std::int64_t position) {
     if (!item.contexts) {
         if (const std::optional<Found> plain = plainObject(id)) {
             bindSon(*plain, values, position);

@@ -117,7 +117,8 @@ private:
     // A parameter of a trigger that step three reads (its instance or its action), as step two resolved it.
     struct TriggerSlot {
         bool action;
-        std::string_view id;
+        // As the document holds it, ended by a NUL.
+        const char* id;
         std::optional<Found> found;
     };
     struct Trigger {
@@ -175,7 +176,7 @@ private:
                              bool reportMissing = true);
     std::optional<Found> moduleObject(std::string_view id, const std::vector<ScriptContext>& contexts) const;
     // The module object of that very id, outside any group use; none for anything else.
-    std::optional<Found> plainObject(std::string_view id) const;
+    std::optional<Found> plainObject(const char* id) const;
     quorvent::scripts::ScriptValue projectValue(std::string_view baseId) const;
     Resolved enterGroupUse(const ScriptGroup& use, std::string_view id, std::string_view parentId,
                            std::vector<ScriptContext>& contexts, bool reportMissing);
@@ -203,7 +204,7 @@ private:
     void wireParameter(const pugi::xml_node& parameter, const WorkItem& item);
     quorvent::scripts::ScriptValue::Array arrayOf(const pugi::xml_node& parameter, const WorkItem& item);
     // Resolves an id into the values: at the position given, or (negative, or several sons) at the end.
-    bool follow(std::string_view id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
+    bool follow(const char* id, const WorkItem& item, quorvent::scripts::ScriptValue::Array& values,
                 std::int64_t position);
     void bindSon(const Found& son, quorvent::scripts::ScriptValue::Array& values, std::int64_t position);
     // The value is given up to an action, which may keep it whole.
