@@ -23,7 +23,7 @@ struct Packed {
 template <std::size_t... I>
 [[gnu::always_inline]] inline Packed packed(const char* id, std::index_sequence<I...>) {
     Packed letters;
-    ((id[I] != '\0' ? (letters.head |= letterAt(id, I), ++letters.length, true) : false) && ...);
+    static_cast<void>(((id[I] != '\0' ? (letters.head |= letterAt(id, I), ++letters.length, true) : false) && ...));
     return letters;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -160,7 +161,7 @@ public:
 class ValueAttributes : FirstAttributes<"descriptor", "id", "scope", "value", "external"> {
 public:
     explicit ValueAttributes(const pugi::xml_node& object) : FirstAttributes(object) {}
-    const char* descriptor() const { return text(0).data(); }
+    const char* descriptor() const { return chars(0); }
     std::string_view id() const { return text(1); }
     std::string_view scope() const { return text(2); }
     // Null when the object has none.
@@ -442,8 +443,8 @@ void ModuleParser::keep(std::string_view id, ScriptValue&& value, pugi::xml_node
     m_content->adopt(std::move(value));
     // A later object of the same id takes the id over.
     m_objectIds.set(id, static_cast<ObjectIndex>(m_tempObjects.size()));
-    const bool element = xml.type() == pugi::node_element;
-    m_tempObjects.push_back(TempObject{xml, id, element, element && xml.first_child(), false, false, 0, 0});
+    // Every object is made from an element found by its name.
+    m_tempObjects.push_back(TempObject{xml, id, static_cast<bool>(xml.first_child()), false, false, 0, 0});
 }
 
 void ModuleParser::handToLogController(const ScriptValue& object) {
@@ -458,18 +459,19 @@ void ModuleParser::handToLogController(const ScriptValue& object) {
 }
 
 ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
-    const std::string_view name(descriptor);
-    const auto known = std::ranges::find(m_classes, name, &KnownClass::descriptor);
-    if (known != m_classes.end()) {
-        return &*known;
+    // Compared as NUL-ended texts: class names are long, and their lengths need not be measured first.
+    for (KnownClass& known : m_classes) {
+        if (std::strcmp(known.descriptor, descriptor) == 0) {
+            return &known;
+        }
     }
-    const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(name);
+    const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(descriptor);
     if (!made) {
         launchError(
             formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
         return nullptr;
     }
-    return &m_classes.emplace_back(KnownClass{name, made, std::nullopt});
+    return &m_classes.emplace_back(KnownClass{descriptor, made, std::nullopt});
 }
 
 void ModuleParser::createGroups(const pugi::xml_node& groups) {
@@ -830,7 +832,7 @@ void ModuleParser::addXmlToSetObjectParamList(const Found& found) {
         return;
     }
     TempObject& object = m_tempObjects[found.object];
-    if (object.queued || object.parametersSetted || !object.element) {
+    if (object.queued || object.parametersSetted) {
         return;
     }
     if (!object.hasChildren) {
@@ -935,8 +937,9 @@ bool ModuleParser::follow(const char* id, const WorkItem& item, ScriptValue::Arr
 }
 
 void ModuleParser::bindSon(const Found& son, ScriptValue::Array& values, std::int64_t position) {
-    if (position >= 0) {
-        const auto at = static_cast<std::size_t>(position);
+    // A position at the end (positions mostly come in order) is a push, as no position is.
+    const auto at = static_cast<std::size_t>(position);
+    if (position >= 0 && at != values.size()) {
         values.resize(std::max(values.size(), at + 1));
         values[at] = valueOf(son);
     } else {

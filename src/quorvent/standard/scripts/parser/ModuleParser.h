@@ -89,8 +89,7 @@ private:
         pugi::xml_node xml;
         // Its key among the ids: text of the document, or of m_madeIds.
         std::string_view id;
-        // Whether it is an element, and one holding anything to wire: read while step one has it at hand.
-        bool element = false;
+        // Whether its element holds anything to wire: read while step one has it at hand.
         bool hasChildren = false;
         bool parametersSetted = false;
         bool queued = false;
@@ -141,7 +140,8 @@ private:
 
     // A class the module names, searched in the registry once a parse call.
     struct KnownClass {
-        std::string_view descriptor;
+        // As the document holds it, ended by a NUL.
+        const char* descriptor;
         tools::factory::ClassRegistry::Class made;
         // Whether its objects are text values; known from its first object.
         std::optional<bool> text;
