@@ -459,11 +459,17 @@ void ModuleParser::handToLogController(const ScriptValue& object) {
 }
 
 ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
-    // Compared as NUL-ended texts: class names are long, and their lengths need not be measured first.
-    for (KnownClass& known : m_classes) {
-        if (std::strcmp(known.descriptor, descriptor) == 0) {
-            return &known;
-        }
+    // Compared as NUL-ended texts: class names are long, and their lengths need not be measured first. Values
+    // of one class mostly come together: the class found last is tried first.
+    const auto isKnown = [descriptor](const KnownClass& known) {
+        return std::strcmp(known.descriptor, descriptor) == 0;
+    };
+    if (m_lastClass < m_classes.size() && isKnown(m_classes[m_lastClass])) {
+        return &m_classes[m_lastClass];
+    }
+    if (const auto known = std::ranges::find_if(m_classes, isKnown); known != m_classes.end()) {
+        m_lastClass = static_cast<std::size_t>(known - m_classes.begin());
+        return &*known;
     }
     const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(descriptor);
     if (!made) {
@@ -471,6 +477,7 @@ ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
             formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
         return nullptr;
     }
+    m_lastClass = m_classes.size();
     return &m_classes.emplace_back(KnownClass{descriptor, made, std::nullopt});
 }
 

@@ -243,6 +243,8 @@ private:
     std::vector<quorvent::scripts::ScriptValue> m_projectValues;
     // The classes step one met so far, in the order met: a module names few.
     std::vector<KnownClass> m_classes;
+    // The place of the class found last among them.
+    std::size_t m_lastClass = 0;
     // Step two: the trigger objects in file order, the current one and its current node.
     std::optional<std::vector<pugi::xml_node>> m_step2Objects;
     std::size_t m_step2ObjectIndex = 0;
