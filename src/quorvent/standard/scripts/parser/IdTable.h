@@ -44,9 +44,8 @@ private:
         // Multiplying carries every bit of the hash into the highest ones, which pick the slot.
         return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> m_shift);
     }
-    // The entry holding the id, else the empty one where it would go.
-    // Inlined: the search of nearly every id. A long id's rest is past any short length: only a short id of those
-    // very letters matches.
+    // The entry holding the short id, else the empty one where it would go; inlined, as the search of nearly every
+    // id. A long id's rest is past any short length: only a short id of those very letters matches.
     std::size_t shortSlot(std::uint64_t head, std::uint32_t length) const {
         const std::size_t mask = m_entries.size() - 1;
         std::size_t at = startOf(head ^ length);
@@ -55,6 +54,7 @@ private:
         }
         return at;
     }
+    // The same for a long id.
     std::size_t longSlot(std::string_view id) const;
     void rebuild(std::size_t entries);
 
