@@ -45,11 +45,12 @@ Memberships::Family Memberships::openFamily() {
     return family;
 }
 
-void Memberships::grow(std::size_t size) {
-    if (m_slots.capacity() == 0) {
-        m_slots.reserve(std::max(size, firstRoom));
+Memberships::Membership* Memberships::grow(std::size_t size) {
+    if (m_more.capacity() == 0) {
+        m_more.reserve(std::max(size, firstRoom));
     }
-    m_slots.resize(size);
+    m_more.resize(size);
+    return &m_more.back();
 }
 
 void Memberships::closeFamily(Family family) {

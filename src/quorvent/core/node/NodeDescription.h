@@ -3,7 +3,6 @@
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/tools/container/ClassKey.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -32,16 +31,23 @@ public:
 
         // Stores a component kept at the address of componentClass; false when it fails the cast.
         bool fill(NodeT& node, const std::shared_ptr<void>& component) const {
-            return filler(*this, node, component.get());
+            void* const value = narrow == nullptr ? component.get() : narrow(component.get());
+            place(node, value);
+            return value != nullptr;
         }
-        void clear(NodeT& node) const { clearer(*this, node); }
+        void clear(NodeT& node) const { place(node, nullptr); }
 
-        // The field's member pointer with its pointee class set aside, read back by plain functions
-        // made for that class: every change of an entity's families fills or clears fields, and a
-        // std::function call costs about twice as much.
-        std::array<std::byte, sizeof(void* NodeT::*)> member{};
-        bool (*filler)(const Field&, NodeT&, void*) = nullptr;
-        void (*clearer)(const Field&, NodeT&) = nullptr;
+        // Where the field lies in the node, written in place: every change of an entity's families fills
+        // or clears fields, and a call per field cost several times the store. A field is a plain
+        // pointer, and on our targets every object pointer is its address.
+        std::size_t offset = 0;
+        // For a narrowed field: the component as the field's class, or null when it is not one.
+        void* (*narrow)(void*) = nullptr;
+
+    private:
+        void place(NodeT& node, void* value) const {
+            std::memcpy(reinterpret_cast<std::byte*>(&node) + offset, &value, sizeof(value));
+        }
     };
 
     // The description of NodeT, built once from NodeT::describe().
@@ -101,51 +107,30 @@ public:
 private:
     template <class C>
     NodeDescription& plain(C* NodeT::*field, std::string name, bool optional) {
-        return add<C>(field, Field{classKey<C>(), std::move(name), optional, std::nullopt}, &fillPlain<C>);
+        return add(field, Field{classKey<C>(), std::move(name), optional, std::nullopt});
     }
 
     template <class Key, class C>
     NodeDescription& narrowed(C* NodeT::*field, std::string name, bool optional) {
         static_assert(std::is_polymorphic_v<Key>, "a cast checks the component's run-time class");
-        return add<C>(field, Field{classKey<Key>(), std::move(name), optional, classKey<C>()}, &fillNarrowed<Key, C>);
+        Field described{classKey<Key>(), std::move(name), optional, classKey<C>()};
+        described.narrow = &narrowTo<Key, C>;
+        return add(field, std::move(described));
     }
 
     template <class C>
-    NodeDescription& add(C* NodeT::*field, Field described, bool (*filler)(const Field&, NodeT&, void*)) {
-        static_assert(sizeof(field) == sizeof(described.member), "data member pointers differ in size");
-        std::memcpy(described.member.data(), &field, sizeof(field));
-        described.filler = filler;
-        described.clearer = &clearField<C>;
+    NodeDescription& add(C* NodeT::*field, Field described) {
+        static_assert(sizeof(C*) == sizeof(void*) && alignof(C*) == alignof(void*), "fields are plain pointers");
+        const NodeT probe{};
+        described.offset = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(&(probe.*field)) -
+                                                    reinterpret_cast<const std::byte*>(&probe));
         m_fields.push_back(std::move(described));
         return *this;
     }
 
-    template <class C>
-    static C* NodeT::*memberOf(const Field& field) {
-        C* NodeT::*member = nullptr;
-        std::memcpy(&member, field.member.data(), sizeof(member));
-        return member;
-    }
-
-    template <class C>
-    static bool fillPlain(const Field& field, NodeT& node, void* component) {
-        node.*memberOf<C>(field) = static_cast<C*>(component);
-        return true;
-    }
-
     template <class Key, class C>
-    static bool fillNarrowed(const Field& field, NodeT& node, void* component) {
-        auto* narrow = dynamic_cast<C*>(static_cast<Key*>(component));
-        if (narrow == nullptr) {
-            return false;
-        }
-        node.*memberOf<C>(field) = narrow;
-        return true;
-    }
-
-    template <class C>
-    static void clearField(const Field& field, NodeT& node) {
-        node.*memberOf<C>(field) = nullptr;
+    static void* narrowTo(void* component) {
+        return dynamic_cast<C*>(static_cast<Key*>(component));
     }
 
     std::vector<Field> m_fields;

@@ -201,6 +201,49 @@ TEST(ComponentMatchingFamilyTest, AnOptionalCastOfTheWrongClassLeavesTheFieldNul
     EXPECT_EQ(feed.list().head()->animCompo, nullptr);
 }
 
+// A narrowed class whose key is not its first base, so that the narrowed address differs from the
+// stored one, in a node with members of its own between the fields.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+struct TaggedAnimated : Tagged, ComposedAnimated {};
+
+struct MixedNode : Node<MixedNode> {
+    int before = 11;
+    Position* position = nullptr;
+    char between = 'b';
+    TaggedAnimated* animated = nullptr;
+    double after = 2.5;
+
+    static Description describe() {
+        return Description()
+            .component(&MixedNode::position, "position")
+            .cast<Animated, TaggedAnimated>(&MixedNode::animated, "animated");
+    }
+};
+
+TEST(ComponentMatchingFamilyTest, FieldsAreFilledAndClearedInPlaceLeavingTheNodesOtherMembers) {
+    Feed<MixedNode> feed;
+    auto hero = feed.entity("hero");
+    auto position = std::make_shared<Position>();
+    auto animated = std::make_shared<TaggedAnimated>();
+    hero->add(position).add<Animated>(animated);
+    feed.family.newEntity(*hero);
+    ASSERT_NE(feed.list().head(), nullptr);
+    MixedNode* node = feed.list().head();
+    EXPECT_EQ(node->position, position.get());
+    EXPECT_EQ(node->animated, animated.get());
+    EXPECT_NE(static_cast<void*>(node->animated), static_cast<void*>(static_cast<Animated*>(animated.get())));
+
+    feed.family.removeEntity(*hero);
+    EXPECT_EQ(node->position, nullptr);
+    EXPECT_EQ(node->animated, nullptr);
+    EXPECT_EQ(node->before, 11);
+    EXPECT_EQ(node->between, 'b');
+    EXPECT_EQ(node->after, 2.5);
+}
+
 TEST(ComponentMatchingFamilyTest, OutsideAnUpdateALeavingNodeIsClearedAtOnce) {
     Feed<MoveNode> feed;
     auto hero = feed.entity("hero");
