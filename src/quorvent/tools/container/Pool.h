@@ -25,8 +25,9 @@ concept Releasable = requires(T& object) {
 // Process-wide stocks of reusable objects, one per class. Objects are kept under their runtime
 // (most-derived) class, so an object given back through a base pointer is taken again as its own
 // class. Taking and giving back are a pop and a push. New objects come from slabs of their class alone,
-// their shared counts from other slabs, so that objects made one after another lie side by side and a
-// walk over them reads memory in order.
+// so that objects made one after another lie side by side and a walk over them reads memory in order. An
+// object of a cache line or more has its shared count in its own block; a smaller one's lies in other
+// slabs, so that such objects stay packed.
 class Pool {
 public:
     // The objects of one class, last released at the back; stored at their most-derived address.
@@ -81,8 +82,21 @@ private:
         }
     };
 
+    // Every share taken writes the count: beside a large object it costs no line of its own, while a small
+    // object would pack half as densely with it.
+    static constexpr std::size_t countBesideFrom = 64;
+
     template <class T>
     static std::shared_ptr<T> make() {
+        if constexpr (sizeof(T) >= countBesideFrom) {
+            return std::allocate_shared<T>(SlabAllocator<T, T>());
+        } else {
+            return makePacked<T>();
+        }
+    }
+
+    template <class T>
+    static std::shared_ptr<T> makePacked() {
         T* memory = SlabAllocator<T, T>().allocate(1);
         T* object = nullptr;
         try {

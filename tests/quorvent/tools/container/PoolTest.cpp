@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace fixtures {
 
@@ -41,6 +45,23 @@ struct Part {};
 struct Owner {
     std::shared_ptr<Part> part = std::make_shared<Part>();
     ~Owner() { quorvent::tools::container::Pool::release(nullptr, part); }
+};
+
+// Made in sizes on both sides of a cache line, where pooled objects take their shared count into their block.
+template <std::size_t Size>
+struct Sized : std::enable_shared_from_this<Sized<Size>> {
+    inline static int alive = 0;
+    inline static bool refuseNext = false;
+    Sized() {
+        if (std::exchange(refuseNext, false)) {
+            throw std::runtime_error("refused");
+        }
+        ++alive;
+    }
+    Sized(const Sized&) = delete;
+    Sized& operator=(const Sized&) = delete;
+    ~Sized() { --alive; }
+    std::array<unsigned char, Size> bytes{};
 };
 
 } // namespace fixtures
@@ -148,6 +169,37 @@ TEST_F(PoolTest, DestructorsRunByClearMayGiveObjectsBack) {
     owner.reset();
     Pool::clear();
     EXPECT_EQ(Pool::get<fixtures::Part>(), part);
+}
+
+template <class T>
+class PoolSizesTest : public PoolTest {};
+using PooledSizes =
+    ::testing::Types<fixtures::Sized<8>, fixtures::Sized<40>, fixtures::Sized<48>, fixtures::Sized<300>>;
+TYPED_TEST_SUITE(PoolSizesTest, PooledSizes);
+static_assert(sizeof(fixtures::Sized<40>) < 64 && sizeof(fixtures::Sized<48>) == 64);
+
+TYPED_TEST(PoolSizesTest, ObjectsShareThemselvesAndLiveUntilClearDropsTheirLastShare) {
+    auto object = Pool::get<TypeParam>();
+    const std::weak_ptr<TypeParam> weak = object->weak_from_this();
+    EXPECT_EQ(weak.lock(), object);
+    Pool::release(nullptr, std::move(object));
+    EXPECT_EQ(TypeParam::alive, 1);
+    object = Pool::get<TypeParam>();
+    EXPECT_EQ(object, weak.lock());
+    Pool::release(nullptr, std::move(object));
+
+    Pool::clear();
+    EXPECT_EQ(TypeParam::alive, 0);
+    EXPECT_TRUE(weak.expired());
+}
+
+TYPED_TEST(PoolSizesTest, AConstructorThatThrowsLeavesNothingBehind) {
+    TypeParam::refuseNext = true;
+    EXPECT_THROW(Pool::get<TypeParam>(), std::runtime_error);
+    EXPECT_EQ(TypeParam::alive, 0);
+    const auto made = Pool::get<TypeParam>();
+    EXPECT_EQ(TypeParam::alive, 1);
+    EXPECT_EQ(made->bytes, decltype(made->bytes){});
 }
 
 } // namespace
