@@ -20,6 +20,10 @@ ModuleContent::~ModuleContent() {
             // An input that refuses null keeps what it holds; nothing more can be done here.
         }
     }
+    // The table's shares go first, so that the objects then go in the order they were made, each as the walk
+    // of the list reaches it, rather than in the triggers' order once the list is gone: the allocator frees
+    // blocks in the order made at less cost.
+    triggerTable = TriggerTable();
 }
 
 void ModuleContent::setModuleRef(ModuleScript* module) {
