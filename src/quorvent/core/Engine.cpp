@@ -67,6 +67,8 @@ const Engine::NameWiring Engine::nameChangedWiring([](Entity* entity, const std:
 });
 
 Engine::~Engine() {
+    // The names hold the engine's shares, dropped last.
+    listUnlisted();
     // Entities kept by others must not call back into a dead engine.
     for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
         entity->componentAdded.remove(componentAddedWiring);
@@ -88,14 +90,23 @@ void Engine::addEntity(EntityPtr entity) {
                         "engine");
         return;
     }
-    if (!m_entityNames.add(entity)) {
-        const std::string usedName = entity->name();
-        entity->set_name(findNewName(usedName));
-        Monitoring::log(Criticality::info,
-                        formatText("The entity name \"{}\" is already used by another entity, name changed to \"{}\".",
-                                   usedName, entity->name()),
-                        "engine");
-        m_entityNames.add(entity);
+    if (joinsUnlisted(*entity)) {
+        entity->m_unlistedShare = entity;
+        if (m_firstUnlisted == nullptr) {
+            m_firstUnlisted = entity.get();
+        }
+    } else {
+        listUnlisted();
+        if (!m_entityNames.add(entity)) {
+            const std::string usedName = entity->name();
+            entity->set_name(findNewName(usedName));
+            Monitoring::log(
+                Criticality::info,
+                formatText("The entity name \"{}\" is already used by another entity, name changed to \"{}\".",
+                           usedName, entity->name()),
+                "engine");
+            m_entityNames.add(entity);
+        }
     }
     ++m_entitiesNumber;
     m_entityList.add(*entity);
@@ -134,7 +145,9 @@ void Engine::removeEntity(EntityPtr entity) {
         family.removeEntity(*entity);
         return true;
     });
-    if (m_entityNames.remove(*entity) != nullptr) {
+    if (entity->m_unlistedShare != nullptr) {
+        forgetUnlisted(*entity);
+    } else if (m_entityNames.remove(*entity) != nullptr) {
         // The name is read only when a number may be freed: a generated one is not written until then.
         if (m_freeNumbers.numbering()) {
             m_freeNumbers.release(entity->name());
@@ -157,6 +170,7 @@ void Engine::removeAllEntities() {
 
 Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
     if (exact) {
+        listUnlisted();
         const EntityPtr* found = m_entityNames.find(name);
         return found == nullptr ? nullptr : *found;
     }
@@ -169,6 +183,7 @@ Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
 }
 
 std::string Engine::findNewName(std::string_view name) const {
+    listUnlisted();
     return m_freeNumbers.newName(name,
                                  [this](const std::string& candidate) { return m_entityNames.contains(candidate); });
 }
@@ -194,6 +209,7 @@ void Engine::componentRemoved(Entity& entity, ClassKey componentClass) {
 }
 
 void Engine::entityNameChanged(Entity& entity, const std::string& previousName) {
+    listUnlisted();
     // The entity's entry is known by the previous name's hash and the entity itself. This also ends the
     // nested call made by the second renaming below.
     const std::size_t previousHash = Entity::hashName(previousName);
@@ -208,6 +224,25 @@ void Engine::entityNameChanged(Entity& entity, const std::string& previousName) 
     // Found again by the previous hash: a renaming nested in the one above may have moved the entry
     // already, and then it stands under the current name.
     m_entityNames.rename(entity, previousHash);
+}
+
+void Engine::listUnlistedNow() const {
+    // Under the name the count gave: a renaming the engine has not heard yet is carried when it hears it.
+    for (Entity* entity = m_firstUnlisted; entity != nullptr; entity = entity->next) {
+        m_entityNames.addCounted(std::move(entity->m_unlistedShare), entity->countedHash());
+    }
+    m_firstUnlisted = nullptr;
+}
+
+void Engine::forgetUnlisted(Entity& entity) {
+    if (m_firstUnlisted == &entity) {
+        m_firstUnlisted = entity.next;
+    }
+    // A renaming the engine has not heard leaves the counted name's number taken, as for a listed entity.
+    if (m_freeNumbers.numbering() && entity.nameHash() == entity.countedHash()) {
+        m_freeNumbers.release(entity.name());
+    }
+    entity.m_unlistedShare.reset();
 }
 
 void Engine::adoptFamily(ClassKey nodeClass, std::unique_ptr<node::IFamily> family) {

@@ -49,7 +49,10 @@ public:
     void removeAllEntities();
     // Not exact: the first entity, in the order they were added, whose name matches ignoring ASCII case.
     EntityPtr getEntity(std::string_view name, bool exact = true) const;
-    const EntityNames& getEntitiesName() const { return m_entityNames; }
+    const EntityNames& getEntitiesName() const {
+        listUnlisted();
+        return m_entityNames;
+    }
     std::int32_t getEntityQuantity() const { return m_entitiesNumber; }
     // The name followed by the smallest number from 1 that gives a name not in use.
     std::string findNewName(std::string_view name) const;
@@ -109,6 +112,19 @@ private:
     void componentRemoved(entity::Entity& entity, tools::container::ClassKey componentClass);
     void entityNameChanged(entity::Entity& entity, const std::string& previousName);
 
+    // Entities under a name the count gave, which nobody else can hold, join the names only once a question
+    // about the names comes: until then the entity keeps the engine's share.
+    bool joinsUnlisted(const entity::Entity& entity) const {
+        return entity.countedName() && !m_entityNames.countedNamesMayClash();
+    }
+    void listUnlisted() const {
+        if (m_firstUnlisted != nullptr) {
+            listUnlistedNow();
+        }
+    }
+    void listUnlistedNow() const;
+    void forgetUnlisted(entity::Entity& entity);
+
     bool holds(const system::System& system) const;
     void adoptFamily(tools::container::ClassKey nodeClass, std::unique_ptr<node::IFamily> family);
     // Walks the families in the order they were made; a family made during the walk is reached, a
@@ -118,7 +134,10 @@ private:
     void dropReleasedFamilies();
 
     entity::EntityList m_entityList;
-    EntityNames m_entityNames;
+    // Brought up to date by the first question about the names, const or not.
+    mutable EntityNames m_entityNames;
+    // Unlisted entities are the last of the list, from this one on.
+    mutable entity::Entity* m_firstUnlisted = nullptr;
     // Only speeds up findNewName, which stays a question about the names in use.
     mutable FreeNameNumbers m_freeNumbers;
     std::int32_t m_entitiesNumber = 0;

@@ -28,14 +28,12 @@ const EntityNames::EntityPtr* EntityNames::find(std::string_view name, std::size
 
 bool EntityNames::add(const EntityPtr& entity) {
     const std::size_t hash = entity->nameHash();
-    makeRoom();
-    const auto at = static_cast<std::uint32_t>(m_entries.size());
     if (entity->countedName() && !m_numberedByHand) {
-        m_entries.push_back(Entry{hash, entity});
-        entity->m_nameEntry = at;
-        ++m_size;
+        addCounted(entity, hash);
         return true;
     }
+    makeRoom();
+    const auto at = static_cast<std::uint32_t>(m_entries.size());
     indexPending();
     // One walk: the slot holding the name, or the one where the entity goes. A generated name is found by
     // its hash alone and stays unwritten.
@@ -49,6 +47,13 @@ bool EntityNames::add(const EntityPtr& entity) {
     m_indexed = m_entries.size();
     ++m_size;
     return true;
+}
+
+void EntityNames::addCounted(EntityPtr entity, std::size_t hash) {
+    makeRoom();
+    entity->m_nameEntry = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back(Entry{hash, std::move(entity)});
+    ++m_size;
 }
 
 bool EntityNames::holds(const Entity& entity, std::size_t nameHash) const {

@@ -37,6 +37,11 @@ public:
 
     // Registers the entity under its current name; false, registering nothing, when the name is taken.
     bool add(const EntityPtr& entity);
+    // Whether a name the count gave may be held by another entity: a name of its form was set by hand.
+    bool countedNamesMayClash() const { return m_numberedByHand; }
+    // Registers, without a search, an entity under the name the count gave it (of that hash), while no
+    // counted name may clash.
+    void addCounted(EntityPtr entity, std::size_t hash);
     // Whether the entity is registered under a name of that hash.
     bool holds(const entity::Entity& entity, std::size_t nameHash) const;
     // The engine's share of the entity registered under its current name, taken out; null when it is not.

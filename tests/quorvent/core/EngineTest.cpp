@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvent::core {
@@ -293,6 +297,118 @@ TEST_F(EngineEntityTest, RenamingsToAndFromGeneratedNamesFollowTheEntities) {
     engine.addEntity(byHand);
     EXPECT_EQ(byHand->name(), taken);
     EXPECT_EQ(engine.getEntity(taken), byHand);
+}
+
+// Entities under generated names, which nobody asked about: each is kept alive by the engine exactly while
+// it is in it, whichever of them leaves first, and the others are found afterwards.
+TEST_F(EngineEntityTest, EntitiesUnderGeneratedNamesAreHeldUntilTheyLeaveWhicheverLeavesFirst) {
+    for (const std::size_t leaving : {0u, 1u, 2u}) {
+        std::vector<std::weak_ptr<Entity>> watched;
+        std::vector<std::string> names;
+        {
+            Engine held;
+            for (int made = 0; made < 3; ++made) {
+                auto entity = std::make_shared<Entity>();
+                watched.push_back(entity);
+                held.addEntity(entity);
+            }
+            held.removeEntity(watched[leaving].lock());
+            for (std::size_t at = 0; at < watched.size(); ++at) {
+                EXPECT_EQ(watched[at].expired(), at == leaving) << leaving << " " << at;
+            }
+            auto latecomer = std::make_shared<Entity>();
+            watched.push_back(latecomer);
+            held.addEntity(latecomer);
+            for (std::size_t at = 0; at < watched.size(); ++at) {
+                if (at != leaving) {
+                    EXPECT_EQ(held.getEntity(watched[at].lock()->name()), watched[at].lock()) << leaving << " " << at;
+                }
+            }
+            EXPECT_EQ(held.getEntitiesName().size(), 3u) << leaving;
+            auto afterQuestion = std::make_shared<Entity>();
+            watched.push_back(afterQuestion);
+            held.addEntity(afterQuestion);
+        }
+        for (const std::weak_ptr<Entity>& entity : watched) {
+            EXPECT_TRUE(entity.expired()) << leaving;
+        }
+    }
+    EXPECT_TRUE(log.entries().empty());
+}
+
+// A listener that runs before the engine's and asks the engine about names while the entity is being
+// renamed: the entity is still known under its generated name until the engine hears the renaming, which
+// then meets the clash with the other entity's name.
+TEST_F(EngineEntityTest, AGeneratedNameRenamedWhileTheNamesAreAskedStillMeetsAClash) {
+    auto renamed = std::make_shared<Entity>();
+    auto holder = std::make_shared<Entity>();
+    engine.addEntity(renamed);
+    engine.addEntity(holder);
+    const std::string own = renamed->name();
+    const std::string taken = holder->name();
+    renamed->nameChanged.add([&](Entity*, const std::string& previous) {
+        trace.push_back(previous + (engine.getEntity(previous) == renamed ? " still held" : " gone"));
+    });
+
+    renamed->set_name(taken);
+    EXPECT_EQ(trace, (std::vector<std::string>{own + " still held", taken + " gone"}));
+    EXPECT_EQ(renamed->name(), taken + "1");
+    EXPECT_EQ(engine.getEntity(taken), holder);
+    EXPECT_EQ(engine.getEntity(taken + "1"), renamed);
+    EXPECT_EQ(engine.getEntity(own), nullptr);
+    EXPECT_EQ(engine.getEntitiesName().size(), 2u);
+}
+
+// Random arrivals under generated names and under names set by hand (some the names of entities inside,
+// generated or not), renamings and departures, the names asked about only now and then, the engine emptied
+// every fifty steps: every entity in the engine is found under its own name, a newcomer keeps a free name
+// and is renamed off a taken one, and a departed entity is let go at once.
+TEST_F(EngineEntityTest, NamesStayFoundThroughRandomArrivalsRenamingsAndDepartures) {
+    std::mt19937 random(44);
+    std::vector<std::shared_ptr<Entity>> inside;
+    const auto pickName = [&] {
+        const unsigned kind = random() % 4;
+        if (kind < 2 && !inside.empty()) {
+            return inside[random() % inside.size()]->name();
+        }
+        return kind == 2 ? "entity" + std::to_string(nextGeneratedNumber() + static_cast<int>(random() % 3))
+                         : "hero" + std::to_string(random() % 20);
+    };
+    const auto leave = [&](std::size_t at) {
+        std::weak_ptr<Entity> watched = inside[at];
+        engine.removeEntity(std::exchange(inside[at], inside.back()));
+        inside.pop_back();
+        return watched.expired();
+    };
+    for (int step = 0; step < 1000; ++step) {
+        const unsigned what = random() % 20;
+        if (step % 50 == 49) {
+            while (!inside.empty()) {
+                EXPECT_TRUE(leave(inside.size() - 1)) << step;
+            }
+        } else if (what < 12 || inside.empty()) {
+            const std::string asked = what % 3 == 0 ? pickName() : std::string();
+            const bool askedWasFree = std::ranges::none_of(inside, [&](const auto& in) { return in->name() == asked; });
+            auto entity = std::make_shared<Entity>(asked);
+            engine.addEntity(entity);
+            if (!asked.empty()) {
+                EXPECT_EQ(entity->name() == asked, askedWasFree) << step << " " << asked;
+            }
+            inside.push_back(entity);
+        } else if (what < 16) {
+            EXPECT_TRUE(leave(random() % inside.size())) << step;
+        } else if (what < 18) {
+            inside[random() % inside.size()]->set_name(pickName());
+        } else {
+            for (const auto& entity : inside) {
+                EXPECT_EQ(engine.getEntity(entity->name()), entity) << step << " " << entity->name();
+            }
+            EXPECT_EQ(engine.getEntitiesName().size(), inside.size()) << step;
+        }
+        for (std::size_t at = 0; at + 1 < inside.size(); ++at) {
+            EXPECT_NE(inside[at]->name(), inside.back()->name()) << step;
+        }
+    }
 }
 
 TEST_F(EngineEntityTest, GetEntityMatchesCaseOnlyWhenExact) {

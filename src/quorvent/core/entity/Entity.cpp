@@ -113,7 +113,7 @@ Entity& Entity::init(std::string_view name) {
     }
     // Nobody hears: the name stays a number until someone reads it.
     m_nameNumber = nameCount;
-    m_nameHash = numberedHashes | spreadNumber(nameCount);
+    m_nameHash = countedHash();
     m_nameWritten = false;
     m_nameCounted = !nameCountCameRound;
     return *this;
@@ -126,6 +126,10 @@ std::size_t Entity::hashName(std::string_view name) {
     const std::size_t hash = tools::container::foldedHash(tools::container::fnv1a(name));
     // Moved off the generated names' hashes.
     return hashTellsName(hash) ? hash ^ (std::size_t{1} << 32) : hash;
+}
+
+std::size_t Entity::countedHash() const {
+    return numberedHashes | spreadNumber(m_nameNumber);
 }
 
 void Entity::writeGeneratedName() const {

@@ -171,6 +171,8 @@ private:
     // Whether the name is the count's and the count never came round: no other entity holds it unless
     // it was set by hand.
     bool countedName() const { return m_nameCounted; }
+    // The hash of the name the count gave the entity, whatever it is named now.
+    std::size_t countedHash() const;
 
     static std::int32_t nameCount;
     // Once the count came round, generated names may repeat.
@@ -191,6 +193,9 @@ private:
     // entity's next life out of the pool.
     std::vector<Stored> m_components;
     Engine* m_engine = nullptr;
+    // The engine's share while the entity's counted name is not yet in the engine's names, which then
+    // hold the share.
+    std::shared_ptr<Entity> m_unlistedShare;
     // Where the entity stands in its engine's names (the entry, in registration order, and the index's
     // slot), so that leaving and renaming search nothing.
     std::uint32_t m_nameEntry = UINT32_MAX;
