@@ -4,9 +4,9 @@
 #include "game/scenarioScript/minigame/MiniGameValue.h"
 #include "game/scenarioScript/mixed/ListOrGameValue.h"
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
-#include "game/util/ExternalAddress.h"
 #include "game/util/ExternalConfiguration.h"
 #include "game/util/ExternsJsonReader.h"
+#include "platform/net/ExternalAddress.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/scripts/ScriptsGlobalVars.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -37,7 +37,7 @@ private:
 };
 
 bool accepted(const std::string& address) {
-    return address.empty() || !util::ExternalAddress::refusal(address);
+    return address.empty() || !platform::net::ExternalAddress::refusal(address);
 }
 
 bool acceptedList(const ListOfPOIValue* list) {

@@ -1,8 +1,8 @@
 #include "game/util/CallbackData.h"
 
-#include "game/util/ExternalAddress.h"
 #include "game/util/ExternalConfiguration.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -28,7 +28,7 @@ std::string endUrlOf(const nlohmann::ordered_json& json) {
     if (!url) {
         return ExternalConfiguration::defaultEndUrl;
     }
-    if (const auto refusal = ExternalAddress::refusal(*url)) {
+    if (const auto refusal = platform::net::ExternalAddress::refusal(*url)) {
         Monitoring::log(
             Criticality::warning,
             platform::ecma::formatText("The callback file's end address {} is refused ({}): the "

@@ -1,9 +1,9 @@
 #include "game/util/ExternalConfiguration.h"
 
 #include "game/Application.h"
-#include "game/util/ExternalAddress.h"
 #include "game/util/ExternsJsonReader.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/ShallowJson.h"
 #include "quorvent/assets/Assets.h"
@@ -98,7 +98,7 @@ void ExternalConfiguration::loadNamed(bool isCallback, const std::string& messag
 }
 
 void ExternalConfiguration::loadContent(bool isCallback, const std::string& url) {
-    if (const auto refusal = ExternalAddress::refusal(url)) {
+    if (const auto refusal = platform::net::ExternalAddress::refusal(url)) {
         Monitoring::log(Criticality::warning,
                         formatText("The {} file's address {} is refused ({}): it is not loaded", kindOf(isCallback),
                                    inQuotes(maskedAddress(url)), *refusal),
@@ -179,7 +179,7 @@ void ExternalConfiguration::initFinished() {
 }
 
 void ExternalConfiguration::setScenarioUrl(const std::string& url) {
-    if (const auto refusal = ExternalAddress::refusal(url)) {
+    if (const auto refusal = platform::net::ExternalAddress::refusal(url)) {
         Monitoring::log(Criticality::warning,
                         formatText("The scenario path {} is refused ({}): the configured scenario is played",
                                    inQuotes(maskedAddress(url)), *refusal),

@@ -4,8 +4,8 @@
 #include "game/scenarioScript/minigame/MiniGameValue.h"
 #include "game/scenarioScript/mixed/ListOrGameValue.h"
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
-#include "game/util/ExternalAddress.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -51,7 +51,7 @@ std::optional<std::string> accepted(std::optional<std::string> address, const st
     if (!address) {
         return std::nullopt;
     }
-    if (const auto refusal = ExternalAddress::refusal(*address)) {
+    if (const auto refusal = platform::net::ExternalAddress::refusal(*address)) {
         Monitoring::log(Criticality::warning,
                         formatText("The extern {} names the address {}, which is refused ({}): it is left out",
                                    inQuotes(name), inQuotes(platform::net::maskedAddress(*address)), *refusal),

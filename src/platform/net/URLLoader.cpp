@@ -2,42 +2,25 @@
 
 #include "platform/Folders.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/net/AddressForText.h"
 #include "platform/net/CurlTransfer.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/net/FileTransfer.h"
+#include "platform/web/UrlScheme.h"
 
 #include <fmt/format.h>
 
 #include <sys/stat.h>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
-#include <system_error>
 
 namespace platform::net {
 
 namespace {
 constexpr std::array<std::string_view, 3> allowedSchemes = {"http", "https", "file"};
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// The scheme of an absolute address, lower-cased; none for a relative one.
-std::optional<std::string> schemeOf(std::string_view url) {
-    auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
-        return std::nullopt;
-    }
-    std::string scheme(url.substr(0, colon));
-    auto schemeCharacter = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
-    if (!std::all_of(scheme.begin(), scheme.end(), schemeCharacter)) {
-        return std::nullopt;
-    }
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
-}
 
 // Calls a copy, so that the listener may destroy the loader it belongs to.
 template <typename... Args>
@@ -58,16 +41,16 @@ void URLLoader::load(const URLRequest& request) {
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     const std::string_view url = request.url;
-    const auto scheme = schemeOf(url);
-    if (!scheme || *scheme == "file") {
-        const auto path = scheme ? applicationFilePath(url) : filePath(url.substr(0, url.find_first_of("?#")));
+    const std::string scheme = web::urlScheme(url);
+    if (scheme.empty() || scheme == "file") {
+        const auto path = scheme.empty() ? filePath(url.substr(0, url.find_first_of("?#"))) : applicationFilePath(url);
         if (path && acceptsHeaders(request)) {
             startFile(*path);
         }
         return;
     }
-    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), *scheme) == allowedSchemes.end()) {
-        postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", *scheme));
+    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), scheme) == allowedSchemes.end()) {
+        postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", scheme));
         return;
     }
     if (acceptsHeaders(request)) {
@@ -106,30 +89,13 @@ void URLLoader::startWeb(const URLRequest& request) {
 }
 
 std::optional<std::filesystem::path> URLLoader::applicationFilePath(std::string_view url) {
-    // "file:///path" or "file://localhost/path": any other host, or none, is no file of this machine.
-    constexpr std::string_view localHost = "localhost";
-    auto path = url.substr(url.find(':') + 1);
-    path = path.substr(0, path.find_first_of("?#"));
-    if (path.starts_with("//")) {
-        path.remove_prefix(2);
-        if (path.starts_with(localHost)) {
-            path.remove_prefix(localHost.size());
-        }
-    }
-    auto decoded = ecma::decodeURIComponent(path);
-    if (!decoded || !decoded->starts_with('/')) {
-        postSecurityError("address refused: not a file of this machine");
+    std::string refusal;
+    const auto relative = ExternalAddress::applicationFile(url, refusal);
+    if (!relative) {
+        postSecurityError(fmt::format("address refused: {}", refusal));
         return std::nullopt;
     }
-    // Confined like a relative address: only files of the application folder.
-    std::error_code failure;
-    const auto folder = std::filesystem::absolute(Folders::application(), failure).lexically_normal();
-    const auto relative = std::filesystem::path(*decoded).lexically_normal().lexically_relative(folder);
-    if (Folders::application().empty() || failure || relative.empty() || *relative.begin() == "..") {
-        postSecurityError("address refused: the file lies outside the application folder");
-        return std::nullopt;
-    }
-    return filePath(relative.generic_string());
+    return filePath(relative->generic_string());
 }
 
 std::optional<std::filesystem::path> URLLoader::filePath(std::string_view relative) {

@@ -1,4 +1,4 @@
-#include "game/util/ExternalAddress.h"
+#include "platform/net/ExternalAddress.h"
 
 #include "platform/Folders.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using util::ExternalAddress;
+using platform::net::ExternalAddress;
 
 TEST(ExternalAddressTest, OnlyWebAddressesAndFilesOfTheApplicationFolderAreAccepted) {
     platform::Folders::setApplication("/opt/skerrowin/content");
