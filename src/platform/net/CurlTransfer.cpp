@@ -20,8 +20,9 @@ bool startsWithHttps(std::string_view address) {
 } // namespace
 
 std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLRequest& request, const std::string& address,
-                                                  std::uint64_t maxBytes, ProgressHandler onProgress,
-                                                  FinishHandler onFinish, std::string& error) {
+                                                  std::uint64_t maxBytes, std::chrono::milliseconds timeLimit,
+                                                  ProgressHandler onProgress, FinishHandler onFinish,
+                                                  std::string& error) {
     const CurlLibrary* curl = CurlLibrary::get();
     if (curl == nullptr) {
         error = "no libcurl: " + CurlLibrary::error();
@@ -32,8 +33,9 @@ std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLReque
         error = "libcurl could not be initialised";
         return nullptr;
     }
-    std::unique_ptr<CurlTransfer> transfer(
-        new CurlTransfer(*curl, loop, maxBytes, std::move(onProgress), std::move(onFinish)));
+    std::unique_ptr<CurlTransfer> transfer(new CurlTransfer(*curl, loop, maxBytes,
+                                                            std::chrono::steady_clock::now() + timeLimit,
+                                                            std::move(onProgress), std::move(onFinish)));
     if (!transfer->configure(request, address, error)) {
         return nullptr;
     }
@@ -41,13 +43,15 @@ std::unique_ptr<CurlTransfer> CurlTransfer::start(MainLoop& loop, const URLReque
     return transfer;
 }
 
-CurlTransfer::CurlTransfer(const CurlLibrary& curl, MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress,
+CurlTransfer::CurlTransfer(const CurlLibrary& curl, MainLoop& loop, std::uint64_t maxBytes,
+                           std::chrono::steady_clock::time_point deadline, ProgressHandler onProgress,
                            FinishHandler onFinish)
     : m_curl(curl),
       m_loop(loop),
       m_onProgress(std::move(onProgress)),
       m_onFinish(std::move(onFinish)),
-      m_maxBytes(maxBytes) {}
+      m_maxBytes(maxBytes),
+      m_deadline(deadline) {}
 
 CurlTransfer::~CurlTransfer() {
     if (m_frameListener) {
@@ -118,6 +122,12 @@ void CurlTransfer::poll() {
         if (message->msg == CURLMSG_DONE) {
             outcome = outcomeOf(message->data.result);
         }
+    }
+    // A server that keeps sending a trickle passes the stall rule: only the clock ends it.
+    if (!outcome && std::chrono::steady_clock::now() >= m_deadline) {
+        outcome.emplace().overTime = true;
+        outcome->status = responseStatus();
+        m_body = {};
     }
     if (!outcome) {
         return;

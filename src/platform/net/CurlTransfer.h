@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,17 +28,18 @@ public:
     static constexpr long maxRedirects = 10;
 
     // Nullptr, with the reason in `error`, when libcurl cannot be loaded or cannot set the transfer up. A body
-    // of more than `maxBytes` ends the transfer as soon as it is announced or received, and is dropped.
+    // of more than `maxBytes` ends the transfer as soon as it is announced or received, and is dropped; a
+    // transfer still under way `timeLimit` after its start is given up, however steadily data comes.
     static std::unique_ptr<CurlTransfer> start(MainLoop& loop, const URLRequest& request, const std::string& address,
-                                               std::uint64_t maxBytes, ProgressHandler onProgress,
-                                               FinishHandler onFinish, std::string& error);
+                                               std::uint64_t maxBytes, std::chrono::milliseconds timeLimit,
+                                               ProgressHandler onProgress, FinishHandler onFinish, std::string& error);
     ~CurlTransfer() override;
 
     std::vector<std::uint8_t> takeBody() override;
 
 private:
-    CurlTransfer(const CurlLibrary& curl, MainLoop& loop, std::uint64_t maxBytes, ProgressHandler onProgress,
-                 FinishHandler onFinish);
+    CurlTransfer(const CurlLibrary& curl, MainLoop& loop, std::uint64_t maxBytes,
+                 std::chrono::steady_clock::time_point deadline, ProgressHandler onProgress, FinishHandler onFinish);
 
     bool configure(const URLRequest& request, const std::string& address, std::string& error);
     void poll();
@@ -55,6 +57,7 @@ private:
     curl_slist* m_headers = nullptr;
     std::optional<MainLoop::ListenerId> m_frameListener;
     std::uint64_t m_maxBytes;
+    std::chrono::steady_clock::time_point m_deadline;
     bool m_overCap = false;
     std::vector<std::uint8_t> m_body;
     std::size_t m_reported = 0;

@@ -20,6 +20,8 @@ public:
         bool refusedRedirect = false;
         // The body grew, or was announced to grow, beyond the transfer's cap.
         bool overCap = false;
+        // The transfer was still under way at its time limit, and was given up.
+        bool overTime = false;
     };
     using ProgressHandler = std::function<void(double bytesLoaded, double bytesTotal)>;
     using FinishHandler = std::function<void(const Outcome&)>;

@@ -22,6 +22,11 @@ namespace {
 constexpr std::array<std::string_view, 3> allowedSchemes = {"http", "https", "file"};
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+std::chrono::milliseconds& timeLimitSetting() {
+    static std::chrono::milliseconds limit = URLLoader::defaultTimeLimit;
+    return limit;
+}
+
 // Calls a copy, so that the listener may destroy the loader it belongs to.
 template <typename... Args>
 void notify(const std::function<void(Args...)>& listener, const std::remove_cvref_t<Args>&... arguments) {
@@ -33,11 +38,20 @@ void notify(const std::function<void(Args...)>& listener, const std::remove_cvre
 
 URLLoader::URLLoader(MainLoop& loop) : m_loop(loop), m_poster(loop) {}
 
+std::chrono::milliseconds URLLoader::timeLimit() {
+    return timeLimitSetting();
+}
+
+void URLLoader::setTimeLimit(std::chrono::milliseconds limit) {
+    timeLimitSetting() = limit;
+}
+
 void URLLoader::load(const URLRequest& request) {
     close();
     m_format = dataFormat;
     m_url = request.url;
     m_maxBytes = maxBytes;
+    m_timeLimit = timeLimit();
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     const std::string_view url = request.url;
@@ -81,7 +95,8 @@ void URLLoader::startFile(const std::filesystem::path& path) {
 void URLLoader::startWeb(const URLRequest& request) {
     std::string error;
     m_transfer = CurlTransfer::start(
-        m_loop, request, request.url, m_maxBytes, [this](double loaded, double total) { onProgress(loaded, total); },
+        m_loop, request, request.url, m_maxBytes, m_timeLimit,
+        [this](double loaded, double total) { onProgress(loaded, total); },
         [this](const Transfer::Outcome& outcome) { onFinish(outcome); }, error);
     if (!m_transfer) {
         postIOError(events::IOErrorEvent::transferFailed, std::move(error), 0);
@@ -138,6 +153,12 @@ void URLLoader::onFinish(const Transfer::Outcome& outcome) {
                     ecma::formatText("download of {} refused: larger than the cap of {} bytes",
                                      ecma::inQuotes(addressForText(m_url)), static_cast<double>(m_maxBytes)),
                     outcome.status);
+    } else if (outcome.overTime) {
+        postIOError(
+            events::IOErrorEvent::transferFailed,
+            ecma::formatText("download of {} given up: not done within {} s", ecma::inQuotes(addressForText(m_url)),
+                             static_cast<double>(m_timeLimit.count()) / 1000),
+            outcome.status);
     } else if (outcome.refusedRedirect) {
         postSecurityError(fmt::format("address refused: {}", outcome.failure));
     } else if (Transfer::refusedStatus(outcome.status)) {

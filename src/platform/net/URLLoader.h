@@ -10,6 +10,7 @@
 #include "platform/net/URLLoaderDataFormat.h"
 #include "platform/net/URLRequest.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,9 +25,9 @@ namespace platform::net {
 // Downloads one address at a time (http, https, or a file of the application folder, by a relative path or
 // a file address) and hands the data over as text or bytes. Every event is delivered in the gap between
 // frames of the loop, never inside load(): progress while data comes in, the HTTP status when a server
-// answered, then exactly one of complete, ioError (no connection, cut short, larger than `maxBytes`, a status
-// other than 2xx...) or securityError (an address that is not allowed, a file outside the application
-// folder). A load made from a callback of a gap whose answer is ready at once (a file, an address refused)
+// answered, then exactly one of complete, ioError (no connection, cut short, larger than `maxBytes`, not done
+// within timeLimit(), a status other than 2xx...) or securityError (an address that is not allowed, a file outside the
+// application folder). A load made from a callback of a gap whose answer is ready at once (a file, an address refused)
 // answers in that same gap (MainLoop::postInGap). A listener may destroy its loader. Files are read directly;
 // libcurl is loaded for the first web address.
 class URLLoader {
@@ -45,6 +46,11 @@ public:
 
     // Far above any text or data file; loaders of larger kinds of content raise it.
     static constexpr std::uint64_t defaultMaxBytes = std::uint64_t{64} << 20;
+    // How long a web transfer may take in all, read when it starts; past it the transfer fails like one cut
+    // short (ioError naming the address and the limit). For every transfer of the program; tests shorten it.
+    static constexpr std::chrono::milliseconds defaultTimeLimit{180000};
+    static std::chrono::milliseconds timeLimit();
+    static void setTimeLimit(std::chrono::milliseconds limit);
 
     // Read when a load starts.
     URLLoaderDataFormat dataFormat = URLLoaderDataFormat::text;
@@ -83,6 +89,7 @@ private:
     URLLoaderDataFormat m_format = URLLoaderDataFormat::text;
     std::string m_url;
     std::uint64_t m_maxBytes = defaultMaxBytes;
+    std::chrono::milliseconds m_timeLimit = defaultTimeLimit;
     std::string m_text;
     std::vector<std::uint8_t> m_bytes;
     double m_bytesLoaded = 0;

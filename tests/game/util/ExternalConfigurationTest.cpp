@@ -8,6 +8,7 @@
 #include "support/GameScreens.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedTransferTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,18 @@ TEST_F(ExternalConfigurationTest, AFileThatCannotBeReadLeavesNothingAndTheStartG
         quorvent::assets::Assets::global().reset();
     }
     EXPECT_FALSE(log.mentions("warning", "secret"));
+}
+
+// A server that sends the file a byte at a time, never stalling, holds the start only until the transfer's
+// time limit: the file is then a failed load like any other.
+TEST_F(ExternalConfigurationTest, AFileThatKeepsComingIsGivenUpAndTheStartGoesOn) {
+    testsupport::ScopedTransferTimeLimit limit(std::chrono::milliseconds(300));
+    server.bytesPerFrame = 1;
+    server.route("/cb.json", HttpResponse(200, "{\"glps\": [" + std::string(1 << 20, ' ') + "]}"));
+    ExternalConfiguration config;
+    start(config, {launch("callback={}/cb.json")});
+    EXPECT_EQ(config.callbackData, nullptr);
+    EXPECT_TRUE(log.mentions("error", "given up: not done within 0.3 s"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
 #include "support/RunUntil.h"
+#include "support/ScopedTransferTimeLimit.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -222,6 +223,24 @@ TEST_F(URLLoaderTest, BodyCutShortIsAnIOError) {
 
     ASSERT_EQ(record.ioErrors.size(), 1u);
     EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
+    EXPECT_EQ(record.completions, 0);
+    EXPECT_TRUE(loader.bytes().empty());
+}
+
+// A server that keeps sending a byte now and then passes the stall rule; the time limit ends it all the same.
+TEST_F(URLLoaderTest, ATransferStillUnderWayAtTheTimeLimitIsGivenUp) {
+    testsupport::ScopedTransferTimeLimit limit(std::chrono::milliseconds(300));
+    server.route("/trickle", HttpResponse(200, allByteValues(1 << 20)));
+    server.bytesPerFrame = 1;
+    server.ignoreQuery = true;
+    loadToEnd(server.url("/trickle?token=abc"), URLLoaderDataFormat::binary);
+
+    ASSERT_EQ(record.ioErrors.size(), 1u);
+    EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
+    EXPECT_EQ(record.ioErrors[0].status, 200);
+    EXPECT_EQ(record.ioErrors[0].text,
+              fmt::format("download of \"{}\" given up: not done within 0.3 s", server.url("/trickle")));
+    EXPECT_FALSE(record.progress.empty());
     EXPECT_EQ(record.completions, 0);
     EXPECT_TRUE(loader.bytes().empty());
 }
