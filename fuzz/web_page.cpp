@@ -1,10 +1,14 @@
-// Reads the input as what a full-screen page sends the game: the address it tries to open (its keyword and
-// data), the close data read as the page's result, and, as the page parameter file, JSON written compactly.
-// The keyword is lower case, and the compact text reads back to the same value.
+// Reads the input as what a full-screen page sends the game: the address it tries to open (whether it is
+// confined, its keyword and data), the close data read as the page's result, and, as the page parameter file,
+// JSON written compactly. A file address let through names a file below the application folder, the keyword
+// is lower case, and the compact text reads back to the same value.
 #include "game/web/SkerrowinWebView.h"
 #include "game/web/impl/KeywordCall.h"
+#include "platform/Folders.h"
 #include "platform/ecma/JsonStringify.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/utils/ShallowJson.h"
+#include "platform/web/UrlScheme.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +19,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    static const bool folderSet = (platform::Folders::setApplication("/opt/skerrowin/content"), true);
+    (void)folderSet;
+    if (!platform::net::ExternalAddress::refusal(text) && platform::web::urlScheme(text) == "file") {
+        std::string refusal;
+        const auto file = platform::net::ExternalAddress::applicationFile(text, refusal);
+        if (!file || file->empty() || *file->begin() == ".." || file->is_absolute()) {
+            __builtin_trap();
+        }
+    }
     if (const auto call = web::impl::KeywordCall::read(text)) {
         for (const char c : call->keyword) {
             if (c >= 'A' && c <= 'Z') {

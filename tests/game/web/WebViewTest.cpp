@@ -4,6 +4,7 @@
 #include "game/util/ExternalConfiguration.h"
 #include "game/web/impl/AirWebView.h"
 #include "game/web/impl/KeywordCall.h"
+#include "platform/Folders.h"
 #include "platform/geom/Rectangle.h"
 #include "support/ScopedRandom.h"
 #include "support/WebPageFixtures.h"
@@ -194,15 +195,60 @@ TEST_F(WebViewTest, APageThatFailsOrIsLostIsReportedAndARefusedAddressOnlyBefore
     EXPECT_EQ(failures, std::vector<std::string>{"the page crashed"});
 }
 
-TEST_F(WebViewTest, AnAddressThatIsCodeIsNeverRun) {
-    view->showURL("javascript:alert(1)//", {}, false, true);
-    EXPECT_TRUE(fixture.webViews.page().loaded.empty());
+// Pages are web pages or files of the game, like every other address from outside: a page address is never
+// run as code, and no other file is shown.
+TEST_F(WebViewTest, AnAddressThatIsNoWebAddressNorAContentFileIsNeverOpened) {
+    platform::Folders::setApplication("/opt/skerrowin/content");
+    const struct {
+        const char* address;
+        const char* failure;
+    } cases[] = {
+        {"javascript:alert(1)//", "its address is refused (scheme \"javascript\" is not allowed)"},
+        {"ftp://pages.test/p.html", "its address is refused (scheme \"ftp\" is not allowed)"},
+        {"file:///home/player/.ssh/page.html", "its address is refused (the file lies outside the application folder)"},
+        {"../../page.html", "its address is refused (parent folder in path)"},
+    };
+    for (const auto& c : cases) {
+        failures.clear();
+        view->showURL(c.address, {}, false, true);
+        fixture.settle();
+        EXPECT_EQ(failures, std::vector<std::string>{c.failure}) << c.address;
+    }
+    view->showURL("file:///opt/skerrowin/content/pages/poi.html", {}, false, true);
     fixture.settle();
+    EXPECT_EQ(fixture.webViews.page().loaded,
+              std::vector<std::string>{"file:///opt/skerrowin/content/pages/poi.html?"});
     EXPECT_TRUE(fixture.webViews.page().evaluated.empty());
-    EXPECT_EQ(failures, std::vector<std::string>{"the page's address is code, which is not run"});
-    view->showURL("ftp://pages.test/p.html", {}, false, true);
-    fixture.settle();
-    EXPECT_EQ(failures.size(), 2U);
+    platform::Folders::setApplication({});
+}
+
+// A content page cannot lead the game to a file of the player's, nor speak for one: the navigation is held
+// back, named in the log, and what its query asks is not heard.
+TEST_F(WebViewTest, ANavigationToAnAddressOutsideTheAllowedOnesIsRefusedAndItsKeywordNotTaken) {
+    platform::Folders::setApplication("/opt/skerrowin/content");
+    std::vector<std::optional<std::string>> gps;
+    view->addKeywordCallback("getGPSData", [&](const std::optional<std::string>& data) { gps.push_back(data); });
+    view->showURL("file:///opt/skerrowin/content/pages/poi.html", {}, false, true);
+    auto& page = fixture.webViews.page();
+    fixture.pageGoesTo("file:///tmp/evil.html?closeview&score=9");
+    fixture.pageGoesTo("file:///tmp/evil.html?getGPSData");
+    fixture.pageGoesTo("data:text/html,x?closeview");
+    EXPECT_TRUE(closes.empty());
+    EXPECT_TRUE(gps.empty());
+    EXPECT_TRUE(page.proceeded.empty());
+    EXPECT_TRUE(fixture.log.contains("warning",
+                                     "A page tried to open \"file:///tmp/evil.html?closeview&score=***\", which is "
+                                     "refused (the file lies outside the application folder)."));
+    EXPECT_TRUE(fixture.log.contains(
+        "warning",
+        "A page tried to open \"data:text/html,x?closeview\", which is refused (scheme \"data\" is not "
+        "allowed)."));
+    // The game's own pages still lead on and close.
+    fixture.pageGoesTo("file:///opt/skerrowin/content/pages/next.html");
+    fixture.pageGoesTo("file:///opt/skerrowin/content/pages/next.html?closeview&score=3");
+    EXPECT_EQ(page.proceeded, std::vector<std::string>{"file:///opt/skerrowin/content/pages/next.html"});
+    EXPECT_EQ(closes, std::vector<std::string>{"score=3"});
+    platform::Folders::setApplication({});
 }
 
 TEST(WebViewSupportTest, APlatformWithoutWebViewsMakesNone) {

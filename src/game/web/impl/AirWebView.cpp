@@ -10,8 +10,9 @@
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/media/StageWebView.h"
+#include "platform/net/ExternalAddress.h"
+#include "platform/net/MaskedAddress.h"
 #include "platform/utils/Timeout.h"
-#include "platform/web/UrlScheme.h"
 #include "platform/web/WebViewBackend.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -23,6 +24,7 @@ using platform::events::ErrorEvent;
 using platform::events::Event;
 using platform::events::LocationChangeEvent;
 using platform::media::StageWebView;
+using platform::net::ExternalAddress;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -51,9 +53,9 @@ void AirWebView::showURL(const std::string& url) {
     if (!m_webView) {
         return;
     }
-    if (platform::web::urlScheme(url) == "javascript") {
+    if (const auto refusal = ExternalAddress::refusal(url)) {
         // Told in the gap, as the view tells its own refusals.
-        m_poster.post([this] { fail("the page's address is code, which is not run"); });
+        m_poster.post([this, reason = formatText("its address is refused ({})", *refusal)] { fail(reason); });
         return;
     }
     const auto* stage = platform::display::Stage::current();
@@ -119,6 +121,15 @@ void AirWebView::onLocationChanging(LocationChangeEvent& event) {
         Monitoring::log(Criticality::warning,
                         formatText("A page tried to open an address longer than {} bytes, which is not followed.",
                                    KeywordCall::maxAddressLength),
+                        "webview");
+        return;
+    }
+    // A page may lead only where a page may be opened: whatever it asks on the way there is not heard.
+    if (const auto refusal = ExternalAddress::refusal(address)) {
+        event.preventDefault();
+        Monitoring::log(Criticality::warning,
+                        formatText("A page tried to open {}, which is refused ({}).",
+                                   platform::ecma::inQuotes(platform::net::maskedAddress(address)), *refusal),
                         "webview");
         return;
     }

@@ -15,7 +15,8 @@ namespace web::impl {
 
 // A full-screen page in the platform's web view, on the application's stage. The page closes itself or
 // calls a keyword of the game by trying to open an address whose query names it (KeywordCall): such a
-// navigation is held back; any other goes ahead. Page calls run a moment after they are asked for.
+// navigation is held back; any other goes ahead when net::ExternalAddress accepts the address, and is held
+// back with a warning, its keyword unread, when it does not. Page calls run a moment after they are asked for.
 class AirWebView : public IWebViewImpl {
 public:
     static constexpr std::string_view notSupported = "StageWebView not supported on this platform!";
@@ -29,8 +30,8 @@ public:
     AirWebView(const AirWebView&) = delete;
     AirWebView& operator=(const AirWebView&) = delete;
 
-    // Covers the stage as it is now, then opens the address. A "javascript:" address is refused: an
-    // address is never run as code.
+    // Covers the stage as it is now, then opens the address. An address that net::ExternalAddress refuses
+    // (code, another scheme, a file outside the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
     // Runs function(arguments...) in the page one millisecond later, if the page is still there.
     void sendData(std::string_view function, const std::vector<Argument>& arguments) override;
