@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -33,6 +34,12 @@ std::unique_ptr<WebViewTracker> WebViewTracker::create(std::string& failure, pla
     const auto address = parameters != nullptr ? parameters->getValue("mobile-tracker-url") : std::nullopt;
     if (!address || address->empty()) {
         failure = noPageAddress;
+        return nullptr;
+    }
+    if (const auto refusal = platform::net::ExternalAddress::refusal(*address)) {
+        failure =
+            formatText("The configuration's \"mobile-tracker-url\" {} is refused ({}) ! Game will not be tracked.",
+                       inQuotes(platform::net::maskedAddress(*address)), *refusal);
         return nullptr;
     }
     return std::make_unique<WebViewTracker>(*address, loop);

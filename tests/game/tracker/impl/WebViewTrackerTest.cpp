@@ -129,5 +129,29 @@ TEST(WebViewTrackerCreationTest, NoWebViewOrNoPageAddressMakesNoBackEnd) {
     EXPECT_TRUE(page.webViews.pages().empty());
 }
 
+// Neither a web page nor a file of the game: such a page would never answer, or should not be opened at all.
+TEST(WebViewTrackerCreationTest, APageAddressThatIsNoWebAddressNorAContentFileMakesNoBackEnd) {
+    testsupport::FakeTrackerPage page;
+    const struct {
+        const char* address;
+        const char* failure;
+    } cases[] = {
+        {"javascript:Start()", "\"javascript:Start()\" is refused (scheme \"javascript\" is not allowed)"},
+        {"about:blank", "\"about:blank\" is refused (scheme \"about\" is not allowed)"},
+        {"ftp://platform.test/t.html?token=s3cret",
+         "\"ftp://platform.test/t.html?token=***\" is refused (scheme \"ftp\" is not allowed)"},
+        {"file:///etc/passwd", "\"file:///etc/passwd\" is refused (the file lies outside the application folder)"},
+        {"../tracker.html", "\"../tracker.html\" is refused (parent folder in path)"},
+    };
+    for (const auto& c : cases) {
+        quorvent::standard::file::configuration::Parameters::global()->setValue("mobile-tracker-url", c.address);
+        std::string failure;
+        EXPECT_EQ(WebViewTracker::create(failure, page.loop), nullptr);
+        EXPECT_EQ(failure, std::string("The configuration's \"mobile-tracker-url\" ") + c.failure +
+                               " ! Game will not be tracked.");
+    }
+    EXPECT_TRUE(page.webViews.pages().empty());
+}
+
 } // namespace
 } // namespace tracker::impl
