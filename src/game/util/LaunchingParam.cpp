@@ -142,13 +142,18 @@ double LaunchingParam::timerSeconds() {
     return platform::Clock::current().getTimer() / 1000.0;
 }
 
-void LaunchingParam::showRelaunchPopUp() const {
+void LaunchingParam::showRelaunchPopUp() {
     if (Application::global == nullptr || Application::global->skerrowinEngine == nullptr) {
+        return;
+    }
+    // One is enough: a flood of launches must not stack pop-ups.
+    if (const auto shown = m_relaunchPopUp.lock(); shown != nullptr && (shown->opening || shown->open)) {
         return;
     }
     auto lines = std::make_shared<dialog::DialogSequence::Repliques>();
     lines->push_back(std::make_shared<dialog::Replique>("", std::string(relaunchText)));
     auto popUp = std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(std::move(lines)), nullptr);
+    m_relaunchPopUp = popUp;
     Application::global->skerrowinEngine->popupSystem->add(popUp, std::nullopt, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ui/Fwd.h"
 #include "platform/desktop/Fwd.h"
 #include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ namespace util {
 // The launch of the game by the learning platform: the query of the launch address, as a map, handed once to
 // its caller during start-up. Later launches of the running game are watched: an address launch more than
 // relaunchDelay seconds after the first one is not applied, and the player is asked in a pop-up to close the
-// game and launch it again.
+// game and launch it again; while that pop-up shows, more such launches add nothing.
 class LaunchingParam {
 public:
     using Params = std::map<std::string, std::string, std::less<>>;
@@ -58,12 +60,14 @@ public:
 private:
     static std::string joined(const platform::events::InvokeEvent& event);
     static double timerSeconds();
-    void showRelaunchPopUp() const;
+    void showRelaunchPopUp();
     void listen(void (LaunchingParam::*handler)(platform::events::InvokeEvent&));
     void stopListening(void (LaunchingParam::*handler)(platform::events::InvokeEvent&));
 
     Callback m_paramCheckedCB;
     double m_firstInvokeStamp = std::numeric_limits<double>::quiet_NaN();
+    // The last relaunch pop-up, as long as anything holds it; it is up while it opens or is open.
+    std::weak_ptr<ui::DialogPopUp> m_relaunchPopUp;
     platform::events::WatchedPtr<platform::desktop::NativeApplication> m_application;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/desktop/RelaunchListener.h"
 
+#include "platform/Clock.h"
 #include "platform/Diagnostics.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/ecma/FormatText.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -116,11 +118,14 @@ void RelaunchListener::poll() {
 }
 
 void RelaunchListener::accept() {
-    while (m_connections.size() < maxConnections) {
+    while (m_connections.size() < maxConnections && mayTakeMore()) {
         FileDescriptor connection(::accept4(m_socket.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!connection.valid()) {
+            // The queue is empty: a flood, if there was one, is over.
+            m_floodTold = false;
             return;
         }
+        ++m_taken;
         ucred peer{};
         socklen_t length = sizeof peer;
         if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
@@ -133,6 +138,26 @@ void RelaunchListener::accept() {
         }
         m_connections.push_back({std::move(connection), {}, std::chrono::steady_clock::now() + readLimit});
     }
+}
+
+bool RelaunchListener::mayTakeMore() {
+    const double now = Clock::current().getTimer();
+    if (now - m_secondStart >= 1000 || now < m_secondStart) {
+        m_secondStart = now;
+        m_taken = 0;
+    }
+    if (m_taken < maxLaunchesPerSecond) {
+        return true;
+    }
+    pollfd waiting{m_socket.get(), POLLIN, 0};
+    if (!m_floodTold && ::poll(&waiting, 1, 0) > 0) {
+        m_floodTold = true;
+        Diagnostics::write(
+            "warning",
+            formatText("later launches come faster than {} a second: the others wait their turn", maxLaunchesPerSecond),
+            "invoke");
+    }
+    return false;
 }
 
 bool RelaunchListener::read(Connection& connection) {

@@ -20,12 +20,16 @@ namespace platform::desktop {
 // in the player's own runtime folder, held by the first launch for as long as it runs. A lock file beside it
 // says which process holds it. Each connection, from a process of the same user only, carries one launch's
 // address (up to maxMessageBytes, ended by the sender closing its side); it becomes an invoke event of the
-// application. Connections are read between frames and never block the game.
+// application. Connections are read between frames and never block the game, and at most
+// maxLaunchesPerSecond are taken a second (by the platform clock): a flood of them waits in the socket's short
+// queue, where senders beyond it are refused by the system.
 class RelaunchListener {
 public:
     static constexpr std::size_t maxMessageBytes = 16 * 1024;
     // Connections read at a time; more wait in the socket's queue.
     static constexpr std::size_t maxConnections = 4;
+    // Connections taken in a second of the clock; more wait in the socket's queue.
+    static constexpr std::size_t maxLaunchesPerSecond = 4;
     // A connection that has not sent its whole message by then is dropped.
     static constexpr std::chrono::milliseconds readLimit{2000};
 
@@ -55,6 +59,8 @@ private:
                      NativeApplication& application, MainLoop& loop);
     void poll();
     void accept();
+    // Whether another connection may be taken in this second; says once when a flood has to wait.
+    bool mayTakeMore();
     // False once the connection is done with, delivered or dropped.
     bool read(Connection& connection);
 
@@ -65,6 +71,10 @@ private:
     MainLoop& m_loop;
     MainLoop::ListenerId m_frameListener;
     std::vector<Connection> m_connections;
+    // The platform clock's timer when the second of m_taken began.
+    double m_secondStart = 0;
+    std::size_t m_taken = 0;
+    bool m_floodTold = false;
 };
 
 } // namespace platform::desktop

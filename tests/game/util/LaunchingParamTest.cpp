@@ -5,8 +5,10 @@
 #include "platform/MainLoop.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/display/MovieClip.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
+#include "quorvent/gui/popUp/nodes/PopUpNode.h"
 #include "quorvent/tools/assets/Clip.h"
 #include "support/GameScreens.h"
 #include "support/RecordingLog.h"
@@ -95,6 +97,14 @@ protected:
         return quorvent::tools::assets::Clip::tf(dialog->bubble()->skin.get(), "content")->text();
     }
 
+    // The pop-ups in the engine, open or not.
+    int popUpCount() {
+        int count = 0;
+        screens.game.engine().getNodeList<quorvent::gui::popUp::nodes::PopUpNode>().forEach(
+            [&](quorvent::gui::popUp::nodes::PopUpNode&) { ++count; });
+        return count;
+    }
+
     testsupport::RecordingLog log;
     testsupport::GameScreens screens;
     NativeApplication native;
@@ -170,6 +180,34 @@ TEST_F(LaunchingParamLaunchTest, OnlyAnAddressLaunchLaterThanTenSecondsShowsTheR
     EXPECT_EQ(param.firstInvokeStamp(), first);
     EXPECT_EQ(answer, (Params{{"scenar", "first.xml"}}));
     EXPECT_EQ(calls, 1);
+}
+
+// A local program flooding the game with launches gets one pop-up up at a time; once the player has closed it,
+// the next launch asks again.
+TEST_F(LaunchingParamLaunchTest, LaterLaunchesWhileTheRelaunchPopUpIsUpAddNothing) {
+    check();
+    launch({"skerrowin://play?scenar=first.xml"}, 20);
+    screens.frame(LaunchingParam::relaunchDelay * 1000);
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int launch = 0; launch < 10; ++launch) {
+            native.invoke({"skerrowin://play?scenar=flood.xml"});
+        }
+        screens.frame();
+    }
+    EXPECT_EQ(popUpCount(), 1);
+    EXPECT_EQ(popUpLine(), std::string(LaunchingParam::relaunchText));
+
+    auto* shown = screens.popUps().currentPopUp()->popUp;
+    screens.frame(ui::DialogPopUp::tapDelayMs);
+    platform::events::MouseEvent click(platform::events::MouseEvent::CLICK);
+    quorvent::tools::assets::Clip::display(shown->skin.get(), "bg")->dispatchEvent(click);
+    for (int frame = 0; frame < 60 && popUpCount() > 0; ++frame) {
+        screens.frame();
+    }
+    EXPECT_EQ(popUpCount(), 0);
+    launch({"skerrowin://play?scenar=again.xml"});
+    EXPECT_EQ(popUpCount(), 1);
+    EXPECT_EQ(popUpLine(), std::string(LaunchingParam::relaunchText));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::MainLoop;
@@ -108,6 +112,43 @@ TEST_F(RelaunchListenerTest, AnOversizedAddressIsDroppedAndTheGameGoesOn) {
 
     ASSERT_TRUE(handOver("skerrowin://next", error)) << error;
     EXPECT_EQ(launches, (std::vector<std::vector<std::string>>{{"skerrowin://next"}}));
+}
+
+// Another local program sending launch after launch gets a few a second taken; the rest wait in the socket's
+// short queue or are refused by the system, so the game neither keeps up with it nor piles them up.
+TEST_F(RelaunchListenerTest, AFloodOfLaunchesIsTakenAFewASecond) {
+    testsupport::ScopedVirtualClock clock;
+    testsupport::RecordingDiagnostics diagnostics;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const auto path = RelaunchListener::socketPath(home.home(), "game").string();
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    std::atomic<bool> flooded = false;
+    std::thread flood([&] {
+        const std::string message = "skerrowin://play?scenar=flood.xml";
+        for (int sent = 0; sent < 3000; ++sent) {
+            const platform::FileDescriptor raw(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            if (::connect(raw.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                ::send(raw.get(), message.data(), message.size(), MSG_NOSIGNAL);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        flooded = true;
+    });
+    while (!flooded) {
+        testsupport::runFrames(loop, 1);
+    }
+    flood.join();
+    testsupport::runFrames(loop, 5);
+    EXPECT_EQ(launches.size(), RelaunchListener::maxLaunchesPerSecond);
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_EQ(diagnostics.lines[0].text, "later launches come faster than 4 a second: the others wait their turn");
+
+    // The next second takes more of those waiting.
+    clock->advance(1000);
+    testsupport::runFrames(loop, 5);
+    EXPECT_EQ(launches.size(), 2 * RelaunchListener::maxLaunchesPerSecond);
+    EXPECT_EQ(launches.back(), std::vector<std::string>{"skerrowin://play?scenar=flood.xml"});
 }
 
 TEST(RelaunchListenerFolder, OnlyAnOwnerOnlyRuntimeFolderIsUsed) {
