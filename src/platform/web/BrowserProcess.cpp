@@ -36,6 +36,9 @@ namespace platform::web {
 using ecma::formatText;
 
 namespace {
+// The browser's home, below its profile folder.
+constexpr std::string_view homeFolder = "home";
+
 std::string& commandSetting() {
     static std::string command = "chromium";
     return command;
@@ -57,10 +60,13 @@ bool isProgram(const std::filesystem::path& path) {
 }
 
 // Our environment without what would load our own sanitizers' settings into the browser, and with its
-// temporary files inside the profile folder, so that they go with it.
-std::vector<std::string> childEnvironment(const std::filesystem::path& temporary) {
+// temporary files and its home inside the profile folder, so that they go with it: the browser writes into
+// the home's folders (its crash reports' database in the configuration folder, caches) whatever profile it
+// is given.
+std::vector<std::string> childEnvironment(const std::filesystem::path& profile) {
     static constexpr std::string_view dropped[] = {
-        "LD_PRELOAD=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "MSAN_OPTIONS=", "TSAN_OPTIONS=", "TMPDIR="};
+        "LD_PRELOAD=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=",   "LSAN_OPTIONS=",   "MSAN_OPTIONS=",  "TSAN_OPTIONS=",
+        "TMPDIR=",     "HOME=",         "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_DATA_HOME=", "XDG_STATE_HOME="};
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -70,7 +76,13 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& temporary
             entries.emplace_back(text);
         }
     }
-    entries.push_back("TMPDIR=" + temporary.string());
+    // The display's key stays where it was found: in the player's home unless it is named.
+    const char* home = std::getenv("HOME");
+    if (std::getenv("XAUTHORITY") == nullptr && home != nullptr && *home != '\0') {
+        entries.push_back("XAUTHORITY=" + (std::filesystem::path(home) / ".Xauthority").string());
+    }
+    entries.push_back("TMPDIR=" + profile.string());
+    entries.push_back("HOME=" + (profile / homeFolder).string());
     return entries;
 }
 
@@ -250,7 +262,13 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         return std::nullopt;
     }
-    return std::filesystem::path(pattern);
+    const std::filesystem::path profile(pattern);
+    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0) {
+        reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
+        removeProfile(profile);
+        return std::nullopt;
+    }
+    return profile;
 }
 } // namespace
 

@@ -364,6 +364,36 @@ TEST_F(BrowserWebViewTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
 }
 
+// The browser writes into its home's folders whatever profile it is given (its crash reports' database,
+// caches): its home is inside its profile, so that it leaves nothing in the player's.
+TEST_F(BrowserWebViewTest, NothingTheBrowserWritesLiesOutsideItsProfile) {
+    testsupport::TempHome folder;
+    const auto home = folder.home() / "home";
+    const auto temporary = folder.home() / "tmp";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(temporary);
+    testsupport::ScopedEnvironment environment;
+    environment.set("HOME", home.string());
+    environment.set("TMPDIR", temporary.string());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        environment.unset(name);
+    }
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page(""));
+    ViewProbe probe(loop);
+    open(probe, ownServer.url("/page.html"), loop);
+    EXPECT_EQ(echo(probe, "'shown'", loop), "shown");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        written.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(written.empty()) << written.front();
+    EXPECT_EQ(profilesIn(temporary), 1u);
+    probe.view->dispose();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
 // A browser stopped (not dead) leaves the page's calls unanswered: past the limit it is taken for dead.
 TEST_F(BrowserWebViewTest, ABrowserThatStopsAnsweringIsReportedAndReplaced) {
     testsupport::RecordingDiagnostics diagnostics;
