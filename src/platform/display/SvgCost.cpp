@@ -91,12 +91,26 @@ void namedElements(std::string_view value, const SvgCost::Elements& elements, st
     }
 }
 
+// Whether an address starts at `at`: at the text's start or in url(...), quotes and blanks aside.
+bool startsAnAddress(std::string_view text, std::size_t at) {
+    while (at > 0 && std::string_view(" \t\r\n'\"").find(text[at - 1]) != std::string_view::npos) {
+        --at;
+    }
+    return at == 0 || text[at - 1] == '(';
+}
+
 // Text the picture may not hold: a file inside it (librsvg reads "data:" addresses without a base file, and
-// a picture inside would escape these counts), or a CSS escape that could spell a reference unseen.
+// a picture inside would escape these counts), a style sheet importing another, or a CSS escape that could
+// spell a reference unseen.
 const char* refusal(std::string_view text) {
     const std::string lower = lowered(text);
-    if (lower.find("data:") != std::string::npos) {
-        return "a file inside it (a data: address)";
+    for (auto at = lower.find("data:"); at != std::string::npos; at = lower.find("data:", at + 1)) {
+        if (startsAnAddress(lower, at)) {
+            return "a file inside it (a data: address)";
+        }
+    }
+    if (lower.find("@import") != std::string::npos) {
+        return "a style sheet importing another";
     }
     if (text.find('\\') != std::string_view::npos) {
         return "an escape (a backslash) in a style or an attribute";

@@ -170,6 +170,8 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><image width="9" height="9"
             href="DATA:image/svg+xml;base64,PHN2Zy8+"/></svg>)svg",
          "a file inside it (a data: address)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><style>@import "more.css";</style></svg>)svg",
+         "a style sheet importing another"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect id="a" width="1" height="1"/>
             <rect width="1" height="1" style="fill: url(#\61)"/></svg>)svg",
          "an escape (a backslash) in a style or an attribute"},
