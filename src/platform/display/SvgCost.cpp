@@ -326,7 +326,8 @@ SvgCost::Work SvgCost::of(pugi::xml_node element) const {
 }
 
 std::uint64_t SvgCost::maxPixels(const Work& work, double viewPixels) {
-    const double filtering = static_cast<double>(work.filters) * viewPixels;
+    // Without filters the view box's size does not matter (it may be as large as a double goes).
+    const double filtering = work.filters == 0 ? 0 : static_cast<double>(work.filters) * viewPixels;
     if (!(filtering < static_cast<double>(maxWork))) {
         return 0;
     }
