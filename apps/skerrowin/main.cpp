@@ -1,5 +1,6 @@
 #include "game/GameProgram.h"
 #include "platform/app/RunOptions.h"
+#include "platform/ecma/PrintableText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = platform::app::RunOptions::parse(args, error);
     if (!options) {
-        std::fprintf(stderr, "skerrowin: %s\n", error.c_str());
+        std::fprintf(stderr, "skerrowin: %s\n", platform::ecma::printableText(error).c_str());
         return 2;
     }
     if (options->help) {

@@ -21,6 +21,7 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/PrintableText.h"
 #include "platform/text/TextLayout.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -73,7 +74,7 @@ GameProgram::GameProgram(platform::app::RunOptions options, std::filesystem::pat
 
 void GameProgram::fail(const std::string& message) {
     Monitoring::log(Criticality::error, message, "init");
-    std::fprintf(stderr, "skerrowin: %s\n", message.c_str());
+    std::fprintf(stderr, "skerrowin: %s\n", platform::ecma::printableText(message).c_str());
 }
 
 std::optional<platform::app::ScriptedInput> GameProgram::loadScript() const {
@@ -111,7 +112,7 @@ int GameProgram::run() {
     platform::app::ProgramLaunch launch(nativeApplication, "skerrowin");
     std::string launchMessage;
     if (const auto code = launch.begin(m_options, launchMessage)) {
-        std::fprintf(*code == 0 ? stdout : stderr, "%s\n", launchMessage.c_str());
+        std::fprintf(*code == 0 ? stdout : stderr, "%s\n", platform::ecma::printableText(launchMessage).c_str());
         return *code;
     }
     // The fonts' set-up runs beside the rest of the start, up to the first text drawn.
@@ -131,7 +132,7 @@ int GameProgram::run() {
     const auto& version = quorvent::version::Version::getVersion();
     std::printf("%s - %s\n", version.getVersion().c_str(), version.buildDate.c_str());
     if (logFile->isInit()) {
-        std::printf("%s\n", logFile->getLogFile().c_str());
+        std::printf("%s\n", platform::ecma::printableText(logFile->getLogFile().string()).c_str());
     } else {
         std::fprintf(stderr, "%s\n", noLogFileReason());
     }

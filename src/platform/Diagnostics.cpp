@@ -1,5 +1,7 @@
 #include "platform/Diagnostics.h"
 
+#include "platform/ecma/PrintableText.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -24,7 +26,7 @@ void Diagnostics::write(std::string_view level, std::string_view text, std::stri
         sink(level, text, area, file, line, function);
         return;
     }
-    fmt::print(stderr, "{} [{}] {}\n", level, area, text);
+    fmt::print(stderr, "{} [{}] {}\n", level, area, ecma::printableText(text));
 }
 
 } // namespace platform

@@ -103,7 +103,7 @@ TEST_F(PlatformLaunchTest, TheCallbackFileNamesTheScenarioAndItsExternsAndTheOth
     ASSERT_TRUE(game.waitForText("trace script : externs: ")) << game.output() << game.log();
     EXPECT_TRUE(game.shows("trace script : externs: 1 | From the platform | [] | [] | no game"));
     EXPECT_TRUE(game.shows("url param - callback : " + server.url("/cb.json") +
-                           "?key=***.\nscenar and externs parameters will be ignored."));
+                           "?key=***.\\nscenar and externs parameters will be ignored."));
     EXPECT_FALSE(game.shows("secret")) << game.output() << game.log();
     std::vector<std::string> asked;
     for (const auto& request : server.requests()) {
@@ -157,6 +157,19 @@ int bubblePixels(const std::filesystem::path& file) {
     std::string error;
     const auto picture = platform::display::PngCodec::decode(bytes, error);
     return picture == nullptr ? -1 : testsupport::spotOf(*picture, bubbleFill).count;
+}
+
+// A launch value with a line break cannot forge a log entry, nor write a terminal escape or a NUL.
+TEST_F(PlatformLaunchTest, ALaunchValueIsLoggedPrintable) {
+    GameProcess game({"--headless", address("x%0A%5B2024-03-03%2009%3A05%3A07%5D%5Bcritical%5D%20at%20%5BForged.cpp"
+                                            "%5D%5Bl.1%5D%20%3A%20owned%1B%5B2J%00=%ZZ")},
+                     folder());
+    const std::string warning =
+        "The launch parameter \"x\\n[2024-03-03 09:05:07][critical] at [Forged.cpp][l.1] : "
+        "owned\\x1b[2J\\x00\" is not correctly percent-encoded: left out";
+    ASSERT_TRUE(game.waitFor([&] { return game.logs("warning", warning); })) << game.output() << game.log();
+    EXPECT_EQ(game.log().find("\n[2024-03-03 09:05:07][critical]"), std::string::npos) << game.log();
+    EXPECT_EQ(game.log().find_first_of(std::string("\x1B\0", 2)), std::string::npos) << game.log();
 }
 
 TEST_F(PlatformLaunchTest, ALaunchMoreThanTenSecondsAfterTheFirstAsksThePlayerToRelaunch) {

@@ -182,7 +182,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
                                         shown + "pages/poi.html?name=***", shown + "pages/tour-end.html",
                                         shown + "pages/poi.html?name=***", shown + "pages/minigame.html",
                                         shown + "pages/caretaker.html"}));
-    EXPECT_NE(log.find("tracker connected and started callback => \nsuccess : true\ndata : {\"started\":true}\n"),
+    EXPECT_NE(log.find("tracker connected and started callback => \\nsuccess : true\\ndata : {\"started\":true}\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Scene loaded : SecurityGate"), std::string::npos);

@@ -102,7 +102,7 @@ public:
         return waitFor([&] { return shows(text); }, limit);
     }
     // Whether the log file holds an entry of that criticality whose message is exactly `message` (entries read
-    // "[time][criticality] at [file][l.line] : message", a message running on over lines).
+    // "[time][criticality] at [file][l.line] : message", one a line, a line break in a message written "\n").
     bool logs(const std::string& criticality, const std::string& message) const {
         const std::string head = "][" + criticality + "] at [";
         for (auto at = m_log.find(head); at != std::string::npos; at = m_log.find(head, at + 1)) {
@@ -110,9 +110,9 @@ public:
             if (start == std::string::npos) {
                 return false;
             }
-            const auto end = m_log.find("\n[", start);
+            const auto end = m_log.find('\n', start);
             const auto text = m_log.substr(start + 4, (end == std::string::npos ? m_log.size() : end) - start - 4);
-            if (text == message || text == message + "\n") {
+            if (text == message) {
                 return true;
             }
         }

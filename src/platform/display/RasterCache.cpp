@@ -93,7 +93,7 @@ bool RasterCache::holds(const geom::Matrix& world) const {
 }
 
 bool RasterCache::draw(const geom::Matrix& world, const geom::Rectangle& box,
-                       const std::function<void(cairo_t*)>& content) {
+                       const std::function<void(cairo_t*)>& content, std::uint64_t maxPixels) {
     clear();
     if (box.isEmpty()) {
         return false;
@@ -113,7 +113,8 @@ bool RasterCache::draw(const geom::Matrix& world, const geom::Rectangle& box,
     top = std::floor(top);
     const double width = std::ceil(right) - left;
     const double height = std::ceil(bottom) - top;
-    if (!(width >= 1 && height >= 1 && width <= maxSide && height <= maxSide)) {
+    if (!(width >= 1 && height >= 1 && width <= maxSide && height <= maxSide) ||
+        width * height > static_cast<double>(maxPixels)) {
         return false;
     }
     m_surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));

@@ -3,7 +3,9 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 typedef struct _cairo cairo_t;
@@ -26,8 +28,9 @@ public:
     [[nodiscard]] bool holds(const geom::Matrix& world) const;
     // Draws the content's box through `content`, which gets a context whose user space is the content's, into
     // pixels for the matrix's linear part. False, holding nothing, for an empty box or one that would be
-    // more than 4096 pixels on a side.
-    bool draw(const geom::Matrix& world, const geom::Rectangle& box, const std::function<void(cairo_t*)>& content);
+    // more than 4096 pixels on a side or more than maxPixels in all.
+    bool draw(const geom::Matrix& world, const geom::Rectangle& box, const std::function<void(cairo_t*)>& content,
+              std::uint64_t maxPixels = std::numeric_limits<std::uint64_t>::max());
     // The pixels held, or null; a replacement must be of the same size.
     [[nodiscard]] cairo_surface_t* surface() const { return m_surface.get(); }
     void replace(cairo_surface_t* surface);

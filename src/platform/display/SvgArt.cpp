@@ -1,5 +1,6 @@
 #include "platform/display/SvgArt.h"
 
+#include "platform/display/SvgCost.h"
 #include "platform/ecma/FormatText.h"
 
 #include <cairo.h>
@@ -43,6 +44,7 @@ std::string fragment(std::string_view id) {
 struct SvgArt::Parsed {
     pugi::xml_document document;
     std::map<std::string, pugi::xml_node, std::less<>> elements;
+    std::optional<SvgCost> cost;
     Handle handle;
     RsvgRectangle viewport{};
 };
@@ -65,8 +67,10 @@ bool indexElements(pugi::xml_node root, std::map<std::string, pugi::xml_node, st
             error = ecma::formatText("elements nested deeper than {}", SvgArt::maxDepth);
             return false;
         }
-        if (const auto id = node.attribute("id"); !id.empty()) {
-            elements.try_emplace(id.value(), node);
+        // One element per id: the cost of the one librsvg draws is the one counted.
+        if (const auto id = node.attribute("id"); !id.empty() && !elements.try_emplace(id.value(), node).second) {
+            error = ecma::formatText("the id {} given twice", ecma::inQuotes(id.value()));
+            return false;
         }
         for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
             if (child.type() == pugi::node_element) {
@@ -124,6 +128,10 @@ std::shared_ptr<const SvgArt> SvgArt::read(std::span<const std::uint8_t> bytes, 
     if (!indexElements(root, parsed->elements, error)) {
         return nullptr;
     }
+    parsed->cost = SvgCost::read(root, parsed->elements, error);
+    if (!parsed->cost) {
+        return nullptr;
+    }
     GError* failure = nullptr;
     // No base file: references to other files cannot be resolved, so none is read.
     parsed->handle.reset(rsvg_handle_new_from_data(bytes.data(), bytes.size(), &failure));
@@ -133,6 +141,11 @@ std::shared_ptr<const SvgArt> SvgArt::read(std::span<const std::uint8_t> bytes, 
     }
     if (!viewportOf(parsed->handle.get(), parsed->viewport)) {
         error = "no size";
+        return nullptr;
+    }
+    // Measuring an element runs its filters over the view box: drawing at its own size must be affordable.
+    if (SvgCost::maxPixels(parsed->cost->of(root), parsed->viewport.width * parsed->viewport.height) == 0) {
+        error = "filters too costly for a picture of its size";
         return nullptr;
     }
     return std::shared_ptr<const SvgArt>(new SvgArt(std::move(parsed)));
@@ -164,6 +177,12 @@ std::shared_ptr<const SvgArt> SvgArt::load(const std::filesystem::path& file, st
 
 bool SvgArt::has(std::string_view id) const {
     return m_parsed->elements.find(id) != m_parsed->elements.end();
+}
+
+std::uint64_t SvgArt::maxPixels(std::string_view id, double areaScale) const {
+    const auto found = m_parsed->elements.find(id);
+    const double viewPixels = m_parsed->viewport.width * m_parsed->viewport.height * areaScale;
+    return found == m_parsed->elements.end() ? 0 : SvgCost::maxPixels(m_parsed->cost->of(found->second), viewPixels);
 }
 
 std::optional<SvgArt::Boxes> SvgArt::measure(std::string_view id) const {

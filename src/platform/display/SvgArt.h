@@ -19,7 +19,8 @@ namespace platform::display {
 // One vector picture (SVG, drawn by librsvg) whose elements are reached by their ids: each can be
 // measured and drawn alone, where the whole picture would put it. Units are the picture's own (its
 // view box), unchanged. External files named inside are never read; what the text of the picture says
-// of an element is read through attribute().
+// of an element is read through attribute(). The work of drawing is bounded (SvgCost): a picture that could
+// cost more is refused, and an element is drawn over at most maxPixels() pixels.
 class SvgArt {
 public:
     static constexpr std::size_t maxBytes = 256 * 1024;
@@ -39,6 +40,9 @@ public:
     // The element's box without strokes (logical) or with everything it paints (ink); none for an
     // unknown id.
     [[nodiscard]] std::optional<geom::Rectangle> bounds(std::string_view id, bool ink = false) const;
+    // How many pixels one drawing of the element may cover when drawn with areas scaled by `areaScale`; 0 for
+    // an unknown id.
+    [[nodiscard]] std::uint64_t maxPixels(std::string_view id, double areaScale) const;
     // Draws the element into cr in the picture's units, under cr's current matrix; false when it could not.
     bool draw(cairo_t* cr, std::string_view id) const;
     // The text of one attribute of the element; none when either is missing.

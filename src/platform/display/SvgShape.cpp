@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -62,11 +63,14 @@ bool SvgShape::prepare(const geom::Matrix& world) const {
     if (m_raster.holds(world)) {
         return true;
     }
-    // Larger pictures of one element are not kept: the element is then not shown.
-    if (!m_raster.draw(world, contentBounds(true), [this](cairo_t* cr) {
-            cairo_translate(cr, -m_origin.x, -m_origin.y);
-            m_art->draw(cr, m_id);
-        })) {
+    // Larger pictures of one element, or costlier ones, are not kept: the element is then not shown.
+    if (!m_raster.draw(
+            world, contentBounds(true),
+            [this](cairo_t* cr) {
+                cairo_translate(cr, -m_origin.x, -m_origin.y);
+                m_art->draw(cr, m_id);
+            },
+            m_art->maxPixels(m_id, std::abs(world.a * world.d - world.b * world.c)))) {
         return false;
     }
     m_blank = allAlpha(m_raster.surface(), 0);

@@ -56,4 +56,14 @@ std::optional<char32_t> readCodePoint(std::string_view text, std::size_t& pos) {
     return codePoint;
 }
 
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t characters = 0; characters < count && pos < text.size(); ++characters) {
+        if (!readCodePoint(text, pos)) {
+            ++pos;
+        }
+    }
+    return text.substr(0, pos);
+}
+
 } // namespace platform::ecma

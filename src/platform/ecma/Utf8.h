@@ -13,4 +13,8 @@ std::optional<char32_t> readCodePoint(std::string_view text, std::size_t& pos);
 // The length of the UTF-8 sequence that `lead` begins (1 to 4), or 0 when it cannot begin one.
 std::size_t utf8SequenceLength(unsigned char lead);
 
+// The text's first `count` characters: cut before a character, never inside one; a byte that is not part of
+// well-formed UTF-8 counts as one.
+std::string_view firstCharacters(std::string_view text, std::size_t count);
+
 } // namespace platform::ecma

@@ -231,12 +231,12 @@ bool ConfinedFolder::removeEntry(int folder, const std::string& name, int depth,
     return true;
 }
 
-bool ConfinedFolder::removeEntries(int folder, int depth, std::string& error) {
+std::optional<std::vector<std::string>> ConfinedFolder::entryNames(int folder, std::string& error) {
     // The listing reads a copy of the handle, which closedir closes.
     DIR* listing = ::fdopendir(::dup(folder));
     if (listing == nullptr) {
         error = FileDescriptor::lastError();
-        return false;
+        return std::nullopt;
     }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(listing)) {
@@ -246,11 +246,34 @@ bool ConfinedFolder::removeEntries(int folder, int depth, std::string& error) {
         }
     }
     ::closedir(listing);
+    return names;
+}
+
+bool ConfinedFolder::removeEntries(int folder, int depth, std::string& error) {
+    const auto names = entryNames(folder, error);
+    if (!names) {
+        return false;
+    }
     bool removed = true;
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         removed = removeEntry(folder, name, depth, error) && removed;
     }
     return removed;
+}
+
+std::optional<std::vector<std::string>> ConfinedFolder::fileNames(std::string& error) const {
+    if (!File::accessGranted(error)) {
+        return std::nullopt;
+    }
+    const FileDescriptor self = openSelf(false, error);
+    auto names = self.valid() ? entryNames(self.get(), error) : std::nullopt;
+    if (names) {
+        std::erase_if(*names, [&self](const std::string& name) {
+            struct stat status {};
+            return ::fstatat(self.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode);
+        });
+    }
+    return names;
 }
 
 } // namespace platform::filesystem

@@ -39,6 +39,9 @@ public:
     bool remove(std::string_view relative, std::string& error) const;
     // Removes everything in the folder and keeps the folder.
     bool removeContents(std::string& error) const;
+    // The names of the plain files directly in the folder (no folder, no link), in no order; none when the
+    // folder cannot be opened.
+    std::optional<std::vector<std::string>> fileNames(std::string& error) const;
 
 private:
     // The folder that holds the last name of a path, opened along the path, and that name.
@@ -53,6 +56,7 @@ private:
     Place place(std::string_view relative, bool create, std::string& error) const;
     static bool removeEntry(int folder, const std::string& name, int depth, std::string& error);
     static bool removeEntries(int folder, int depth, std::string& error);
+    static std::optional<std::vector<std::string>> entryNames(int folder, std::string& error);
 
     std::filesystem::path m_path;
 };

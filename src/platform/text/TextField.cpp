@@ -1,7 +1,10 @@
 #include "platform/text/TextField.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/Stage.h"
+#include "platform/ecma/FormatText.h"
+#include "platform/ecma/Utf8.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/HtmlText.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace platform::text {
@@ -80,7 +84,7 @@ TextField::~TextField() = default;
 
 void TextField::setText(std::string_view text) {
     StyledText content;
-    content.append(sanitise(text), m_defaultFormat);
+    content.append(bounded(text), m_defaultFormat);
     replaceContent(std::move(content));
 }
 
@@ -89,7 +93,24 @@ std::string TextField::htmlText() const {
 }
 
 void TextField::setHtmlText(std::string_view html) {
-    replaceContent(HtmlText::parse(sanitise(html), m_defaultFormat));
+    replaceContent(HtmlText::parse(bounded(html), m_defaultFormat));
+}
+
+std::string TextField::bounded(std::string_view text) {
+    const auto kept = ecma::firstCharacters(text, maxCharacters);
+    if (kept.size() == text.size()) {
+        return sanitise(text);
+    }
+    if (const std::size_t cut = std::hash<std::string_view>{}(text); cut != m_cutText) {
+        m_cutText = cut;
+        constexpr std::size_t quoted = 40;
+        Diagnostics::write(
+            "warning",
+            ecma::formatText("A text of {} bytes is cut to its first {} characters to be shown: {}", text.size(),
+                             maxCharacters, ecma::inQuotes(sanitise(ecma::firstCharacters(text, quoted)) + "…")),
+            "text");
+    }
+    return sanitise(kept) + "…";
 }
 
 void TextField::replaceContent(StyledText content) {

@@ -9,6 +9,7 @@
 #include "platform/text/TextFieldType.h"
 #include "platform/text/TextFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@ namespace platform::text {
 
 // A box of styled text laid out with pango. The text sits 2 pixels inside the box on every side and
 // is clipped to it. Alignment is taken for the whole field from its first run. Text goes in as UTF-8;
-// invalid bytes become U+FFFD and line ends become "\n".
+// invalid bytes become U+FFFD and line ends become "\n". A text (or markup) set longer than maxCharacters is
+// cut there and ended with "…", with one warning.
 class TextField : public display::InteractiveObject {
 public:
     TextField();
@@ -28,6 +30,8 @@ public:
 
     // Sent after the user changed the text of an input field.
     static constexpr std::string_view CHANGE = "change";
+    // Far more than any screen shows: laying text out costs about a hundred bytes a character.
+    static constexpr std::size_t maxCharacters = 4096;
 
     [[nodiscard]] const std::string& text() const { return m_content.text(); }
     // Replaces the text; it takes the default format.
@@ -98,6 +102,8 @@ private:
     void onWheel(events::MouseEvent& event);
     void onKey(events::KeyboardEvent& event);
     void replaceContent(StyledText content);
+    // The text as the field takes it: valid, at most maxCharacters long.
+    std::string bounded(std::string_view text);
     // Puts the current text's layout and pixels aside, and takes back those of the text now set.
     void keepShown();
     void takeShown();
@@ -110,6 +116,9 @@ private:
     void drawText(const display::RenderContext& context) const;
 
     StyledText m_content;
+    // The last text cut, by its hash: the warning is said once however often it is set (a button's label is set
+    // again at every change of its state).
+    std::size_t m_cutText = 0;
     TextFormat m_defaultFormat = TextFormat::defaults();
     double m_boxWidth = 100.0;
     double m_boxHeight = 100.0;

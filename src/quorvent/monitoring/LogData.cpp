@@ -1,5 +1,7 @@
 #include "quorvent/monitoring/LogData.h"
 
+#include "platform/ecma/PrintableText.h"
+
 #include <fmt/format.h>
 
 namespace quorvent::monitoring {
@@ -9,7 +11,7 @@ LogData::LogData(std::string deploymentType, int32_t sessionId, std::string user
 
 std::string LogData::toString() const {
     return fmt::format("[{}][{}] at [{}][l.{}] : {}", platform::Date::now().format("%Y-%m-%d %H:%M:%S"), criticality,
-                       posInfos.fileName(), posInfos.lineNumber(), message);
+                       posInfos.fileName(), posInfos.lineNumber(), platform::ecma::printableText(message));
 }
 
 std::string LogData::flagsToString() const {

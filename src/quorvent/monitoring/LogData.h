@@ -19,7 +19,8 @@ public:
 
     LogData(std::string deploymentType, int32_t sessionId, std::string userId);
 
-    // "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : message", dated when it is called.
+    // "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : message", dated when it is called. The message
+    // is written printable (platform::ecma::printableText): one entry stays one line whatever it quotes.
     std::string toString() const;
     // flag1, then " ," and each of flag2 and flag3 that is not none.
     std::string flagsToString() const;

@@ -87,6 +87,38 @@ TEST(SvgArt, AShapeDrawsOnlyItsElementFromTheGivenOrigin) {
     EXPECT_FALSE(shape->hitTestPoint(4, 4, true));
 }
 
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// A picture whose defs hold `levels` elements "l1"... each drawing the one before `copies` times through
+// `reference` (its "%" the id), "l0" being `bottom`, and an element "a" drawing the last.
+std::string expanding(int levels, int copies, const std::string& reference, const std::string& bottom) {
+    const auto naming = [&reference](const std::string& id) {
+        std::string text = reference;
+        return text.replace(text.find('%'), 1, id);
+    };
+    std::string text = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><defs>)svg";
+    text += bottom;
+    for (int level = 1; level <= levels; ++level) {
+        text += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int copy = 0; copy < copies; ++copy) {
+            text += naming("l" + std::to_string(level - 1));
+        }
+        text += "</g>";
+    }
+    return text + "</defs><g id=\"a\">" + naming("l" + std::to_string(levels)) + "</g></svg>";
+}
+
+std::string filtered(const std::string& primitives, const std::string& filterAttributes = "") {
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><filter id="f")svg" + filterAttributes +
+           ">" + primitives + R"svg(</filter><rect id="a" width="10" height="10" filter="url(#f)"/></svg>)svg";
+}
+
 TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
     std::string deep = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)";
     for (int i = 0; i < SvgArt::maxDepth; ++i) {
@@ -104,12 +136,78 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
         {"<svg><g></svg>", "not well-formed XML (Start-end tags mismatch at byte 10)"},
         {R"(<html xmlns="http://www.w3.org/1999/xhtml"/>)", "not an SVG picture"},
         {deep, "elements nested deeper than 64"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="a"/><g><rect id="a"/></g></svg>)svg",
+         "the id \"a\" given twice"},
         {R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)", "no size"},
+        {filtered(R"svg(<feTurbulence baseFrequency="0.05" numOctaves="1000000"/>)svg"),
+         "feTurbulence numOctaves 1000000 above the cap of 8"},
+        {filtered(R"svg(<feConvolveMatrix order="3 400" kernelMatrix="1"/>)svg"),
+         "feConvolveMatrix order 400 above the cap of 9"},
+        {filtered(R"svg(<feMorphology radius="2 1e9"/>)svg"), "feMorphology radius 1000000000 above the cap of 10"},
+        {filtered(R"svg(<feMorphology radius="0.5"/>)svg", R"svg( primitiveUnits="objectBoundingBox")svg"),
+         "feMorphology sized by the element's box"},
+        {filtered(repeated(R"svg(<feGaussianBlur stdDeviation="3"/>)svg", 33)), "more than 32 filter primitives"},
+        {expanding(5, 10, R"svg(<use href="#%"/>)svg", R"svg(<rect id="l0" width="1" height="1"/>)svg"),
+         "more than 50000 elements drawn once its references are followed"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><pattern id="p" width="20000" height="20000"
+            patternUnits="userSpaceOnUse"/><rect id="a" width="10" height="10" fill="url(#p)"/></svg>)svg",
+         "a pattern"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><filter id="f"><feTurbulence
+            numOctaves="8"/></filter><rect id="a" width="400" height="400" filter="url(#f)"/></svg>)svg",
+         "filters too costly for a picture of its size"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><marker id="m">)svg" +
+             repeated(R"svg(<rect width="1" height="1"/>)svg", 20) + R"svg(</marker><path id="a" d="M0 0)svg" +
+             repeated(" L1 1", 2500) + R"svg(" marker-mid="url(#m)"/></svg>)svg",
+         "more than 50000 elements drawn once its references are followed"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><style>path { marker-mid: url(#m) }</style>
+            <marker id="m">)svg" +
+             repeated(R"svg(<rect width="1" height="1"/>)svg", 200) + "</marker>" +
+             repeated(R"svg(<path d="M0 0 L1 1 L2 2"/>)svg", 300) + "</svg>",
+         "more than 50000 elements drawn once its references are followed"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="a"><use href="#b"/></g>
+            <g id="b"><use href="#a"/></g></svg>)svg",
+         "references that lead back to themselves"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><image width="9" height="9"
+            href="DATA:image/svg+xml;base64,PHN2Zy8+"/></svg>)svg",
+         "a file inside it (a data: address)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><style>@import "more.css";</style></svg>)svg",
+         "a style sheet importing another"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect id="a" width="1" height="1"/>
+            <rect width="1" height="1" style="fill: url(#\61)"/></svg>)svg",
+         "an escape (a backslash) in a style or an attribute"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_EQ(SvgArt::read(bytesOf(c.text), error), nullptr);
         EXPECT_EQ(error, c.reason);
+    }
+}
+
+// Filters cost far more per pixel than a plain shape (and librsvg filters over the whole view box at the
+// scale drawn): such an element is not drawn as large.
+TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
+    std::string error;
+    const auto svg = SvgArt::read(
+        bytesOf(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><filter id="f" x="0" y="0" width="1"
+            height="1"><feTurbulence numOctaves="8"/><feFlood flood-color="#00FF00"/></filter>
+            <rect id="a" width="10" height="10" filter="url(#f)"/><rect id="b" width="10" height="10" fill="#00FF00"/>
+            </svg>)svg"),
+        error);
+    ASSERT_NE(svg, nullptr) << error;
+    const struct {
+        const char* id;
+        double scale;
+        std::uint32_t shown;
+    } cases[] = {{"a", 10, 0xFF00FF00u}, {"a", 40, 0}, {"b", 60, 0xFF00FF00u}};
+    for (const auto& c : cases) {
+        auto holder = std::make_shared<platform::display::Sprite>();
+        auto shape = std::make_shared<SvgShape>(svg, c.id);
+        shape->setScaleX(c.scale);
+        shape->setScaleY(c.scale);
+        holder->addChild(shape);
+        auto picture = BitmapData::create(16, 16, true, 0);
+        picture->draw(*holder);
+        EXPECT_EQ(picture->getPixel32(8, 8), c.shown) << c.id << " at " << c.scale;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text/FontResolver.h"
 
 #include "support/PixelProbe.h"
+#include "support/RecordingDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,31 @@ TEST(TextFieldTest, InvalidUtf8IsReplacedNotPassedOn) {
               "endhidden");
     field.setAutoSize(TextFieldAutoSize::left);
     EXPECT_GT(field.textWidth(), 0);
+}
+
+// A text of megabytes (a table's cell, a value from outside) would cost a hundred times its size to lay out.
+TEST(TextFieldTest, ALongTextIsCutOnACharacterWithOneWarning) {
+    testsupport::RecordingDiagnostics diagnostics;
+    const std::string kept = std::string(TextField::maxCharacters - 1, 'a') + "\xC3\xA9";
+    const std::string text = kept + "\xE2\x82\xAC" + std::string(10 << 20, 'b');
+    const std::string ellipsis = "\xE2\x80\xA6";
+    TextField field;
+    field.setText(text);
+    EXPECT_EQ(field.text(), kept + ellipsis);
+    field.setText(text);
+    field.setHtmlText("<b>" + text);
+    EXPECT_EQ(field.text(), std::string(TextField::maxCharacters - 3, 'a') + ellipsis);
+    field.setText(kept);
+    EXPECT_EQ(field.text(), kept);
+    ASSERT_EQ(diagnostics.lines.size(), 2u);
+    EXPECT_EQ(diagnostics.lines[0].level, "warning");
+    EXPECT_EQ(diagnostics.lines[0].text,
+              "A text of 10489860 bytes is cut to its first 4096 characters to be shown: \"" + std::string(40, 'a') +
+                  ellipsis + "\"");
+    EXPECT_EQ(diagnostics.lines[1].text,
+              "A text of 10489863 bytes is cut to its first 4096 characters to be shown: "
+              "\"<b>" +
+                  std::string(37, 'a') + ellipsis + "\"");
 }
 
 TEST(TextFieldTest, DefaultFormatAppliesToTextSetAfterwards) {

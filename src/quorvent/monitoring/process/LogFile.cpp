@@ -4,13 +4,55 @@
 #include "platform/Folders.h"
 #include "platform/StoragePermission.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/PrintableText.h"
+#include "platform/filesystem/ConfinedFolder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <regex>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 namespace quorvent::monitoring::process {
+
+namespace {
+
+// A log file of some run: the second it opened, the run of that second (1, then "-2"...) and how far it was
+// moved aside (0, then ".1"...).
+struct LogName {
+    std::string name;
+    std::string second;
+    int run = 1;
+    int moved = 0;
+};
+
+int numberOf(const std::ssub_match& digits, int absent) {
+    int value = absent;
+    if (digits.matched) {
+        std::from_chars(&*digits.first, &*digits.first + digits.length(), value);
+    }
+    return value;
+}
+
+std::optional<LogName> readLogName(const std::string& name) {
+    static const std::regex pattern(R"(log-(\d{8}_\d{6})(?:-(\d{1,6}))?(?:\.(\d{1,6}))?\.txt)");
+    std::smatch match;
+    if (!std::regex_match(name, match, pattern)) {
+        return std::nullopt;
+    }
+    return LogName{name, match[1].str(), numberOf(match[2], 1), numberOf(match[3], 0)};
+}
+
+bool newer(const LogName& a, const LogName& b) {
+    return std::tie(a.second, a.run, b.moved) > std::tie(b.second, b.run, a.moved);
+}
+
+} // namespace
 
 LogFile::LogFile(std::string appName) : m_appName(std::move(appName)) {}
 
@@ -31,9 +73,10 @@ void LogFile::process(const LogData& data) {
     } else if (!m_failureSaid) {
         const int error = errno;
         m_failureSaid = true;
-        const std::string text = platform::ecma::formatText("cannot write the log file {}: {}\n",
-                                                            platform::ecma::inQuotes(m_logFile.string()),
-                                                            std::generic_category().message(error));
+        const std::string text =
+            platform::ecma::formatText("cannot write the log file {}: {}\n",
+                                       platform::ecma::inQuotes(platform::ecma::printableText(m_logFile.string())),
+                                       std::generic_category().message(error));
         std::fputs(text.c_str(), stderr);
     }
 }
@@ -78,6 +121,30 @@ void LogFile::init() {
     }
     if (m_logStream) {
         m_logFile = m_logStream->path();
+        removeOldFiles();
+    }
+}
+
+void LogFile::removeOldFiles() const {
+    const platform::filesystem::ConfinedFolder folder(m_logFile.parent_path());
+    std::string ignored;
+    const auto names = folder.fileNames(ignored);
+    if (!names) {
+        return;
+    }
+    // The file just opened stays, whatever the clock said of the others.
+    std::vector<LogName> older;
+    for (const std::string& name : *names) {
+        if (auto log = readLogName(name); log && name != m_logFile.filename().string()) {
+            older.push_back(std::move(*log));
+        }
+    }
+    if (older.size() < keptFiles) {
+        return;
+    }
+    std::ranges::sort(older, newer);
+    for (auto log = older.begin() + (keptFiles - 1); log != older.end(); ++log) {
+        folder.remove(log->name, ignored);
     }
 }
 

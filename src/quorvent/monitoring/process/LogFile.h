@@ -3,6 +3,7 @@
 #include "platform/TextFileWriter.h"
 #include "quorvent/monitoring/LogProcessing.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,12 +14,14 @@ namespace quorvent::monitoring::process {
 // Writes every entry as one line to a new file per run, "log-YYYYmmdd_HHMMSS.txt" in the folder named at
 // construction under the documents folder. Opens only with the storage permission. A file that reaches
 // maxFileBytes is moved aside as ".1.txt" (the one before as ".2.txt"...), keeping rotatedFiles of them,
-// and the run goes on in a new file of its name. The first write the file refuses is said once on the
+// and the run goes on in a new file of its name. Opening a file removes the older log files of the folder
+// beyond the newest keptFiles (the new one among them). The first write the file refuses is said once on the
 // standard error stream, where the program's own log cannot be.
 class LogFile : public LogProcessing {
 public:
     static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{4} << 20;
     static constexpr int rotatedFiles = 3;
+    static constexpr std::size_t keptFiles = 10;
 
     explicit LogFile(std::string appName);
 
@@ -33,6 +36,7 @@ public:
 
 private:
     void rotate();
+    void removeOldFiles() const;
     std::filesystem::path rotated(int number) const;
 
     std::string m_appName;

@@ -1,5 +1,6 @@
 #include "quorvent/monitoring/process/LogFlashSocket.h"
 
+#include "platform/ecma/PrintableText.h"
 #include "platform/net/XMLSocket.h"
 #include "quorvent/monitoring/net/UnsizedSocketConnection.h"
 
@@ -36,7 +37,7 @@ Json serialize(const LogData& data) {
           {"methodName", std::string(data.posInfos.methodName())}}},
         {"version", data.version},
         {"gameName", data.gameName},
-        {"message", std::string(data.message)},
+        {"message", platform::ecma::printableText(data.message)},
         {"criticality", std::string(data.criticality)},
     };
 }

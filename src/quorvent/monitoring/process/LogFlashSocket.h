@@ -14,8 +14,9 @@
 namespace quorvent::monitoring::process {
 
 // Sends every entry to a log server over a text socket, as a remote call of "ServerAPI", "insertLog" with
-// the entry as its one argument. Entries logged while not connected are dropped, never queued, and nothing
-// reconnects after a failure. Without a host the processor stays off.
+// the entry as its one argument, its message written printable as in the log line. Entries logged while not
+// connected are dropped, never queued, and nothing reconnects after a failure. Without a host the processor
+// stays off.
 class LogFlashSocket : public LogProcessing {
 public:
     // The host used when none is given: empty, no log server is configured.

@@ -84,6 +84,17 @@ TEST_F(LogFileTest, WritesOneLinePerEntry) {
               "[2024-03-03 09:05:08][info] at [Monitoring.cpp][l.29] : second\n");
 }
 
+// A value from outside cannot forge an entry, nor write a terminal escape or a NUL into the file.
+TEST_F(LogFileTest, AnEntryStaysOneLineWhateverItsMessageHolds) {
+    LogFile file("skerrowin");
+    file.init();
+    using namespace std::string_literals;
+    write(file, "name \"x\n[2024-03-03 09:05:07][critical] at [Forged.cpp][l.1] : owned\x1B[2J\0\xFF\""s);
+    EXPECT_EQ(contents(file.getLogFile()),
+              "[2024-03-03 09:05:07][info] at [Monitoring.cpp][l.29] : name \"x\\n[2024-03-03 09:05:07][critical] at "
+              "[Forged.cpp][l.1] : owned\\x1b[2J\\x00\\xff\"\n");
+}
+
 // A loop of traces fills no disk: past its size the file is moved aside, and only a few of those are kept.
 TEST_F(LogFileTest, AFullFileIsRotatedKeepingAFewOlderOnes) {
     LogFile file("skerrowin");
@@ -145,6 +156,41 @@ TEST_F(LogFileTest, TwoRunsInOneSecondKeepBothFiles) {
     EXPECT_NE(lines(firstRun.getLogFile())[0].find("first run"), std::string::npos);
     ASSERT_EQ(lines(secondRun.getLogFile()).size(), 1u);
     EXPECT_NE(lines(secondRun.getLogFile())[0].find("second run"), std::string::npos);
+}
+
+// Runs do not fill the disk with their logs: only the newest files of the log's own names are kept, and what
+// another program keeps there, a link or a folder, is left alone.
+TEST_F(LogFileTest, OpeningAFileRemovesAllButTheNewestLogFiles) {
+    std::filesystem::create_directories(folder() / "log-20240102_000000.txt");
+    std::ofstream(home.home() / "outside.txt") << "kept";
+    std::filesystem::create_symlink(home.home() / "outside.txt", folder() / "log-20240101_000000.txt");
+    const std::vector<std::string> newest{
+        "log-20990101_000000.txt",   "log-20240302_120000-2.txt", "log-20240302_120000.txt",
+        "log-20240302_120000.1.txt", "log-20240301_000009.txt",   "log-20240301_000008.txt",
+        "log-20240301_000007.txt",   "log-20240301_000006.txt",   "log-20240301_000005.txt"};
+    std::vector<std::string> others{"notes.txt", "log-20240301_000000.txt.bak", "log-2024.txt"};
+    for (const auto& name : newest) {
+        std::ofstream(folder() / name) << "old run";
+    }
+    for (int second = 1; second <= 4; ++second) {
+        std::ofstream(folder() / ("log-20240301_00000" + std::to_string(second) + ".txt")) << "older run";
+    }
+    for (const auto& name : others) {
+        std::ofstream(folder() / name) << "not a log";
+    }
+    LogFile file("skerrowin");
+    file.init();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> expected = newest;
+    expected.insert(expected.end(), others.begin(), others.end());
+    expected.insert(expected.end(), {"log-20240303_090507.txt", "log-20240101_000000.txt", "log-20240102_000000.txt"});
+    std::ranges::sort(left);
+    std::ranges::sort(expected);
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contents(home.home() / "outside.txt"), "kept");
 }
 
 TEST_F(LogFileTest, ASecondInitClosesTheFirstFileAndWritesToANewOne) {

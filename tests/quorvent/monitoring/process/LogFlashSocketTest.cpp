@@ -84,7 +84,7 @@ TEST_F(LogFlashSocketTest, EntriesBeforeTheConnectionAreDropped) {
 TEST_F(LogFlashSocketTest, AnEntryGoesOutAsACallOfInsertLogWithEveryField) {
     connectProcessor();
     const std::string longMessage(9000, 'z');
-    processor.process(entry(longMessage));
+    processor.process(entry(longMessage + "\n[critical]"));
     const std::vector<Json> received = messages(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_GE(server.received().size(), 3u);
@@ -93,7 +93,7 @@ TEST_F(LogFlashSocketTest, AnEntryGoesOutAsACallOfInsertLogWithEveryField) {
     EXPECT_EQ(call[1], Json::array({"ServerAPI", "insertLog"}));
     const Json& data = call[2][0];
     EXPECT_EQ(data["@class"], "monitoring.LogData");
-    EXPECT_EQ(data["message"], longMessage);
+    EXPECT_EQ(data["message"], longMessage + "\\n[critical]");
     EXPECT_EQ(data["sessionId"], 7);
     EXPECT_EQ(data["flag1"], "assets");
     EXPECT_TRUE(data["flag2"].is_null());

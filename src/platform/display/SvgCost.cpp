@@ -1,0 +1,338 @@
+#include "platform/display/SvgCost.h"
+
+#include "platform/ecma/FormatText.h"
+#include "platform/ecma/NumberParse.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::display {
+
+namespace {
+
+using Count = std::uint64_t;
+
+// Counts stop growing here, so that a reference bomb neither overflows nor wraps round.
+constexpr Count ceiling = Count{1} << 62;
+
+Count plus(Count a, Count b) {
+    return std::min(ceiling, a + b);
+}
+
+Count times(Count a, Count b) {
+    return a == 0 || b <= ceiling / a ? std::min(ceiling, a * b) : ceiling;
+}
+
+// Filter primitives' work per pixel, in about nanoseconds as librsvg takes them (an element filling a pixel
+// takes less than one).
+constexpr Count plainWork = 64;
+constexpr Count blurWork = 256;
+constexpr Count transferWork = 256;
+constexpr Count lightingWork = 1024;
+constexpr Count displacementWork = 2048;
+constexpr Count turbulenceOctaveWork = 512;
+constexpr Count kernelTapWork = 32;
+constexpr Count morphologyTapWork = 64;
+
+// A text's characters drawn count as an element every so many.
+constexpr Count charactersPerElement = 16;
+
+std::string_view localName(const char* name) {
+    const std::string_view text(name);
+    const auto colon = text.find(':');
+    return colon == std::string_view::npos ? text : text.substr(colon + 1);
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return out;
+}
+
+// The numbers of a list such as "3" or "2 4" or "1,2".
+std::vector<double> numbersOf(std::string_view text) {
+    std::vector<double> numbers;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\r\n,", at)) != std::string_view::npos) {
+        const auto end = std::min(text.find_first_of(" \t\r\n,", at), text.size());
+        numbers.push_back(ecma::parseFloat(std::string(text.substr(at, end - at))));
+        at = end;
+    }
+    return numbers;
+}
+
+// How many vertices a marker may be drawn at on the element: every number of its geometry could start one.
+Count vertices(pugi::xml_node node) {
+    const auto name = localName(node.name());
+    if (name != "path" && name != "line" && name != "polyline" && name != "polygon") {
+        return 1;
+    }
+    Count count = 2;
+    for (const char* attribute : {"d", "points"}) {
+        const std::string_view value = node.attribute(attribute).value();
+        count += static_cast<Count>(std::ranges::count_if(value, [](char c) { return c >= '0' && c <= '9'; }));
+    }
+    return count;
+}
+
+// The elements a value names with "#id", however it spells the reference (an address, url(#id) in a style);
+// counting a colour such as "#abc" that is also an id only overestimates.
+void namedElements(std::string_view value, const SvgCost::Elements& elements, std::vector<pugi::xml_node>& named) {
+    for (auto at = value.find('#'); at != std::string_view::npos; at = value.find('#', at + 1)) {
+        const auto end = value.find_first_of(" \t\r\n)\"';,", at + 1);
+        const auto id = value.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
+        if (const auto found = elements.find(id); found != elements.end()) {
+            named.push_back(found->second);
+        }
+    }
+}
+
+// Whether an address starts at `at`: at the text's start or in url(...), quotes and blanks aside.
+bool startsAnAddress(std::string_view text, std::size_t at) {
+    while (at > 0 && std::string_view(" \t\r\n'\"").find(text[at - 1]) != std::string_view::npos) {
+        --at;
+    }
+    return at == 0 || text[at - 1] == '(';
+}
+
+// Text the picture may not hold: a file inside it (librsvg reads "data:" addresses without a base file, and
+// a picture inside would escape these counts), a style sheet importing another, or a CSS escape that could
+// spell a reference unseen.
+const char* refusal(std::string_view text) {
+    const std::string lower = lowered(text);
+    for (auto at = lower.find("data:"); at != std::string::npos; at = lower.find("data:", at + 1)) {
+        if (startsAnAddress(lower, at)) {
+            return "a file inside it (a data: address)";
+        }
+    }
+    if (lower.find("@import") != std::string::npos) {
+        return "a style sheet importing another";
+    }
+    if (text.find('\\') != std::string_view::npos) {
+        return "an escape (a backslash) in a style or an attribute";
+    }
+    return nullptr;
+}
+
+// A filter primitive's work per pixel, zero for what is no primitive; none, with the reason, past a cap.
+std::optional<Count> primitiveWork(pugi::xml_node node, std::string& error) {
+    const auto name = localName(node.name());
+    const auto numbers = [&node](const char* attribute, double absent) {
+        auto values = node.attribute(attribute) ? numbersOf(node.attribute(attribute).value()) : std::vector<double>{};
+        values.resize(2, values.empty() ? absent : values.front());
+        for (double& value : values) {
+            value = std::isfinite(value) && value > 0 ? value : 0;
+        }
+        return values;
+    };
+    if (name == "feTurbulence") {
+        const double octaves = numbers("numOctaves", 1)[0];
+        if (octaves > SvgCost::maxOctaves) {
+            error = ecma::formatText("feTurbulence numOctaves {} above the cap of {}", octaves, SvgCost::maxOctaves);
+            return std::nullopt;
+        }
+        return turbulenceOctaveWork * static_cast<Count>(std::max(1.0, octaves));
+    }
+    if (name == "feConvolveMatrix") {
+        const auto order = numbers("order", 3);
+        if (std::max(order[0], order[1]) > SvgCost::maxKernelOrder) {
+            error = ecma::formatText("feConvolveMatrix order {} above the cap of {}", std::max(order[0], order[1]),
+                                     SvgCost::maxKernelOrder);
+            return std::nullopt;
+        }
+        return plainWork + kernelTapWork * static_cast<Count>(std::ceil(order[0]) * std::ceil(order[1]));
+    }
+    if (name == "feMorphology") {
+        // A radius in the element's box units could span the whole drawing, for each pixel of it.
+        if (std::string_view(node.parent().attribute("primitiveUnits").value()) == "objectBoundingBox") {
+            error = "feMorphology sized by the element's box";
+            return std::nullopt;
+        }
+        const auto radius = numbers("radius", 0);
+        if (std::max(radius[0], radius[1]) > SvgCost::maxRadius) {
+            error = ecma::formatText("feMorphology radius {} above the cap of {}", std::max(radius[0], radius[1]),
+                                     SvgCost::maxRadius);
+            return std::nullopt;
+        }
+        return morphologyTapWork * static_cast<Count>((2 * std::ceil(radius[0]) + 1) * (2 * std::ceil(radius[1]) + 1));
+    }
+    if (name == "feGaussianBlur" || name == "feDropShadow") {
+        return blurWork;
+    }
+    if (name == "feDiffuseLighting" || name == "feSpecularLighting") {
+        return lightingWork;
+    }
+    if (name == "feComponentTransfer") {
+        return transferWork;
+    }
+    if (name == "feDisplacementMap") {
+        return displacementWork;
+    }
+    static constexpr std::array<std::string_view, 8> plain{"feBlend", "feColorMatrix", "feComposite", "feFlood",
+                                                           "feImage", "feMerge",       "feOffset",    "feTile"};
+    return std::ranges::find(plain, name) != plain.end() ? plainWork : 0;
+}
+
+bool isStyleSheet(pugi::xml_node node) {
+    return localName(node.name()) == "style";
+}
+
+// The text of an element's text and character-data children.
+std::string textOf(pugi::xml_node node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        }
+    }
+    return text;
+}
+
+// What an element draws beside its children: each element it names, so many times.
+struct Reference {
+    pugi::xml_node target;
+    Count times = 1;
+};
+
+std::vector<Reference> referencesOf(pugi::xml_node node, const SvgCost::Elements& elements) {
+    std::vector<Reference> references;
+    std::vector<pugi::xml_node> named;
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        named.clear();
+        namedElements(attribute.value(), elements, named);
+        const std::string lower = lowered(attribute.name()) + " " + lowered(attribute.value());
+        const Count times = lower.find("marker") != std::string::npos ? vertices(node) : 1;
+        for (const pugi::xml_node target : named) {
+            references.push_back({target, times});
+        }
+    }
+    return references;
+}
+
+} // namespace
+
+std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elements, std::string& error) {
+    SvgCost cost;
+    std::size_t primitives = 0;
+    Count placements = 0;
+    std::vector<pugi::xml_node> sheetTargets;
+    std::vector<pugi::xml_node> pending{root};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (const pugi::xml_attribute attribute : node.attributes()) {
+            if (const char* reason = refusal(attribute.value())) {
+                error = reason;
+                return std::nullopt;
+            }
+        }
+        // librsvg draws a pattern's tile whole, however large, before it fills anything with it.
+        if (localName(node.name()) == "pattern") {
+            error = "a pattern";
+            return std::nullopt;
+        }
+        const auto work = primitiveWork(node, error);
+        if (!work) {
+            return std::nullopt;
+        }
+        if (*work > 0 && ++primitives > maxFilterPrimitives) {
+            error = ecma::formatText("more than {} filter primitives", static_cast<double>(maxFilterPrimitives));
+            return std::nullopt;
+        }
+        if (isStyleSheet(node)) {
+            const std::string sheet = textOf(node);
+            if (const char* reason = refusal(sheet)) {
+                error = reason;
+                return std::nullopt;
+            }
+            namedElements(sheet, elements, sheetTargets);
+        }
+        placements = plus(placements, vertices(node));
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) {
+                pending.push_back(child);
+            }
+        }
+    }
+    if (!cost.weigh(root, elements, error)) {
+        return std::nullopt;
+    }
+    // A style sheet's rule may reach every element, at every vertex.
+    for (const pugi::xml_node target : sheetTargets) {
+        const Work& work = cost.m_work.at(target.internal_object());
+        cost.m_sheets.elements = plus(cost.m_sheets.elements, times(placements, work.elements));
+        cost.m_sheets.filters = plus(cost.m_sheets.filters, times(placements, work.filters));
+    }
+    if (cost.of(root).elements > maxDrawnElements) {
+        error = ecma::formatText("more than {} elements drawn once its references are followed",
+                                 static_cast<double>(maxDrawnElements));
+        return std::nullopt;
+    }
+    return cost;
+}
+
+bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& error) {
+    // Depth first, without recursion: an element is summed once all it draws has been.
+    enum class State { open, done };
+    std::unordered_map<const void*, State> states;
+    std::vector<std::pair<pugi::xml_node, bool>> pending{{root, false}};
+    std::string ignored;
+    while (!pending.empty()) {
+        const auto [node, summing] = pending.back();
+        pending.pop_back();
+        const void* key = node.internal_object();
+        auto references = referencesOf(node, elements);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) {
+                references.push_back({child, 1});
+            }
+        }
+        if (!summing) {
+            const auto [state, fresh] = states.try_emplace(key, State::open);
+            if (!fresh) {
+                // Still open: it is drawn by what it draws.
+                if (state->second == State::open) {
+                    error = "references that lead back to themselves";
+                    return false;
+                }
+                continue;
+            }
+            pending.emplace_back(node, true);
+            for (const Reference& reference : references) {
+                pending.emplace_back(reference.target, false);
+            }
+            continue;
+        }
+        Work work{1 + textOf(node).size() / charactersPerElement, primitiveWork(node, ignored).value_or(0)};
+        for (const Reference& reference : references) {
+            const Work& drawn = m_work.at(reference.target.internal_object());
+            work.elements = plus(work.elements, times(reference.times, drawn.elements));
+            work.filters = plus(work.filters, times(reference.times, drawn.filters));
+        }
+        m_work[key] = work;
+        states[key] = State::done;
+    }
+    return true;
+}
+
+SvgCost::Work SvgCost::of(pugi::xml_node element) const {
+    const auto found = m_work.find(element.internal_object());
+    const Work work = found == m_work.end() ? Work{} : found->second;
+    return {plus(work.elements, m_sheets.elements), plus(work.filters, m_sheets.filters)};
+}
+
+std::uint64_t SvgCost::maxPixels(const Work& work, double viewPixels) {
+    // Without filters the view box's size does not matter (it may be as large as a double goes).
+    const double filtering = work.filters == 0 ? 0 : static_cast<double>(work.filters) * viewPixels;
+    if (!(filtering < static_cast<double>(maxWork))) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>((static_cast<double>(maxWork) - filtering) /
+                                      static_cast<double>(std::max<std::uint64_t>(1, work.elements)));
+}
+
+} // namespace platform::display

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace platform::display {
+
+// What drawing each element of a vector picture costs, read from the picture's text before librsvg sees it.
+// librsvg's own limits (half a million references followed, a million elements) let a file of a few hundred
+// bytes keep a frame busy for seconds, and nothing bounds a filter's parameters or a pattern's tile. An
+// element's work has two parts, both counted in about nanoseconds: per pixel of its drawing, the elements it
+// draws once references are followed (<use>, url(#id), a marker at every vertex, a style sheet's references at
+// every element), each counting one; and per pixel of the picture's view box at the scale drawn (librsvg
+// filters up to there), its filter primitives' work. Pictures past the caps are refused.
+class SvgCost {
+public:
+    using Elements = std::map<std::string, pugi::xml_node, std::less<>>;
+
+    struct Work {
+        std::uint64_t elements = 1;
+        std::uint64_t filters = 0;
+    };
+
+    // Elements drawn by the whole picture once references are followed.
+    static constexpr std::uint64_t maxDrawnElements = 50000;
+    static constexpr std::size_t maxFilterPrimitives = 32;
+    // Costly parameters of filter primitives: feTurbulence's octaves, feConvolveMatrix's kernel side,
+    // feMorphology's radius (in the picture's units).
+    static constexpr double maxOctaves = 8;
+    static constexpr double maxKernelOrder = 9;
+    static constexpr double maxRadius = 10;
+    // The work of one drawing of an element, about a tenth of a second.
+    static constexpr std::uint64_t maxWork = std::uint64_t{1} << 27;
+
+    // None, with the reason, for a picture past a cap. `elements` are the picture's elements by id.
+    static std::optional<SvgCost> read(pugi::xml_node root, const Elements& elements, std::string& error);
+
+    // The element's work, the style sheets' share included.
+    [[nodiscard]] Work of(pugi::xml_node element) const;
+    // How many pixels one drawing may cover when the view box covers `viewPixels`: 0 when its filters alone
+    // would cost maxWork.
+    static std::uint64_t maxPixels(const Work& work, double viewPixels);
+
+private:
+    SvgCost() = default;
+
+    // Every element's work, children and references included; false with the reason for a loop.
+    bool weigh(pugi::xml_node root, const Elements& elements, std::string& error);
+
+    std::unordered_map<const void*, Work> m_work;
+    // What the style sheets' references add to every element.
+    Work m_sheets{0, 0};
+};
+
+} // namespace platform::display
