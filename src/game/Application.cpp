@@ -134,6 +134,9 @@ Application::~Application() {
 
 void Application::takeDownEngine() {
     auto& esm = *skerrowinEngine;
+    // The scenario reaches everything below: it goes first, so that nothing still pending (a scene change, a
+    // load, an entity leaving) runs any of it while the rest goes.
+    esm.scriptSystem->endProject();
     esm.progressSystem->completed.remove(this, &Application::initParams);
     esm.progressSystem->completed.remove(this, &Application::onNeededLoaded);
     esm.layerSystem->postResizeSign.remove(this, &Application::onPostResize);
