@@ -443,6 +443,9 @@ void Application::onKeyDown(platform::events::KeyboardEvent& event) {
 
 void Application::addAvatar() {
     using namespace quorvent;
+    // The scene's images are drawn from the next update on: its limits are known only then.
+    m_cameraPlacement =
+        quorvent::signals::ScopedConnection(m_engine->updateComplete, {this, &Application::placeCamera});
     const auto& scene = skerrowinEngine->sceneSystem->currentScene();
     if (scene == nullptr || avatar == nullptr) {
         return;
@@ -468,9 +471,6 @@ void Application::addAvatar() {
             path->stopAnimation = "Idle";
         }
     }
-    // The scene's images are drawn from the next update on: its limits are known only then.
-    m_cameraPlacement =
-        quorvent::signals::ScopedConnection(m_engine->updateComplete, {this, &Application::placeCamera});
     m_playing = true;
 }
 
@@ -478,22 +478,22 @@ void Application::placeCamera() {
     using namespace quorvent;
     m_cameraPlacement.disconnect();
     const auto& scene = skerrowinEngine->sceneSystem->currentScene();
-    if (scene == nullptr) {
-        return;
+    if (scene != nullptr) {
+        const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
+        auto& camera = *skerrowinEngine->cam;
+        camera.follow(avatarCamTarget->get<standard::components::Position2d>(), 0, true);
+        camera.setCameraBehaviour(true, true);
+        const tools::math::Rectangle limits = scene->computeLimits();
+        camera.setLimitRect(limits);
+        // A scene without height keeps the default minimum; the minimum never passes the maximum.
+        const double maxZoom = 2;
+        const double minZoom =
+            limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
+        camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
+        const double sceneScale = util::Hack::getSceneScale(scene->name);
+        camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
     }
-    const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
-    auto& camera = *skerrowinEngine->cam;
-    camera.follow(avatarCamTarget->get<standard::components::Position2d>(), 0, true);
-    camera.setCameraBehaviour(true, true);
-    const tools::math::Rectangle limits = scene->computeLimits();
-    camera.setLimitRect(limits);
-    // A scene without height keeps the default minimum; the minimum never passes the maximum.
-    const double maxZoom = 2;
-    const double minZoom =
-        limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
-    camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
-    const double sceneScale = util::Hack::getSceneScale(scene->name);
-    camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
+    cameraPlaced.dispatch();
 }
 
 void Application::stopStart(const std::string& reason) {

@@ -1,5 +1,8 @@
 // The real program on a scenario of an author's own that changes scene twice in a row and then zooms in:
-// stopped at any frame of the changes.
+// stopped at any frame of the changes, and played on past them.
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "support/ColourSpot.h"
 #include "support/GameFolder.h"
 #include "support/GameProcess.h"
 #include "support/ScopedEnvironment.h"
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +71,26 @@ TEST_F(SceneChangePlayTest, TheProgramStoppedDuringASceneChangeEndsWithCodeZero)
         ASSERT_TRUE(ends(*game)) << frames;
         EXPECT_EQ(game->status(), 0) << "stopped after " << frames << " frames\n" << game->output();
     }
+}
+
+// The camera stands on the avatar before the change ends: the zoom that follows holds. In the hall at zoom 1
+// the lamp is 40 x 80, at the zoom asked for 60 x 120.
+TEST_F(SceneChangePlayTest, AZoomSetRightAfterASceneChangeHolds) {
+    const auto picture = home.home() / "zoomed.png";
+    const auto game = run({"--frames", "120", "--screenshot", picture.string()});
+    ASSERT_TRUE(ends(*game)) << game->output();
+    ASSERT_EQ(game->status(), 0) << game->output();
+    EXPECT_TRUE(game->shows("trace script : zoomed in")) << game->log();
+    const std::vector<std::uint8_t> bytes = [&] {
+        const std::string text = GameFolder::read(picture);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }();
+    std::string error;
+    const auto stage = platform::display::PngCodec::decode(bytes, error);
+    ASSERT_NE(stage, nullptr) << error;
+    const auto lamp = testsupport::spotOf(*stage, GameFolder::lampColour & 0xFFFFFF);
+    EXPECT_NEAR(lamp.right - lamp.left, 60, 2);
+    EXPECT_NEAR(lamp.bottom - lamp.top, 120, 2);
 }
 
 } // namespace
