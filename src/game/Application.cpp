@@ -20,6 +20,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsonStringify.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFieldAutoSize.h"
@@ -301,10 +302,10 @@ void Application::onTrackerReady(bool ready) {
 }
 
 void Application::testTrackerCB(const nlohmann::ordered_json& data, bool success) {
-    Monitoring::log(
-        Criticality::info,
-        formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success, data.dump()),
-        "tracker");
+    Monitoring::log(Criticality::info,
+                    formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success,
+                               platform::ecma::jsonStringify(data)),
+                    "tracker");
 }
 
 void Application::loadNeededFiles() {
