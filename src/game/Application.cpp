@@ -20,6 +20,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsonStringify.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFieldAutoSize.h"
@@ -134,6 +135,9 @@ Application::~Application() {
 
 void Application::takeDownEngine() {
     auto& esm = *skerrowinEngine;
+    // The scenario reaches everything below: it goes first, so that nothing still pending (a scene change, a
+    // load, an entity leaving) runs any of it while the rest goes.
+    esm.scriptSystem->endProject();
     esm.progressSystem->completed.remove(this, &Application::initParams);
     esm.progressSystem->completed.remove(this, &Application::onNeededLoaded);
     esm.layerSystem->postResizeSign.remove(this, &Application::onPostResize);
@@ -298,10 +302,10 @@ void Application::onTrackerReady(bool ready) {
 }
 
 void Application::testTrackerCB(const nlohmann::ordered_json& data, bool success) {
-    Monitoring::log(
-        Criticality::info,
-        formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success, data.dump()),
-        "tracker");
+    Monitoring::log(Criticality::info,
+                    formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success,
+                               platform::ecma::jsonStringify(data)),
+                    "tracker");
 }
 
 void Application::loadNeededFiles() {
@@ -440,6 +444,9 @@ void Application::onKeyDown(platform::events::KeyboardEvent& event) {
 
 void Application::addAvatar() {
     using namespace quorvent;
+    // The scene's images are drawn from the next update on: its limits are known only then.
+    m_cameraPlacement =
+        quorvent::signals::ScopedConnection(m_engine->updateComplete, {this, &Application::placeCamera});
     const auto& scene = skerrowinEngine->sceneSystem->currentScene();
     if (scene == nullptr || avatar == nullptr) {
         return;
@@ -465,9 +472,6 @@ void Application::addAvatar() {
             path->stopAnimation = "Idle";
         }
     }
-    // The scene's images are drawn from the next update on: its limits are known only then.
-    m_cameraPlacement =
-        quorvent::signals::ScopedConnection(m_engine->updateComplete, {this, &Application::placeCamera});
     m_playing = true;
 }
 
@@ -475,22 +479,22 @@ void Application::placeCamera() {
     using namespace quorvent;
     m_cameraPlacement.disconnect();
     const auto& scene = skerrowinEngine->sceneSystem->currentScene();
-    if (scene == nullptr) {
-        return;
+    if (scene != nullptr) {
+        const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
+        auto& camera = *skerrowinEngine->cam;
+        camera.follow(avatarCamTarget->get<standard::components::Position2d>(), 0, true);
+        camera.setCameraBehaviour(true, true);
+        const tools::math::Rectangle limits = scene->computeLimits();
+        camera.setLimitRect(limits);
+        // A scene without height keeps the default minimum; the minimum never passes the maximum.
+        const double maxZoom = 2;
+        const double minZoom =
+            limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
+        camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
+        const double sceneScale = util::Hack::getSceneScale(scene->name);
+        camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
     }
-    const double avatarScale = util::Hack::getAvatarScaleByScene(scene->name);
-    auto& camera = *skerrowinEngine->cam;
-    camera.follow(avatarCamTarget->get<standard::components::Position2d>(), 0, true);
-    camera.setCameraBehaviour(true, true);
-    const tools::math::Rectangle limits = scene->computeLimits();
-    camera.setLimitRect(limits);
-    // A scene without height keeps the default minimum; the minimum never passes the maximum.
-    const double maxZoom = 2;
-    const double minZoom =
-        limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
-    camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
-    const double sceneScale = util::Hack::getSceneScale(scene->name);
-    camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
+    cameraPlaced.dispatch();
 }
 
 void Application::stopStart(const std::string& reason) {

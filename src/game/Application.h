@@ -15,6 +15,7 @@
 #include "quorvent/iso/factory/Fwd.h"
 #include "quorvent/iso/misc/Fwd.h"
 #include "quorvent/signals/ScopedConnection.h"
+#include "quorvent/signals/Signal.h"
 #include "quorvent/tools/time/tick/Fwd.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -70,8 +71,11 @@ public:
     [[nodiscard]] const std::optional<std::string>& startFailure() const { return m_startFailure; }
 
     // Places the avatar in the scene now current and points the camera at it: called once each scene the
-    // scenario enters is ready.
+    // scenario enters is ready. The camera is placed at the end of the update (cameraPlaced).
     void addAvatar();
+    // Once the camera stands on the avatar placed by addAvatar: whatever the scenario does next to the camera
+    // or the avatar holds from then on.
+    quorvent::signals::Signal0 cameraPlaced;
 
     std::shared_ptr<quorvent::tools::time::tick::ITickProvider> m_tickEngine;
     std::shared_ptr<quorvent::iso::IsoEsm> skerrowinEngine;

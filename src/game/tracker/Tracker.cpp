@@ -3,6 +3,7 @@
 #include "game/tracker/Extension.h"
 #include "game/tracker/impl/WebViewTracker.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsonStringify.h"
 #include "platform/ecma/NumberToString.h"
 #include "platform/utils/Timeout.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -75,7 +76,8 @@ void Tracker::onAutoFlushed(const nlohmann::ordered_json& data, bool success) {
     if (success && data == "Nothing to flush") {
         return;
     }
-    Monitoring::log(Criticality::info, formatText("flush {} : {}", success ? "success" : "failed", data.dump()),
+    Monitoring::log(Criticality::info,
+                    formatText("flush {} : {}", success ? "success" : "failed", platform::ecma::jsonStringify(data)),
                     "tracker");
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/JsonStringify.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -80,9 +81,10 @@ void SkerrowinTracker::logged(const Callback& callback, const nlohmann::ordered_
         }
         return;
     }
-    Monitoring::log(Criticality::debug, formatText("Tracker - Login OK : {}", data.dump()), "tracker");
+    Monitoring::log(Criticality::debug, formatText("Tracker - Login OK : {}", platform::ecma::jsonStringify(data)),
+                    "tracker");
     if (Application::global != nullptr) {
-        Application::global->trackerUser = data.dump();
+        Application::global->trackerUser = platform::ecma::jsonStringify(data);
     }
     start([this, callback](const nlohmann::ordered_json& startData, bool startSuccess) {
         started(callback, startData, startSuccess);

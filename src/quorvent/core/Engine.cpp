@@ -1,10 +1,13 @@
 #include "quorvent/core/Engine.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/StringCase.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace quorvent::core {
@@ -22,9 +25,34 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
+bool isAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+// Names compared as the runtime lower-cases them; ASCII names, the usual ones, without a copy.
+class NameIgnoringCase {
+public:
+    explicit NameIgnoringCase(std::string_view name) : m_name(name), m_ascii(isAscii(name)) {}
+
+    bool matches(std::string_view other) {
+        // Equal once ASCII letters are folded: equal once lower-cased, whatever else they hold.
+        if (std::ranges::equal(m_name, other, {}, lowerAscii, lowerAscii)) {
+            return true;
+        }
+        if (m_ascii && isAscii(other)) {
+            return false;
+        }
+        if (!m_lower) {
+            m_lower = platform::ecma::toLowerCase(m_name);
+        }
+        return platform::ecma::toLowerCase(other) == *m_lower;
+    }
+
+private:
+    std::string_view m_name;
+    bool m_ascii;
+    std::optional<std::string> m_lower;
+};
 
 // The runtime's default text of an object: "[object " + its class's short name + "]".
 std::string objectText(const System& system) {
@@ -174,8 +202,9 @@ Engine::EntityPtr Engine::getEntity(std::string_view name, bool exact) const {
         const EntityPtr* found = m_entityNames.find(name);
         return found == nullptr ? nullptr : *found;
     }
+    NameIgnoringCase sought(name);
     for (Entity* entity = m_entityList.head(); entity != nullptr; entity = entity->next) {
-        if (equalIgnoringAsciiCase(entity->name(), name)) {
+        if (sought.matches(entity->name())) {
             return entity->shared_from_this();
         }
     }

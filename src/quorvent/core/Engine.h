@@ -47,7 +47,8 @@ public:
     void addEntity(EntityPtr entity);
     void removeEntity(EntityPtr entity);
     void removeAllEntities();
-    // Not exact: the first entity, in the order they were added, whose name matches ignoring ASCII case.
+    // Not exact: the first entity, in the order they were added, whose name matches once both are lower-cased
+    // as the runtime lower-cases text.
     EntityPtr getEntity(std::string_view name, bool exact = true) const;
     const EntityNames& getEntitiesName() const {
         listUnlisted();

@@ -60,6 +60,9 @@ TEST(Replique, KeepsTheSpeakerLowerCasedAndTheSentenceAsItIs) {
     const Replique line("GuArD", "Who GOES there?");
     EXPECT_EQ(line.entityName, "guard");
     EXPECT_EQ(line.sentence, "Who GOES there?");
+    // Every letter has its case, not only ASCII ones.
+    EXPECT_EQ(Replique("ÉLODIE", "Ça VA ?").entityName, "élodie");
+    EXPECT_EQ(Replique("ÉLODIE", "Ça VA ?").sentence, "Ça VA ?");
 }
 
 } // namespace

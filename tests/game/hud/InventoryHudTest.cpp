@@ -1,9 +1,13 @@
 #include "game/hud/components/impl/InventoryHud.h"
 
 #include "game/ui/inventory/InventoryPopup.h"
+#include "platform/app/PointerInput.h"
 #include "platform/display/MovieClip.h"
 #include "platform/text/TextField.h"
+#include "quorvent/gui/buttons/ButtonBase.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
+#include "quorvent/iso/IsoEsm.h"
+#include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/assets/Clip.h"
 #include "support/HudScreens.h"
 #include "support/RecordingLog.h"
@@ -62,6 +66,30 @@ TEST_F(InventoryHudTest, AnItemRemovedBeforeItWasSeenNoLongerCounts) {
     hud.inventory->add(hud.item("x"));
     EXPECT_EQ(badge(), "1");
     EXPECT_EQ(hud.button->notifiedItems(), std::vector<std::string>{"x"});
+}
+
+// The pop-up hides the pointer's leaving from the button under it: the button still looks plain once the pop-up
+// is gone and the pointer is elsewhere.
+TEST_F(InventoryHudTest, TheButtonLooksPlainAgainOnceItsPopUpIsClosed) {
+    hud.screens.game.esm().progressSystem->showLoadingScreen(false);
+    hud.inventory->add(hud.item("a"));
+    const auto clip = Clip::mc(hud.button->skin.get(), "btnInventory");
+    const auto zone = Clip::mc(clip.get(), "zoneClick");
+    const auto bounds = zone->getBounds(*hud.screens.stage);
+    const double x = bounds.x + bounds.width / 2;
+    const double y = bounds.y + bounds.height / 2;
+    platform::app::PointerInput pointer(*hud.screens.stage);
+    pointer.move(x, y);
+    pointer.press(x, y);
+    pointer.release(x, y);
+    hud.screens.frame();
+    pointer.refresh();
+    ASSERT_TRUE(inventoryOpen());
+    pointer.move(400, 300);
+    closeInventory();
+    pointer.refresh();
+    EXPECT_FALSE(inventoryOpen());
+    EXPECT_EQ(clip->currentFrame(), quorvent::gui::buttons::ButtonBase::standard);
 }
 
 // A press on the button always opens the inventory, and one on its close button always closes it.

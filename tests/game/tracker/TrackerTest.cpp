@@ -110,8 +110,9 @@ TEST_F(TrackerTest, OnceReadyThePageIsFlushedEvery3000MsAndOnlyTellingAnswersAre
     page.answer("FlushCallback", "\"Nothing to flush\"", false);
     EXPECT_TRUE(log.contains("info", "flush failed : \"Nothing to flush\""));
     page.advance(3000);
-    page.answer("FlushCallback", R"({"sent":2})", true);
-    EXPECT_TRUE(log.contains("info", R"(flush success : {"sent":2})"));
+    // The data as the runtime writes JSON: numbers without a decimal point that only the reading gave them.
+    page.answer("FlushCallback", R"({"sent":2.0,"kept":1e2})", true);
+    EXPECT_TRUE(log.contains("info", R"(flush success : {"sent":2,"kept":100})")) << log.problems();
 }
 
 TEST(TrackerWithoutBackEndTest, AFailedCreationIsLoggedReadyIsFalseBeforeInitReturnsAndNothingIsEverSent) {

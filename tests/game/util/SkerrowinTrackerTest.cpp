@@ -49,9 +49,10 @@ TEST_F(SkerrowinTrackerTest, ReportsWaitForTheStartAndThenGoOutInOrder) {
     reportStart();
     connect();
     EXPECT_EQ(page.calls(), std::vector<std::string>{loginCall});
-    page.answer("LoginSkerrowinCallback", R"({"actor":{"name":"Ada"}})", true);
-    EXPECT_EQ(application.trackerUser, R"({"actor":{"name":"Ada"}})");
-    EXPECT_TRUE(log.contains("debug", R"(Tracker - Login OK : {"actor":{"name":"Ada"}})"));
+    // Written back as the runtime writes JSON: 100, not 100.0.
+    page.answer("LoginSkerrowinCallback", R"({"actor":{"name":"Ada","points":100.0}})", true);
+    EXPECT_EQ(application.trackerUser, R"({"actor":{"name":"Ada","points":100}})");
+    EXPECT_TRUE(log.contains("debug", R"(Tracker - Login OK : {"actor":{"name":"Ada","points":100}})"));
     EXPECT_EQ(page.calls().back(), "Start()");
     EXPECT_FALSE(tracker.connected());
     page.answer("StartCallback", "true", true);

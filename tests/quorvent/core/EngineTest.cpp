@@ -413,16 +413,21 @@ TEST_F(EngineEntityTest, NamesStayFoundThroughRandomArrivalsRenamingsAndDepartur
 
 TEST_F(EngineEntityTest, GetEntityMatchesCaseOnlyWhenExact) {
     auto hero = std::make_shared<Entity>("Hero");
+    auto elodie = std::make_shared<Entity>("Élodie");
     engine.addEntity(std::make_shared<Entity>("guard"));
     engine.addEntity(hero);
+    engine.addEntity(elodie);
     struct Case {
         std::string name;
         bool exact;
-        bool found;
+        std::shared_ptr<Entity> found;
     };
-    for (const Case& c : {Case{"Hero", true, true}, Case{"hero", true, false}, Case{"hero", false, true},
-                          Case{"HERO", false, true}, Case{"her", false, false}, Case{"", false, false}}) {
-        EXPECT_EQ(engine.getEntity(c.name, c.exact) == hero, c.found) << c.name << " exact " << c.exact;
+    // Letters beyond ASCII have their case too, as the runtime lower-cases text.
+    for (const Case& c :
+         {Case{"Hero", true, hero}, Case{"hero", true, nullptr}, Case{"hero", false, hero}, Case{"HERO", false, hero},
+          Case{"her", false, nullptr}, Case{"", false, nullptr}, Case{"ÉLODIE", false, elodie},
+          Case{"élodie", false, elodie}, Case{"ÉLODIE", true, nullptr}, Case{"ELODIE", false, nullptr}}) {
+        EXPECT_EQ(engine.getEntity(c.name, c.exact), c.found) << c.name << " exact " << c.exact;
     }
 }
 

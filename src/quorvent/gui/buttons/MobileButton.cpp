@@ -56,6 +56,9 @@ void MobileButton::onMouseOut(MouseEvent&) {
 
 void MobileButton::onMouseUp(MouseEvent&) {
     endPress();
+    // The release shows the hover look, which lasts only while the pointer stays on the zone; heard before
+    // the callbacks, which may drop the button.
+    m_buttonClick->addEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
     inputUp();
 }
 

@@ -9,9 +9,10 @@
 namespace quorvent::gui::buttons {
 
 // A button driven by the pointer (mouse or touch) on its click zone: a press shows the press frame; a
-// release on the zone ends the press and counts as a release (inputUp); sliding off the zone while
-// pressed ends the press with no callback. Without a press only the press is listened to; a disabled
-// button listens to nothing.
+// release on the zone ends the press and counts as a release (inputUp), whose hover look lasts until the
+// pointer leaves the zone (or something comes over it); sliding off the zone while pressed ends the press
+// with no callback. Without a press only the press (and, after a release, the leaving) is listened to; a
+// disabled button listens to nothing.
 class MobileButton : public ButtonBase {
 public:
     MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options = {});

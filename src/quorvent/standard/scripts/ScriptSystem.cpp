@@ -199,6 +199,14 @@ bool ScriptSystem::afterLoading(signals::Listener<> step, const FailedFunction& 
     return true;
 }
 
+void ScriptSystem::endProject() {
+    removeAllFollowedCallback();
+    dropPendingStep();
+    if (const auto project = std::exchange(m_currentProject, nullptr)) {
+        project->end();
+    }
+}
+
 void ScriptSystem::dropPendingStep() {
     if (!m_pendingStep || m_engine == nullptr) {
         return;

@@ -51,6 +51,10 @@ public:
     virtual void changeProject(const std::string& projectName, const std::string& moduleName, ReadyFunction success,
                                FailedFunction failed, bool force);
     virtual void changeModuleSuccess(ReadyFunction success);
+    // Ends the current project for good, never from inside one of its actions: its actions go now, so that
+    // nothing the other systems still have pending (a scene change, a load) can call them back, and clicks
+    // no longer reach its triggers. Whoever takes the engine down ends the scenario first.
+    void endProject();
     // Changing to the current module, once it is ready, follows its clicks again and reports success.
     virtual void changeModule(std::string moduleName, ReadyFunction success, FailedFunction failed);
     virtual void callClickTrigger(const std::string& entityName);

@@ -5,6 +5,7 @@
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "support/ButtonSkins.h"
@@ -63,8 +64,13 @@ TEST_F(MobileButtonTest, ListensForAPressThenForItsEnd) {
     EXPECT_EQ(listenedTypes(), (Types{"mouseUp", "rollOut"}));
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_press);
     send(MouseEvent::MOUSE_UP);
-    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+    // Released, it shows its hover look until the pointer leaves.
+    EXPECT_EQ(listenedTypes(), (Types{"mouseDown", "rollOut"}));
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_rollover);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "select"}));
+    send(MouseEvent::ROLL_OUT);
+    EXPECT_EQ(listenedTypes(), Types{"mouseDown"});
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
     EXPECT_EQ(calls, (std::vector<std::string>{"press", "select"}));
 }
 
@@ -209,6 +215,29 @@ TEST_F(MobileButtonOnStage, APressDraggedOffTheZoneIsNoClick) {
     pointer.move(400, 300);
     pointer.release(400, 300);
     EXPECT_EQ(calls, Calls{"press"});
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+}
+
+// The hover look of a release lasts while the pointer stays on the zone, also when something comes over it.
+TEST_F(MobileButtonOnStage, TheHoverLookOfAReleaseEndsWhenThePointerLeavesTheZone) {
+    MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
+    pointer.press(150, 70);
+    pointer.release(150, 70);
+    pointer.move(160, 75);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected_rollover);
+    pointer.move(400, 300);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected);
+    // A cover put over the zone, and taken away once the pointer went elsewhere.
+    pointer.press(150, 70);
+    pointer.release(150, 70);
+    auto cover = std::make_shared<platform::display::Sprite>();
+    cover->graphics().beginFill(0x000000);
+    cover->graphics().drawRect(0, 0, 800, 600);
+    stage->addChild(cover);
+    pointer.refresh();
+    pointer.move(400, 300);
+    stage->removeChild(cover.get());
+    pointer.refresh();
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
 }
 

@@ -40,8 +40,9 @@ void EndGame::executeSpecific() {
         return;
     }
     tracker->completable.completed(Application::gameId, true, 1.0, tracker::type::Completable::game);
-    // The last statement would be lost with the program: it goes out first, unless nothing will ever send it.
-    if (!tracker->connected() && tracker->waiting() == 0) {
+    // Connected, the tracker has just handed the page the game's completion, which the program's end would
+    // lose: it goes out first. Otherwise nothing can send it before the end.
+    if (!tracker->connected()) {
         leave();
         return;
     }

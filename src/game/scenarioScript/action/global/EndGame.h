@@ -9,12 +9,12 @@
 
 namespace scenarioScript::action::global {
 
-// Ends the game: reports the whole game completed to the tracker, sends the tracker's statements on their
-// way and waits for the answer (giving up after flushWait ms), then opens the learning platform's end page
-// in the game's window and quits with code 0. Takes no parameter.
+// Ends the game: reports the whole game completed to the tracker and, when the tracker is connected, sends
+// its statements on their way and waits for the answer (giving up after flushWait ms), then opens the
+// learning platform's end page in the game's window and quits with code 0. Takes no parameter.
 class EndGame : public GameAction<> {
 public:
-    static constexpr double flushWait = 10000;
+    static constexpr double flushWait = 3000;
 
     EndGame();
     ~EndGame() override;

@@ -109,7 +109,7 @@ void AvatarGoToScene::onSceneChanged(const std::string& sceneName) {
     if (const auto& tracker = Application::global->tracker) {
         tracker->accessible.accessed(sceneName);
     }
-    m_wait = ScopedConnection(esm.engine->updateComplete, {this, &AvatarGoToScene::onSceneReady});
+    waitForCamera();
 }
 
 void AvatarGoToScene::onSceneFailed(const std::string& sceneName) {
@@ -131,8 +131,16 @@ void AvatarGoToScene::fail(const std::string& message) {
     Monitoring::log(Criticality::error, message, "script");
     if (world().sceneSystem->currentScene() != nullptr && !avatarInEngine()) {
         addAvatarToScene();
+        waitForCamera();
+        return;
     }
     completed.dispatch();
+}
+
+// The camera is placed on the avatar at the end of the update: what the scenario runs after this action (a
+// zoom, the avatar hidden) comes after it and holds.
+void AvatarGoToScene::waitForCamera() {
+    m_wait = ScopedConnection(Application::global->cameraPlaced, {this, &AvatarGoToScene::onSceneReady});
 }
 
 bool AvatarGoToScene::avatarInEngine() {

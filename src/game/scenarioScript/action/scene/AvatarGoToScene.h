@@ -10,8 +10,8 @@ namespace scenarioScript::action::scene {
 
 // Takes the avatar to another scene: loads the scene's level file ("res/" + name + ".level") when the asset
 // store does not hold it yet, goes to the scene, places the avatar there and reports the scene accessed to
-// the tracker. Completes at the end of the engine update after the scene became ready, or, after an error
-// line, when the level cannot be loaded or the scene cannot be entered.
+// the tracker. Completes once the camera stands on the avatar, at the end of the engine update after the scene
+// became ready, or, after an error line, when the level cannot be loaded or the scene cannot be entered.
 class AvatarGoToScene : public GameAction<quorvent::scripts::functionString::StringValue> {
 public:
     AvatarGoToScene();
@@ -28,11 +28,12 @@ private:
     void onSceneFailed(const std::string& sceneName);
     void onSceneReady();
     void addAvatarToScene();
+    void waitForCamera();
     void fail(const std::string& message);
     void stopWaiting();
     static bool avatarInEngine();
 
-    // At most one wait at a time: the level's load, the scene's change (ready or failed), the update's end.
+    // At most one wait at a time: the level's load, the scene's change (ready or failed), the camera's placing.
     quorvent::signals::ScopedConnection m_wait;
     quorvent::signals::ScopedConnection m_failed;
     // The scene whose level was asked for: a second absence means the load failed.

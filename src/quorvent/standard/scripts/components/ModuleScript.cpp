@@ -34,8 +34,12 @@ ModuleScript::ModuleScript(pugi::xml_node xml, ProjectScript* project,
       m_logControllerRef(logController),
       m_keeper(project != nullptr ? project->retiredContents() : std::make_shared<RetiredContents>()) {}
 
+// Whoever waits for a parse of a module going with its project is going too.
 ModuleScript::~ModuleScript() {
-    // Whoever waits for a parse of a module going with its project is going too: nobody is called.
+    letGo();
+}
+
+void ModuleScript::letGo() {
     m_ready = nullptr;
     m_failed = nullptr;
     stopParsing();
@@ -45,6 +49,14 @@ ModuleScript::~ModuleScript() {
         }
     }
     m_content->setModuleRef(nullptr);
+}
+
+void ModuleScript::end() {
+    letGo();
+    m_retired.clear();
+    m_keeper->clear();
+    m_content = std::make_shared<ModuleContent>();
+    ready = false;
 }
 
 void ModuleScript::stop() {}

@@ -58,12 +58,17 @@ public:
     virtual bool execute(const std::string& instance, const std::string& trigger, DoneFunction done = nullptr);
     // Empties the table, stops a parse in progress (its caller hears of it as a failure) and clears ready.
     virtual void deleteModule();
+    // Ends the module for good, never from inside one of its actions: a parse in progress stops without a word
+    // to its callers, and what the module made goes now, running actions and retired contents included.
+    void end();
 
     bool ready = false;
     ProjectScript* projectRef;
     std::string name;
 
 private:
+    // Nobody is told of the parse any more, and what the module made no longer belongs to it.
+    void letGo();
     void stopParsing();
     void retireContent();
     // A triggered action ended: a retired content with nothing left running goes.

@@ -347,4 +347,13 @@ void ProjectScript::dispose() {
     prepared = false;
 }
 
+void ProjectScript::end() {
+    if (m_modules) {
+        for (const auto& [moduleName, module] : *m_modules) {
+            module->end();
+        }
+    }
+    m_retiredContents->clear();
+}
+
 } // namespace quorvent::standard::scripts::components

@@ -58,6 +58,8 @@ public:
     const std::shared_ptr<RetiredContents>& retiredContents() const { return m_retiredContents; }
     // Deletes every module and forgets the tables; prepare builds them again.
     virtual void dispose();
+    // Ends every module for good (ModuleScript::end), never from inside one of its actions.
+    void end();
     // Makes the named module (the default one for an empty or unknown name) current and parses it; does
     // nothing when it is current already.
     virtual void changeModule(core::Engine& engine, const file::text::TextLibrary* textLib, std::string moduleName,

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace scenarioScript::action::global {
@@ -167,13 +169,13 @@ TEST_F(EndGameTest, TheGameCompletedIsFlushedBeforeTheEndPageOpensAndTheProgramE
     EXPECT_EQ(openedText(), util::ExternalConfiguration::defaultEndUrl + "\n");
 }
 
-// A page that never answers keeps the game no longer than the wait.
+// A page that never answers keeps the game no longer than about three seconds.
 TEST_F(EndGameTest, AFlushNeverAnsweredIsGivenUpAfterTheWait) {
     EndGame action;
     int completions = 0;
     action.completed.add([&completions] { ++completions; });
     action.execute();
-    page.clock->advance(EndGame::flushWait - 1);
+    page.clock->advance(2999);
     platform::MainLoop::instance().runFrame();
     EXPECT_EQ(completions, 0);
     page.clock->advance(1);
@@ -183,6 +185,43 @@ TEST_F(EndGameTest, AFlushNeverAnsweredIsGivenUpAfterTheWait) {
     // A late answer changes nothing.
     page.answer("FlushCallback", "{}", true);
     EXPECT_EQ(completions, 1);
+}
+
+// A tracker that is not connected could send nothing before the end: the game does not wait for it.
+TEST(EndGameUntrackedTest, WithoutAConnectedTrackerTheGameEndsAtOnce) {
+    const std::vector<
+        std::pair<std::string, std::function<void(util::SkerrowinTracker&, testsupport::FakeTrackerPage&)>>>
+        cases{
+            {"the login on its way",
+             [](util::SkerrowinTracker& tracker, testsupport::FakeTrackerPage&) {
+                 tracker.lazyConnect("access-7", "code-9", nullptr);
+             }},
+            {"the login refused",
+             [](util::SkerrowinTracker& tracker, testsupport::FakeTrackerPage& page) {
+                 tracker.lazyConnect("access-7", "code-9", nullptr);
+                 page.answer("LoginSkerrowinCallback", "{}", false);
+             }},
+            {"no player to log in",
+             [](util::SkerrowinTracker& tracker, testsupport::FakeTrackerPage&) { tracker.withoutLogin(); }},
+        };
+    for (const auto& [name, reach] : cases) {
+        SCOPED_TRACE(name);
+        testsupport::RecordingLog log;
+        testsupport::FakeTrackerPage page;
+        platform::desktop::NativeApplication native{page.loop};
+        Application application{Application::RecordOnly{}};
+        application.tracker = std::make_shared<util::SkerrowinTracker>(page.loop);
+        application.tracker->init();
+        page.load();
+        reach(*application.tracker, page);
+        EndGame action;
+        int completions = 0;
+        action.completed.add([&completions] { ++completions; });
+        action.execute();
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(native.exitCode(), 0);
+        EXPECT_EQ(std::ranges::count(page.calls(), "Flush()"), 0);
+    }
 }
 
 TEST_F(EndGameTest, TheEndAddressIsTheLaunchsUnlessItHasNone) {
