@@ -21,10 +21,11 @@ using events::ErrorEvent;
 using events::LocationChangeEvent;
 
 namespace {
-// Every view, oldest first.
+// Every view, oldest first. Not owned; kept past the end of static destruction, which views held by other
+// statics may outlive.
 std::vector<StageWebView*>& views() {
-    static std::vector<StageWebView*> all;
-    return all;
+    static auto* all = new std::vector<StageWebView*>();
+    return *all;
 }
 
 std::uint64_t& documentsLoaded() {
