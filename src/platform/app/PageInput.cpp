@@ -63,7 +63,7 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
     // The press waits for the picture, so that the picture shows the page as the player found it.
     page->capture(
         [watched = events::WatchedPtr(page), element = event.element, file, folder,
-         pictures = std::weak_ptr<Pictures>(m_pictures)](std::vector<std::uint8_t> png, const std::string& failure) {
+         kept = std::weak_ptr<Pictures>(m_pictures)](std::vector<std::uint8_t> png, const std::string& failure) {
             std::string error = failure;
             if (error.empty()) {
                 if (const auto path = filesystem::ConfinedPath::resolve(folder, file, error)) {
@@ -72,8 +72,8 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
                     error = out.good() ? "" : path->string() + ": cannot be written";
                 }
             }
-            if (const auto kept = pictures.lock(); kept && !error.empty() && kept->error.empty()) {
-                kept->error = file + ": " + error;
+            if (const auto state = kept.lock(); state && !error.empty() && state->error.empty()) {
+                state->error = file + ": " + error;
             }
             if (auto* shown = watched.get()) {
                 press(*shown, element);

@@ -605,6 +605,10 @@ TEST(BrowserSandboxTest, AnOrdinaryUsersBrowserRunsInItsSandbox) {
         if ((arguments.find("--no-sandbox") == std::string::npos) != namespaces) {
             std::_Exit(5);
         }
+        // Without its sandbox the browser would show a warning bar about it over every page.
+        if ((arguments.find("--test-type") == std::string::npos) != namespaces) {
+            std::_Exit(7);
+        }
         bool answered = false;
         browser->send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
                       [&](const DevToolsMessage& answer) { answered = !answer.error; });
