@@ -328,6 +328,121 @@ def wall():
     return canvas
 
 
+IRON = 0x3A3A44
+STONE = 0x9A9080
+# The gate's opening in the wall: along the foot from GATE_FROM to GATE_TO, GATE_HEIGHT high.
+GATE_FROM = 25
+GATE_TO = 75
+GATE_HEIGHT = 52
+
+
+def gate_wall():
+    """The wall with an iron gate in it, the stairs behind going down into the dark: through the bars the
+    treads show parallel to the wall's foot, darker the deeper they lie; a stone lintel over the opening."""
+    canvas = wall()
+    foot_x = WALL_THICKNESS
+    foot_y = canvas.height
+    at = lambda u, z: (foot_x + u, foot_y - u / 2 - z)
+    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT + 7),
+                    at(GATE_FROM - 4, GATE_HEIGHT + 7)], STONE)
+    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT + 7), at(GATE_TO + 4, GATE_HEIGHT + 7),
+                    at(GATE_TO + 4, GATE_HEIGHT + 8), at(GATE_FROM - 4, GATE_HEIGHT + 8)], shade(STONE, 1.25))
+    for u in range(GATE_FROM, GATE_TO):
+        x = foot_x + u
+        bottom = foot_y - (u + 0.5) / 2
+        for y in range(int(math.ceil(bottom - GATE_HEIGHT - 0.5)), int(math.ceil(bottom - 0.5))):
+            z = bottom - (y + 0.5)
+            step = int(z // 8)
+            if u - GATE_FROM < 5:
+                # The wall's cut face at the left of the opening.
+                colour = shade(WALL, 0.45)
+            elif z % 8 < 2:
+                colour = shade(STONE, max(0.1, 0.5 - 0.08 * step))
+            else:
+                colour = shade(STONE, max(0.12, 0.95 - 0.14 * step))
+            canvas.put(x, y, colour)
+    # The gate: upright bars, two rails along the foot and its lock.
+    for u in range(GATE_FROM + 3, GATE_TO, 7):
+        canvas.polygon([at(u, 0), at(u + 2, 0), at(u + 2, GATE_HEIGHT), at(u, GATE_HEIGHT)], IRON)
+        canvas.polygon([at(u, 0), at(u + 1, 0), at(u + 1, GATE_HEIGHT), at(u, GATE_HEIGHT)], shade(IRON, 1.4))
+    for z in (6, GATE_HEIGHT - 8):
+        canvas.polygon([at(GATE_FROM, z), at(GATE_TO, z), at(GATE_TO, z + 3), at(GATE_FROM, z + 3)], IRON)
+    canvas.polygon([at(GATE_TO - 14, 22), at(GATE_TO - 7, 22), at(GATE_TO - 7, 32), at(GATE_TO - 14, 32)],
+                   shade(IRON, 0.7))
+    canvas.polygon([at(GATE_TO - 11, 25), at(GATE_TO - 10, 25), at(GATE_TO - 10, 28), at(GATE_TO - 11, 28)],
+                   0x101014)
+    return canvas
+
+
+def gate_pivot():
+    """The foot of the gate's middle, in the picture: where the gate stands, and where one walks up to."""
+    middle = (GATE_FROM + GATE_TO) / 2
+    return WALL_THICKNESS + middle, WALL_SIZE[1] - middle / 2
+
+
+def iso_block(canvas, west, along, across, height, top, left, right):
+    """A block standing on the parallelogram whose left corner is west, with sides `along` (running up to the
+    right, as the wall's foot) and `across` (running down to the right): its top, its lit left face and its
+    shaded right face."""
+    x, y = west
+    south = (x + across[0], y + across[1])
+    east = (south[0] + along[0], south[1] + along[1])
+    north = (x + along[0], y + along[1])
+    up = lambda point: (point[0], point[1] - height)
+    canvas.polygon([west, south, up(south), up(west)], left)
+    canvas.polygon([south, east, up(east), up(south)], right)
+    canvas.polygon([up(west), up(south), up(east), up(north)], top)
+
+
+STAIR_STEPS = 7
+STAIR_RISE = 10
+# One step's depth and the flight's width, on the screen.
+STAIR_STEP = (10, 5)
+STAIR_WIDTH = (40, -20)
+STAIRS_SIZE = (STAIR_STEPS * STAIR_STEP[0] + STAIR_WIDTH[0] + 1,
+               STAIR_STEPS * STAIR_STEP[1] - STAIR_WIDTH[1] + STAIR_STEPS * STAIR_RISE + 1)
+
+
+def stairs():
+    """A flight of stone steps coming down to the front, the top one as high as the wall; its pivot is the front
+    left corner of its foot."""
+    canvas = Canvas(*STAIRS_SIZE)
+    top_y = -STAIR_WIDTH[1] + STAIR_STEPS * STAIR_RISE
+    for step in range(STAIR_STEPS):
+        west = (step * STAIR_STEP[0], top_y + step * STAIR_STEP[1])
+        iso_block(canvas, west, STAIR_WIDTH, STAIR_STEP, (STAIR_STEPS - step) * STAIR_RISE, shade(STONE, 1.15),
+                  STONE, shade(STONE, 0.7))
+    return canvas
+
+
+def stairs_pivot():
+    return STAIR_STEPS * STAIR_STEP[0], STAIRS_SIZE[1] - 1
+
+
+LAMP_WOOD = 0x6A4A2A
+LAMP_GLASS = 0xF8D070
+LAMP_FLAME = 0xFFF4C0
+
+
+def lamp():
+    """An old iron lantern on a wooden post, lit: 36 wide, 96 high, its pivot at the post's foot."""
+    canvas = Canvas(36, 96)
+    centre = 18
+    canvas.ellipse(centre, 26, 17, 17, 0xFFD070, 45)
+    iso_box(canvas, (centre - 5, 93), 5, 2.5, 58, shade(LAMP_WOOD, 1.2), LAMP_WOOD, shade(LAMP_WOOD, 0.7))
+    iso_box(canvas, (centre - 8, 36), 8, 4, 3, shade(IRON, 1.4), IRON, shade(IRON, 0.7))
+    canvas.fill(centre - 6, 16, 12, 18, LAMP_GLASS)
+    canvas.ellipse(centre, 26, 3, 6, 0xF09030)
+    canvas.ellipse(centre, 27, 2, 4, LAMP_FLAME)
+    for x in (centre - 7, centre - 1, centre + 5):
+        canvas.fill(x, 15, 2, 20, IRON)
+    canvas.polygon([(centre - 8, 16), (centre, 8), (centre + 8, 16)], IRON)
+    canvas.polygon([(centre - 8, 16), (centre, 8), (centre, 10), (centre - 6, 16)], shade(IRON, 1.4))
+    canvas.ellipse(centre, 6, 3, 3, IRON)
+    canvas.ellipse(centre, 6, 1.5, 1.5, shade(IRON, 0.4))
+    return canvas
+
+
 def wall_depth_points(x, y):
     """The depth line of a wall placed with its image's lower left corner at (x, y): along its front foot."""
     return [(x + WALL_THICKNESS, y), (x + WALL_SIZE[0], y - WALL_LENGTH // 2)]
@@ -571,6 +686,9 @@ MODELS = {
     "models/gate-ground.zip": lambda: still_model(tiled_ground(800, 600, GATE_TILES), 0, 0),
     "models/cellar-ground.zip": lambda: still_model(tiled_ground(800, 600, CELLAR_TILES), 0, 0),
     "models/hall.zip": lambda: still_model(wall(), 0, -WALL_SIZE[1]),
+    "models/gate.zip": lambda: still_model(gate_wall(), -gate_pivot()[0], -gate_pivot()[1]),
+    "models/stairs.zip": lambda: still_model(stairs(), -stairs_pivot()[0], -stairs_pivot()[1]),
+    "models/lamp.zip": lambda: still_model(lamp(), -18, -93),
     "models/crates.zip": lambda: still_model(crates(), 0, -130),
     "models/barrel.zip": lambda: still_model(barrel(), -22, -52),
     "models/key.zip": lambda: still_model(key(), -10, -12),

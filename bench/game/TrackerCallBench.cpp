@@ -75,6 +75,8 @@ public:
         }
         void proceed(const std::string&) override {}
         void place(const std::optional<platform::geom::Rectangle>&) override {}
+        void press(const std::string&, PressDone) override {}
+        void capture(CaptureDone) override {}
 
     private:
         PipePages& m_owner;

@@ -1,9 +1,7 @@
 // What the cellar's pages share: closing with their result through the game's keyword protocol (the page goes
-// to "?closeview&" and its pairs, which the game holds back and reads), after a short look or a click on
-// "Continue", so that a game without a player also goes on.
+// to "?closeview&" and its pairs, which the game holds back and reads) once the player presses "Continue" (a
+// click, or Enter). Nothing closes a page by itself: the player reads it first.
 'use strict';
-
-const lookMs = 900;
 
 function closeView(pairs) {
   const data = Object.entries(pairs)
@@ -12,20 +10,27 @@ function closeView(pairs) {
   location.href = '?closeview' + (data ? '&' + data : '');
 }
 
-// Closes with the pairs once the page has been seen, or at once on "Continue".
-function closeAfterLook(pairs) {
-  let closed = false;
-  const close = () => {
-    if (!closed) {
-      closed = true;
-      closeView(pairs);
+// Once the page is read, "Continue" closes it with the pairs result() gives at that moment; Enter presses it.
+function closeOnContinue(result) {
+  addEventListener('DOMContentLoaded', () => {
+    const button = document.getElementById('continue');
+    let closed = false;
+    button.addEventListener('click', () => {
+      if (!closed) {
+        closed = true;
+        closeView(result());
+      }
+    });
+    addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && event.target !== button) {
+        button.click();
+      }
+    });
+    // A page that waits for the player's choice first enables it later, and gives it the focus then.
+    if (!button.disabled) {
+      button.focus();
     }
-  };
-  const button = document.getElementById('continue');
-  if (button) {
-    button.addEventListener('click', close);
-  }
-  setTimeout(close, lookMs);
+  });
 }
 
 function query(name) {

@@ -34,12 +34,12 @@ struct Area {
 
 // Where things are on the 800 x 600 stage: the badge over the HUD button's top right corner, the
 // inventory pop-up's box (750 x 400 centred), the item display's name line and picture, and the texts' box
-// between the ground's corner and the wall's feet.
+// between the ground's corner and the gate's foot.
 constexpr Area badge{740, 0, 800, 45};
 constexpr Area inventory{25, 100, 745, 500};
 constexpr Area displayTitle{495, 160, 725, 200};
 constexpr Area displayPicture{560, 204, 660, 304};
-constexpr Area textsPanel{0, 0, 470, 250};
+constexpr Area textsPanel{0, 0, 536, 225};
 
 int count(const platform::display::BitmapData& picture, const Area& area, std::uint32_t rgb) {
     int found = 0;

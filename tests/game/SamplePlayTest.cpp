@@ -25,6 +25,7 @@ constexpr std::uint32_t avatarBody = 0xE03030;
 constexpr std::uint32_t guardBody = 0x3050D0;
 constexpr std::uint32_t gateTile = 0x808890;
 constexpr std::uint32_t cellarTile = 0x403050;
+constexpr std::uint32_t keyColour = 0xF0C020;
 
 // Pixels clearly redder than they are green and blue below the HUD (whose inventory badge is red): the
 // avatar's body, even dimmed by the loading screen.
@@ -46,15 +47,23 @@ int reddish(const platform::display::BitmapData& picture) {
 using testsupport::game::ScopedApplication;
 using testsupport::game::startProblems;
 
-class SamplePlayTest : public testsupport::game::HeadlessPlay {};
+class SamplePlayTest : public testsupport::game::HeadlessPlay {
+protected:
+    // The whole play's script up to its first page event.
+    static std::string scriptBeforeThePages() {
+        const std::string script = fileText(QUORVENT_TEST_DATA "/game/whole-play.txt");
+        return script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
+    }
+};
 
 // The part of the whole play that needs no web page: up to the cellar, whose pages come after its pause.
 TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheCellar) {
     {
         ScopedApplication app(QUORVENT_CONTENT);
-        // Also a picture while the cellar loads, the gate's last text having been tapped away at 39850 ms.
+        // Also a picture as the avatar comes up to the key, and one while the cellar loads, the gate's last text
+        // having been tapped away at 42850 ms.
         const auto result =
-            play(app, fileText(QUORVENT_TEST_DATA "/game/whole-play.txt") + "39900ms screenshot loading.png\n", 2700);
+            play(app, scriptBeforeThePages() + "36000ms screenshot at-key.png\n42900ms screenshot loading.png\n", 2900);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");
@@ -77,6 +86,17 @@ TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheC
     EXPECT_GT(end.count, 300);
     EXPECT_GT(end.centreX(), 300);
     EXPECT_LT(end.bottom, start.bottom - 60);
+    // The avatar walked up to the guard before they spoke, and up to the key before taking it.
+    const auto avatarLine = picture("avatar-line.png");
+    const auto atKey = picture("at-key.png");
+    ASSERT_NE(avatarLine, nullptr);
+    ASSERT_NE(atKey, nullptr);
+    EXPECT_NEAR(spotOf(*avatarLine, avatarBody).centreX(), spotOf(*avatarLine, guardBody).centreX(), 100);
+    // The key lies at (360, 400); the guard's badge has its colour too, a few pixels.
+    const auto taking = spotOf(*atKey, avatarBody);
+    EXPECT_GT(spotOf(*atKey, keyColour).count, 100) << "the key was taken before the avatar came up to it";
+    EXPECT_NEAR(taking.centreX(), 360, 60);
+    EXPECT_NEAR(taking.bottom, 400, 40);
     // The cellar's ground in place of the gate's, the avatar at the foot of the stairs there.
     EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);

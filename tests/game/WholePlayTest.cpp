@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -76,6 +78,29 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
     const std::string text = fileText(file);
     std::string error;
     return platform::display::PngCodec::decode(std::vector<std::uint8_t>(text.begin(), text.end()), error);
+}
+
+// The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
+// presses it, its "Continue", and the barrels' count in the game.
+std::string scriptWithTheTour() {
+    const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
+    std::string played = script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
+    int at = 48000;
+    const auto press = [&](std::initializer_list<const char*> elements) {
+        played += std::to_string(at) + "ms page_wait\n";
+        for (const char* element : elements) {
+            at += 1000;
+            played += std::to_string(at) + "ms page_press " + element + "\n";
+        }
+        at += 100;
+    };
+    // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker.
+    for (int page = 0; page < 5; ++page) {
+        press({"continue"});
+    }
+    press({"barrels-3", "continue"});
+    press({"continue"});
+    return played;
 }
 
 // The lines of the log holding `label`, from the label on.
@@ -155,10 +180,12 @@ protected:
 };
 
 TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheStoreHoldsItAll) {
-    testsupport::GameProcess game({"--headless", "--clock", playClock, "--frames", playFrames, "--input",
-                                   QUORVENT_TEST_DATA "/game/whole-play.txt", "--content", content.string(),
-                                   "skerrowin://play?callback=" + server.url("/callback.json")},
-                                  running);
+    const fs::path script = home.home() / "play.txt";
+    std::ofstream(script, std::ios::binary) << scriptWithTheTour();
+    testsupport::GameProcess game(
+        {"--headless", "--clock", playClock, "--frames", playFrames, "--input", script.string(), "--content",
+         content.string(), "skerrowin://play?callback=" + server.url("/callback.json")},
+        running);
     ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
         << game.output() << game.log();
     EXPECT_EQ(game.status(), 0) << game.output() << game.log();
@@ -175,13 +202,27 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
             "trace script : cellar reached", "trace script : tour of 2 points, first: pages/poi.html?name=lamp",
             "trace script : lamp found: true, barrels counted: true, caretaker: all-found"}))
         << log;
-    // The cellar's pages, each shown until it closed itself: the platform's tour, then the game's own.
+    // The cellar's pages, each shown until the player pressed it: the platform's tour, then the game's own,
+    // each pictured as the browser drew it.
     const std::string shown = "WebView base url : ";
     EXPECT_EQ(linesWith(log, shown),
               (std::vector<std::string>{shown + "pages/tour-start.html", shown + "pages/poi.html?name=***",
                                         shown + "pages/poi.html?name=***", shown + "pages/tour-end.html",
                                         shown + "pages/poi.html?name=***", shown + "pages/minigame.html",
                                         shown + "pages/caretaker.html"}));
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(running)) {
+        if (entry.path().filename().string().starts_with("page-")) {
+            pages.push_back(entry.path().filename().string());
+            const auto page = picture(entry.path());
+            ASSERT_NE(page, nullptr) << pages.back();
+            EXPECT_EQ(page->getPixel32(0, 0), 0xFF1F2A3Au) << pages.back() << ": not the pages' background";
+        }
+    }
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"page-1-tour-start.png", "page-2-poi.png", "page-3-poi.png",
+                                               "page-4-tour-end.png", "page-5-poi.png", "page-6-minigame.png",
+                                               "page-7-caretaker.png"}));
     EXPECT_NE(log.find("tracker connected and started callback => \\nsuccess : true\\ndata : {\"started\":true}\n"),
               std::string::npos)
         << log;

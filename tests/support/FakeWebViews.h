@@ -5,6 +5,7 @@
 #include "platform/web/WebViewProvider.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,15 @@ public:
         }
         void proceed(const std::string& url) override { proceeded.push_back(url); }
         void place(const std::optional<platform::geom::Rectangle>& stageArea) override { area = stageArea; }
+        // Answered at once: pressFailure, or the picture.
+        void press(const std::string& elementId, PressDone done) override {
+            pressed.push_back(elementId);
+            done(pressFailure);
+        }
+        void capture(CaptureDone done) override {
+            ++captures;
+            done(picture, picture.empty() ? "no picture" : "");
+        }
 
         // The page's side.
         void complete() { m_client.pageLoaded(); }
@@ -60,6 +70,10 @@ public:
         std::vector<std::string> evaluated;
         std::vector<std::string> proceeded;
         std::optional<platform::geom::Rectangle> area;
+        std::vector<std::string> pressed;
+        std::string pressFailure;
+        int captures = 0;
+        std::vector<std::uint8_t> picture;
 
     private:
         friend class FakeWebViews;

@@ -21,6 +21,8 @@ struct InputEvent {
         pointerLeave, // the pointer left the window
         pointerMenu,  // the secondary button pressed at x, y: the context menu
         screenshot,   // a picture of the stage as last shown, written to file
+        pageWait,     // wait for a web page shown over the game, loaded since the last one pressed
+        pagePress,    // press the element of id `element` in the web page shown over the game
     };
 
     Kind kind;
@@ -32,6 +34,7 @@ struct InputEvent {
     int delta = 0; // wheel
     // screenshot: a relative path, kept inside the runner's picture folder
     std::string file{};
+    std::string element{}; // pagePress
 };
 
 } // namespace platform::app

@@ -149,6 +149,22 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.kind = InputEvent::Kind::pointerLeave;
         return expect(0, "no arguments");
     }
+    if (name == "page_wait") {
+        event.kind = InputEvent::Kind::pageWait;
+        return expect(0, "no arguments");
+    }
+    if (name == "page_press") {
+        if (auto wrong = expect(1, "one element id")) {
+            return wrong;
+        }
+        if (line[2].size() > ScriptedInput::maxElementIdLength) {
+            return ecma::formatText("\"page_press\" takes an element id of at most {} bytes",
+                                    ScriptedInput::maxElementIdLength);
+        }
+        event = InputEvent{InputEvent::Kind::pagePress};
+        event.element = line[2];
+        return std::nullopt;
+    }
     return ecma::formatText("unknown event {}", echoed(name));
 }
 
@@ -216,12 +232,21 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
 std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerMs) {
     std::vector<InputEvent> due;
     for (Entry& entry : m_entries) {
-        if (!entry.taken && (entry.inFrames ? entry.at <= frame : static_cast<double>(entry.at) <= timerMs)) {
+        if (!entry.taken && (entry.inFrames ? entry.at + m_delayFrames <= frame
+                                            : static_cast<double>(entry.at) + m_delayMs <= timerMs)) {
             entry.taken = true;
             due.push_back(entry.event);
+            if (entry.event.kind == InputEvent::Kind::pageWait || entry.event.kind == InputEvent::Kind::pagePress) {
+                break;
+            }
         }
     }
     return due;
+}
+
+void ScriptedInput::delay(std::int64_t frames, double ms) {
+    m_delayFrames += frames;
+    m_delayMs += ms;
 }
 
 std::size_t ScriptedInput::pending() const {

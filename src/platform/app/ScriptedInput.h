@@ -20,13 +20,18 @@ namespace platform::app {
 // the program clock has reached n milliseconds. Events: "key_down <key>", "key_up <key>" (a key is a
 // platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
 // "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
-// coordinates), "wheel <lines>", "pointer_leave" and "screenshot <file>" (a PNG of the stage as last shown, at a
-// relative path without ".." inside the runner's picture folder). Events due in the same gap come in the order
-// of the file.
+// coordinates), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last shown, at a
+// relative path without ".." inside the runner's picture folder), and for web pages shown over the game
+// "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
+// has loaded, then presses that element of it). Events due in the same gap come in the order of the file. The
+// runner plays a page event once its page is there: the events after it wait for it, their times moved on by
+// as long as it waited (delay).
 class ScriptedInput {
 public:
     // Longer words of the file are cut short where a reason quotes them.
     static constexpr std::size_t maxEchoedLength = 40;
+    // Far above any page's own.
+    static constexpr std::size_t maxElementIdLength = 100;
     // Bad lines past this many are only counted, in one last line.
     static constexpr std::size_t maxReportedLines = 50;
     // Far above any recorded session; a larger file is not read.
@@ -39,8 +44,11 @@ public:
     // opened), when it cannot be read.
     static std::optional<ScriptedInput> load(const std::string& path, std::vector<std::string>& errors);
 
-    // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order.
+    // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order, up to
+    // the first page event, which ends the list.
     std::vector<InputEvent> takeDue(std::int64_t frame, double timerMs);
+    // Moves the events not yet taken later by so many frames (those timed in frames) or milliseconds.
+    void delay(std::int64_t frames, double ms);
     // How many events have not been taken yet.
     [[nodiscard]] std::size_t pending() const;
 
@@ -53,6 +61,8 @@ private:
     };
 
     std::vector<Entry> m_entries;
+    std::int64_t m_delayFrames = 0;
+    double m_delayMs = 0;
 };
 
 } // namespace platform::app

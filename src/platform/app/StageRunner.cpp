@@ -41,7 +41,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         if (m_frameShown) {
             m_frameShown(result.frames);
         }
-        const bool scriptEnded = untilScriptEnds && m_script.pending() == 0 && m_waiting.empty();
+        const bool scriptEnded = untilScriptEnds && m_script.pending() == 0 && m_waiting.empty() && !m_held;
         if (m_stopped || (frames && result.frames >= *frames) || scriptEnded) {
             break;
         }
@@ -50,12 +50,15 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         Clock::current().waitUntil(next);
     }
     web::ScreenPlacement::set({});
-    result.undelivered = m_script.pending() + m_waiting.size();
+    result.undelivered = m_script.pending() + m_waiting.size() + (m_held ? 1 : 0);
     if (!screenshot.empty()) {
         m_canvas.writePng(m_stage, screenshot, result.error);
     }
     if (result.error.empty()) {
         result.error = std::exchange(m_pictureError, {});
+    }
+    if (std::string pageError = m_pages.takeError(); result.error.empty()) {
+        result.error = std::move(pageError);
     }
     return result;
 }
@@ -66,12 +69,19 @@ bool StageRunner::feedInput(std::int64_t frame) {
             m_waiting.push_back(std::move(event));
         }
     }
-    for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
-        m_waiting.push_back(std::move(event));
+    if (!m_held) {
+        for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
+            if (event.kind == InputEvent::Kind::pageWait || event.kind == InputEvent::Kind::pagePress) {
+                m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer())};
+            } else {
+                m_waiting.push_back(std::move(event));
+            }
+        }
     }
     if (!applyWaiting()) {
         return false;
     }
+    playHeld(frame);
     m_pointer.refresh();
     if (m_window != nullptr) {
         m_window->setCursor(m_pointer.cursor());
@@ -101,6 +111,16 @@ bool StageRunner::applyWaiting() {
     return true;
 }
 
+void StageRunner::playHeld(std::int64_t frame) {
+    // A folder that is not known fails each page picture, which says so.
+    std::string folderError;
+    if (!m_held || !m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
+        return;
+    }
+    m_script.delay(frame - m_held->frame, static_cast<double>(Clock::current().getTimer()) - m_held->ms);
+    m_held.reset();
+}
+
 void StageRunner::apply(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::keyDown:
@@ -125,6 +145,9 @@ void StageRunner::apply(const InputEvent& event) {
             break;
         case InputEvent::Kind::screenshot:
             writeScreenshot(event.file);
+            break;
+        case InputEvent::Kind::pageWait: // held apart, see playHeld
+        case InputEvent::Kind::pagePress:
             break;
         case InputEvent::Kind::pointerDown:
         case InputEvent::Kind::pointerMove:
@@ -162,11 +185,19 @@ void StageRunner::applyPointer(const InputEvent& event) {
     }
 }
 
-void StageRunner::writeScreenshot(const std::string& file) {
+std::filesystem::path StageRunner::pictureFolder(std::string& error) const {
+    if (!m_pictureFolder.empty()) {
+        return m_pictureFolder;
+    }
     std::error_code failure;
-    const std::filesystem::path folder =
-        m_pictureFolder.empty() ? std::filesystem::current_path(failure) : m_pictureFolder;
-    std::string error = failure ? failure.message() : std::string();
+    auto folder = std::filesystem::current_path(failure);
+    error = failure ? failure.message() : std::string();
+    return folder;
+}
+
+void StageRunner::writeScreenshot(const std::string& file) {
+    std::string error;
+    const std::filesystem::path folder = pictureFolder(error);
     if (error.empty()) {
         if (const auto path = filesystem::ConfinedPath::resolve(folder, file, error)) {
             m_canvas.writePng(m_stage, path->string(), error);

@@ -4,6 +4,7 @@
 #include "platform/app/Fwd.h"
 #include "platform/app/InputEvent.h"
 #include "platform/app/KeyInput.h"
+#include "platform/app/PageInput.h"
 #include "platform/app/PointerInput.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
@@ -26,15 +27,17 @@ namespace platform::app {
 // when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
 // there is one. The game reads keys by polling their state once a frame, so a key that changes twice before
 // one frame (a quick tap) has its second change, and everything after it, handed over before the next frame.
+// The script's page events wait for their web page (PageInput), and the script with them; a headless run
+// pictures each page pressed beside the script's screenshots.
 class StageRunner {
 public:
     struct Result {
         std::int64_t frames = 0;
         bool closed = false; // the window was closed
-        // Scripted events whose time never came, and input not yet handed over.
+        // Scripted events whose time never came or whose page never did, and input not yet handed over.
         std::size_t undelivered = 0;
-        // Why the screenshot, or the first of the script's screenshots that failed, could not be written; empty
-        // when all were or none was asked for.
+        // Why the screenshot, or the first of the script's screenshots (or page pictures) that failed, could not
+        // be written; empty when all were or none was asked for.
         std::string error;
     };
 
@@ -58,8 +61,12 @@ private:
     bool feedInput(std::int64_t frame);
     // Hands the waiting input over up to the second change of a key.
     bool applyWaiting();
+    // Plays the page event the script waits on once its page is there, and lets the script go on.
+    void playHeld(std::int64_t frame);
     void apply(const InputEvent& event);
     void applyPointer(const InputEvent& event);
+    // The working folder when none was set, or the reason it is not known.
+    std::filesystem::path pictureFolder(std::string& error) const;
     void writeScreenshot(const std::string& file);
 
     display::Stage& m_stage;
@@ -70,6 +77,14 @@ private:
     ScriptedInput m_script;
     // Input of the window and the script not handed over yet, oldest first.
     std::deque<InputEvent> m_waiting;
+    // The script's page event waiting for its page, with the frame and time it was taken at.
+    struct Held {
+        InputEvent event;
+        std::int64_t frame;
+        double ms;
+    };
+    std::optional<Held> m_held;
+    PageInput m_pages;
     StageCanvas m_canvas;
     bool m_stopped = false;
     std::filesystem::path m_pictureFolder;

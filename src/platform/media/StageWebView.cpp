@@ -9,7 +9,10 @@
 #include "platform/web/UrlScheme.h"
 #include "platform/web/WebViewProvider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform::media {
 
@@ -17,11 +20,52 @@ using ecma::formatText;
 using events::ErrorEvent;
 using events::LocationChangeEvent;
 
+namespace {
+// Every view, oldest first. Not owned; kept past the end of static destruction, which views held by other
+// statics may outlive.
+std::vector<StageWebView*>& views() {
+    static auto* all = new std::vector<StageWebView*>();
+    return *all;
+}
+
+std::uint64_t& documentsLoaded() {
+    static std::uint64_t count = 0;
+    return count;
+}
+} // namespace
+
 StageWebView::StageWebView(MainLoop& loop)
-    : m_poster(loop), m_backend(web::WebViewProvider::current().create(*this, loop)) {}
+    : m_poster(loop), m_backend(web::WebViewProvider::current().create(*this, loop)) {
+    views().push_back(this);
+}
 
 StageWebView::~StageWebView() {
     dispose();
+    std::erase(views(), this);
+}
+
+StageWebView* StageWebView::shownPage() {
+    const auto& all = views();
+    const auto shown = std::find_if(all.rbegin(), all.rend(), [](const StageWebView* view) {
+        return view->m_backend && view->m_document != 0 && view->stage() != nullptr && !view->m_viewPort.isEmpty();
+    });
+    return shown != all.rend() ? *shown : nullptr;
+}
+
+void StageWebView::press(const std::string& elementId, web::WebViewBackend::PressDone done) {
+    if (m_backend) {
+        m_backend->press(elementId, [this, done = std::move(done)](const std::string& failure) {
+            m_poster.post([done, failure] { done(failure); });
+        });
+    }
+}
+
+void StageWebView::capture(web::WebViewBackend::CaptureDone done) {
+    if (m_backend) {
+        m_backend->capture([this, done = std::move(done)](std::vector<std::uint8_t> png, const std::string& failure) {
+            m_poster.post([done, png = std::move(png), failure]() mutable { done(std::move(png), failure); });
+        });
+    }
 }
 
 bool StageWebView::isSupported() {
@@ -84,6 +128,7 @@ void StageWebView::dispose() {
 
 void StageWebView::pageLoaded() {
     m_poster.post([this] {
+        m_document = ++documentsLoaded();
         events::Event event(events::Event::COMPLETE);
         dispatchEvent(event);
     });

@@ -8,6 +8,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/web/WebViewBackend.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,16 @@ public:
     // The page behind the view, for tests that look at the browser; null once disposed.
     [[nodiscard]] web::WebViewBackend* backend() const { return m_backend.get(); }
 
+    // What scripted input presses: the page a player has in front of him, the newest view on a stage with a
+    // view port whose page has loaded; null when there is none.
+    static StageWebView* shownPage();
+    // Tells the documents the views have loaded apart: a later one has a higher number; 0 before the first.
+    [[nodiscard]] std::uint64_t document() const { return m_document; }
+    // Presses an element of the page as a player's mouse would (WebViewBackend::press), or pictures the page
+    // as the browser drew it; `done` is called in a gap between frames, unless the view is disposed before.
+    void press(const std::string& elementId, web::WebViewBackend::PressDone done);
+    void capture(web::WebViewBackend::CaptureDone done);
+
 private:
     void pageLoaded() override;
     void locationChanged(const std::string& location) override;
@@ -62,6 +73,7 @@ private:
     events::WatchedPtr<display::Stage> m_stage;
     geom::Rectangle m_viewPort;
     std::string m_location;
+    std::uint64_t m_document = 0;
 };
 
 } // namespace platform::media

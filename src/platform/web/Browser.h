@@ -54,7 +54,8 @@ public:
     // The loop's shared headless browser, started when none is running; null when it could not be started
     // (said in a diagnostic line).
     static std::shared_ptr<Browser> headless(MainLoop& loop);
-    // A browser of its own, with a window without browser controls at `window` (screen pixels).
+    // A browser of its own, with a window without browser controls of the size of `window` (screen pixels),
+    // off the screen until it is moved.
     static std::shared_ptr<Browser> withWindow(MainLoop& loop, const geom::Rectangle& window);
 
     ~Browser();

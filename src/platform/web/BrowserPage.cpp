@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
+#include "platform/utils/Base64.h"
 #include "platform/web/ScreenPlacement.h"
 #include "platform/web/UrlScheme.h"
 
@@ -19,14 +20,11 @@ constexpr std::string_view area = "webview";
 constexpr int preparingSteps = 4;
 
 // All the page follows; the rest (console messages above all) is dropped unread.
-constexpr std::string_view pageEvents[] = {"Runtime.executionContextCreated",
-                                           "Runtime.bindingCalled",
-                                           "Inspector.targetCrashed",
-                                           "Page.loadEventFired",
-                                           "Page.frameNavigated",
-                                           "Page.navigatedWithinDocument",
-                                           "Target.targetCreated",
-                                           "Target.detachedFromTarget"};
+constexpr std::string_view pageEvents[] = {
+    "Runtime.executionContextCreated", "Runtime.bindingCalled", "Inspector.targetCrashed",      "Page.loadEventFired",
+    "Page.domContentEventFired",       "Page.frameNavigated",   "Page.navigatedWithinDocument", "Target.targetCreated",
+    "Target.detachedFromTarget",
+};
 
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
 // page starts itself and reports where they lead. Same-document changes (fragments, the history API),
@@ -63,6 +61,26 @@ std::string loadedAddress(std::string_view expected) {
   else addEventListener('load', settled);
 }}))js",
                       ecma::jsStringLiteral(expected));
+}
+
+// True once the document has been drawn: two animation frames after it was asked, or after a while when the
+// page keeps it from hearing of them (an answer that never came would end the browser).
+constexpr std::string_view drawnScript = R"js(new Promise((resolve) => {
+  requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
+  setTimeout(() => resolve(true), 2000);
+}))js";
+
+// The middle of the element of the id, in the page's own pixels, brought into view first; null when no
+// element of the id is drawn.
+std::string middleOf(std::string_view elementId) {
+    return formatText(R"js((() => {{
+  const element = document.getElementById({});
+  if (!element) return null;
+  element.scrollIntoView({{block: 'center', inline: 'center'}});
+  const box = element.getBoundingClientRect();
+  return box.width > 0 && box.height > 0 ? [box.left + box.width / 2, box.top + box.height / 2] : null;
+}})())js",
+                      ecma::jsStringLiteral(elementId));
 }
 
 std::string textOf(const nlohmann::json& object, std::string_view key) {
@@ -134,6 +152,59 @@ void BrowserPage::proceed(const std::string& url) {
 void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
     m_area = stageArea;
     placeWindow();
+    if (m_opening.state == State::open) {
+        sizeHeadlessPage();
+    }
+}
+
+void BrowserPage::press(const std::string& elementId, PressDone done) {
+    if (m_opening.state != State::open) {
+        done("no page is open");
+        return;
+    }
+    m_browser->send(
+        "Runtime.evaluate", {{"expression", middleOf(elementId)}, {"returnByValue", true}}, m_opening.sessionId, this,
+        [this, elementId, done](const DevToolsMessage& answer) {
+            const auto& middle = memberOf(memberOf(answer.result, "result"), "value");
+            if (!middle.is_array() || middle.size() != 2 || !middle[0].is_number() || !middle[1].is_number()) {
+                done(formatText("the page shows no element {}", ecma::inQuotes(elementId)));
+                return;
+            }
+            click(middle[0].get<double>(), middle[1].get<double>(), done);
+        });
+}
+
+// The pointer moves there, and its main button goes down and up.
+void BrowserPage::click(double x, double y, PressDone done) {
+    const auto event = [x, y](std::string_view type, std::string_view button, int buttons) {
+        return nlohmann::json{{"type", type},
+                              {"x", x},
+                              {"y", y},
+                              {"button", button},
+                              {"buttons", buttons},
+                              {"clickCount", button == "none" ? 0 : 1}};
+    };
+    m_browser->send("Input.dispatchMouseEvent", event("mouseMoved", "none", 0), m_opening.sessionId);
+    m_browser->send("Input.dispatchMouseEvent", event("mousePressed", "left", 1), m_opening.sessionId);
+    m_browser->send("Input.dispatchMouseEvent", event("mouseReleased", "left", 0), m_opening.sessionId, this,
+                    [done](const DevToolsMessage& answer) { done(answer.error.value_or("")); });
+}
+
+void BrowserPage::capture(CaptureDone done) {
+    if (m_opening.state != State::open) {
+        done({}, "no page is open");
+        return;
+    }
+    m_browser->send("Page.captureScreenshot", {{"format", "png"}}, m_opening.sessionId, this,
+                    [done](const DevToolsMessage& answer) {
+                        if (answer.error) {
+                            done({}, *answer.error);
+                        } else if (auto png = utils::Base64::decode(textOf(answer.result, "data"))) {
+                            done(std::move(*png), "");
+                        } else {
+                            done({}, "the browser's picture could not be read");
+                        }
+                    });
 }
 
 void BrowserPage::open() {
@@ -201,6 +272,20 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
+    sizeHeadlessPage();
+}
+
+// A headless page is laid out at the size of the view's place, as it would be shown.
+void BrowserPage::sizeHeadlessPage() {
+    if (m_opening.window || !m_area || m_area->isEmpty()) {
+        return;
+    }
+    m_browser->send("Emulation.setDeviceMetricsOverride",
+                    {{"width", whole(m_area->width)},
+                     {"height", whole(m_area->height)},
+                     {"deviceScaleFactor", 1},
+                     {"mobile", false}},
+                    m_opening.sessionId);
 }
 
 // A window's browser loads its own first page, perhaps still when the view's page is asked for: its events
@@ -275,8 +360,20 @@ bool BrowserPage::mayFollow(const std::string& url) const {
     return scheme == "http" || scheme == "https" || (scheme == "file" && urlScheme(m_location) == "file");
 }
 
+// A document lost before it drew (it was replaced) leaves the promise unanswered or failed: the next one asks
+// again.
+void BrowserPage::awaitDrawn() {
+    m_browser->send("Runtime.evaluate", {{"expression", drawnScript}, {"awaitPromise", true}, {"returnByValue", true}},
+                    m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
+                        if (memberOf(memberOf(answer.result, "result"), "value") == true) {
+                            m_opening.drawn = true;
+                            placeWindow();
+                        }
+                    });
+}
+
 void BrowserPage::placeWindow() {
-    if (!m_opening.windowId || m_opening.state != State::open) {
+    if (!m_opening.windowId || m_opening.state != State::open || !m_opening.drawn) {
         return;
     }
     const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
@@ -351,6 +448,10 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     if (event.method == "Page.loadEventFired") {
         if (!m_opening.errorPage) {
             m_client.pageLoaded();
+        }
+    } else if (event.method == "Page.domContentEventFired") {
+        if (m_opening.window && !m_opening.drawn && !m_opening.errorPage) {
+            awaitDrawn();
         }
     } else if (event.method == "Page.frameNavigated") {
         onFrameNavigated(memberOf(event.params, "frame"));

@@ -16,7 +16,8 @@ namespace platform::web {
 
 // A web view's page in the real browser. It opens with the first address: as a page of the loop's shared
 // headless browser, or, when the view is shown over the game in a windowed run, as a browser of its own
-// whose window follows the view's place on the screen. Before its first document it installs a script that
+// whose window follows the view's place on the screen once the view's first document has drawn (before, the
+// window waits off the screen, so that it is never seen blank). Before its first document it installs a script that
 // holds back every navigation the page starts itself (links, forms sent with GET, location changes) and
 // reports it through a binding, so that the view can let it go ahead or not. A page lost with its browser is
 // opened again by the next address.
@@ -34,6 +35,8 @@ public:
     void evaluate(const std::string& code) override;
     void proceed(const std::string& url) override;
     void place(const std::optional<geom::Rectangle>& stageArea) override;
+    void press(const std::string& elementId, PressDone done) override;
+    void capture(CaptureDone done) override;
 
     // The browser the page is in; null before the first address and once the page was lost.
     [[nodiscard]] const std::shared_ptr<Browser>& browser() const { return m_browser; }
@@ -60,6 +63,8 @@ private:
         // The script world of the top document, the one whose reports count.
         std::optional<std::int64_t> topContext;
         std::optional<std::int64_t> windowId;
+        // A document of the view's has drawn: the window may be shown.
+        bool drawn = false;
         std::optional<std::optional<geom::Rectangle>> shownAt;
     };
 
@@ -71,6 +76,9 @@ private:
     void perform(const Step& step);
     void navigate(const std::string& url);
     bool mayFollow(const std::string& url) const;
+    void sizeHeadlessPage();
+    void awaitDrawn();
+    void click(double x, double y, PressDone done);
     void placeWindow();
     void moveWindow(const geom::Rectangle& screen);
     bool takesEvent(std::string_view method) const override;

@@ -158,6 +158,8 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
                                   "--disable-sync"};
     if (!BrowserProcess::sandboxed()) {
         args.emplace_back("--no-sandbox");
+        // Without it a window carries the browser's warning bar about the flag above.
+        args.emplace_back("--test-type");
     }
     if (options.headless) {
         args.emplace_back("--headless");
@@ -165,7 +167,9 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
     }
     const auto whole = [](double value) { return static_cast<long>(std::lround(value)); };
     args.push_back(fmt::format("--app={}", BrowserProcess::windowPage));
-    args.push_back(fmt::format("--window-position={},{}", whole(options.window.x), whole(options.window.y)));
+    // Off the screen until its page has something to show: a new window is blank. It draws there all the same.
+    args.push_back(fmt::format("--window-position={},{}", BrowserProcess::offScreen, BrowserProcess::offScreen));
+    args.emplace_back("--disable-backgrounding-occluded-windows");
     args.push_back(fmt::format("--window-size={},{}", whole(options.window.width), whole(options.window.height)));
     return args;
 }

@@ -22,10 +22,14 @@ namespace platform::web {
 class BrowserProcess {
 public:
     struct Options {
-        // Without a window; otherwise a window without browser controls at `window` (screen pixels).
+        // Without a window; otherwise a window without browser controls of the size of `window` (screen
+        // pixels), which opens off the screen, at (offScreen, offScreen), until it is moved to its place.
         bool headless = true;
         geom::Rectangle window;
     };
+
+    // Far outside any screen; X places windows by 16-bit coordinates.
+    static constexpr int offScreen = -30000;
 
     // Profile folders are named with it, the owner's process id and start, and a unique ending. Short: the
     // browser's sockets live below it, and their paths may not be longer than 107 bytes.

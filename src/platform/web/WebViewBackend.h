@@ -3,8 +3,10 @@
 #include "platform/geom/Rectangle.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::web {
 
@@ -30,6 +32,11 @@ protected:
 // The page behind one web view: a real browser's page, or a fake one in tests.
 class WebViewBackend {
 public:
+    // The empty text, or why the press was not made.
+    using PressDone = std::function<void(const std::string& failure)>;
+    // A PNG picture, or none and why.
+    using CaptureDone = std::function<void(std::vector<std::uint8_t> png, const std::string& failure)>;
+
     virtual ~WebViewBackend() = default;
 
     // Opens an http, https, file or about:blank address.
@@ -40,6 +47,10 @@ public:
     virtual void proceed(const std::string& url) = 0;
     // Where the view lies on the stage; none when it is not shown.
     virtual void place(const std::optional<geom::Rectangle>& stageArea) = 0;
+    // Presses the element of id `elementId` as a player's mouse would, in its middle.
+    virtual void press(const std::string& elementId, PressDone done) = 0;
+    // The page as the browser drew it.
+    virtual void capture(CaptureDone done) = 0;
 };
 
 } // namespace platform::web

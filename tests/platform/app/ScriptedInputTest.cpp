@@ -44,6 +44,10 @@ std::string describe(const InputEvent& event) {
             return "menu " + std::to_string(event.x) + "," + std::to_string(event.y);
         case Kind::screenshot:
             return "screenshot " + event.file;
+        case Kind::pageWait:
+            return "page wait";
+        case Kind::pagePress:
+            return "page press " + event.element;
     }
     return "?";
 }
@@ -104,6 +108,30 @@ TEST(ScriptedInputTest, PointerLinesClickMoveAndTurnTheWheel) {
     EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000", "screenshot shots/after.png"}));
 }
 
+// A page event ends what is taken at once; what comes after it waits for the runner, which moves it on by as
+// long as the page kept it waiting.
+TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
+    const std::string text =
+        "1f activate\n"
+        "1f page_wait\n"
+        "1f deactivate\n"
+        "40ms page_press continue\n"
+        "3f key_down D\n"
+        "60ms key_up D\n";
+    std::vector<std::string> errors;
+    ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(take(input, 1, 16), (Names{"activate", "page wait"}));
+    // The page came at frame 6, 100 ms: what was due by then is due 5 frames and 84 ms later.
+    input.delay(5, 84);
+    EXPECT_EQ(take(input, 6, 100), (Names{"deactivate"}));
+    EXPECT_EQ(take(input, 7, 123), Names{});
+    EXPECT_EQ(take(input, 7, 124), (Names{"page press continue"}));
+    input.delay(0, 10);
+    EXPECT_EQ(take(input, 7, 143), Names{});
+    EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
+}
+
 TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
     const struct {
         const char* line;
@@ -136,6 +164,12 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f screenshot /tmp/a.png", "\"screenshot\" refuses \"/tmp/a.png\": absolute path"},
         {"2f screenshot ../a.png", "\"screenshot\" refuses \"../a.png\": parent folder in path"},
         {"2f screenshot file:a.png", "\"screenshot\" refuses \"file:a.png\": scheme or drive in path"},
+        {"2f page_wait 3", "\"page_wait\" takes no arguments"},
+        {"2f page_press", "\"page_press\" takes one element id"},
+        {"2f page_press ok continue", "\"page_press\" takes one element id"},
+        {"2f page_press "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         "\"page_press\" takes an element id of at most 100 bytes"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;

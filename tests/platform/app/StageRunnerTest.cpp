@@ -12,6 +12,9 @@
 #include "platform/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/media/StageWebView.h"
+#include "support/FakeWebViews.h"
+#include "support/RecordingDiagnostics.h"
 #include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
@@ -253,4 +256,42 @@ TEST_F(StageRunnerTest, WithoutAFrameLimitAHeadlessRunEndsWhenItsScriptIsUsedUp)
     EXPECT_EQ(result.frames, 6);
     EXPECT_EQ(result.undelivered, 0u);
     EXPECT_EQ(journal.back(), "keyDown 67 before frame 5");
+}
+
+// The script waits for the page shown over the game, and with it everything after it; the page is pictured
+// before its first press in a headless run.
+TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenPressed) {
+    testsupport::FakeWebViews webViews;
+    testsupport::RecordingDiagnostics diagnostics;
+    runner.setPictureFolder(home.home());
+    script(
+        "1f page_wait\n"
+        "2f key_down C\n"
+        "3f page_press continue\n"
+        "3f page_press other\n"
+        "4f page_wait\n");
+    platform::media::StageWebView view(loop);
+    view.setStage(stage.get());
+    view.setViewPort(platform::geom::Rectangle(0, 0, 320, 200));
+    view.loadURL("https://pages.test/cellar/a page.html?stage=1#top");
+    auto& page = webViews.page();
+    page.arrive("https://pages.test/cellar/a page.html?stage=1#top");
+    page.picture = {0x89, 'P', 'N', 'G'};
+    page.pressFailure = "no element";
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 4) {
+                                    page.complete();
+                                }
+                            }));
+    const auto result = runner.run(12);
+    // Loaded in frame 4, the page is there from the gap after it: four frames after the wait began.
+    EXPECT_EQ(journal, (Journal{"keyDown 67 before frame 6"}));
+    EXPECT_EQ(page.pressed, (std::vector<std::string>{"continue", "other"}));
+    EXPECT_EQ(page.captures, 1);
+    std::ifstream picture(home.home() / "page-1-a-page.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(picture), {}), "\x89PNG");
+    EXPECT_EQ(diagnostics.count("warning", "scripted input: no press in the page shown: no element"), 2u);
+    // No page loaded since the last one pressed.
+    EXPECT_EQ(result.undelivered, 1u);
+    EXPECT_EQ(result.error, "");
 }

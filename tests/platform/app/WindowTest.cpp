@@ -114,7 +114,9 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
                                 std::to_string(static_cast<int>(event.y)));
                 break;
             case Kind::screenshot: // scripted only
-                names.push_back("screenshot " + event.file);
+            case Kind::pageWait:
+            case Kind::pagePress:
+                names.push_back("scripted");
                 break;
         }
     }

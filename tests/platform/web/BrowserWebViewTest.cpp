@@ -1,4 +1,6 @@
 // Web views in the real browser, against pages of our own served on the loopback interface.
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/UriComponent.h"
 #include "platform/events/ErrorEvent.h"
@@ -23,6 +25,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -321,6 +324,44 @@ TEST_F(BrowserWebViewTest, APageThatCannotBeLoadedIsAnError) {
     EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
 }
 
+// Pressed through the browser, as a player's mouse presses: the page's event is a trusted one, in the middle
+// of the element, which was brought into view first.
+TEST_F(BrowserWebViewTest, AnElementIsPressedAsAPlayerWouldAndThePagePicturedAsDrawn) {
+    server.route("/press.html",
+                 page("<style>body { margin: 0; height: 3000px; background: #123456; }</style>"
+                      "<div id='go' style='position: absolute; left: 100px; top: 2000px; width: 80px; "
+                      "height: 40px'>Go</div><script>document.getElementById('go').addEventListener('click', "
+                      "(event) => Echo(event.isTrusted + ' ' + event.offsetX + ',' + event.offsetY));</script>"));
+    testsupport::ScopedStage stage(800, 600);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&*stage);
+    probe.view->setViewPort(geom::Rectangle(0, 0, 640, 480));
+    open(probe, server.url("/press.html"));
+    std::vector<std::string> failures;
+    probe.view->press("go", [&](const std::string& failure) { failures.push_back(failure); });
+    probe.view->press("gone", [&](const std::string& failure) { failures.push_back(failure); });
+    ASSERT_TRUE(waitFor([&] { return failures.size() == 2 && !probe.answers.empty(); }));
+    std::sort(failures.begin(), failures.end());
+    EXPECT_EQ(failures, (std::vector<std::string>{"", "the page shows no element \"gone\""}));
+    EXPECT_EQ(dataOf(probe.answers.front()), "true 40,20");
+
+    std::vector<std::uint8_t> png;
+    std::string failure = "(none)";
+    probe.view->capture([&](std::vector<std::uint8_t> picture, const std::string& why) {
+        png = std::move(picture);
+        failure = why;
+    });
+    ASSERT_TRUE(waitFor([&] { return failure != "(none)"; }));
+    EXPECT_EQ(failure, "");
+    std::string error;
+    const auto picture = display::PngCodec::decode(png, error);
+    ASSERT_NE(picture, nullptr) << error;
+    // Laid out at the size of the view port.
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_EQ(picture->height(), 480);
+    EXPECT_EQ(picture->getPixel32(5, 5), 0xFF123456u);
+}
+
 TEST_F(BrowserWebViewTest, FilePagesLoad) {
     testsupport::TempHome folder;
     const auto file = folder.home() / "page.html";
@@ -594,6 +635,10 @@ TEST(BrowserSandboxTest, AnOrdinaryUsersBrowserRunsInItsSandbox) {
         if ((arguments.find("--no-sandbox") == std::string::npos) != namespaces) {
             std::_Exit(5);
         }
+        // Without its sandbox the browser would show a warning bar about it over every page.
+        if ((arguments.find("--test-type") == std::string::npos) != namespaces) {
+            std::_Exit(7);
+        }
         bool answered = false;
         browser->send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
                       [&](const DevToolsMessage& answer) { answered = !answer.error; });
@@ -642,7 +687,8 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
         return std::optional<geom::Rectangle>(geom::Rectangle(area.x + 50, area.y + 40, area.width, area.height));
     });
     testsupport::ScopedStage stage(800, 600);
-    server.route("/page.html", page(""));
+    // Where the window was while its page was being read: off the screen, not blank on it.
+    server.route("/page.html", page("<script>const early = screenX + ',' + screenY;</script>"));
     ViewProbe probe(*s_loop);
     probe.view->setStage(&*stage);
     probe.view->setViewPort(geom::Rectangle(10, 20, 400, 300));
@@ -656,6 +702,7 @@ TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
         "innerWidth) / 2) + ' ' + innerWidth + 'x' + innerHeight";
     std::string placed;
     EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "60,60 400x300"; })) << placed;
+    EXPECT_EQ(echo(probe, "early"), fmt::format("{},{}", BrowserProcess::offScreen, BrowserProcess::offScreen));
     // It follows the view port.
     probe.view->setViewPort(geom::Rectangle(100, 50, 300, 200));
     EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "150,90 300x200"; })) << placed;

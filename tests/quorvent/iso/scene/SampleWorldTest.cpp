@@ -39,6 +39,11 @@ constexpr std::uint32_t cellarTile = 0x403050;
 constexpr std::uint32_t avatarLegs = 0x902020;
 constexpr std::uint32_t skin = 0xF0D0B0;
 constexpr std::uint32_t crateFace = 0xC8924A;
+constexpr std::uint32_t gateIron = 0x3A3A44;
+constexpr std::uint32_t stairsStone = 0x9A9080;
+constexpr std::uint32_t lampGlass = 0xF8D070;
+// The lid's rim of a barrel: about 200 pixels each.
+constexpr std::uint32_t barrelRim = 0xA2806A;
 
 using testsupport::ColourSpot;
 using testsupport::spotOf;
@@ -54,13 +59,13 @@ protected:
 
 TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
-    for (const char* name : {"ground", "wall", "guard", "key", "start_pos"}) {
+    for (const char* name : {"ground", "gate", "guard", "key", "start_pos"}) {
         EXPECT_NE(world.engine.getEntity(name), nullptr) << name;
     }
     EXPECT_TRUE(world.engine.getEntity("guard")->get<standard::interaction::components::Interactive>()->enable);
     const auto graph = world.scenes.currentScene()->graphs->getGraph("graph");
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph->getWaypoints().size(), 6u);
+    EXPECT_EQ(graph->getWaypoints().size(), 7u);
     EXPECT_EQ(world.avatar->get<motion::components::Path>()->graph.lock(), graph);
     EXPECT_TRUE(avatarAt().equals(Point(150, 450)));
 
@@ -78,6 +83,10 @@ TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     EXPECT_NEAR(guard.centreX(), 650, 4);
     EXPECT_GT(spotOf(*picture, keyGold).count, 50);
     EXPECT_GT(spotOf(*picture, wall).count, 5000);
+    // The iron gate in the wall, the stairs behind it.
+    const ColourSpot gate = spotOf(*picture, gateIron);
+    EXPECT_GT(gate.count, 300);
+    EXPECT_NEAR(gate.centreX(), 536, 10);
     EXPECT_GT(spotOf(*picture, gateTile).count, 100000);
     EXPECT_EQ(log.problems(), "");
 }
@@ -149,6 +158,12 @@ TEST_F(SampleWorldTest, TheCellarReplacesTheGate) {
     EXPECT_GT(spotOf(*picture, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*picture, gateTile).count, 0);
     EXPECT_NEAR(spotOf(*picture, avatarBody).centreX(), 200, 4);
+    // What the cellar's pages speak of: the stairs the avatar came down, the lamp, lit, and three barrels.
+    EXPECT_GT(spotOf(*picture, stairsStone).count, 1500);
+    EXPECT_GT(spotOf(*picture, lampGlass).count, 80);
+    const int rims = spotOf(*picture, barrelRim).count;
+    EXPECT_GT(rims, 500);
+    EXPECT_LT(rims, 700);
     EXPECT_EQ(log.problems(), "");
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform::utils {
+
+// Base64 text (RFC 4648, the standard alphabet) to bytes.
+class Base64 {
+public:
+    Base64() = delete;
+
+    // The bytes; none for text that is not Base64: a character outside the alphabet, a length that is not a
+    // multiple of four, or padding anywhere but in the last one or two places.
+    static std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+};
+
+} // namespace platform::utils
