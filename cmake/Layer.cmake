@@ -24,7 +24,5 @@ function(quorvent_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} quorvent_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUORVENT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  # One CTest entry per executable: starting a sanitized process per test case costs seconds.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  quorvent_test_entries(${name})
 endfunction()

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # Lets checkouts in different folders share compiler cache entries (debug info keeps the first one's paths).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=build
-flags=(-DQUORVENT_WERROR=ON)
+flags=(-G Ninja -DQUORVENT_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   shift
   dir=build-asan
@@ -16,5 +16,10 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake -S . -B "$dir" -G Ninja "${flags[@]}"
+# Configured once with these settings; the build itself runs CMake again when a CMakeLists.txt changes.
+settings="$dir/configured-with"
+if [[ ! -f "$dir/build.ninja" || "$(cat "$settings" 2>/dev/null)" != "${flags[*]}" ]]; then
+  cmake -S . -B "$dir" "${flags[@]}"
+  echo "${flags[*]}" >"$settings"
+fi
 cmake --build "$dir" "${targets[@]}"

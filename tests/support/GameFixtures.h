@@ -16,7 +16,9 @@
 #include "quorvent/tools/factory/ClassRegistry.h"
 #include "support/ScopedStage.h"
 #include "support/ScopedVirtualClock.h"
+#include "support/TempHome.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,7 +69,8 @@ public:
 // The game as the program starts it, on a virtual clock: the globals above, a stage of the given size and
 // the application made by Main::main (the engine assembled, "init" entered, the start-up's loads asked
 // for); the application leaves the stage and goes before everything else. Frames are run by the test
-// (MainLoop::instance(), or a StageRunner on `stage`).
+// (MainLoop::instance(), or a StageRunner on `stage`). Unless the test has a home of its own, the game gets
+// one, so that its device cache is neither the user's nor shared with tests running beside it.
 class ScopedApplication {
 public:
     explicit ScopedApplication(std::filesystem::path applicationFolder = {}, int width = 800, int height = 600)
@@ -83,6 +86,7 @@ public:
     Application& operator*() const { return *application; }
     Application* operator->() const { return application.get(); }
 
+    std::unique_ptr<TempHome> home = std::getenv("QUORVENT_HOME") ? nullptr : std::make_unique<TempHome>();
     ScopedGameGlobals globals;
     ScopedVirtualClock clock;
     ScopedStage stage;

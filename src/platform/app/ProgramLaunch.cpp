@@ -34,7 +34,17 @@ std::optional<int> ProgramLaunch::begin(const RunOptions& options, std::string& 
         return 0;
     }
     if (!m_listener && !options.headless) {
-        Diagnostics::write("warning", ecma::formatText("later launches cannot reach this game: {}", error), "invoke");
+        // Without a desktop session there is no runtime folder to share: nothing is wrong, each launch is a game.
+        if (error == RelaunchListener::notSet) {
+            Diagnostics::write("info",
+                               ecma::formatText("later launches start games of their own: {} (a desktop session "
+                                                "sets it to the user's runtime folder)",
+                                                error),
+                               "invoke");
+        } else {
+            Diagnostics::write("warning", ecma::formatText("later launches cannot reach this game: {}", error),
+                               "invoke");
+        }
     }
     m_application.invoke(options.address.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{options.address});

@@ -45,7 +45,7 @@ sockaddr_un addressOf(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> RelaunchListener::folder(std::string& error) {
     const char* value = std::getenv("XDG_RUNTIME_DIR");
     if (value == nullptr || *value == '\0') {
-        error = "XDG_RUNTIME_DIR is not set";
+        error = notSet;
         return std::nullopt;
     }
     const std::filesystem::path folder(value);

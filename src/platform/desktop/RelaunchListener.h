@@ -33,6 +33,8 @@ public:
     // A connection that has not sent its whole message by then is dropped.
     static constexpr std::chrono::milliseconds readLimit{2000};
 
+    // The reason `folder` gives when the variable is not set, as outside a desktop session.
+    static constexpr std::string_view notSet = "XDG_RUNTIME_DIR is not set";
     // $XDG_RUNTIME_DIR when it is a folder of this user's that nobody else may enter; none, with the reason,
     // otherwise.
     static std::optional<std::filesystem::path> folder(std::string& error);

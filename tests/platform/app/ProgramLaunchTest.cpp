@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,15 +87,41 @@ TEST_F(ProgramLaunchTest, AHeadlessRunKeepsToItself) {
     EXPECT_EQ(launches, (std::vector<std::string>{"standard", "standard play?scenar=x"}));
 }
 
+// Outside a desktop session each launch is a game of its own, which is no fault; a runtime folder that others may
+// enter is one.
 TEST_F(ProgramLaunchTest, WithoutARuntimeFolderTheGameRunsAlone) {
-    environment.unset("XDG_RUNTIME_DIR");
-    testsupport::RecordingDiagnostics diagnostics;
-    std::string message;
-    EXPECT_FALSE(launch.begin(options({"skerrowin://play"}), message).has_value());
-    ASSERT_EQ(diagnostics.lines.size(), 1u);
-    EXPECT_EQ(diagnostics.lines[0].text, "later launches cannot reach this game: XDG_RUNTIME_DIR is not set");
-    testsupport::runFrames(loop, 2);
-    EXPECT_EQ(launches, std::vector<std::string>{"openUrl skerrowin://play"});
+    const auto shared = home.home() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all);
+    const struct {
+        std::optional<std::string> folder;
+        std::string level;
+        std::string text;
+    } cases[] = {
+        {std::nullopt, "info",
+         "later launches start games of their own: XDG_RUNTIME_DIR is not set (a desktop session sets it to the "
+         "user's runtime folder)"},
+        {shared.string(), "warning",
+         "later launches cannot reach this game: XDG_RUNTIME_DIR \"" + shared.string() + "\" is not this user's alone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        if (c.folder) {
+            environment.set("XDG_RUNTIME_DIR", *c.folder);
+        } else {
+            environment.unset("XDG_RUNTIME_DIR");
+        }
+        launches.clear();
+        testsupport::RecordingDiagnostics diagnostics;
+        ProgramLaunch alone(application, "game", loop);
+        std::string message;
+        EXPECT_FALSE(alone.begin(options({"skerrowin://play"}), message).has_value());
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_EQ(diagnostics.lines[0].level, c.level);
+        EXPECT_EQ(diagnostics.lines[0].text, c.text);
+        testsupport::runFrames(loop, 2);
+        EXPECT_EQ(launches, std::vector<std::string>{"openUrl skerrowin://play"});
+    }
 }
 
 } // namespace

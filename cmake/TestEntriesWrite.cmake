@@ -1,0 +1,68 @@
+# Run by ctest (through the include file TestEntries.cmake makes): lists the tests of `program` and writes
+# `entries`, the CTest entries of `target`: each whole play (a test of a suite named ...PlayTest) an entry of
+# its own, the other tests shared out over at most `shards` entries (GoogleTest's sharding: test i of the
+# list runs in entry i modulo the count, so the slow tests of a suite land in different entries).
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
+
+execute_process(COMMAND "${program}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE result
+  ERROR_VARIABLE errors TIMEOUT 120)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${program} --gtest_list_tests failed (${result}):\n${errors}")
+endif()
+
+# A whole play takes about a minute, a share of the other tests less; the sanitized build takes about three
+# times as long.
+if(sanitized)
+  set(play_timeout 1800)
+  set(timeout 900)
+else()
+  set(play_timeout 600)
+  set(timeout 300)
+endif()
+set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+set(script "")
+# Adds the entry `name`, whose program runs with `arguments`, with further properties (CTest's syntax).
+function(add_entry name arguments properties)
+  string(APPEND script "add_test([==[${target}:${name}]==] [==[${program}]==] ${arguments} --gtest_brief=1)\n"
+    "set_tests_properties([==[${target}:${name}]==] PROPERTIES ${properties})\n")
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+set(others 0)
+foreach(line IN LISTS lines)
+  # "Suite." (a typed suite adds "  # TypeParam = ..."), then its tests indented ("  Test", a parameterised
+  # one adds "  # GetParam() = ...").
+  string(REGEX REPLACE " +#.*" "" line "${line}")
+  if(line MATCHES "^([^ ].*)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  (.+)$")
+    set(test "${suite}.${CMAKE_MATCH_1}")
+    if(suite MATCHES "PlayTest$")
+      # A play runs the game beside a browser and a store, two cores' work; a play that skips shows as
+      # skipped.
+      add_entry("${test}" "[==[--gtest_filter=${test}]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${play_timeout} \
+LABELS play PROCESSORS 2 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+    else()
+      math(EXPR others "${others} + 1")
+    endif()
+  endif()
+endforeach()
+
+# A share of a dozen tests or more: a process of its own costs more than most tests.
+math(EXPR most "(${others} + 11) / 12")
+if(most LESS shards)
+  set(shards ${most})
+endif()
+set(index 0)
+while(index LESS shards)
+  math(EXPR index "${index} + 1")
+  math(EXPR shard "${index} - 1")
+  add_entry("${index}-of-${shards}" "[==[--gtest_filter=-*PlayTest.*]==]" "ENVIRONMENT \"${environment};\
+GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}\" TIMEOUT ${timeout}")
+endwhile()
+file(WRITE "${entries}" "${script}")
+cmake_policy(POP)
