@@ -55,6 +55,10 @@ public:
         }
         void capture(CaptureDone done) override {
             ++captures;
+            if (holdCapture) {
+                heldCapture = std::move(done);
+                return;
+            }
             done(picture, picture.empty() ? "no picture" : "");
         }
 
@@ -73,6 +77,9 @@ public:
         std::vector<std::string> pressed;
         std::string pressFailure;
         int captures = 0;
+        // A picture that arrives only when the test hands heldCapture its answer, as a busy browser's does.
+        bool holdCapture = false;
+        CaptureDone heldCapture;
         std::vector<std::uint8_t> picture;
 
     private:

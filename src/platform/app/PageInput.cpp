@@ -52,6 +52,10 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
     if (event.kind != InputEvent::Kind::pagePress) {
         return true;
     }
+    // A later press waits for the first one, which waits for its picture: presses keep their order.
+    if (m_pictures->capturing) {
+        return false;
+    }
     const bool first = page->document() != m_pressed;
     m_pressed = page->document();
     if (!pictures || !first) {
@@ -61,6 +65,7 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
     const std::string name = pageName(page->location());
     const std::string file = formatText("page-{}{}{}.png", ++m_pictures->count, name.empty() ? "" : "-", name);
     // The press waits for the picture, so that the picture shows the page as the player found it.
+    m_pictures->capturing = true;
     page->capture(
         [watched = events::WatchedPtr(page), element = event.element, file, folder,
          kept = std::weak_ptr<Pictures>(m_pictures)](std::vector<std::uint8_t> png, const std::string& failure) {
@@ -72,8 +77,11 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
                     error = out.good() ? "" : path->string() + ": cannot be written";
                 }
             }
-            if (const auto state = kept.lock(); state && !error.empty() && state->error.empty()) {
-                state->error = file + ": " + error;
+            if (const auto state = kept.lock()) {
+                state->capturing = false;
+                if (!error.empty() && state->error.empty()) {
+                    state->error = file + ": " + error;
+                }
             }
             if (auto* shown = watched.get()) {
                 press(*shown, element);

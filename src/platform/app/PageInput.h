@@ -17,7 +17,7 @@ namespace platform::app {
 // ".../pages/poi.html?stage=1"). A press that could not be made is a warning.
 class PageInput {
 public:
-    // Whether the event was played; false while its page is not there yet.
+    // Whether the event was played; false while its page is not there yet, or a press waits for its picture.
     bool play(const InputEvent& event, bool pictures, const std::filesystem::path& folder);
     // Why the first page picture that failed could not be written, then empty again.
     std::string takeError();
@@ -26,6 +26,8 @@ private:
     struct Pictures {
         int count = 0;
         std::string error;
+        // A picture is on its way, and the press that follows it.
+        bool capturing = false;
     };
 
     // The document of the page pressed last.

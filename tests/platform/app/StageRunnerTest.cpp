@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::app::ScriptedInput;
@@ -294,4 +295,31 @@ TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenPressed) {
     // No page loaded since the last one pressed.
     EXPECT_EQ(result.undelivered, 1u);
     EXPECT_EQ(result.error, "");
+}
+
+// A busy browser pictures the page slowly: the presses after the first wait for it, or a button enabled by the
+// first press would be pressed before it.
+TEST_F(StageRunnerTest, PressesAfterASlowPictureKeepTheirOrder) {
+    testsupport::FakeWebViews webViews;
+    runner.setPictureFolder(home.home());
+    script(
+        "1f page_press barrels-3\n"
+        "2f page_press continue\n");
+    platform::media::StageWebView view(loop);
+    view.setStage(stage.get());
+    view.setViewPort(platform::geom::Rectangle(0, 0, 320, 200));
+    view.loadURL("https://pages.test/minigame.html");
+    auto& page = webViews.page();
+    page.arrive("https://pages.test/minigame.html");
+    page.picture = {0x89, 'P', 'N', 'G'};
+    page.holdCapture = true;
+    page.complete();
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 6 && page.heldCapture) {
+                                    std::exchange(page.heldCapture, {})(page.picture, "");
+                                }
+                            }));
+    const auto result = runner.run(10);
+    EXPECT_EQ(page.pressed, (std::vector<std::string>{"barrels-3", "continue"}));
+    EXPECT_EQ(result.undelivered, 0u);
 }
