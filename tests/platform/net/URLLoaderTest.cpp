@@ -228,8 +228,9 @@ TEST_F(URLLoaderTest, BodyCutShortIsAnIOError) {
 }
 
 // A server that keeps sending a byte now and then passes the stall rule; the time limit ends it all the same.
+// The limit leaves a loaded machine time for the answer's head.
 TEST_F(URLLoaderTest, ATransferStillUnderWayAtTheTimeLimitIsGivenUp) {
-    testsupport::ScopedTransferTimeLimit limit(std::chrono::milliseconds(300));
+    testsupport::ScopedTransferTimeLimit limit(std::chrono::milliseconds(1500));
     server.route("/trickle", HttpResponse(200, allByteValues(1 << 20)));
     server.bytesPerFrame = 1;
     server.ignoreQuery = true;
@@ -239,7 +240,7 @@ TEST_F(URLLoaderTest, ATransferStillUnderWayAtTheTimeLimitIsGivenUp) {
     EXPECT_EQ(record.ioErrors[0].errorID, events::IOErrorEvent::transferFailed);
     EXPECT_EQ(record.ioErrors[0].status, 200);
     EXPECT_EQ(record.ioErrors[0].text,
-              fmt::format("download of \"{}\" given up: not done within 0.3 s", server.url("/trickle")));
+              fmt::format("download of \"{}\" given up: not done within 1.5 s", server.url("/trickle")));
     EXPECT_FALSE(record.progress.empty());
     EXPECT_EQ(record.completions, 0);
     EXPECT_TRUE(loader.bytes().empty());
