@@ -22,7 +22,8 @@ bool DevToolsPipe::serve(const Handlers& handlers) {
     if (!open()) {
         return false;
     }
-    if (!flush() || !receive(handlers, std::chrono::steady_clock::now() + maxTimePerServe)) {
+    Budget budget{std::chrono::steady_clock::now() + maxTimePerServe};
+    if (!flush() || !receive(handlers, budget)) {
         close();
     }
     return open();
@@ -56,9 +57,9 @@ bool DevToolsPipe::flush() {
     return true;
 }
 
-bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
+bool DevToolsPipe::receive(const Handlers& handlers, Budget& budget) {
     m_caughtUp = false;
-    if (!deliver(handlers, deadline)) {
+    if (!deliver(handlers, budget)) {
         return true;
     }
     char buffer[65536];
@@ -83,20 +84,20 @@ bool DevToolsPipe::receive(const Handlers& handlers, Deadline deadline) {
             bytes = m_skipping ? std::string_view() : bytes.substr(end + 1);
         }
         m_input.append(bytes);
-        if (!deliver(handlers, deadline)) {
+        if (!deliver(handlers, budget)) {
             return true;
         }
     }
     return true;
 }
 
-bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
+bool DevToolsPipe::deliver(const Handlers& handlers, Budget& budget) {
     std::size_t start = 0;
     bool inTime = true;
     bool partOnly = false;
     // A handler may close the pipe, which empties the input.
     while (open() && start < m_input.size()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (budget.handed && std::chrono::steady_clock::now() >= budget.deadline) {
             inTime = false;
             break;
         }
@@ -114,6 +115,7 @@ bool DevToolsPipe::deliver(const Handlers& handlers, Deadline deadline) {
         } else {
             handlers.text(std::string_view(m_input).substr(start, length));
         }
+        budget.handed = true;
         start = end + 1;
     }
     if (!open()) {

@@ -43,12 +43,17 @@ public:
     void close();
 
 private:
-    using Deadline = std::chrono::steady_clock::time_point;
+    // One serve's time: past its deadline no further text is handed over, but the first one always is, so that
+    // a loaded machine still gets on.
+    struct Budget {
+        std::chrono::steady_clock::time_point deadline;
+        bool handed = false;
+    };
 
     bool flush();
-    bool receive(const Handlers& handlers, Deadline deadline);
+    bool receive(const Handlers& handlers, Budget& budget);
     // Hands over the complete texts read, until the deadline; false when it was reached first.
-    bool deliver(const Handlers& handlers, Deadline deadline);
+    bool deliver(const Handlers& handlers, Budget& budget);
 
     FileDescriptor m_socket;
     std::string m_output;
