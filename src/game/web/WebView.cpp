@@ -10,6 +10,7 @@
 #include "platform/ecma/NumberToString.h"
 #include "platform/ecma/StringCase.h"
 #include "platform/ecma/UriComponent.h"
+#include "platform/ecma/Utf8.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -48,9 +49,26 @@ WebView::WebView(std::shared_ptr<impl::IWebViewImpl> impl, CloseFunction onEnded
                           });
 }
 
+namespace {
+// A scenario's or a text table's value may be of any length; the page gets its start.
+void cutLongValues(WebView::Parameters& parameters) {
+    for (auto& [name, value] : parameters) {
+        const auto kept = platform::ecma::firstCharacters(value, WebView::maxParameterCharacters);
+        if (kept.size() < value.size()) {
+            Monitoring::log(Criticality::warning,
+                            formatText("The page parameter {} of {} bytes is cut to its first {} characters.",
+                                       inQuotes(name), value.size(), WebView::maxParameterCharacters),
+                            "webview");
+            value = std::string(kept) + "…";
+        }
+    }
+}
+} // namespace
+
 void WebView::showURL(const std::string& url, Parameters parameters, bool addOrigin, bool noRandom) {
     Monitoring::log(Criticality::verbose, formatText("WebView base url : {}", platform::net::maskedAddress(url)),
                     "webview");
+    cutLongValues(parameters);
     if (addOrigin) {
         parameters["openedFrom"] = m_openedFrom;
         parameters["device"] = m_device;

@@ -26,6 +26,8 @@ public:
     using Parameters = std::map<std::string, std::string>;
 
     static constexpr int randomLimit = 9999999;
+    // A parameter's value longer than this is cut (with an ellipsis and a warning): as much as a shown text.
+    static constexpr std::size_t maxParameterCharacters = 4096;
 
     // Null on a platform without web views; `failure` then says why.
     static std::shared_ptr<WebView> create(CloseFunction onEnded, FailFunction onFailed, std::string& failure,

@@ -129,6 +129,17 @@ TEST_F(WebViewTest, WithoutOriginAndRandomOnlyTheSeparatorIsAdded) {
     EXPECT_EQ(fixture.shown(), "https://pages.test/p.html?");
 }
 
+// A text of megabytes given to a page would cost the browser as much; its value is never logged.
+TEST_F(WebViewTest, AnOverlongParameterIsCutOnACharacterWithAWarning) {
+    const std::string value = "é" + std::string(WebView::maxParameterCharacters, 'x');
+    view->showURL("https://pages.test/p.html", {{"param", value}, {"short", "é"}}, false, true);
+    const std::string kept = "%C3%A9" + std::string(WebView::maxParameterCharacters - 1, 'x') + "%E2%80%A6";
+    EXPECT_EQ(fixture.shown(), "https://pages.test/p.html?param=" + kept + "&short=%C3%A9");
+    EXPECT_EQ(
+        fixture.log.count("warning", "The page parameter \"param\" of 4098 bytes is cut to its first 4096 characters."),
+        1u);
+}
+
 TEST_F(WebViewTest, CloseAndKeywordNavigationsAreHeldBackAndOthersGoAhead) {
     std::vector<std::optional<std::string>> gps;
     view->addKeywordCallback("getGPSData", [&](const std::optional<std::string>& data) { gps.push_back(data); });
