@@ -25,6 +25,9 @@ struct InputEvent {
         pagePress,    // press the element of id `element` in the web page shown over the game
     };
 
+    // A page event holds the script until its page is there.
+    [[nodiscard]] bool waitsForPage() const { return kind == Kind::pageWait || kind == Kind::pagePress; }
+
     Kind kind;
     std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code
     int width = 0;             // resize

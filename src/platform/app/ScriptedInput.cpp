@@ -236,7 +236,7 @@ std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerM
                                             : static_cast<double>(entry.at) + m_delayMs <= timerMs)) {
             entry.taken = true;
             due.push_back(entry.event);
-            if (entry.event.kind == InputEvent::Kind::pageWait || entry.event.kind == InputEvent::Kind::pagePress) {
+            if (entry.event.waitsForPage()) {
                 break;
             }
         }

@@ -71,7 +71,7 @@ bool StageRunner::feedInput(std::int64_t frame) {
     }
     if (!m_held) {
         for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
-            if (event.kind == InputEvent::Kind::pageWait || event.kind == InputEvent::Kind::pagePress) {
+            if (event.waitsForPage()) {
                 m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer())};
             } else {
                 m_waiting.push_back(std::move(event));
