@@ -1,7 +1,8 @@
 // Reads the input as what a full-screen page sends the game: the address it tries to open (whether it is
 // confined, its keyword and data), the close data read as the page's result, and, as the page parameter file,
-// JSON written compactly. A file address let through names a file below the application folder, the keyword
-// is lower case, and the compact text reads back to the same value.
+// JSON written compactly. A file address let through names a file below the application folder, its
+// normalised form (what the browser is handed) reads back to itself and names the same file, the keyword is
+// lower case, and the compact text reads back to the same value.
 #include "game/web/SkerrowinWebView.h"
 #include "game/web/impl/KeywordCall.h"
 #include "platform/Folders.h"
@@ -21,12 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const bool folderSet = (platform::Folders::setApplication("/opt/skerrowin/content"), true);
     (void)folderSet;
-    if (!platform::net::ExternalAddress::refusal(text) && platform::web::urlScheme(text) == "file") {
-        std::string refusal;
-        const auto file = platform::net::ExternalAddress::applicationFile(text, refusal);
-        if (!file || file->empty() || *file->begin() == ".." || file->is_absolute()) {
+    using platform::net::ExternalAddress;
+    std::string refusal;
+    const auto normalised = ExternalAddress::normalised(text, refusal);
+    if (normalised && platform::web::urlScheme(text) == "file") {
+        const auto file = ExternalAddress::applicationFile(text, refusal);
+        if (!file || file->empty() || *file->begin() == ".." || file->is_absolute() ||
+            ExternalAddress::applicationFile(*normalised, refusal) != file) {
             __builtin_trap();
         }
+    }
+    if (normalised && ExternalAddress::normalised(*normalised, refusal) != normalised) {
+        __builtin_trap();
     }
     if (const auto call = web::impl::KeywordCall::read(text)) {
         for (const char c : call->keyword) {

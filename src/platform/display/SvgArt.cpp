@@ -1,6 +1,7 @@
 #include "platform/display/SvgArt.h"
 
 #include "platform/display/SvgCost.h"
+#include "platform/display/SvgMarkup.h"
 #include "platform/ecma/FormatText.h"
 
 #include <cairo.h>
@@ -67,10 +68,18 @@ bool indexElements(pugi::xml_node root, std::map<std::string, pugi::xml_node, st
             error = ecma::formatText("elements nested deeper than {}", SvgArt::maxDepth);
             return false;
         }
-        // One element per id: the cost of the one librsvg draws is the one counted.
-        if (const auto id = node.attribute("id"); !id.empty() && !elements.try_emplace(id.value(), node).second) {
-            error = ecma::formatText("the id {} given twice", ecma::inQuotes(id.value()));
-            return false;
+        // One element per id: the cost of the one librsvg draws is the one counted. A reference to an id
+        // holding a blank, a quote, a bracket or a separator would be read otherwise by the weighing.
+        if (const auto id = node.attribute("id"); !id.empty()) {
+            if (!SvgCost::plainId(id.value())) {
+                error =
+                    ecma::formatText("the id {} holding a character that ends a reference", ecma::inQuotes(id.value()));
+                return false;
+            }
+            if (!elements.try_emplace(id.value(), node).second) {
+                error = ecma::formatText("the id {} given twice", ecma::inQuotes(id.value()));
+                return false;
+            }
         }
         for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
             if (child.type() == pugi::node_element) {
@@ -112,9 +121,14 @@ std::shared_ptr<const SvgArt> SvgArt::read(std::span<const std::uint8_t> bytes, 
         error = ecma::formatText("larger than the cap of {} bytes", static_cast<double>(maxBytes));
         return nullptr;
     }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const char* refused = SvgMarkup::refusal(text)) {
+        error = refused;
+        return nullptr;
+    }
     auto parsed = std::make_unique<Parsed>();
-    // Without doctype parsing no entity is ever defined or expanded.
-    const auto result = parsed->document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default);
+    const auto result =
+        parsed->document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         error = ecma::formatText("not well-formed XML ({} at byte {})", result.description(),
                                  static_cast<double>(result.offset));

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::display {
@@ -79,15 +79,42 @@ Count vertices(pugi::xml_node node) {
     return count;
 }
 
-// The elements a value names with "#id", however it spells the reference (an address, url(#id) in a style);
-// counting a colour such as "#abc" that is also an id only overestimates.
-void namedElements(std::string_view value, const SvgCost::Elements& elements, std::vector<pugi::xml_node>& named) {
-    for (auto at = value.find('#'); at != std::string_view::npos; at = value.find('#', at + 1)) {
-        const auto end = value.find_first_of(" \t\r\n)\"';,", at + 1);
-        const auto id = value.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
-        if (const auto found = elements.find(id); found != elements.end()) {
-            named.push_back(found->second);
+// What ends the id of a reference, whatever spells it (an address, url(#id) in a style). A plain id holds
+// none of these, so that a name also ends at the next '#' and the text is read once.
+constexpr std::string_view referenceEnds = " \t\r\n()\"';,#";
+
+// What an element draws: each element it names or holds, so many times.
+struct Reference {
+    pugi::xml_node target;
+    Count times = 1;
+};
+
+bool endsReference(char c) {
+    static const auto ends = [] {
+        std::array<bool, 256> table{};
+        for (const char end : referenceEnds) {
+            table[static_cast<unsigned char>(end)] = true;
         }
+        return table;
+    }();
+    return ends[static_cast<unsigned char>(c)];
+}
+
+// Adds the elements a value names with "#id", a name repeated in a row counted in one reference; counting a
+// colour such as "#abc" that is also an id only overestimates.
+void namedElements(std::string_view value, const SvgCost::Elements& elements, std::vector<Reference>& named) {
+    const auto first = named.size();
+    auto at = value.find('#');
+    while (at != std::string_view::npos) {
+        const auto end =
+            static_cast<std::size_t>(std::find_if(value.begin() + at + 1, value.end(), endsReference) - value.begin());
+        const auto found = end > at + 1 ? elements.find(value.substr(at + 1, end - at - 1)) : elements.end();
+        if (found != elements.end() && named.size() > first && named.back().target == found->second) {
+            named.back().times = plus(named.back().times, 1);
+        } else if (found != elements.end()) {
+            named.push_back({found->second, 1});
+        }
+        at = value.find('#', end);
     }
 }
 
@@ -192,22 +219,36 @@ std::string textOf(pugi::xml_node node) {
     return text;
 }
 
-// What an element draws beside its children: each element it names, so many times.
-struct Reference {
-    pugi::xml_node target;
-    Count times = 1;
-};
+std::size_t textSize(pugi::xml_node node) {
+    std::size_t size = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            size += std::string_view(child.value()).size();
+        }
+    }
+    return size;
+}
 
-std::vector<Reference> referencesOf(pugi::xml_node node, const SvgCost::Elements& elements) {
+// What the element draws: the elements its attributes name, then its children.
+std::vector<Reference> drawnBy(pugi::xml_node node, const SvgCost::Elements& elements) {
     std::vector<Reference> references;
-    std::vector<pugi::xml_node> named;
+    std::optional<Count> markers;
     for (const pugi::xml_attribute attribute : node.attributes()) {
-        named.clear();
-        namedElements(attribute.value(), elements, named);
-        const std::string lower = lowered(attribute.name()) + " " + lowered(attribute.value());
-        const Count times = lower.find("marker") != std::string::npos ? vertices(node) : 1;
-        for (const pugi::xml_node target : named) {
-            references.push_back({target, times});
+        const auto first = references.size();
+        namedElements(attribute.value(), elements, references);
+        if (references.size() > first &&
+            (lowered(attribute.name()) + " " + lowered(attribute.value())).find("marker") != std::string::npos) {
+            if (!markers) {
+                markers = vertices(node);
+            }
+            for (auto at = first; at < references.size(); ++at) {
+                references[at].times = times(references[at].times, *markers);
+            }
+        }
+    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            references.push_back({child, 1});
         }
     }
     return references;
@@ -219,7 +260,7 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
     SvgCost cost;
     std::size_t primitives = 0;
     Count placements = 0;
-    std::vector<pugi::xml_node> sheetTargets;
+    std::vector<Reference> sheetTargets;
     std::vector<pugi::xml_node> pending{root};
     while (!pending.empty()) {
         const pugi::xml_node node = pending.back();
@@ -233,6 +274,11 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
         // librsvg draws a pattern's tile whole, however large, before it fills anything with it.
         if (localName(node.name()) == "pattern") {
             error = "a pattern";
+            return std::nullopt;
+        }
+        // librsvg puts an XInclude's file, or its fallback, in its place.
+        if (localName(node.name()) == "include") {
+            error = "a file inside it (an XInclude)";
             return std::nullopt;
         }
         const auto work = primitiveWork(node, error);
@@ -262,10 +308,11 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
         return std::nullopt;
     }
     // A style sheet's rule may reach every element, at every vertex.
-    for (const pugi::xml_node target : sheetTargets) {
-        const Work& work = cost.m_work.at(target.internal_object());
-        cost.m_sheets.elements = plus(cost.m_sheets.elements, times(placements, work.elements));
-        cost.m_sheets.filters = plus(cost.m_sheets.filters, times(placements, work.filters));
+    for (const Reference& target : sheetTargets) {
+        const Work& work = cost.m_work.at(target.target.internal_object());
+        const Count drawings = times(placements, target.times);
+        cost.m_sheets.elements = plus(cost.m_sheets.elements, times(drawings, work.elements));
+        cost.m_sheets.filters = plus(cost.m_sheets.filters, times(drawings, work.filters));
     }
     if (cost.of(root).elements > maxDrawnElements) {
         error = ecma::formatText("more than {} elements drawn once its references are followed",
@@ -276,47 +323,47 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
 }
 
 bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& error) {
-    // Depth first, without recursion: an element is summed once all it draws has been.
-    enum class State { open, done };
-    std::unordered_map<const void*, State> states;
-    std::vector<std::pair<pugi::xml_node, bool>> pending{{root, false}};
+    // Depth first, without recursion. What an element draws is read when it is first reached, its work summed
+    // once all that is done; an element reached again is looked up, however often it is named.
+    struct Open {
+        pugi::xml_node node;
+        std::vector<Reference> draws;
+        std::size_t next = 0;
+    };
+    std::unordered_set<const void*> open{root.internal_object()};
+    std::vector<Open> path;
+    path.push_back({root, drawnBy(root, elements)});
     std::string ignored;
-    while (!pending.empty()) {
-        const auto [node, summing] = pending.back();
-        pending.pop_back();
-        const void* key = node.internal_object();
-        auto references = referencesOf(node, elements);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) {
-                references.push_back({child, 1});
+    while (!path.empty()) {
+        if (path.back().next < path.back().draws.size()) {
+            const pugi::xml_node target = path.back().draws[path.back().next++].target;
+            if (open.contains(target.internal_object())) {
+                // It is drawn by what it draws.
+                error = "references that lead back to themselves";
+                return false;
             }
-        }
-        if (!summing) {
-            const auto [state, fresh] = states.try_emplace(key, State::open);
-            if (!fresh) {
-                // Still open: it is drawn by what it draws.
-                if (state->second == State::open) {
-                    error = "references that lead back to themselves";
-                    return false;
-                }
-                continue;
-            }
-            pending.emplace_back(node, true);
-            for (const Reference& reference : references) {
-                pending.emplace_back(reference.target, false);
+            if (!m_work.contains(target.internal_object())) {
+                open.insert(target.internal_object());
+                path.push_back({target, drawnBy(target, elements)});
             }
             continue;
         }
-        Work work{1 + textOf(node).size() / charactersPerElement, primitiveWork(node, ignored).value_or(0)};
-        for (const Reference& reference : references) {
+        const Open& done = path.back();
+        Work work{1 + textSize(done.node) / charactersPerElement, primitiveWork(done.node, ignored).value_or(0)};
+        for (const Reference& reference : done.draws) {
             const Work& drawn = m_work.at(reference.target.internal_object());
             work.elements = plus(work.elements, times(reference.times, drawn.elements));
             work.filters = plus(work.filters, times(reference.times, drawn.filters));
         }
-        m_work[key] = work;
-        states[key] = State::done;
+        m_work[done.node.internal_object()] = work;
+        open.erase(done.node.internal_object());
+        path.pop_back();
     }
     return true;
+}
+
+bool SvgCost::plainId(std::string_view id) {
+    return std::ranges::none_of(id, endsReference);
 }
 
 SvgCost::Work SvgCost::of(pugi::xml_node element) const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform::display {
@@ -44,6 +45,9 @@ public:
 
     // The element's work, the style sheets' share included.
     [[nodiscard]] Work of(pugi::xml_node element) const;
+    // Whether references name the id as librsvg does: an id holding a blank, a quote, a bracket, a '#' or a
+    // separator (",", ";") could be named where the weighing reads a shorter name.
+    static bool plainId(std::string_view id);
     // How many pixels one drawing may cover when the view box covers `viewPixels`: 0 when its filters alone
     // would cost maxWork.
     static std::uint64_t maxPixels(const Work& work, double viewPixels);
@@ -51,7 +55,8 @@ public:
 private:
     SvgCost() = default;
 
-    // Every element's work, children and references included; false with the reason for a loop.
+    // Every element's work, children and references included, each element read once; false with the reason
+    // for a loop.
     bool weigh(pugi::xml_node root, const Elements& elements, std::string& error);
 
     std::unordered_map<const void*, Work> m_work;

@@ -49,23 +49,33 @@ std::optional<std::filesystem::path> ConfinedPath::resolve(const std::filesystem
     }
     const auto normalBase = base.lexically_normal();
     auto joined = (normalBase / std::filesystem::path(relative)).lexically_normal();
-    if (!strictlyInside(joined, normalBase)) {
-        error = "path refused: names the folder itself";
+    if (!contains(normalBase, joined, error)) {
         return std::nullopt;
+    }
+    return joined;
+}
+
+bool ConfinedPath::contains(const std::filesystem::path& base, const std::filesystem::path& path, std::string& error) {
+    const auto normalBase = base.lexically_normal();
+    const auto normalPath = path.lexically_normal();
+    if (!strictlyInside(normalPath, normalBase)) {
+        error = normalPath.lexically_relative(normalBase) == "." ? "path refused: names the folder itself"
+                                                                 : "path refused: lies outside its folder";
+        return false;
     }
     // Symbolic links already on disk must not lead out of the folder either.
     std::error_code failure;
     auto realBase = std::filesystem::weakly_canonical(normalBase, failure);
-    auto realJoined = failure ? std::filesystem::path() : std::filesystem::weakly_canonical(joined, failure);
+    auto realPath = failure ? std::filesystem::path() : std::filesystem::weakly_canonical(normalPath, failure);
     if (failure) {
         error = fmt::format("path refused: {}", failure.message());
-        return std::nullopt;
+        return false;
     }
-    if (!strictlyInside(realJoined, realBase)) {
+    if (!strictlyInside(realPath, realBase)) {
         error = "path refused: leads out of its folder";
-        return std::nullopt;
+        return false;
     }
-    return joined;
+    return true;
 }
 
 } // namespace platform::filesystem

@@ -17,6 +17,9 @@ public:
     // byte, and a path naming the base folder itself.
     static std::optional<std::filesystem::path> resolve(const std::filesystem::path& base, std::string_view relative,
                                                         std::string& error);
+    // Whether `path` lies strictly inside `base`, also once symbolic links already on disk are followed;
+    // false, with the reason in `error`, when it does not.
+    static bool contains(const std::filesystem::path& base, const std::filesystem::path& path, std::string& error);
     // Why the text alone already refuses a relative path (the rules of resolve, before any folder is
     // looked at), or null when it does not.
     static const char* lexicalRefusal(std::string_view relative);

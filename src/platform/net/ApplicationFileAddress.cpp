@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/net/ExternalAddress.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +14,11 @@ std::optional<std::string> ApplicationFileAddress::resolve(std::string_view rela
     const auto folder = Folders::application();
     if (folder.empty()) {
         error = "no application folder for a relative address";
+        return std::nullopt;
+    }
+    // A relative address's own rules first: no control character (the browser drops a tab from the query).
+    if (std::string refused; !ExternalAddress::normalised(relative, refused)) {
+        error = "path refused: " + refused;
         return std::nullopt;
     }
     const auto end = relative.find_first_of("?#");

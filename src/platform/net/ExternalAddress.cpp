@@ -2,58 +2,74 @@
 
 #include "platform/Folders.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/ecma/UriComponent.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/net/BrowserAddress.h"
 #include "platform/web/UrlScheme.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace platform::net {
 
-std::optional<std::string> ExternalAddress::refusal(std::string_view address) {
-    const std::string scheme = web::urlScheme(address);
-    if (scheme.empty()) {
-        const char* refused = filesystem::ConfinedPath::lexicalRefusal(address.substr(0, address.find_first_of("?#")));
-        return refused == nullptr ? std::nullopt : std::optional<std::string>(refused);
-    }
-    if (scheme == "http" || scheme == "https") {
-        const auto rest = address.substr(scheme.size() + 1);
-        if (!rest.starts_with("//") || rest.size() == 2 || rest[2] == '/') {
-            return "no host in address";
-        }
+namespace {
+
+constexpr std::string_view outside = "the file lies outside the application folder";
+
+// The path below the application folder that a file address names, once links are followed.
+std::optional<std::filesystem::path> belowApplication(const BrowserAddress& address, std::string& refusal) {
+    std::error_code failure;
+    const auto folder = std::filesystem::absolute(Folders::application(), failure).lexically_normal();
+    const auto file = std::filesystem::path(address.filePath()).lexically_normal();
+    std::string ignored;
+    if (Folders::application().empty() || failure || !filesystem::ConfinedPath::contains(folder, file, ignored)) {
+        refusal = outside;
         return std::nullopt;
     }
-    if (scheme == "file") {
-        std::string refused;
-        return applicationFile(address, refused) ? std::nullopt : std::optional<std::string>(refused);
+    return file.lexically_relative(folder);
+}
+
+} // namespace
+
+std::optional<std::string> ExternalAddress::refusal(std::string_view address) {
+    std::string refused;
+    return normalised(address, refused) ? std::nullopt : std::optional<std::string>(refused);
+}
+
+std::optional<std::string> ExternalAddress::normalised(std::string_view address, std::string& refusal) {
+    const std::string scheme = web::urlScheme(address);
+    if (scheme.empty()) {
+        if (std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            refusal = "a control character in the address";
+            return std::nullopt;
+        }
+        const char* refused = filesystem::ConfinedPath::lexicalRefusal(address.substr(0, address.find_first_of("?#")));
+        if (refused != nullptr) {
+            refusal = refused;
+            return std::nullopt;
+        }
+        return std::string(address);
     }
-    return ecma::formatText("scheme {} is not allowed", ecma::inQuotes(scheme));
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        refusal = ecma::formatText("scheme {} is not allowed", ecma::inQuotes(scheme));
+        return std::nullopt;
+    }
+    const auto read = BrowserAddress::read(address, refusal);
+    if (!read || (read->scheme == "file" && !belowApplication(*read, refusal))) {
+        return std::nullopt;
+    }
+    return read->text();
 }
 
 std::optional<std::filesystem::path> ExternalAddress::applicationFile(std::string_view address, std::string& refusal) {
-    // "file:///path" or "file://localhost/path": any other host, or none, is no file of this machine.
-    constexpr std::string_view localHost = "localhost";
-    auto path = address.substr(address.find(':') + 1);
-    path = path.substr(0, path.find_first_of("?#"));
-    if (path.starts_with("//")) {
-        path.remove_prefix(2);
-        if (path.starts_with(localHost)) {
-            path.remove_prefix(localHost.size());
-        }
-    }
-    const auto decoded = ecma::decodeURIComponent(path);
-    if (!decoded || !decoded->starts_with('/')) {
-        refusal = "not a file of this machine";
+    const auto read = BrowserAddress::read(address, refusal);
+    if (!read) {
         return std::nullopt;
     }
-    std::error_code failure;
-    const auto folder = std::filesystem::absolute(Folders::application(), failure).lexically_normal();
-    auto relative = std::filesystem::path(*decoded).lexically_normal().lexically_relative(folder);
-    if (Folders::application().empty() || failure || relative.empty() || *relative.begin() == ".." || relative == ".") {
-        refusal = "the file lies outside the application folder";
+    if (read->scheme != "file") {
+        refusal = "not a file address";
         return std::nullopt;
     }
-    return relative;
+    return belowApplication(*read, refusal);
 }
 
 } // namespace platform::net

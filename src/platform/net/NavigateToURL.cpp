@@ -4,6 +4,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/net/AddressForText.h"
+#include "platform/net/ExternalAddress.h"
 #include "platform/web/UrlScheme.h"
 
 #include <fcntl.h>
@@ -95,6 +96,14 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
             "browser");
         return false;
     }
+    // The browser is handed the address as it reads it, never one it would read otherwise.
+    std::string refusal;
+    const auto address = ExternalAddress::normalised(request.url, refusal);
+    if (!address) {
+        Diagnostics::write("warning", ecma::formatText("navigateToURL refuses {}: {}", shown(request.url), refusal),
+                           "browser");
+        return false;
+    }
     const desktop::NativeApplication* application = desktop::NativeApplication::nativeApplication();
     if (application == nullptr || !application->windowed()) {
         Diagnostics::write("info", ecma::formatText("no window: {} is not opened in a browser", shown(request.url)),
@@ -109,7 +118,7 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
                            "browser");
         return false;
     }
-    if (!start(*program, request.url)) {
+    if (!start(*program, *address)) {
         Diagnostics::write("error",
                            ecma::formatText("{} cannot be opened: {} did not start", shown(request.url),
                                             ecma::inQuotes(program->string())),

@@ -3,6 +3,7 @@
 #include "game/scenarioScript/minigame/MiniGameValue.h"
 #include "game/scenarioScript/mixed/ListOrGameValue.h"
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
+#include "platform/Folders.h"
 #include "quorvent/scripts/Component.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/ScriptsGlobalVars.h"
@@ -130,6 +131,26 @@ TEST_F(ExternsJsonReaderTest, RefusedAddressesAreLeftOutAsIfAbsent) {
               "in path): it is left out\n"
               "warning: The extern \"next\" names the address \"file:///etc/passwd\", which is refused (the file lies "
               "outside the application folder): it is left out\n");
+}
+
+// The browser reads "\\" as "/" and drops tabs: a tour's page leads nowhere else than the check reads.
+TEST_F(ExternsJsonReaderTest, ATourPageSpeltToLeaveTheContentFolderIsLeftOut) {
+    platform::Folders::setApplication("/opt/skerrowin/content");
+    apply(R"j([{"name": "tour", "type": "ListOfPOI", "value": {
+              "startUrl": "file:///opt/skerrowin/content/..\\..\\..\\etc\\hostname",
+              "endUrl": "file:///opt/skerrowin/content/.\t./.\t./.\t./etc/hostname",
+              "list": ["file:///opt/skerrowin/content/pages\\poi.html", ".\t./.\t./etc/hostname"]}}])j");
+    platform::Folders::setApplication({});
+    EXPECT_EQ(tour()->getStartUrl(), "");
+    EXPECT_EQ(tour()->getEndUrl(), "");
+    EXPECT_TRUE(tour()->getList()->empty());
+    EXPECT_EQ(log.problems(),
+              "warning: The extern \"tour\" names the address \"file:///opt/skerrowin/content/..\\..\\..\\etc\\"
+              "hostname\", which is refused (the file lies outside the application folder): it is left out\n"
+              "warning: The extern \"tour\" names the address \"file:///opt/skerrowin/content/.\t./.\t./.\t./etc/"
+              "hostname\", which is refused (the file lies outside the application folder): it is left out\n"
+              "warning: The extern \"tour\" names the address \".\t./.\t./etc/hostname\", which is refused (a "
+              "control character in the address): it is left out\n");
 }
 
 TEST_F(ExternsJsonReaderTest, AListOrGameHoldsAMiniGameForATextAndANamedListForAnObject) {

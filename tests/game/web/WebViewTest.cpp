@@ -218,6 +218,11 @@ TEST_F(WebViewTest, AnAddressThatIsNoWebAddressNorAContentFileIsNeverOpened) {
         {"ftp://pages.test/p.html", "its address is refused (scheme \"ftp\" is not allowed)"},
         {"file:///home/player/.ssh/page.html", "its address is refused (the file lies outside the application folder)"},
         {"../../page.html", "its address is refused (parent folder in path)"},
+        {"file:///opt/skerrowin/content/..\\..\\..\\etc\\hostname",
+         "its address is refused (the file lies outside the application folder)"},
+        {"file:///opt/skerrowin/content/.\t./.\t./.\t./etc/hostname",
+         "its address is refused (the file lies outside the application folder)"},
+        {".\t./.\t./etc/hostname", "its address is refused (a control character in the address)"},
     };
     for (const auto& c : cases) {
         failures.clear();
@@ -225,7 +230,8 @@ TEST_F(WebViewTest, AnAddressThatIsNoWebAddressNorAContentFileIsNeverOpened) {
         fixture.settle();
         EXPECT_EQ(failures, std::vector<std::string>{c.failure}) << c.address;
     }
-    view->showURL("file:///opt/skerrowin/content/pages/poi.html", {}, false, true);
+    // The browser is handed the address as it reads it.
+    view->showURL("file:///opt/skerrowin/content/pages\\x\\..\\poi.html", {}, false, true);
     fixture.settle();
     EXPECT_EQ(fixture.webViews.page().loaded,
               std::vector<std::string>{"file:///opt/skerrowin/content/pages/poi.html?"});

@@ -183,6 +183,101 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
     }
 }
 
+// librsvg reads the picture with libxml2, the weighing with pugixml: whatever libxml2 would read otherwise
+// (expanding an entity, taking a style sheet or another file, decoding another encoding) is refused before
+// librsvg sees it.
+TEST(SvgArt, WhatLibrsvgWouldReadOtherwiseIsRefused) {
+    const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400">)svg";
+    // An octave count hidden in an entity keeps librsvg measuring for ever.
+    const std::string freeze = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE svg [<!ENTITY n "1000000">]>
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><filter id="f"><feTurbulence baseFrequency="0.05"
+numOctaves="&n;"/></filter><rect id="frame1" width="400" height="400" filter="url(#f)"/></svg>)svg";
+    const std::string utf16("\xFF\xFE<\0s\0v\0g\0/\0>\0", 14);
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {freeze, "a document type or entity declaration (<!...)"},
+        {"\xEF\xBB\xBF<!-- art --><!doctype svg>" + svg + "</svg>", "a document type or entity declaration (<!...)"},
+        {R"(<!DOCTYPE svg [<!ENTITY b "<use href='#a'/><use href='#a'/>">]>)" + svg + R"(<g id="a"/><g>&b;</g></svg>)",
+         "a document type or entity declaration (<!...)"},
+        {R"(<!DOCTYPE svg SYSTEM "file:///etc/hostname">)" + svg + "</svg>",
+         "a document type or entity declaration (<!...)"},
+        {svg + R"(<rect id="a" width="&n;" height="1"/></svg>)",
+         "an entity reference (only a character's and XML's five are read)"},
+        {svg + "<text>&#x41;&amp;&#59;&lt</text></svg>",
+         "an entity reference (only a character's and XML's five are read)"},
+        {R"(<?xml-stylesheet type="text/css" href="data:text/css,rect{marker:url(#m)}"?>)" + svg + "</svg>",
+         "a processing instruction (<?...?>)"},
+        {" <?xml version=\"1.0\"?>" + svg + "</svg>", "a processing instruction (<?...?>)"},
+        {R"(<?xml version="1.0" encoding="UTF-7"?>+ADw-!DOCTYPE svg+AD4-)" + svg + "</svg>",
+         "an encoding other than UTF-8"},
+        {R"(<?xml version="1.0" encoding = 'ISO-8859-1'?>)" + svg + "</svg>", "an encoding other than UTF-8"},
+        {utf16, "an encoding other than UTF-8 (a zero byte)"},
+        {"\x4C\x6F\xA7\x94\x93" + svg + "</svg>", "text before its first tag"},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xi="http://www.w3.org/2001/XInclude" viewBox="0 0 9 9">
+            <g id="a"><xi:include href="more.svg"><xi:fallback><rect width="9" height="9"/></xi:fallback></xi:include>
+            </g></svg>)",
+         "a file inside it (an XInclude)"},
+        // librsvg finds "x y" where the weighing would look for "x".
+        {svg + R"(<g id="x y"/><use href="#x y"/></svg>)", "the id \"x y\" holding a character that ends a reference"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(SvgArt::read(bytesOf(c.text), error), nullptr) << c.text;
+        EXPECT_EQ(error, c.reason) << c.text;
+    }
+}
+
+// What both readers skip or read alike: a byte order mark, a UTF-8 declaration, a comment or character data
+// holding markup, character references.
+TEST(SvgArt, WhatBothReadersReadAlikeIsDrawn) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        R"svg(<?xml version="1.0" encoding="utf-8"?>
+<!-- <!DOCTYPE svg [<!ENTITY n "9">]> &n; <?pi?> -->
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><style><![CDATA[ rect { fill: #FF0000 } /* &n; <!x> */ ]]></style>
+  <rect id="red" x="10" y="20" width="2&#48;" height="20" data-note="&lt;&#x26;&gt;&quot;&apos;"/></svg>)svg";
+    std::string error;
+    const auto svg = SvgArt::read(bytesOf(text), error);
+    ASSERT_NE(svg, nullptr) << error;
+    const auto red = svg->bounds("red");
+    ASSERT_TRUE(red.has_value());
+    EXPECT_DOUBLE_EQ(red->width, 20);
+    EXPECT_EQ(svg->attribute("red", "data-note"), "<&>\"'");
+}
+
+// The weighing reads a picture once, however it is shaped: a picture at the size cap takes milliseconds.
+TEST(SvgArt, APictureAtTheSizeCapIsWeighedInOneReading) {
+    const auto hashes = [](const std::string& before, const std::string& after) {
+        const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect id="a" )svg";
+        const std::string tail = R"svg(/></svg>)svg";
+        const auto room = SvgArt::maxBytes - head.size() - tail.size() - before.size() - after.size();
+        return head + before + std::string(room, '#') + after + tail;
+    };
+    // A group of 15000 children, named 60000 times.
+    std::string named = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="g">)svg" +
+                        repeated("<g/>", 15000) + R"svg(</g><path id="a" fill=")svg" + repeated("#g ", 60000) +
+                        R"svg("/></svg>)svg";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {hashes("fill=\"", "\""), nullptr},
+        {hashes("style=\"fill:", "\""), nullptr},
+        {hashes("style=\"fill:url(", ")\""), nullptr},
+        {named, "more than 50000 elements drawn once its references are followed"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.text.size(), SvgArt::maxBytes);
+        std::string error;
+        const auto svg = SvgArt::read(bytesOf(c.text), error);
+        EXPECT_EQ(svg == nullptr, c.reason != nullptr) << error;
+        EXPECT_EQ(error, c.reason == nullptr ? "" : c.reason);
+    }
+}
+
 // Filters cost far more per pixel than a plain shape (and librsvg filters over the whole view box at the
 // scale drawn): such an element is not drawn as large.
 TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
@@ -221,6 +316,10 @@ TEST(SvgArt, AFileThatCannotBeReadIsNamed) {
     std::ofstream(broken) << "<svg";
     EXPECT_EQ(SvgArt::load(broken, error), nullptr);
     EXPECT_EQ(error.rfind(broken.string() + ": not well-formed XML", 0), 0u) << error;
+    const auto entity = home.home() / "entity.svg";
+    std::ofstream(entity) << R"(<!DOCTYPE svg [<!ENTITY n "1000000">]><svg/>)";
+    EXPECT_EQ(SvgArt::load(entity, error), nullptr);
+    EXPECT_EQ(error, entity.string() + ": a document type or entity declaration (<!...)");
     const auto good = home.home() / "good.svg";
     std::ofstream(good) << picture;
     EXPECT_NE(SvgArt::load(good, error), nullptr);

@@ -65,11 +65,15 @@ TEST_F(NavigateToURLTest, OnlyHttpAndHttpsAddressesAreEverOpened) {
               "navigateToURL refuses \"skerrowin://play\": only http and https addresses are opened");
     EXPECT_EQ(diagnostics.lines.size(), 7u);
 
-    // The opener runs for the allowed addresses only, each given as one argument, as it is.
+    EXPECT_FALSE(navigateToURL(URLRequest("https://platform.example/e\x01nd"), "_self"));
+    EXPECT_EQ(diagnostics.lines.back().text,
+              "navigateToURL refuses \"https://platform.example/e\x01nd\": a control character in the address");
+
+    // The opener runs for the allowed addresses only, each given as one argument, as the browser reads it.
     EXPECT_TRUE(navigateToURL(URLRequest("HTTPS://platform.example/end?session=1&a=b c"), "_self"));
-    EXPECT_EQ(openedText(1), "HTTPS://platform.example/end?session=1&a=b c\n");
-    EXPECT_TRUE(navigateToURL(URLRequest("http://platform.example/next")));
-    EXPECT_EQ(openedText(2), "HTTPS://platform.example/end?session=1&a=b c\nhttp://platform.example/next\n");
+    EXPECT_EQ(openedText(1), "https://platform.example/end?session=1&a=b c\n");
+    EXPECT_TRUE(navigateToURL(URLRequest("http://platform.example\\a\\..\\ne\txt\n ")));
+    EXPECT_EQ(openedText(2), "https://platform.example/end?session=1&a=b c\nhttp://platform.example/next\n");
 }
 
 TEST_F(NavigateToURLTest, AHeadlessRunOpensNothingAndSaysSo) {

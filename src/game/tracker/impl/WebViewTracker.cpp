@@ -36,13 +36,15 @@ std::unique_ptr<WebViewTracker> WebViewTracker::create(std::string& failure, pla
         failure = noPageAddress;
         return nullptr;
     }
-    if (const auto refusal = platform::net::ExternalAddress::refusal(*address)) {
+    std::string refusal;
+    const auto page = platform::net::ExternalAddress::normalised(*address, refusal);
+    if (!page) {
         failure =
             formatText("The configuration's \"mobile-tracker-url\" {} is refused ({}) ! Game will not be tracked.",
-                       inQuotes(platform::net::maskedAddress(*address)), *refusal);
+                       inQuotes(platform::net::maskedAddress(*address)), refusal);
         return nullptr;
     }
-    return std::make_unique<WebViewTracker>(*address, loop);
+    return std::make_unique<WebViewTracker>(*page, loop);
 }
 
 WebViewTracker::WebViewTracker(const std::string& pageAddress, platform::MainLoop& loop)

@@ -24,7 +24,7 @@ public:
 
     // Null, with `failure` saying why, on a platform without web views or when the configuration names no
     // page, or one that net::ExternalAddress refuses. The page address comes from the configuration key
-    // "mobile-tracker-url".
+    // "mobile-tracker-url"; the page opens at its normalised form, as the browser reads it.
     static std::unique_ptr<WebViewTracker> create(std::string& failure,
                                                   platform::MainLoop& loop = platform::MainLoop::instance());
 

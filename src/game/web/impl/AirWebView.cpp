@@ -53,15 +53,18 @@ void AirWebView::showURL(const std::string& url) {
     if (!m_webView) {
         return;
     }
-    if (const auto refusal = ExternalAddress::refusal(url)) {
+    std::string refusal;
+    const auto address = ExternalAddress::normalised(url, refusal);
+    if (!address) {
         // Told in the gap, as the view tells its own refusals.
-        m_poster.post([this, reason = formatText("its address is refused ({})", *refusal)] { fail(reason); });
+        m_poster.post([this, reason = formatText("its address is refused ({})", refusal)] { fail(reason); });
         return;
     }
     const auto* stage = platform::display::Stage::current();
     m_webView->setViewPort(platform::geom::Rectangle(0, 0, stage != nullptr ? stage->stageWidth() : 0,
                                                      stage != nullptr ? stage->stageHeight() : 0));
-    m_webView->loadURL(url);
+    // The browser reads the address as it was checked.
+    m_webView->loadURL(*address);
 }
 
 void AirWebView::sendData(std::string_view function, const std::vector<Argument>& arguments) {

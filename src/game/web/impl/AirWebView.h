@@ -30,8 +30,9 @@ public:
     AirWebView(const AirWebView&) = delete;
     AirWebView& operator=(const AirWebView&) = delete;
 
-    // Covers the stage as it is now, then opens the address. An address that net::ExternalAddress refuses
-    // (code, another scheme, a file outside the application folder) fails instead, in the next gap.
+    // Covers the stage as it is now, then opens the address as the browser reads it (net::ExternalAddress's
+    // normalised form). An address that net::ExternalAddress refuses (code, another scheme, a file outside
+    // the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
     // Runs function(arguments...) in the page one millisecond later, if the page is still there.
     void sendData(std::string_view function, const std::vector<Argument>& arguments) override;
