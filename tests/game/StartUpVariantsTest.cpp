@@ -135,10 +135,10 @@ TEST_F(StartUpVariantsTest, WithTheCallbackServerDownTheGameStartsWithoutExterns
     ASSERT_TRUE(game.waitFor([&] { return game.shows(inTheHall) && game.shows(playing); }))
         << game.output() << game.log();
     EXPECT_TRUE(game.logs(
-        "info", "url param - callback : " + down + "?key=***.\\nscenar and externs parameters will be ignored."))
+        "info", "url param - callback : " + down + "?key=***. scenar and externs parameters will be ignored."))
         << game.log();
     EXPECT_TRUE(game.logs("error", "This Assets failed at loading : " + down +
-                                       "?key=***\\nreason : IOError - 1:Couldn't connect to server"))
+                                       "?key=***, reason : IOError - 1:Couldn't connect to server"))
         << game.log();
     // The configuration's scenario, its extern left as declared; without callback data nobody logs in.
     EXPECT_TRUE(game.shows(inTheHall + "none\n")) << game.log();
