@@ -191,5 +191,6 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         fail(formatText("no screenshot: {}", result.error));
         return 1;
     }
-    return nativeApplication.exitCode().value_or(0);
+    // A game that could not start has failed, however long it went on showing why.
+    return nativeApplication.exitCode().value_or(application.startFailure() ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 // The real program's start when the device or the learning platform does not play along: the file system
-// refused, no web browser for the tracker's page, the platform's callback server down.
+// refused, a scenario that is not there, no web browser for the tracker's page, the platform's callback server
+// down.
 #include "platform/MainLoop.h"
 #include "support/GameFolder.h"
 #include "support/GameProcess.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +101,27 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
         EXPECT_FALSE(std::filesystem::exists(folder / "documents"));
         EXPECT_TRUE(server.requests().empty());
     }
+}
+
+// A game that cannot start says why and goes on showing it; the process then ends as a failure, headless once
+// its frames have run, windowed once the player closes the window.
+TEST_F(StartUpVariantsTest, AGameThatCannotStartEndsWithAFailureCode) {
+    const std::string why = "The scenario \"nowhere.xml\" could not be loaded: the game cannot start.";
+    const std::string noScenario = "skerrowin://play?scenar=nowhere.xml";
+    GameProcess headless = run({"--frames", "600", noScenario});
+    ASSERT_TRUE(headless.waitFor([&] { return headless.status().has_value(); }, std::chrono::seconds(120)))
+        << headless.output();
+    EXPECT_TRUE(headless.logs("critical", why)) << headless.log();
+    EXPECT_EQ(headless.status(), 1) << headless.output();
+
+    const auto folder = home.home() / "windowed";
+    const auto files = game(folder / "game");
+    GameProcess windowed({"--content", files.folder().string(), noScenario}, folder);
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.logs("critical", why); })) << windowed.output();
+    // As the window's close button does.
+    ::kill(windowed.pid(), SIGTERM);
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.status().has_value(); })) << windowed.output();
+    EXPECT_EQ(windowed.status(), 1) << windowed.output();
 }
 
 TEST_F(StartUpVariantsTest, AHeadlessRunLoadsNeitherTheWindowNorTheSoundLibrary) {
