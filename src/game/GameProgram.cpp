@@ -187,6 +187,10 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         Monitoring::log(Criticality::warning,
                         formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
+    if (!result.scriptError.empty()) {
+        fail(formatText("scripted input: {}", result.scriptError));
+        return 1;
+    }
     if (!result.error.empty()) {
         fail(formatText("no screenshot: {}", result.error));
         return 1;

@@ -20,8 +20,8 @@ public:
     GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder);
 
     // The process's exit code: the game's own (NativeApplication::exit), otherwise 0; 1 when the game could not
-    // start, the window or a screenshot failed or a later launch could not reach the running game; 2 for
-    // unreadable scripted input.
+    // start, the window or a screenshot failed, a scripted page event's page never came or a later launch could
+    // not reach the running game; 2 for unreadable scripted input.
     int run();
 
 private:
