@@ -121,21 +121,24 @@ void StageRunner::playHeld(std::int64_t frame) {
     // A folder that is not known fails each page picture, which says so.
     std::string folderError;
     if (!m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
-        const auto limit = static_cast<double>(m_holdLimit.count());
-        const bool waitedTooLong = static_cast<double>(Clock::current().getTimer()) - m_held->ms >= limit &&
-                                   std::chrono::steady_clock::now() - m_held->since >= m_holdLimit;
-        if (waitedTooLong) {
+        if (heldTooLong()) {
             const std::string event = m_held->event.kind == InputEvent::Kind::pagePress
                                           ? "\"page_press " + m_held->event.element + "\""
                                           : std::string("\"page_wait\"");
-            m_scriptError =
-                ecma::formatText("{} waited {} s for a page that never came; the run ends", event, limit / 1000);
+            m_scriptError = ecma::formatText("{} waited {} s for a page that never came; the run ends", event,
+                                             static_cast<double>(m_holdLimit.count()) / 1000);
             stop();
         }
         return;
     }
     m_script.delay(frame - m_held->frame, static_cast<double>(Clock::current().getTimer()) - m_held->ms);
     m_held.reset();
+}
+
+bool StageRunner::heldTooLong() const {
+    const double runMs = static_cast<double>(Clock::current().getTimer()) - m_held->ms;
+    return runMs >= static_cast<double>(m_holdLimit.count()) &&
+           std::chrono::steady_clock::now() - m_held->since >= m_holdLimit;
 }
 
 void StageRunner::apply(const InputEvent& event) {

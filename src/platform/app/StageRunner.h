@@ -28,8 +28,8 @@ namespace platform::app {
 // when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
 // there is one. The game reads keys by polling their state once a frame, so a key that changes twice before
 // one frame (a quick tap) has its second change, and everything after it, handed over before the next frame.
-// The script's page events wait for their web page (PageInput), and the script with them, at most holdLimit()
-// on both the run's clock and the real one: a page comes from a browser, which keeps to real time, once the
+// The script's page events wait for their web page (PageInput), and the script with them, at most the hold
+// limit on both the run's clock and the real one: a page comes from a browser, which keeps to real time, once the
 // game has got there, which a virtual clock measures. A headless run pictures each page pressed beside the
 // script's screenshots.
 class StageRunner {
@@ -58,7 +58,7 @@ public:
     void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
     void setPictureFolder(std::filesystem::path folder) { m_pictureFolder = std::move(folder); }
-    [[nodiscard]] std::chrono::milliseconds holdLimit() const { return m_holdLimit; }
+    // How long a page event waits for its page; defaultHoldLimit unless set.
     void setHoldLimit(std::chrono::milliseconds limit) { m_holdLimit = limit; }
     // Runs until `frames` have run, the window is closed or stop() is called, then writes a PNG of the stage
     // to screenshot when one is named. Without a frame limit, a headless run with a script ends once the
@@ -75,6 +75,8 @@ private:
     // Plays the page event the script waits on once its page is there, and lets the script go on; ends the run
     // when it has waited too long.
     void playHeld(std::int64_t frame);
+    // Whether the held event has waited the hold limit on both clocks.
+    [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
     void applyPointer(const InputEvent& event);
     // The working folder when none was set, or the reason it is not known.
