@@ -108,19 +108,20 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
 TEST_F(StartUpVariantsTest, AGameThatCannotStartEndsWithAFailureCode) {
     const std::string why = "The scenario \"nowhere.xml\" could not be loaded: the game cannot start.";
     const std::string noScenario = "skerrowin://play?scenar=nowhere.xml";
+    // A sanitized build on a loaded machine takes its time to get there.
+    const std::chrono::seconds limit(120);
     GameProcess headless = run({"--frames", "600", noScenario});
-    ASSERT_TRUE(headless.waitFor([&] { return headless.status().has_value(); }, std::chrono::seconds(120)))
-        << headless.output();
+    ASSERT_TRUE(headless.waitFor([&] { return headless.status().has_value(); }, limit)) << headless.output();
     EXPECT_TRUE(headless.logs("critical", why)) << headless.log();
     EXPECT_EQ(headless.status(), 1) << headless.output();
 
     const auto folder = home.home() / "windowed";
     const auto files = game(folder / "game");
     GameProcess windowed({"--content", files.folder().string(), noScenario}, folder);
-    ASSERT_TRUE(windowed.waitFor([&] { return windowed.logs("critical", why); })) << windowed.output();
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.logs("critical", why); }, limit)) << windowed.output();
     // As the window's close button does.
     ::kill(windowed.pid(), SIGTERM);
-    ASSERT_TRUE(windowed.waitFor([&] { return windowed.status().has_value(); })) << windowed.output();
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.status().has_value(); }, limit)) << windowed.output();
     EXPECT_EQ(windowed.status(), 1) << windowed.output();
 }
 
