@@ -303,7 +303,7 @@ void Application::onTrackerReady(bool ready) {
 
 void Application::testTrackerCB(const nlohmann::ordered_json& data, bool success) {
     Monitoring::log(Criticality::info,
-                    formatText("tracker connected and started callback => \nsuccess : {}\ndata : {}", success,
+                    formatText("tracker connected and started callback => success : {}, data : {}", success,
                                platform::ecma::jsonStringify(data)),
                     "tracker");
 }

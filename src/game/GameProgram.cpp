@@ -187,9 +187,14 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         Monitoring::log(Criticality::warning,
                         formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
+    if (!result.scriptError.empty()) {
+        fail(formatText("scripted input: {}", result.scriptError));
+        return 1;
+    }
     if (!result.error.empty()) {
         fail(formatText("no screenshot: {}", result.error));
         return 1;
     }
-    return nativeApplication.exitCode().value_or(0);
+    // A game that could not start has failed, however long it went on showing why.
+    return nativeApplication.exitCode().value_or(application.startFailure() ? 1 : 0);
 }

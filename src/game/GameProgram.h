@@ -19,8 +19,9 @@ public:
     // The application folder holds the game's files (scenario, levels, models).
     GameProgram(platform::app::RunOptions options, std::filesystem::path applicationFolder);
 
-    // The process's exit code: the game's own (NativeApplication::exit), otherwise 0; 1 when the window or a
-    // screenshot failed or a later launch could not reach the running game; 2 for unreadable scripted input.
+    // The process's exit code: the game's own (NativeApplication::exit), otherwise 0; 1 when the game could not
+    // start, the window or a screenshot failed, a scripted page event's page never came or a later launch could
+    // not reach the running game; 2 for unreadable scripted input.
     int run();
 
 private:

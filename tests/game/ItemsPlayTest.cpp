@@ -110,7 +110,7 @@ TEST_F(ItemsPlayTest, TheKeyIsPickedUpSeenInTheInventoryAndTheGuardsTextsAreTapp
     EXPECT_EQ(traces(), std::vector<std::string>{"trace script : texts done"});
     // The coin's missing picture, told once.
     EXPECT_EQ(log.problems(), testsupport::game::startProblems() +
-                                  "error: This Assets failed at loading : items/coin.png\nreason : 1:Couldn't read a "
+                                  "error: This Assets failed at loading : items/coin.png, reason : 1:Couldn't read a "
                                   "file:// file\n");
 }
 

@@ -103,7 +103,7 @@ TEST_F(PlatformLaunchTest, TheCallbackFileNamesTheScenarioAndItsExternsAndTheOth
     ASSERT_TRUE(game.waitForText("trace script : externs: ")) << game.output() << game.log();
     EXPECT_TRUE(game.shows("trace script : externs: 1 | From the platform | [] | [] | no game"));
     EXPECT_TRUE(game.shows("url param - callback : " + server.url("/cb.json") +
-                           "?key=***.\\nscenar and externs parameters will be ignored."));
+                           "?key=***. scenar and externs parameters will be ignored."));
     EXPECT_FALSE(game.shows("secret")) << game.output() << game.log();
     std::vector<std::string> asked;
     for (const auto& request : server.requests()) {
@@ -159,17 +159,23 @@ int bubblePixels(const std::filesystem::path& file) {
     return picture == nullptr ? -1 : testsupport::spotOf(*picture, bubbleFill).count;
 }
 
-// A launch value with a line break cannot forge a log entry, nor write a terminal escape or a NUL.
+// A launch value with a line break cannot forge a log entry, nor write a terminal escape or a NUL; nor can a
+// backslash of its own pass for an escape, or a separator or a bidirectional control break or reorder the line.
 TEST_F(PlatformLaunchTest, ALaunchValueIsLoggedPrintable) {
     GameProcess game({"--headless", address("x%0A%5B2024-03-03%2009%3A05%3A07%5D%5Bcritical%5D%20at%20%5BForged.cpp"
-                                            "%5D%5Bl.1%5D%20%3A%20owned%1B%5B2J%00=%ZZ")},
+                                            "%5D%5Bl.1%5D%20%3A%20owned%1B%5B2J%00%5Cn%5Bforged%5D%E2%80%A8%E2%80%AE"
+                                            "=%ZZ")},
                      folder());
     const std::string warning =
         "The launch parameter \"x\\n[2024-03-03 09:05:07][critical] at [Forged.cpp][l.1] : "
-        "owned\\x1b[2J\\x00\" is not correctly percent-encoded: left out";
+        "owned\\x1b[2J\\x00\\\\n[forged]\\u2028\\u202e\" is not correctly percent-encoded: left out";
     ASSERT_TRUE(game.waitFor([&] { return game.logs("warning", warning); })) << game.output() << game.log();
-    EXPECT_EQ(game.log().find("\n[2024-03-03 09:05:07][critical]"), std::string::npos) << game.log();
-    EXPECT_EQ(game.log().find_first_of(std::string("\x1B\0", 2)), std::string::npos) << game.log();
+    for (const std::string& text : {game.log(), game.output()}) {
+        EXPECT_EQ(text.find("\n[2024-03-03 09:05:07][critical]"), std::string::npos) << text;
+        EXPECT_EQ(text.find_first_of(std::string("\x1B\0", 2)), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xE2\x80\xA8"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos) << text;
+    }
 }
 
 TEST_F(PlatformLaunchTest, ALaunchMoreThanTenSecondsAfterTheFirstAsksThePlayerToRelaunch) {

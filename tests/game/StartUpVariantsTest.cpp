@@ -1,5 +1,6 @@
 // The real program's start when the device or the learning platform does not play along: the file system
-// refused, no web browser for the tracker's page, the platform's callback server down.
+// refused, a scenario that is not there, no web browser for the tracker's page, the platform's callback server
+// down.
 #include "platform/MainLoop.h"
 #include "support/GameFolder.h"
 #include "support/GameProcess.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +103,28 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
     }
 }
 
+// A game that cannot start says why and goes on showing it; the process then ends as a failure, headless once
+// its frames have run, windowed once the player closes the window.
+TEST_F(StartUpVariantsTest, AGameThatCannotStartEndsWithAFailureCode) {
+    const std::string why = "The scenario \"nowhere.xml\" could not be loaded: the game cannot start.";
+    const std::string noScenario = "skerrowin://play?scenar=nowhere.xml";
+    // A sanitized build on a loaded machine takes its time to get there.
+    const std::chrono::seconds limit(120);
+    GameProcess headless = run({"--frames", "600", noScenario});
+    ASSERT_TRUE(headless.waitFor([&] { return headless.status().has_value(); }, limit)) << headless.output();
+    EXPECT_TRUE(headless.logs("critical", why)) << headless.log();
+    EXPECT_EQ(headless.status(), 1) << headless.output();
+
+    const auto folder = home.home() / "windowed";
+    const auto files = game(folder / "game");
+    GameProcess windowed({"--content", files.folder().string(), noScenario}, folder);
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.logs("critical", why); }, limit)) << windowed.output();
+    // As the window's close button does.
+    ::kill(windowed.pid(), SIGTERM);
+    ASSERT_TRUE(windowed.waitFor([&] { return windowed.status().has_value(); }, limit)) << windowed.output();
+    EXPECT_EQ(windowed.status(), 1) << windowed.output();
+}
+
 TEST_F(StartUpVariantsTest, AHeadlessRunLoadsNeitherTheWindowNorTheSoundLibrary) {
     GameProcess game = run({launch(server.url("/cb.json"))});
     ASSERT_TRUE(game.waitForText(playing)) << game.output() << game.log();
@@ -135,10 +160,10 @@ TEST_F(StartUpVariantsTest, WithTheCallbackServerDownTheGameStartsWithoutExterns
     ASSERT_TRUE(game.waitFor([&] { return game.shows(inTheHall) && game.shows(playing); }))
         << game.output() << game.log();
     EXPECT_TRUE(game.logs(
-        "info", "url param - callback : " + down + "?key=***.\\nscenar and externs parameters will be ignored."))
+        "info", "url param - callback : " + down + "?key=***. scenar and externs parameters will be ignored."))
         << game.log();
     EXPECT_TRUE(game.logs("error", "This Assets failed at loading : " + down +
-                                       "?key=***\\nreason : IOError - 1:Couldn't connect to server"))
+                                       "?key=***, reason : IOError - 1:Couldn't connect to server"))
         << game.log();
     // The configuration's scenario, its extern left as declared; without callback data nobody logs in.
     EXPECT_TRUE(game.shows(inTheHall + "none\n")) << game.log();

@@ -156,7 +156,7 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
         << game.log();
     EXPECT_TRUE(game.logs("debug", "Tracker - Start OK")) << game.log();
     EXPECT_TRUE(
-        game.logs("info", "tracker connected and started callback => \\nsuccess : true\\ndata : {\"started\":true}"))
+        game.logs("info", "tracker connected and started callback => success : true, data : {\"started\":true}"))
         << game.log();
     EXPECT_FALSE(game.shows("token-ada")) << game.log();
     EXPECT_FALSE(game.shows(trackingCode)) << game.log();
@@ -205,7 +205,7 @@ TEST_F(TrackedPlayTest, ARefusedLoginARefusedStartOrAPageThatNeverLoadsLeaveTheG
          storePage(),
          {{"debug", "Tracker - Login failed"},
           {"info",
-           "tracker connected and started callback => \\nsuccess : false\\ndata : {\"error\":\"unknown access "
+           "tracker connected and started callback => success : false, data : {\"error\":\"unknown access "
            "token or tracking code\"}"}}},
         {"start refused",
          "token-bob",
@@ -213,7 +213,7 @@ TEST_F(TrackedPlayTest, ARefusedLoginARefusedStartOrAPageThatNeverLoadsLeaveTheG
          {{"debug", "Tracker - Login OK : {\"actor\":" + trackerActor("bob").dump() + "}"},
           {"debug", "Tracker - Start failed"},
           {"info",
-           "tracker connected and started callback => \\nsuccess : false\\ndata : {\"error\":\"tracking is "
+           "tracker connected and started callback => success : false, data : {\"error\":\"tracking is "
            "closed\"}"}}},
         {"page never loads",
          "token-ada",

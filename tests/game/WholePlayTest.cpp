@@ -223,7 +223,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_EQ(pages, (std::vector<std::string>{"page-1-tour-start.png", "page-2-poi.png", "page-3-poi.png",
                                                "page-4-tour-end.png", "page-5-poi.png", "page-6-minigame.png",
                                                "page-7-caretaker.png"}));
-    EXPECT_NE(log.find("tracker connected and started callback => \\nsuccess : true\\ndata : {\"started\":true}\n"),
+    EXPECT_NE(log.find("tracker connected and started callback => success : true, data : {\"started\":true}\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Scene loaded : SecurityGate"), std::string::npos);

@@ -102,7 +102,8 @@ public:
         return waitFor([&] { return shows(text); }, limit);
     }
     // Whether the log file holds an entry of that criticality whose message is exactly `message` (entries read
-    // "[time][criticality] at [file][l.line] : message", one a line, a line break in a message written "\n").
+    // "[time][criticality] at [file][l.line] : message", one a line, a line break of a quoted value written "\n",
+    // its backslash "\\").
     bool logs(const std::string& criticality, const std::string& message) const {
         const std::string head = "][" + criticality + "] at [";
         for (auto at = m_log.find(head); at != std::string::npos; at = m_log.find(head, at + 1)) {

@@ -67,7 +67,7 @@ void ExternalConfiguration::onParamChecked(std::optional<Params> params) {
     urlParams = std::move(*params);
     if (const auto callback = urlParams.find("callback"); callback != urlParams.end()) {
         loadNamed(true,
-                  formatText("url param - callback : {}.\nscenar and externs parameters will be ignored.",
+                  formatText("url param - callback : {}. scenar and externs parameters will be ignored.",
                              maskedAddress(callback->second)),
                   callback->second);
         return;

@@ -123,7 +123,7 @@ std::string_view RunOptions::usage() {
            "                       working folder), \"... page_wait\" (for a web page loaded since the last one\n"
            "                       pressed), \"... page_press <element id>\" (in the page shown, pictured first\n"
            "                       as page-<n>-<name>.png when headless; both hold the script until their page\n"
-           "                       is there); # starts a comment\n"
+           "                       is there, at most 120 s, then the run fails); # starts a comment\n"
            "  --device FILE        the device's answers: lines \"<n>ms <latitude> <longitude> <accuracy>\"\n"
            "                       (a position), \"<n>ms location|files granted|denied\" (a permission's answer)\n"
            "  --content FOLDER     the game's files, its application folder (default: the sample game built with\n"

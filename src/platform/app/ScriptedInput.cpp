@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace platform::app {
 
@@ -58,6 +59,10 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     const auto number = wholeNumber<std::int64_t>(when.substr(0, when.size() - unit));
     if (unit == when.size() || !number) {
         return ecma::formatText("the time {} is neither <n>f (a frame) nor <n>ms", echoed(when));
+    }
+    if (*number > (inFrames ? ScriptedInput::maxFrame : ScriptedInput::maxMs)) {
+        return ecma::formatText("the time {} lies beyond any run (at most {}f or {}ms)", echoed(when),
+                                ScriptedInput::maxFrame, ScriptedInput::maxMs);
     }
     at = *number;
     if (line.size() < 2) {
@@ -232,7 +237,8 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
 std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerMs) {
     std::vector<InputEvent> due;
     for (Entry& entry : m_entries) {
-        if (!entry.taken && (entry.inFrames ? entry.at + m_delayFrames <= frame
+        // The delay is taken from the frame rather than added to the line's: a delay at its cap cannot overflow.
+        if (!entry.taken && (entry.inFrames ? entry.at <= frame - m_delayFrames
                                             : static_cast<double>(entry.at) + m_delayMs <= timerMs)) {
             entry.taken = true;
             due.push_back(entry.event);
@@ -245,7 +251,7 @@ std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerM
 }
 
 void ScriptedInput::delay(std::int64_t frames, double ms) {
-    m_delayFrames += frames;
+    m_delayFrames += std::min(frames, std::numeric_limits<std::int64_t>::max() - m_delayFrames);
     m_delayMs += ms;
 }
 

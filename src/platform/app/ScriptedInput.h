@@ -34,6 +34,9 @@ public:
     static constexpr std::size_t maxElementIdLength = 100;
     // Bad lines past this many are only counted, in one last line.
     static constexpr std::size_t maxReportedLines = 50;
+    // The latest times a line may name, far beyond any run (over 19 and 11 days): a time past them is a bad line.
+    static constexpr std::int64_t maxFrame = 100'000'000;
+    static constexpr std::int64_t maxMs = 1'000'000'000;
     // Far above any recorded session; a larger file is not read.
     static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{16} << 20;
 
@@ -47,7 +50,8 @@ public:
     // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order, up to
     // the first page event, which ends the list.
     std::vector<InputEvent> takeDue(std::int64_t frame, double timerMs);
-    // Moves the events not yet taken later by so many frames (those timed in frames) or milliseconds.
+    // Moves the events not yet taken later by so many frames (those timed in frames) or milliseconds, none of
+    // them fewer than none; however often, the events only come later.
     void delay(std::int64_t frames, double ms);
     // How many events have not been taken yet.
     [[nodiscard]] std::size_t pending() const;

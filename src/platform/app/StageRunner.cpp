@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/web/ScreenPlacement.h"
 
@@ -60,6 +61,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
     if (std::string pageError = m_pages.takeError(); result.error.empty()) {
         result.error = std::move(pageError);
     }
+    result.scriptError = std::exchange(m_scriptError, {});
     return result;
 }
 
@@ -72,7 +74,8 @@ bool StageRunner::feedInput(std::int64_t frame) {
     if (!m_held) {
         for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
             if (event.waitsForPage()) {
-                m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer())};
+                m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer()),
+                              std::chrono::steady_clock::now()};
             } else {
                 m_waiting.push_back(std::move(event));
             }
@@ -112,13 +115,30 @@ bool StageRunner::applyWaiting() {
 }
 
 void StageRunner::playHeld(std::int64_t frame) {
+    if (!m_held) {
+        return;
+    }
     // A folder that is not known fails each page picture, which says so.
     std::string folderError;
-    if (!m_held || !m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
+    if (!m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
+        if (heldTooLong()) {
+            const std::string event = m_held->event.kind == InputEvent::Kind::pagePress
+                                          ? "\"page_press " + m_held->event.element + "\""
+                                          : std::string("\"page_wait\"");
+            m_scriptError = ecma::formatText("{} waited {} s for a page that never came; the run ends", event,
+                                             static_cast<double>(m_holdLimit.count()) / 1000);
+            stop();
+        }
         return;
     }
     m_script.delay(frame - m_held->frame, static_cast<double>(Clock::current().getTimer()) - m_held->ms);
     m_held.reset();
+}
+
+bool StageRunner::heldTooLong() const {
+    const double runMs = static_cast<double>(Clock::current().getTimer()) - m_held->ms;
+    return runMs >= static_cast<double>(m_holdLimit.count()) &&
+           std::chrono::steady_clock::now() - m_held->since >= m_holdLimit;
 }
 
 void StageRunner::apply(const InputEvent& event) {

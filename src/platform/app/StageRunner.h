@@ -10,6 +10,7 @@
 #include "platform/app/StageCanvas.h"
 #include "platform/display/Fwd.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,8 +28,10 @@ namespace platform::app {
 // when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
 // there is one. The game reads keys by polling their state once a frame, so a key that changes twice before
 // one frame (a quick tap) has its second change, and everything after it, handed over before the next frame.
-// The script's page events wait for their web page (PageInput), and the script with them; a headless run
-// pictures each page pressed beside the script's screenshots.
+// The script's page events wait for their web page (PageInput), and the script with them, at most the hold
+// limit on both the run's clock and the real one: a page comes from a browser, which keeps to real time, once the
+// game has got there, which a virtual clock measures. A headless run pictures each page pressed beside the
+// script's screenshots.
 class StageRunner {
 public:
     struct Result {
@@ -39,7 +42,13 @@ public:
         // Why the screenshot, or the first of the script's screenshots (or page pictures) that failed, could not
         // be written; empty when all were or none was asked for.
         std::string error;
+        // Why the script could not go on (a page event whose page never came), which ended the run; empty
+        // otherwise.
+        std::string scriptError;
     };
+
+    // How long a page event waits for its page by default: far longer than a page takes.
+    static constexpr std::chrono::milliseconds defaultHoldLimit{120000};
 
     // Headless when window is null; the window, if any, must outlive the runner.
     StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
@@ -49,6 +58,8 @@ public:
     void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
     void setPictureFolder(std::filesystem::path folder) { m_pictureFolder = std::move(folder); }
+    // How long a page event waits for its page; defaultHoldLimit unless set.
+    void setHoldLimit(std::chrono::milliseconds limit) { m_holdLimit = limit; }
     // Runs until `frames` have run, the window is closed or stop() is called, then writes a PNG of the stage
     // to screenshot when one is named. Without a frame limit, a headless run with a script ends once the
     // script has been used up; without a script it runs until stopped.
@@ -61,8 +72,11 @@ private:
     bool feedInput(std::int64_t frame);
     // Hands the waiting input over up to the second change of a key.
     bool applyWaiting();
-    // Plays the page event the script waits on once its page is there, and lets the script go on.
+    // Plays the page event the script waits on once its page is there, and lets the script go on; ends the run
+    // when it has waited too long.
     void playHeld(std::int64_t frame);
+    // Whether the held event has waited the hold limit on both clocks.
+    [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
     void applyPointer(const InputEvent& event);
     // The working folder when none was set, or the reason it is not known.
@@ -77,11 +91,13 @@ private:
     ScriptedInput m_script;
     // Input of the window and the script not handed over yet, oldest first.
     std::deque<InputEvent> m_waiting;
-    // The script's page event waiting for its page, with the frame and time it was taken at.
+    // The script's page event waiting for its page, with the frame and times (the run's and the real one) it
+    // was taken at.
     struct Held {
         InputEvent event;
         std::int64_t frame;
         double ms;
+        std::chrono::steady_clock::time_point since;
     };
     std::optional<Held> m_held;
     PageInput m_pages;
@@ -90,6 +106,8 @@ private:
     std::filesystem::path m_pictureFolder;
     std::function<void(std::int64_t)> m_frameShown;
     std::string m_pictureError;
+    std::chrono::milliseconds m_holdLimit = defaultHoldLimit;
+    std::string m_scriptError;
 };
 
 } // namespace platform::app

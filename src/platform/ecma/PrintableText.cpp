@@ -14,8 +14,22 @@ bool isControl(char32_t codePoint) {
     return (codePoint < 0x20 && codePoint != U'\t') || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
+// Invisible characters that change how a line shows: line and paragraph separators, which an editor breaks
+// the line at, and the bidirectional marks, embeddings, overrides and isolates, which reorder what follows.
+bool changesTheLine(char32_t codePoint) {
+    return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+           (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+// The backslash too: otherwise a text holding "\n" reads like an escaped line break.
+bool isEscaped(char32_t codePoint) {
+    return codePoint == U'\\' || isControl(codePoint) || changesTheLine(codePoint);
+}
+
 void appendEscaped(std::string& out, char32_t codePoint) {
-    if (codePoint == U'\n') {
+    if (codePoint == U'\\') {
+        out += "\\\\";
+    } else if (codePoint == U'\n') {
         out += "\\n";
     } else if (codePoint == U'\r') {
         out += "\\r";
@@ -32,7 +46,7 @@ std::size_t firstToEscape(std::string_view text) {
     while (pos < text.size()) {
         const std::size_t start = pos;
         const auto codePoint = readCodePoint(text, pos);
-        if (!codePoint || isControl(*codePoint)) {
+        if (!codePoint || isEscaped(*codePoint)) {
             return start;
         }
     }
@@ -54,7 +68,7 @@ std::string printableText(std::string_view text) {
         if (!codePoint) {
             fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(text[pos]));
             ++pos;
-        } else if (isControl(*codePoint)) {
+        } else if (isEscaped(*codePoint)) {
             appendEscaped(out, *codePoint);
         } else {
             out.append(text.substr(start, pos - start));

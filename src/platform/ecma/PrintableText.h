@@ -6,9 +6,11 @@
 namespace platform::ecma {
 
 // The text as a log line or a terminal may show it: a line break cannot start a line of its own, a terminal
-// escape does nothing and a NUL ends nothing. Control characters (C0 but the tab, DEL, C1) are written as
-// "\n", "\r" or "\xHH" ("\u009b" for C1); a byte that is not part of well-formed UTF-8 as "\xHH". Text without
-// any comes back as it is.
+// escape does nothing, a NUL ends nothing and nothing reorders or breaks the line where it is shown. Control
+// characters (C0 but the tab, DEL, C1) are written as "\n", "\r" or "\xHH" ("\u009b" for C1); the line and
+// paragraph separators and the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) as "\uHHHH"; a backslash as "\\", so that an escape always comes from here; a byte that is not part
+// of well-formed UTF-8 as "\xHH". Text without any comes back as it is.
 std::string printableText(std::string_view text);
 
 } // namespace platform::ecma

@@ -106,11 +106,13 @@ std::string TextField::bounded(std::string_view text) {
         constexpr std::size_t quoted = 40;
         Diagnostics::write(
             "warning",
-            ecma::formatText("A text of {} bytes is cut to its first {} characters to be shown: {}", text.size(),
-                             maxCharacters, ecma::inQuotes(sanitise(ecma::firstCharacters(text, quoted)) + "…")),
+            ecma::formatText("A text of {} bytes is cut to its first {} characters to be {}: {}", text.size(),
+                             maxCharacters, m_type == TextFieldType::input ? "edited" : "shown",
+                             ecma::inQuotes(sanitise(ecma::firstCharacters(text, quoted)) + "…")),
             "text");
     }
-    return sanitise(kept) + "…";
+    // The text of an input field is the player's to edit and send on: it takes no mark of its own.
+    return m_type == TextFieldType::input ? sanitise(kept) : sanitise(kept) + "…";
 }
 
 void TextField::replaceContent(StyledText content) {
@@ -251,6 +253,10 @@ void TextField::onKey(events::KeyboardEvent& event) {
         const char* last = g_utf8_find_prev_char(edited.c_str(), edited.c_str() + edited.size());
         edited.resize(static_cast<std::size_t>(last - edited.c_str()));
     } else if (event.charCode >= 0x20 && event.charCode != 0x7F && g_unichar_validate(event.charCode)) {
+        // A full field refuses what is typed: its text stays as the player typed it.
+        if (g_utf8_strlen(edited.c_str(), static_cast<gssize>(edited.size())) >= static_cast<glong>(maxCharacters)) {
+            return;
+        }
         char bytes[6];
         edited.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(event.charCode, bytes)));
     } else {

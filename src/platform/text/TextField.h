@@ -22,7 +22,7 @@ namespace platform::text {
 // A box of styled text laid out with pango. The text sits 2 pixels inside the box on every side and
 // is clipped to it. Alignment is taken for the whole field from its first run. Text goes in as UTF-8;
 // invalid bytes become U+FFFD and line ends become "\n". A text (or markup) set longer than maxCharacters is
-// cut there and ended with "…", with one warning.
+// cut there, with one warning, and ended with "…" unless the field is an input field.
 class TextField : public display::InteractiveObject {
 public:
     TextField();
@@ -73,8 +73,8 @@ public:
     [[nodiscard]] bool embedFonts() const { return m_embedFonts; }
     void setEmbedFonts(bool v) { m_embedFonts = v; }
 
-    // An input field takes the stage's focus on a press; while it has it, typed characters are appended
-    // and backspace removes the last one.
+    // An input field takes the stage's focus on a press; while it has it, typed characters are appended up to
+    // maxCharacters (a full field refuses them) and backspace removes the last one.
     [[nodiscard]] TextFieldType type() const { return m_type; }
     void setType(TextFieldType type) { m_type = type; }
 

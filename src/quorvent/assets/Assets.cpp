@@ -51,7 +51,7 @@ void Assets::addFail(std::string name, std::optional<std::string> reason) {
     std::string text = reason.value_or("unknow");
     Monitoring::log(
         Criticality::error,
-        formatText("This Assets failed at loading : {}\nreason : {}", platform::net::maskedAddress(name), text),
+        formatText("This Assets failed at loading : {}, reason : {}", platform::net::maskedAddress(name), text),
         "assets");
     m_failed.insert_or_assign(std::move(name), std::move(text));
 }
@@ -225,14 +225,21 @@ AssetValue Assets::getCustom(ClassKey cls, std::string_view name) const {
 }
 
 void Assets::debugShowAllAssets() const {
-    Monitoring::log(
-        Criticality::info,
-        formatText("====bitmapData====\n{}====bytes====\n{}====sound====\n{}====swf====\n{}"
-                   "====text====\n{}====zip====\n{}====other======\n{}==================\n",
-                   m_bitmapDataLib.getAssetsToString(), m_bytesLib.getAssetsToString(), m_soundLib.getAssetsToString(),
-                   m_swfLib.getAssetsToString(), m_rawTextLib.getAssetsToString(), m_zipLib.getAssetsToString(),
-                   m_otherLib.getAssetsToString()),
-        "assets", "debug");
+    const std::pair<std::string_view, const AssetsLibrary*> libraries[] = {
+        {"====bitmapData====", &m_bitmapDataLib}, {"====bytes====", &m_bytesLib},
+        {"====sound====", &m_soundLib},           {"====swf====", &m_swfLib},
+        {"====text====", &m_rawTextLib},          {"====zip====", &m_zipLib},
+        {"====other======", &m_otherLib}};
+    // One entry a library, its names on the heading's line: a log entry is one line.
+    for (const auto& [heading, library] : libraries) {
+        std::string text(heading);
+        const char* separator = " ";
+        for (const std::string& name : library->getAllRegisterAssets()) {
+            text.append(separator).append(name);
+            separator = ", ";
+        }
+        Monitoring::log(Criticality::info, text, "assets", "debug");
+    }
 }
 
 } // namespace quorvent::assets

@@ -74,7 +74,7 @@ public:
     std::shared_ptr<AssetsLibrary> getCustomLibrary(tools::container::ClassKey cls) const;
     AssetValue getCustom(tools::container::ClassKey cls, std::string_view name) const;
 
-    // Logs the names held by the seven type libraries.
+    // Logs the names held by the seven type libraries, one entry a library: its heading and its names.
     void debugShowAllAssets() const;
 
     // A new object of the application class registered under className. Null, silently, for a name

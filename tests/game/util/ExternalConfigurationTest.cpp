@@ -114,7 +114,7 @@ TEST_F(ExternalConfigurationTest, TheCallbackComesFirstThenTheScenarioAndTheExte
         quorvent::assets::Assets::global().reset();
     }
     EXPECT_TRUE(log.contains("info", "url param - callback : " + server.url("/cb.json") +
-                                         ".\nscenar and externs parameters will be ignored."));
+                                         ". scenar and externs parameters will be ignored."));
     EXPECT_TRUE(log.contains("info", "url param - scenar : scenario/s.xml"));
     EXPECT_TRUE(log.contains("info", "url param - externs : " + server.url("/ex.json")));
     EXPECT_TRUE(log.contains("info", "url param externs not found, using default config external-file (" +
@@ -189,7 +189,7 @@ TEST_F(ExternalConfigurationTest, TheCallbackNamesTheExternsAndTheScenario) {
     EXPECT_EQ(setting("default-scp-file"), "https://cdn.test/s.xml");
     EXPECT_EQ(setting("base-url-scp"), std::nullopt);
     EXPECT_TRUE(log.contains("info", "url param - callback : " + server.url("/cb.json") +
-                                         "?token=***.\nscenar and externs parameters will be ignored."));
+                                         "?token=***. scenar and externs parameters will be ignored."));
 }
 
 TEST_F(ExternalConfigurationTest, AFileThatCannotBeReadLeavesNothingAndTheStartGoesOn) {

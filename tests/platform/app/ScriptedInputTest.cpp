@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,22 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
     EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
 }
 
+// However long the pages kept the script waiting, an event waits for its own time: the latest a line may name
+// and the longest delays neither wrap round nor pass each other.
+TEST(ScriptedInputTest, TheLatestTimesWaitForThemHoweverLongTheDelays) {
+    std::vector<std::string> errors;
+    ScriptedInput input =
+        ScriptedInput::parse("0f page_wait\n100000000f activate\n1000000000ms deactivate\n", "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(take(input, 0, 0), (Names{"page wait"}));
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    input.delay(largest - 1, 0);
+    input.delay(5, 0);
+    EXPECT_EQ(take(input, largest, 1e9 - 1), Names{});
+    EXPECT_EQ(take(input, largest, 1e9), (Names{"deactivate"}));
+    EXPECT_EQ(input.pending(), 1u);
+}
+
 TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
     const struct {
         const char* line;
@@ -141,6 +159,10 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"-3f key_down D", "the time \"-3f\" is neither <n>f (a frame) nor <n>ms"},
         {"f key_down D", "the time \"f\" is neither <n>f (a frame) nor <n>ms"},
         {"10s key_down D", "the time \"10s\" is neither <n>f (a frame) nor <n>ms"},
+        {"9223372036854775807f activate",
+         "the time \"9223372036854775807f\" lies beyond any run (at most 100000000f or 1000000000ms)"},
+        {"100000001f activate", "the time \"100000001f\" lies beyond any run (at most 100000000f or 1000000000ms)"},
+        {"1000000001ms activate", "the time \"1000000001ms\" lies beyond any run (at most 100000000f or 1000000000ms)"},
         {"2f", "no event after the time"},
         {"2f kee_down D", "unknown event \"kee_down\""},
         {"2f key_down d", "unknown key \"d\""},

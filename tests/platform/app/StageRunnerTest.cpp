@@ -20,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -322,4 +324,30 @@ TEST_F(StageRunnerTest, PressesAfterASlowPictureKeepTheirOrder) {
     const auto result = runner.run(10);
     EXPECT_EQ(page.pressed, (std::vector<std::string>{"barrels-3", "continue"}));
     EXPECT_EQ(result.undelivered, 0u);
+}
+
+// A page that never comes ends the run, with the reason, once the event has waited its limit both on the run's
+// clock and in real time: frames far quicker than the clock (a virtual one) wait for the real time, which the
+// browser keeps to; frames slower than it (a sanitized build on a loaded machine) for the run's, in which the
+// game gets to its page.
+TEST_F(StageRunnerTest, APageThatNeverComesEndsTheRunOnceBothClocksHavePassedTheLimit) {
+    int pauseMs = 0;
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                            }));
+    for (const int pause : {0, 100}) {
+        SCOPED_TRACE(pause);
+        pauseMs = pause;
+        StageRunner waiting(*stage, loop);
+        waiting.setHoldLimit(std::chrono::milliseconds(200));
+        std::vector<std::string> errors;
+        waiting.setScript(ScriptedInput::parse("1f page_press continue\n2f activate\n", "test", errors));
+        const auto startedAt = std::chrono::steady_clock::now();
+        const int startedMs = clock->getTimer();
+        const auto result = waiting.run(std::nullopt);
+        EXPECT_GE(std::chrono::steady_clock::now() - startedAt, std::chrono::milliseconds(200));
+        EXPECT_GE(clock->getTimer() - startedMs, 200);
+        EXPECT_EQ(result.scriptError, "\"page_press continue\" waited 0.2 s for a page that never came; the run ends");
+        EXPECT_EQ(result.undelivered, 2u);
+    }
 }

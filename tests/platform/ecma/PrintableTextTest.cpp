@@ -14,7 +14,7 @@ TEST(PrintableText, WritesWhatCouldStartALineOrDriveATerminalAsEscapes) {
         std::string text;
         std::string shown;
     } cases[] = {
-        {"plain \"text\" \\ 123\twith a tab", "plain \"text\" \\ 123\twith a tab"},
+        {"plain \"text\" 123\twith a tab", "plain \"text\" 123\twith a tab"},
         {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         {"a\"\n[2024-03-03 09:05:07][critical] at [Forged.cpp][l.1] : owned\r",
          R"(a"\n[2024-03-03 09:05:07][critical] at [Forged.cpp][l.1] : owned\r)"},
@@ -23,6 +23,16 @@ TEST(PrintableText, WritesWhatCouldStartALineOrDriveATerminalAsEscapes) {
          "2J",
          R"(eight-bit \u009b2J)"},
         {std::string("cut\0here", 8), R"(cut\x00here)"},
+        // A backslash of the text cannot pass for an escape, nor forge a line behind a "\n" of its own.
+        {"a\\n[2024-03-03 09:05:07][critical] \\x1b \\", R"(a\\n[2024-03-03 09:05:07][critical] \\x1b \\)"},
+        // Separators an editor breaks the line at; marks, embeddings, overrides and isolates that reorder it.
+        {"line\xE2\x80\xA8para\xE2\x80\xA9", R"(line\u2028para\u2029)"},
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE|"
+         "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9|"
+         "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C",
+         R"(\u202a\u202b\u202c\u202d\u202e|\u2066\u2067\u2068\u2069|\u200e\u200f\u061c)"},
+        // Their neighbours stay: a zero-width joiner, an Arabic letter, an em dash, a word joiner.
+        {"\xE2\x80\x8D\xD8\xB9\xE2\x80\x94\xE2\x81\xA0", "\xE2\x80\x8D\xD8\xB9\xE2\x80\x94\xE2\x81\xA0"},
         {"bad \xC3 and \xFF, \xC0\xAF, \xED\xA0\x80.", R"(bad \xc3 and \xff, \xc0\xaf, \xed\xa0\x80.)"},
     };
     for (const auto& c : cases) {

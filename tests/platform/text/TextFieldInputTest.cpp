@@ -5,6 +5,7 @@
 #include "platform/events/EventListener.h"
 #include "platform/text/TextField.h"
 #include "platform/ui/Keyboard.h"
+#include "support/RecordingDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,32 @@ TEST_F(TextFieldInputTest, ADynamicFieldOrOneWithoutFocusIgnoresKeys) {
     type(Keyboard::C);
     EXPECT_EQ(field->text(), "ab");
     EXPECT_EQ(changes, 0);
+}
+
+// The "…" of a cut text is for shown texts: a full input field keeps its text as typed and refuses more, and a
+// text set longer than it takes is cut without a mark the player would have to remove.
+TEST_F(TextFieldInputTest, AFullInputFieldRefusesWhatIsTypedAndKeepsItsTextAsTyped) {
+    testsupport::RecordingDiagnostics diagnostics;
+    field->setType(TextFieldType::input);
+    const std::string full = std::string(TextField::maxCharacters - 1, 'a') + "\xC3\xA9";
+    field->setText(full);
+    pointer.press(10, 10);
+    pointer.release(10, 10);
+    type(Keyboard::C);
+    EXPECT_EQ(field->text(), full);
+    EXPECT_EQ(changes, 0);
+    type(Keyboard::BACKSPACE);
+    type(Keyboard::C);
+    type(Keyboard::D);
+    EXPECT_EQ(field->text(), std::string(TextField::maxCharacters - 1, 'a') + "c");
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(diagnostics.lines.empty());
+
+    field->setText(full + "bbb");
+    EXPECT_EQ(field->text(), full);
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_EQ(diagnostics.lines[0].text, "A text of 4100 bytes is cut to its first 4096 characters to be edited: \"" +
+                                             std::string(40, 'a') + "\xE2\x80\xA6\"");
 }
 
 TEST(TextFieldScrollTest, ScrollingKeepsWithinTheLinesThatDoNotFit) {

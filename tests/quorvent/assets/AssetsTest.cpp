@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 struct Clip {
@@ -113,7 +114,7 @@ TEST_F(AssetsTest, AbsentNamesGiveNothingAndLogNothing) {
 TEST_F(AssetsTest, FailuresAreRecordedApartFromAssets) {
     assets.addRawText("a.txt", "kept");
     assets.addFail("a.txt");
-    EXPECT_TRUE(log.contains("error", "This Assets failed at loading : a.txt\nreason : unknow"));
+    EXPECT_TRUE(log.contains("error", "This Assets failed at loading : a.txt, reason : unknow"));
     EXPECT_TRUE(assets.hasFailed("a.txt"));
     EXPECT_EQ(assets.getFailReason("a.txt"), "unknow");
     EXPECT_EQ(assets.getRawText("a.txt"), "kept");
@@ -159,18 +160,18 @@ TEST_F(AssetsTest, ResetKeepsOrDropsCustomLibraries) {
     EXPECT_EQ(assets.getCustomLibrary(cls), nullptr);
 }
 
-TEST_F(AssetsTest, DebugShowAllAssetsListsTheTypeLibraries) {
-    assets.debugShowAllAssets();
-    EXPECT_TRUE(log.contains("info",
-                             "====bitmapData====\n====bytes====\n====sound====\n====swf====\n====text====\n"
-                             "====zip====\n====other======\n==================\n"));
-    EXPECT_EQ(log.entries().at(0).flag1, "assets");
-    EXPECT_EQ(log.entries().at(0).flag2, "debug");
-    log.clear();
+TEST_F(AssetsTest, DebugShowAllAssetsListsTheTypeLibrariesOneEntryEach) {
     assets.addRawText("a.txt", "a");
-    assets.addRawText("b.txt", "b");
+    assets.addRawText("b\nc.txt", "b");
     assets.debugShowAllAssets();
-    EXPECT_TRUE(log.mentions("info", "====text====\na.txt\nb.txt\n====zip===="));
+    std::vector<std::string> messages;
+    for (const auto& entry : log.entries()) {
+        EXPECT_EQ(entry.criticality, "info");
+        EXPECT_EQ(entry.flag1 + "/" + entry.flag2, "assets/debug");
+        messages.push_back(entry.message);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"====bitmapData====", "====bytes====", "====sound====", "====swf====",
+                                                  "====text==== a.txt, b\nc.txt", "====zip====", "====other======"}));
 }
 
 TEST_F(AssetsTest, ALibraryWarnsInsteadOfReplacingWithoutErase) {

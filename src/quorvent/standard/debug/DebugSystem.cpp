@@ -169,8 +169,14 @@ void DebugSystem::showDebug() {
 void DebugSystem::write(const std::string& text) {
     if (m_debugUi != nullptr) {
         m_debugUi->log(text);
-    } else {
-        Monitoring::log(Criticality::verbose, text, "debug", "help", "");
+        return;
+    }
+    // A log entry is one line: each line of the text is an entry of its own.
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        Monitoring::log(Criticality::verbose, std::string_view(text).substr(start, end - start), "debug", "help", "");
+        start = end + 1;
     }
 }
 

@@ -62,7 +62,7 @@ private:
     void createHelpEntity();
     void createDumpEntity();
     void createActiveEntity();
-    // Writes a text to the interface, or to the log at "verbose".
+    // Writes a text to the interface, or to the log at "verbose", each line an entry.
     void write(const std::string& text);
     void switchOff();
 

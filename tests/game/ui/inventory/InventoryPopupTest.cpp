@@ -147,7 +147,7 @@ TEST_F(InventoryPopupTest, ThePictureIsShownWhenItLoadsAndOtherwiseToldOnce) {
         close();
     }
     EXPECT_EQ(log.problems(),
-              "error: This Assets failed at loading : items/coin.png\nreason : 1:Couldn't read a file:// file\n"
+              "error: This Assets failed at loading : items/coin.png, reason : 1:Couldn't read a file:// file\n"
               "warning: The picture \"../key.png\" of the item \"up\" is refused (parent folder in path): the item "
               "is shown without it.\n");
 }

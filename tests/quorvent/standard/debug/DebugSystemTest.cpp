@@ -161,10 +161,15 @@ TEST_F(DebugSystemTest, ActionsJoinWithTheModeAndAreListedInTheHelp) {
 
     log.clear();
     tap(Keyboard::H);
-    EXPECT_TRUE(log.contains("verbose",
-                             "######## DEBUG HELP #####\n#\tNUMPAD_SUBTRACT\t=>\tDump debug stats.\n"
-                             "#\tF1\t=>\tEarly action\n#\tNOKEY\t=>\tLate action\n"
-                             "######## DEBUG HELP #####"));
+    // Without an interface, a line an entry.
+    std::vector<std::string> help;
+    for (const auto& entry : log.entries()) {
+        EXPECT_EQ(entry.criticality, "verbose");
+        help.push_back(entry.message);
+    }
+    EXPECT_EQ(help, (std::vector<std::string>{"######## DEBUG HELP #####", "#\tNUMPAD_SUBTRACT\t=>\tDump debug stats.",
+                                              "#\tF1\t=>\tEarly action", "#\tNOKEY\t=>\tLate action",
+                                              "######## DEBUG HELP #####"}));
 
     engine.removeEntity(late);
     EXPECT_EQ(system.actionEntities().size(), 1u);

@@ -24,7 +24,7 @@ namespace {
 void colourError(const std::string& colour, const std::string& error) {
     Monitoring::log(
         Criticality::error,
-        formatText("Cannot parse {} to color : {}\nUsing default color #FFFFFF (white).", inQuotes(colour), error),
+        formatText("Cannot parse {} to color : {}. Using default color #FFFFFF (white).", inQuotes(colour), error),
         "text");
 }
 

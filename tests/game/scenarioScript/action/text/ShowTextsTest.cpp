@@ -107,7 +107,7 @@ TEST_F(ShowTextsTest, ColoursAreReadFromTheHashAndOtherwiseWhiteWithAnError) {
         {"#FF8000", 0xFF8000, ""},
         {"00FF00", 0xFFFFFF, "error: Text color (00FF00) must start with a #, using default color #FFFFFF (white).\n"},
         {"#GG0000", 0xFFFFFF,
-         "error: Cannot parse \"#GG0000\" to color : no hexadecimal digit after the #\nUsing default color #FFFFFF "
+         "error: Cannot parse \"#GG0000\" to color : no hexadecimal digit after the #. Using default color #FFFFFF "
          "(white).\n"},
     };
     for (const auto& c : cases) {
@@ -120,7 +120,7 @@ TEST_F(ShowTextsTest, ColoursAreReadFromTheHashAndOtherwiseWhiteWithAnError) {
     EXPECT_EQ(nullColour->getColor(), 0xFFFFFFu);
     EXPECT_EQ(
         log.problems(),
-        "error: Cannot parse \"null\" to color : the colour has no value\nUsing default color #FFFFFF (white).\n");
+        "error: Cannot parse \"null\" to color : the colour has no value. Using default color #FFFFFF (white).\n");
 }
 
 TEST_F(ShowTextsTest, ShadowIsOnAndDebugOffUnlessGivenAndOtherIndexesAreErrors) {
