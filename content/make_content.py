@@ -600,7 +600,7 @@ def key():
 
 # The key on the ground: a faint gleam around it, which also takes the pointer, so that a click near the key
 # takes it.
-KEY_ITEM_SIZE = (40, 28)
+KEY_ITEM_SIZE = (40, 32)
 
 
 def key_item():
@@ -624,7 +624,7 @@ def enlarged(canvas, factor):
 
 
 # Pictures of the items a scenario may declare (the inventory shows them), by path from the output folder.
-ITEM_PICTURES = {"items/key.png": lambda: enlarged(key(), 4)}
+ITEM_PICTURES = {"items/key.png": lambda: enlarged(key(), 3)}
 
 
 def angles():

@@ -81,11 +81,12 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
 }
 
 // The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
-// presses it, its "Continue", and the barrels' count in the game.
+// presses it, its "Continue", and a count of the barrels in the game that is wrong; then the game's last text is
+// tapped away.
 std::string scriptWithTheTour() {
     const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
     std::string played = script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
-    int at = 48000;
+    int at = 49000;
     const auto press = [&](std::initializer_list<const char*> elements) {
         played += std::to_string(at) + "ms page_wait\n";
         for (const char* element : elements) {
@@ -98,8 +99,11 @@ std::string scriptWithTheTour() {
     for (int page = 0; page < 5; ++page) {
         press({"continue"});
     }
-    press({"barrels-3", "continue"});
+    press({"barrels-2", "continue"});
     press({"continue"});
+    played += std::to_string(at + 2000) + "ms screenshot end.png\n";
+    played +=
+        std::to_string(at + 2100) + "ms pointer_down 400 560\n" + std::to_string(at + 2150) + "ms pointer_up 400 560\n";
     return played;
 }
 
@@ -193,14 +197,15 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     // When play began: a start slower than the scripted input's first second spoils every step after it.
     SCOPED_TRACE(game.output());
 
-    // Every step of the story, in order: both answers to the guard, the key, the cellar and its pages.
+    // Every step of the story, in order: both answers to the guard, the key, the cellar and its pages, where the
+    // caretaker's reply follows the count.
     EXPECT_EQ(
         linesWith(log, "trace script : "),
         (std::vector<std::string>{
             "trace script : mobile device: true", "trace script : guard asked", "trace script : branch: wrong answer",
             "trace script : guard asked", "trace script : branch: right answer", "trace script : key picked up",
             "trace script : cellar reached", "trace script : tour of 2 points, first: pages/poi.html?name=lamp",
-            "trace script : lamp found: true, barrels counted: true, caretaker: all-found"}))
+            "trace script : lamp found: true, barrels counted: false, caretaker: recount"}))
         << log;
     // The cellar's pages, each shown until the player pressed it: the platform's tour, then the game's own,
     // each pictured as the browser drew it.
@@ -274,6 +279,11 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);
     EXPECT_NEAR(spotOf(*cellar, avatarBody).centreX(), 200, 6);
+    // The game's last text there, before it ends.
+    const auto end = shot("end.png");
+    ASSERT_NE(end, nullptr);
+    EXPECT_GT(spotOf(*end, cellarTile).count, 100000);
+    EXPECT_GT(spotOf(*end, choicePanel).count, 8000);
 
     // What the store holds of the play, in order, valid.
     const Json read = readStore();
@@ -305,7 +315,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
                             "interacted Item/SecurityGate/key (item)",
                             "accessed Cellar (Reachable)",
                             "progressed Quest/Open%20the%20cellar (quest) " + progress + "0.9}}",
-                            R"(completed Quest/Open%20the%20cellar (quest) {"success":true,"score":{"scaled":1}})",
+                            R"(completed Quest/Open%20the%20cellar (quest) {"success":false,"score":{"scaled":1}})",
                             R"(completed Game/SkerrowinQuorvent (serious-game) {"success":true,"score":{"scaled":1}})",
                         }))
         << read.dump(1) << log;
