@@ -21,7 +21,8 @@ import zlib
 TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "res/texts.csv", "scenario/scenario.xml",
               "config/config.cfg", "tracker/tracker.html", "pages/pages.js", "pages/pages.css",
               "pages/tour-start.html", "pages/poi.html", "pages/tour-end.html", "pages/minigame.html",
-              "pages/caretaker.html", "pages/caretaker.json", "pages/caretaker-recount.json"]
+              "pages/caretaker.html", "pages/caretaker.json", "pages/caretaker-recount.json",
+              "pages/end.html"]
 
 # Colours a test can look for on the stage (0xRRGGBB, drawn opaque).
 AVATAR_BODY = 0xE03030

@@ -81,8 +81,7 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
 }
 
 // The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
-// presses it, its "Continue", and a count of the barrels in the game that is wrong; then the game's last text is
-// tapped away.
+// presses it, its "Continue", and a count of the barrels in the game that is wrong.
 std::string scriptWithTheTour() {
     const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
     std::string played = script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
@@ -95,15 +94,13 @@ std::string scriptWithTheTour() {
         }
         at += 100;
     };
-    // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker.
+    // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker, the end.
     for (int page = 0; page < 5; ++page) {
         press({"continue"});
     }
     press({"barrels-2", "continue"});
     press({"continue"});
-    played += std::to_string(at + 2000) + "ms screenshot end.png\n";
-    played +=
-        std::to_string(at + 2100) + "ms pointer_down 400 560\n" + std::to_string(at + 2150) + "ms pointer_up 400 560\n";
+    press({"continue"});
     return played;
 }
 
@@ -214,7 +211,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
               (std::vector<std::string>{shown + "pages/tour-start.html", shown + "pages/poi.html?name=***",
                                         shown + "pages/poi.html?name=***", shown + "pages/tour-end.html",
                                         shown + "pages/poi.html?name=***", shown + "pages/minigame.html",
-                                        shown + "pages/caretaker.html"}));
+                                        shown + "pages/caretaker.html", shown + "pages/end.html"}));
     std::vector<std::string> pages;
     for (const auto& entry : fs::directory_iterator(running)) {
         if (entry.path().filename().string().starts_with("page-")) {
@@ -227,7 +224,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     std::sort(pages.begin(), pages.end());
     EXPECT_EQ(pages, (std::vector<std::string>{"page-1-tour-start.png", "page-2-poi.png", "page-3-poi.png",
                                                "page-4-tour-end.png", "page-5-poi.png", "page-6-minigame.png",
-                                               "page-7-caretaker.png"}));
+                                               "page-7-caretaker.png", "page-8-end.png"}));
     EXPECT_NE(log.find("tracker connected and started callback => \\nsuccess : true\\ndata : {\"started\":true}\n"),
               std::string::npos)
         << log;
@@ -279,11 +276,6 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     EXPECT_GT(spotOf(*cellar, cellarTile).count, 100000);
     EXPECT_EQ(spotOf(*cellar, gateTile).count, 0);
     EXPECT_NEAR(spotOf(*cellar, avatarBody).centreX(), 200, 6);
-    // The game's last text there, before it ends.
-    const auto end = shot("end.png");
-    ASSERT_NE(end, nullptr);
-    EXPECT_GT(spotOf(*end, cellarTile).count, 100000);
-    EXPECT_GT(spotOf(*end, choicePanel).count, 8000);
 
     // What the store holds of the play, in order, valid.
     const Json read = readStore();

@@ -27,8 +27,8 @@ public:
     static constexpr double entrySpacing = 2;
     static constexpr double maskWidth = 687;
     static constexpr double maskHeight = 163;
-    // Longer than a tap that a player taps through lines with, shorter than reading the question takes.
-    static constexpr double answerDelayMs = 500;
+    // Longer than the pause between the taps of a player tapping through lines, shorter than reading the question.
+    static constexpr double answerDelayMs = 1000;
 
     explicit DialogBubbleChoicePopup(const std::optional<std::string>& title);
     ~DialogBubbleChoicePopup() override;
