@@ -21,7 +21,8 @@ import zlib
 TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "res/texts.csv", "scenario/scenario.xml",
               "config/config.cfg", "tracker/tracker.html", "pages/pages.js", "pages/pages.css",
               "pages/tour-start.html", "pages/poi.html", "pages/tour-end.html", "pages/minigame.html",
-              "pages/caretaker.html", "pages/caretaker.json"]
+              "pages/caretaker.html", "pages/caretaker.json", "pages/caretaker-recount.json",
+              "pages/end.html"]
 
 # Colours a test can look for on the stage (0xRRGGBB, drawn opaque).
 AVATAR_BODY = 0xE03030
@@ -64,6 +65,23 @@ class Canvas:
             end = min(left + width, self.width)
             if start < end:
                 self.pixels[(y * self.width + start) * 4:(y * self.width + end) * 4] = colour * (end - start)
+
+    def clear(self, left, top, width, height):
+        """Makes the pixels transparent again."""
+        for y in range(max(top, 0), min(top + height, self.height)):
+            start = max(left, 0)
+            end = min(left + width, self.width)
+            if start < end:
+                self.pixels[(y * self.width + start) * 4:(y * self.width + end) * 4] = bytes(4 * (end - start))
+
+    def draw(self, other, left, top):
+        """Another canvas over this one, its top left corner at (left, top)."""
+        for y in range(other.height):
+            for x in range(other.width):
+                at = (y * other.width + x) * 4
+                if other.pixels[at + 3]:
+                    rgb = (other.pixels[at] << 16) | (other.pixels[at + 1] << 8) | other.pixels[at + 2]
+                    self.put(left + x, top + y, rgb, other.pixels[at + 3])
 
     def polygon(self, points, rgb, alpha=255):
         """Fills the pixels whose centres lie inside the polygon (even-odd rule)."""
@@ -295,23 +313,33 @@ def iso_box(canvas, base, half_width, half_height, height, top, left, right):
     return west, south, east
 
 
-# The wall of the gate: a brick wall running from the lower left to the upper right, 160 pixels long on
-# the screen, 70 high and 16 thick.
+# The cellar's wall: a brick wall running from the lower left to the upper right, 160 pixels long on the
+# screen, 70 high and 16 thick. The gate's wall is longer and higher, so that its gate stands as high as a
+# figure.
 WALL_LENGTH = 160
 WALL_HEIGHT = 70
 WALL_THICKNESS = 16
-WALL_SIZE = (WALL_LENGTH + WALL_THICKNESS, WALL_LENGTH // 2 + WALL_HEIGHT + WALL_THICKNESS // 2)
+GATE_WALL_LENGTH = 176
+GATE_WALL_HEIGHT = 96
 
 
-def wall():
+def wall_size(length, height):
+    return length + WALL_THICKNESS, length // 2 + height + WALL_THICKNESS // 2
+
+
+WALL_SIZE = wall_size(WALL_LENGTH, WALL_HEIGHT)
+GATE_WALL_SIZE = wall_size(GATE_WALL_LENGTH, GATE_WALL_HEIGHT)
+
+
+def wall(length=WALL_LENGTH, high=WALL_HEIGHT):
     """The front face in the brick colour with sheared courses, the top lighter, the near end darker."""
-    width, height = WALL_SIZE
+    width, height = wall_size(length, high)
     canvas = Canvas(width, height)
     foot_left = (WALL_THICKNESS, height)
-    foot_right = (width, height - WALL_LENGTH // 2)
+    foot_right = (width, height - length // 2)
     back_left = (0, height - WALL_THICKNESS // 2)
-    back_right = (WALL_LENGTH, height - WALL_THICKNESS // 2 - WALL_LENGTH // 2)
-    up = lambda point: (point[0], point[1] - WALL_HEIGHT)
+    back_right = (length, height - WALL_THICKNESS // 2 - length // 2)
+    up = lambda point: (point[0], point[1] - high)
     canvas.polygon([up(back_left), up(back_right), up(foot_right), up(foot_left)], shade(WALL, 1.35))
     canvas.polygon([back_left, foot_left, up(foot_left), up(back_left)], shade(WALL, 0.62))
     canvas.polygon([foot_left, foot_right, up(foot_right), up(foot_left)], WALL)
@@ -319,7 +347,7 @@ def wall():
     for x in range(foot_left[0], width):
         u = x - foot_left[0]
         foot_y = foot_left[1] - u / 2
-        for y in range(max(int(foot_y - WALL_HEIGHT), 0), min(int(math.ceil(foot_y)), height)):
+        for y in range(max(int(foot_y - high), 0), min(int(math.ceil(foot_y)), height)):
             rise = foot_y - (y + 0.5)
             course = int(rise // 14)
             shift = 20 if course % 2 else 0
@@ -331,53 +359,116 @@ def wall():
 IRON = 0x3A3A44
 STONE = 0x9A9080
 # The gate's opening in the wall: along the foot from GATE_FROM to GATE_TO, GATE_HEIGHT high.
-GATE_FROM = 25
-GATE_TO = 75
-GATE_HEIGHT = 52
+GATE_FROM = 30
+GATE_TO = 94
+GATE_HEIGHT = 80
+# The stairwell behind it, by depth from the wall's front face: the sill and a narrow ledge, a drop, then a flight
+# of STEPS steps coming down toward the gate from a landing at the back, under the back wall. Only the upper
+# steps show above the ledge; the stairwell reaches beyond the opening's right-hand side, behind the wall.
+LEDGE = WALL_THICKNESS
+STEPS = 6
+STEP_DEPTH = 10
+STEP_RISE = 10
+LANDING = 10
+STAIRWELL_BACK = LEDGE + 6 + STEPS * STEP_DEPTH + LANDING
+STAIRWELL_RIGHT = GATE_TO + 30
 
 
-def gate_wall():
-    """The wall with an iron gate in it, the stairs behind going down into the dark: through the bars the
-    treads show parallel to the wall's foot, darker the deeper they lie; a stone lintel over the opening."""
-    canvas = wall()
+def stairwell_profile():
+    """(from depth, height) of each part of the stairwell's floor, nearest first."""
+    flight = STAIRWELL_BACK - LANDING - STEPS * STEP_DEPTH
+    parts = [(0, 0), (LEDGE, -STEPS * STEP_RISE)]
+    parts += [(flight + (STEPS - step) * STEP_DEPTH, -step * STEP_RISE) for step in range(STEPS, 0, -1)]
+    return parts + [(STAIRWELL_BACK - LANDING, 0)]
+
+
+STAIRWELL_PROFILE = stairwell_profile()
+
+
+def seen_through_gate(u, z):
+    """The colour seen through the opening at (u, z) of the wall's front face, looking into the stairwell: the
+    line of sight goes one pixel along the wall, one into the depth and one down at a time. The steps' treads
+    are lit, their risers face the gate, the right-hand side face is darker, and everything is the darker the
+    deeper it lies."""
+    hit = ("back", STAIRWELL_BACK, z - STAIRWELL_BACK)
+    ends = [start for start, _ in STAIRWELL_PROFILE[1:]] + [STAIRWELL_BACK]
+    below = None
+    for (start, height), end in zip(STAIRWELL_PROFILE, ends):
+        if z - start < height:
+            # Below this part's top where the line of sight reaches it: its front face, when the part before was
+            # lower.
+            hit = ("riser", start, z - start) if below is not None and below < height else ("tread", start, height)
+            break
+        if z - end <= height:
+            hit = ("tread", z - height, height)
+            break
+        below = height
+    kind, depth, height = hit
+    if kind == "riser":
+        # A riser as dark as the tread on top of it.
+        height = max(height for start, height in STAIRWELL_PROFILE if start == depth)
+    side = GATE_TO - u if GATE_TO - u < WALL_THICKNESS else STAIRWELL_RIGHT - u
+    if side < depth:
+        kind, depth, height = "side", side, z - side
+    dark = max(0.1, min(1, 1 + height / 70))
+    if kind == "side":
+        if depth < WALL_THICKNESS:
+            return shade(WALL, 0.5)
+        # A handrail along the flight, on the side face.
+        flight = STAIRWELL_BACK - LANDING - STEPS * STEP_DEPTH
+        rail = (depth - flight) * STEP_RISE / STEP_DEPTH - STEPS * STEP_RISE + 18
+        if flight <= depth <= STAIRWELL_BACK - LANDING and abs(height - rail) < 1.5:
+            return shade(IRON, 1.4 * dark)
+        return shade(STONE, 0.6 * dark)
+    if kind == "back":
+        return shade(STONE, 0.75 * dark)
+    if kind == "riser":
+        return shade(STONE, 0.7 * dark)
+    return shade(STONE, 1.2 * dark)
+
+
+def gate_bars(canvas, at):
+    """The gate's leaf as `at(u, z)` places it: upright bars, two rails and the lock near its free edge."""
+    for u in range(4, GATE_TO - GATE_FROM, 10):
+        canvas.polygon([at(u, 0), at(u + 2, 0), at(u + 2, GATE_HEIGHT), at(u, GATE_HEIGHT)], IRON)
+        canvas.polygon([at(u, 0), at(u + 1, 0), at(u + 1, GATE_HEIGHT), at(u, GATE_HEIGHT)], shade(IRON, 1.4))
+    width = GATE_TO - GATE_FROM
+    for z in (6, GATE_HEIGHT - 9):
+        canvas.polygon([at(0, z), at(width, z), at(width, z + 3), at(0, z + 3)], IRON)
+    canvas.polygon([at(3, 40), at(10, 40), at(10, 49), at(3, 49)], shade(IRON, 0.7))
+    canvas.polygon([at(6, 43), at(7, 43), at(7, 47), at(6, 47)], 0x101014)
+
+
+def gate_wall(open_gate=False):
+    """The wall with an iron gate in it and the stairs behind it going down into the dark, seen through the
+    bars; a stone lintel over the opening. Open, the gate's leaf stands out from the wall on its right-hand
+    hinges and nothing is in front of the stairs."""
+    canvas = wall(GATE_WALL_LENGTH, GATE_WALL_HEIGHT)
     foot_x = WALL_THICKNESS
     foot_y = canvas.height
     at = lambda u, z: (foot_x + u, foot_y - u / 2 - z)
-    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT + 7),
-                    at(GATE_FROM - 4, GATE_HEIGHT + 7)], STONE)
-    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT + 7), at(GATE_TO + 4, GATE_HEIGHT + 7),
-                    at(GATE_TO + 4, GATE_HEIGHT + 8), at(GATE_FROM - 4, GATE_HEIGHT + 8)], shade(STONE, 1.25))
+    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT), at(GATE_TO + 4, GATE_HEIGHT + 8),
+                    at(GATE_FROM - 4, GATE_HEIGHT + 8)], STONE)
+    canvas.polygon([at(GATE_FROM - 4, GATE_HEIGHT + 8), at(GATE_TO + 4, GATE_HEIGHT + 8),
+                    at(GATE_TO + 4, GATE_HEIGHT + 9), at(GATE_FROM - 4, GATE_HEIGHT + 9)], shade(STONE, 1.25))
     for u in range(GATE_FROM, GATE_TO):
         x = foot_x + u
         bottom = foot_y - (u + 0.5) / 2
         for y in range(int(math.ceil(bottom - GATE_HEIGHT - 0.5)), int(math.ceil(bottom - 0.5))):
-            z = bottom - (y + 0.5)
-            step = int(z // 8)
-            if u - GATE_FROM < 5:
-                # The wall's cut face at the left of the opening.
-                colour = shade(WALL, 0.45)
-            elif z % 8 < 2:
-                colour = shade(STONE, max(0.1, 0.5 - 0.08 * step))
-            else:
-                colour = shade(STONE, max(0.12, 0.95 - 0.14 * step))
-            canvas.put(x, y, colour)
-    # The gate: upright bars, two rails along the foot and its lock.
-    for u in range(GATE_FROM + 3, GATE_TO, 7):
-        canvas.polygon([at(u, 0), at(u + 2, 0), at(u + 2, GATE_HEIGHT), at(u, GATE_HEIGHT)], IRON)
-        canvas.polygon([at(u, 0), at(u + 1, 0), at(u + 1, GATE_HEIGHT), at(u, GATE_HEIGHT)], shade(IRON, 1.4))
-    for z in (6, GATE_HEIGHT - 8):
-        canvas.polygon([at(GATE_FROM, z), at(GATE_TO, z), at(GATE_TO, z + 3), at(GATE_FROM, z + 3)], IRON)
-    canvas.polygon([at(GATE_TO - 14, 22), at(GATE_TO - 7, 22), at(GATE_TO - 7, 32), at(GATE_TO - 14, 32)],
-                   shade(IRON, 0.7))
-    canvas.polygon([at(GATE_TO - 11, 25), at(GATE_TO - 10, 25), at(GATE_TO - 10, 28), at(GATE_TO - 11, 28)],
-                   0x101014)
+            canvas.put(x, y, seen_through_gate(u + 0.5, bottom - (y + 0.5)))
+    if open_gate:
+        # Swung out by a quarter turn: the leaf runs from the right-hand jamb toward the viewer.
+        gate_bars(canvas, lambda u, z: (foot_x + GATE_TO + GATE_TO - GATE_FROM - u,
+                                        foot_y - GATE_TO / 2 + (GATE_TO - GATE_FROM - u) / 2 - z))
+    else:
+        gate_bars(canvas, lambda u, z: at(GATE_FROM + u, z))
     return canvas
 
 
 def gate_pivot():
     """The foot of the gate's middle, in the picture: where the gate stands, and where one walks up to."""
     middle = (GATE_FROM + GATE_TO) / 2
-    return WALL_THICKNESS + middle, WALL_SIZE[1] - middle / 2
+    return WALL_THICKNESS + middle, GATE_WALL_SIZE[1] - middle / 2
 
 
 def iso_block(canvas, west, along, across, height, top, left, right):
@@ -497,11 +588,29 @@ def barrel():
 
 
 def key():
-    canvas = Canvas(20, 12)
-    canvas.fill(0, 2, 8, 8, KEY_GOLD)
-    canvas.fill(8, 5, 12, 3, KEY_GOLD)
-    canvas.fill(14, 8, 2, 3, KEY_GOLD)
-    canvas.fill(18, 8, 2, 4, KEY_GOLD)
+    """The brass key: a ring for a bow, a shaft and two teeth, 26 x 12."""
+    canvas = Canvas(26, 12)
+    canvas.fill(0, 2, 9, 9, KEY_GOLD)
+    canvas.clear(3, 5, 3, 3)
+    canvas.fill(9, 5, 17, 3, KEY_GOLD)
+    canvas.fill(18, 8, 3, 3, KEY_GOLD)
+    canvas.fill(23, 8, 3, 4, KEY_GOLD)
+    canvas.fill(9, 5, 17, 1, shade(KEY_GOLD, 1.35))
+    return canvas
+
+
+# The key on the ground: a faint gleam around it, which also takes the pointer, so that a click near the key
+# takes it.
+KEY_ITEM_SIZE = (40, 32)
+
+
+def key_item():
+    canvas = Canvas(*KEY_ITEM_SIZE)
+    width, height = KEY_ITEM_SIZE
+    canvas.ellipse(width / 2, height / 2, width / 2, height / 2, KEY_GOLD, 40)
+    canvas.ellipse(width / 2, height / 2, width / 2 - 6, height / 2 - 5, KEY_GOLD, 40)
+    drawn = key()
+    canvas.draw(drawn, (width - drawn.width) // 2, (height - drawn.height) // 2)
     return canvas
 
 
@@ -516,7 +625,7 @@ def enlarged(canvas, factor):
 
 
 # Pictures of the items a scenario may declare (the inventory shows them), by path from the output folder.
-ITEM_PICTURES = {"items/key.png": lambda: enlarged(key(), 4)}
+ITEM_PICTURES = {"items/key.png": lambda: enlarged(key(), 3)}
 
 
 def angles():
@@ -687,11 +796,12 @@ MODELS = {
     "models/cellar-ground.zip": lambda: still_model(tiled_ground(800, 600, CELLAR_TILES), 0, 0),
     "models/hall.zip": lambda: still_model(wall(), 0, -WALL_SIZE[1]),
     "models/gate.zip": lambda: still_model(gate_wall(), -gate_pivot()[0], -gate_pivot()[1]),
+    "models/gate-open.zip": lambda: still_model(gate_wall(True), -gate_pivot()[0], -gate_pivot()[1]),
     "models/stairs.zip": lambda: still_model(stairs(), -stairs_pivot()[0], -stairs_pivot()[1]),
     "models/lamp.zip": lambda: still_model(lamp(), -18, -93),
     "models/crates.zip": lambda: still_model(crates(), 0, -130),
     "models/barrel.zip": lambda: still_model(barrel(), -22, -52),
-    "models/key.zip": lambda: still_model(key(), -10, -12),
+    "models/key.zip": lambda: still_model(key_item(), -KEY_ITEM_SIZE[0] // 2, -KEY_ITEM_SIZE[1]),
     "models/guard.zip": guard,
     "assets/Avatar/Avatar.zip": avatar,
 }

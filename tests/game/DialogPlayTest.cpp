@@ -47,7 +47,7 @@ TEST_F(DialogPlayTest, TheDialogAndTheChoiceAreShownAndAnsweredByTaps) {
         testsupport::game::ScopedApplication app(application);
         // As the program does before it makes the application.
         skerrowin::fla::SymbolClasses::registerAll(quorvent::tools::factory::ClassRegistry::global());
-        const auto result = play(app, fileText(QUORVENT_TEST_DATA "/game/dialog/play.txt"), 260);
+        const auto result = play(app, fileText(QUORVENT_TEST_DATA "/game/dialog/play.txt"), 300);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");

@@ -1,6 +1,7 @@
 // The game program itself, run headless as CI runs it.
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "support/ColourSpot.h"
 #include "support/GameProcess.h"
 #include "support/TempHome.h"
 
@@ -67,12 +68,15 @@ TEST(HeadlessGame, AStageWiderThanTheSceneIsLetterboxedInBlack) {
         EXPECT_GT((ground >> shift) & 0xFF, 0x70u) << std::hex << ground;
         EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground;
     }
-    // The version label's white outline aside (its line, from y = 60, at the left).
+    // The version label's white outline aside (its line, from y = 60, at the left), and the white letters of the
+    // task's text on its strip.
+    const auto strip = testsupport::spotOf(*stage, 0x1F2A3A);
     int white = 0;
     for (int y = 0; y < stage->height(); ++y) {
         for (int x = 0; x < stage->width(); ++x) {
             const bool label = y >= 55 && y < 95 && x < 400;
-            white += !label && stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
+            const bool text = x >= strip.left && x < strip.right && y >= strip.top && y < strip.bottom;
+            white += !label && !text && stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
         }
     }
     EXPECT_EQ(white, 0);

@@ -61,9 +61,9 @@ TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheC
     {
         ScopedApplication app(QUORVENT_CONTENT);
         // Also a picture as the avatar comes up to the key, and one while the cellar loads, the gate's last text
-        // having been tapped away at 42850 ms.
+        // having been tapped away at 43850 ms.
         const auto result =
-            play(app, scriptBeforeThePages() + "36000ms screenshot at-key.png\n42900ms screenshot loading.png\n", 2900);
+            play(app, scriptBeforeThePages() + "36500ms screenshot at-key.png\n43900ms screenshot loading.png\n", 2960);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->undelivered, 0u);
         EXPECT_EQ(result->error, "");

@@ -81,11 +81,11 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
 }
 
 // The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
-// presses it, its "Continue", and the barrels' count in the game.
+// presses it, its "Continue", and a count of the barrels in the game that is wrong.
 std::string scriptWithTheTour() {
     const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
     std::string played = script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
-    int at = 48000;
+    int at = 49000;
     const auto press = [&](std::initializer_list<const char*> elements) {
         played += std::to_string(at) + "ms page_wait\n";
         for (const char* element : elements) {
@@ -94,11 +94,12 @@ std::string scriptWithTheTour() {
         }
         at += 100;
     };
-    // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker.
+    // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker, the end.
     for (int page = 0; page < 5; ++page) {
         press({"continue"});
     }
-    press({"barrels-3", "continue"});
+    press({"barrels-2", "continue"});
+    press({"continue"});
     press({"continue"});
     return played;
 }
@@ -193,14 +194,15 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     // When play began: a start slower than the scripted input's first second spoils every step after it.
     SCOPED_TRACE(game.output());
 
-    // Every step of the story, in order: both answers to the guard, the key, the cellar and its pages.
+    // Every step of the story, in order: both answers to the guard, the key, the cellar and its pages, where the
+    // caretaker's reply follows the count.
     EXPECT_EQ(
         linesWith(log, "trace script : "),
         (std::vector<std::string>{
             "trace script : mobile device: true", "trace script : guard asked", "trace script : branch: wrong answer",
             "trace script : guard asked", "trace script : branch: right answer", "trace script : key picked up",
             "trace script : cellar reached", "trace script : tour of 2 points, first: pages/poi.html?name=lamp",
-            "trace script : lamp found: true, barrels counted: true, caretaker: all-found"}))
+            "trace script : lamp found: true, barrels counted: false, caretaker: recount"}))
         << log;
     // The cellar's pages, each shown until the player pressed it: the platform's tour, then the game's own,
     // each pictured as the browser drew it.
@@ -209,7 +211,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
               (std::vector<std::string>{shown + "pages/tour-start.html", shown + "pages/poi.html?name=***",
                                         shown + "pages/poi.html?name=***", shown + "pages/tour-end.html",
                                         shown + "pages/poi.html?name=***", shown + "pages/minigame.html",
-                                        shown + "pages/caretaker.html"}));
+                                        shown + "pages/caretaker.html", shown + "pages/end.html"}));
     std::vector<std::string> pages;
     for (const auto& entry : fs::directory_iterator(running)) {
         if (entry.path().filename().string().starts_with("page-")) {
@@ -222,7 +224,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     std::sort(pages.begin(), pages.end());
     EXPECT_EQ(pages, (std::vector<std::string>{"page-1-tour-start.png", "page-2-poi.png", "page-3-poi.png",
                                                "page-4-tour-end.png", "page-5-poi.png", "page-6-minigame.png",
-                                               "page-7-caretaker.png"}));
+                                               "page-7-caretaker.png", "page-8-end.png"}));
     EXPECT_NE(log.find("tracker connected and started callback => success : true, data : {\"started\":true}\n"),
               std::string::npos)
         << log;
@@ -305,7 +307,7 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
                             "interacted Item/SecurityGate/key (item)",
                             "accessed Cellar (Reachable)",
                             "progressed Quest/Open%20the%20cellar (quest) " + progress + "0.9}}",
-                            R"(completed Quest/Open%20the%20cellar (quest) {"success":true,"score":{"scaled":1}})",
+                            R"(completed Quest/Open%20the%20cellar (quest) {"success":false,"score":{"scaled":1}})",
                             R"(completed Game/SkerrowinQuorvent (serious-game) {"success":true,"score":{"scaled":1}})",
                         }))
         << read.dump(1) << log;

@@ -6,6 +6,7 @@
 #include "platform/MainLoop.h"
 #include "platform/display/MovieClip.h"
 #include "platform/text/TextField.h"
+#include "platform/utils/Timeout.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/gui/buttons/TextButton.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
@@ -35,11 +36,37 @@ DialogBubbleChoicePopup::DialogBubbleChoicePopup(const std::optional<std::string
     }
 }
 
-DialogBubbleChoicePopup::~DialogBubbleChoicePopup() = default;
+DialogBubbleChoicePopup::~DialogBubbleChoicePopup() {
+    stopAnswerDelay();
+}
 
 void DialogBubbleChoicePopup::init() {}
 
-void DialogBubbleChoicePopup::onOpen() {}
+void DialogBubbleChoicePopup::onOpen() {
+    std::weak_ptr<PopUp> self = weak_from_this();
+    m_answerDelay = platform::utils::setTimeout(
+        [self] {
+            if (const auto alive = std::dynamic_pointer_cast<DialogBubbleChoicePopup>(self.lock())) {
+                alive->m_answerDelay.reset();
+                alive->takeAnswers();
+            }
+        },
+        answerDelayMs);
+}
+
+void DialogBubbleChoicePopup::takeAnswers() {
+    m_takesAnswers = true;
+    for (const auto& button : m_choiceBtns) {
+        button->enable();
+    }
+}
+
+void DialogBubbleChoicePopup::stopAnswerDelay() {
+    if (m_answerDelay) {
+        platform::utils::clearTimeout(*m_answerDelay);
+        m_answerDelay.reset();
+    }
+}
 
 double DialogBubbleChoicePopup::getHeight() const {
     return height;
@@ -55,6 +82,9 @@ void DialogBubbleChoicePopup::addChoice(const std::string& text, Choice callback
         block, text, Clip::mc(block.get(), "zoneClick"), quorvent::gui::buttons::ButtonOptions{.canBeSelected = true},
         quorvent::gui::buttons::TitleOptions{.embedFonts = true});
     button->onSelect([this, callback = std::move(callback)] { onSelectBtn(callback); });
+    if (!m_takesAnswers) {
+        button->disable();
+    }
     m_choiceBtns.push_back(std::move(button));
     if (m_sliderBlock != nullptr) {
         m_sliderBlock->addElement(std::move(block));
@@ -74,6 +104,7 @@ void DialogBubbleChoicePopup::onSelectBtn(const Choice& callback) {
 }
 
 void DialogBubbleChoicePopup::onClose() {
+    stopAnswerDelay();
     for (auto& button : m_choiceBtns) {
         button->deleteButton();
         platform::MainLoop::instance().releaseLater(std::move(button));

@@ -4,6 +4,7 @@
 #include "game/dialog/Replique.h"
 #include "game/ui/DialogPopUp.h"
 #include "game/ui/other/SliderBlock.h"
+#include "platform/app/PointerInput.h"
 #include "platform/app/PointerTarget.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
@@ -11,6 +12,8 @@
 #include "platform/text/TextField.h"
 #include "quorvent/gui/buttons/TextButton.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
+#include "quorvent/iso/IsoEsm.h"
+#include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/assets/Clip.h"
 #include "support/GameScreens.h"
 #include "support/RecordingLog.h"
@@ -29,6 +32,9 @@ using ui::DialogBubbleChoicePopup;
 
 class DialogBubbleChoicePopupTest : public testing::Test {
 protected:
+    // Nothing loads: the pointer reaches the pop-ups.
+    DialogBubbleChoicePopupTest() { screens.game.esm().progressSystem->showLoadingScreen(false); }
+
     // A question with the given answers; picking one records its text and whether the pop-up was still open.
     std::shared_ptr<DialogBubbleChoicePopup> ask(const std::vector<std::string>& answers) {
         auto popUp = std::make_shared<DialogBubbleChoicePopup>("Who goes there?");
@@ -45,12 +51,19 @@ protected:
     static platform::display::MovieClip& entry(const DialogBubbleChoicePopup& popUp, int index) {
         return *popUp.slider()->getElement(index);
     }
-    static void press(const DialogBubbleChoicePopup& popUp, int index) {
+    // A press and a release on the entry's zone, once the entries take them.
+    void press(const DialogBubbleChoicePopup& popUp, int index) {
+        screens.frame(DialogBubbleChoicePopup::answerDelayMs);
         auto zone = Clip::mc(&entry(popUp, index), "zoneClick");
         MouseEvent down(MouseEvent::MOUSE_DOWN);
         zone->dispatchEvent(down);
         MouseEvent up(MouseEvent::MOUSE_UP);
         zone->dispatchEvent(up);
+    }
+    // The middle of the entry's zone on the stage.
+    platform::geom::Point middleOf(const DialogBubbleChoicePopup& popUp, int index) const {
+        const auto box = Clip::mc(&entry(popUp, index), "zoneClick")->getBounds(*screens.stage);
+        return {box.x + box.width / 2, box.y + box.height / 2};
     }
     static platform::display::DisplayObject& sliderPart(const DialogBubbleChoicePopup& popUp, const char* name) {
         return *Clip::display(Clip::mc(popUp.skin.get(), "choiceSlider").get(), name);
@@ -58,6 +71,7 @@ protected:
 
     testsupport::RecordingLog log;
     testsupport::GameScreens screens;
+    platform::app::PointerInput pointer{*screens.stage};
     std::vector<std::string> picked;
     std::vector<bool> stillShown;
 };
@@ -81,11 +95,76 @@ TEST_F(DialogBubbleChoicePopupTest, ThePointerReachesEachEntry) {
     const auto popUp = ask({"A friend.", "The king."});
     auto& skin = *popUp->skin;
     for (int i = 0; i < 2; ++i) {
-        const auto zone = Clip::mc(&entry(*popUp, i), "zoneClick");
-        const auto box = zone->getBounds(*screens.stage);
-        EXPECT_EQ(platform::app::PointerTarget::find(skin, {box.x + box.width / 2, box.y + box.height / 2}), zone.get())
+        EXPECT_EQ(platform::app::PointerTarget::find(skin, middleOf(*popUp, i)),
+                  Clip::mc(&entry(*popUp, i), "zoneClick").get())
             << i;
     }
+}
+
+// A player taps through the guard's line low on the screen, where the answers then show: neither the tap that
+// ends the line nor one right after it picks an answer, nor a press made before the answers took the pointer,
+// nor one made elsewhere, when released on an answer. A press and a release on an answer pick it.
+TEST_F(DialogBubbleChoicePopupTest, OnlyAPressAndAReleaseOnAnAnswerOnceThePanelHasShownPickIt) {
+    screens.addSpeaker("guard", 400, 300);
+    auto lines = std::make_shared<dialog::DialogSequence::Repliques>();
+    lines->push_back(std::make_shared<dialog::Replique>("guard", "Answer me."));
+    std::shared_ptr<DialogBubbleChoicePopup> popUp;
+    screens.popUps().add(std::make_shared<ui::DialogPopUp>(std::make_shared<dialog::DialogSequence>(lines), [&] {
+        popUp = ask({"A friend.", "The king."});
+    }));
+    screens.frame(ui::DialogPopUp::tapDelayMs);
+    // Where the first answer shows: the slider's window 34 pixels down the panel, the answers 34 high.
+    const platform::geom::Point low{300, 600 - DialogBubbleChoicePopup::height + 34 + 17};
+    pointer.press(low.x, low.y);
+    pointer.release(low.x, low.y);
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(screens.popUps().currentPopUp()->popUp, popUp.get());
+    EXPECT_EQ(middleOf(*popUp, 0).y, low.y);
+    screens.frame(200);
+    pointer.press(low.x, low.y);
+    pointer.release(low.x, low.y);
+    pointer.press(low.x, low.y);
+    screens.frame(DialogBubbleChoicePopup::answerDelayMs);
+    ASSERT_TRUE(popUp->takesAnswers());
+    pointer.release(low.x, low.y);
+    const auto title = Clip::tf(popUp->skin.get(), "title")->getBounds(*screens.stage);
+    pointer.press(title.x + 10, title.y + 10);
+    pointer.move(low.x, low.y);
+    pointer.release(low.x, low.y);
+    pointer.press(low.x, low.y);
+    pointer.move(middleOf(*popUp, 1).x, middleOf(*popUp, 1).y);
+    pointer.release(middleOf(*popUp, 1).x, middleOf(*popUp, 1).y);
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(screens.popUps().currentPopUp()->popUp, popUp.get());
+
+    const auto second = middleOf(*popUp, 1);
+    pointer.press(second.x, second.y);
+    pointer.release(second.x, second.y);
+    EXPECT_EQ(picked, std::vector<std::string>{"The king."});
+    EXPECT_EQ(screens.popUps().currentPopUp(), nullptr);
+    EXPECT_EQ(log.problems(), "");
+}
+
+// The answers look disabled until they take the pointer; then the one under the pointer shows the hover look of
+// the game's buttons, and no other.
+TEST_F(DialogBubbleChoicePopupTest, TheAnswerUnderThePointerShowsTheHoverLook) {
+    using quorvent::gui::buttons::ButtonBase;
+    const auto popUp = ask({"A friend.", "The king."});
+    const auto frames = [&] {
+        return std::vector<int>{entry(*popUp, 0).currentFrame(), entry(*popUp, 1).currentFrame()};
+    };
+    pointer.move(middleOf(*popUp, 0).x, middleOf(*popUp, 0).y);
+    EXPECT_EQ(frames(), (std::vector<int>{ButtonBase::standard_disable, ButtonBase::standard_disable}));
+    pointer.move(400, 100);
+    screens.frame(DialogBubbleChoicePopup::answerDelayMs);
+    EXPECT_EQ(frames(), (std::vector<int>{ButtonBase::standard, ButtonBase::standard}));
+    pointer.move(middleOf(*popUp, 0).x, middleOf(*popUp, 0).y);
+    EXPECT_EQ(frames(), (std::vector<int>{ButtonBase::standard_rollover, ButtonBase::standard}));
+    pointer.move(middleOf(*popUp, 1).x, middleOf(*popUp, 1).y);
+    EXPECT_EQ(frames(), (std::vector<int>{ButtonBase::standard, ButtonBase::standard_rollover}));
+    pointer.move(400, 100);
+    EXPECT_EQ(frames(), (std::vector<int>{ButtonBase::standard, ButtonBase::standard}));
+    EXPECT_TRUE(picked.empty());
 }
 
 // Picking an entry closes the pop-up first, then runs that entry's callback and no other.

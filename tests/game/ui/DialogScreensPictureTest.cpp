@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ constexpr int figureHeight = 80;
 constexpr int bubbleHalfWidth = 160;
 constexpr std::uint32_t bubbleFill = 0xEEF3FF;
 constexpr std::uint32_t entryFill = 0xFFFFFF;
+constexpr std::uint32_t disabledEntryFill = 0xC8CDD4;
 constexpr std::uint32_t gateTiles[] = {0x808890, 0x9098A0};
 
 class DialogScreensPictureTest : public testing::Test {
@@ -147,21 +149,32 @@ TEST_F(DialogScreensPictureTest, ABubbleOverTheGuardThenAChoiceAlongTheBottom) {
         choice->addChoice(answer, nullptr);
     }
     game.popupSystem->add(choice);
+    // Rows of the entries' fill along x = 300 (the guard, who may show the pointer's highlight, stands at 630):
+    // the first, the last and how many.
+    const auto entryRows = [](const platform::display::BitmapData& shot, std::uint32_t fill) {
+        int first = -1;
+        int last = -1;
+        int rows = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (shot.getPixel32(300, y) == (0xFF000000u | fill)) {
+                first = first < 0 ? y : first;
+                last = y;
+                ++rows;
+            }
+        }
+        return std::array<int, 3>{first, last, rows};
+    };
     runner.run(2);
+    const auto appearing = picture();
+    ASSERT_NE(appearing, nullptr);
+    // The entries show disabled until they take the pointer, a moment later.
+    EXPECT_GT(entryRows(*appearing, disabledEntryFill)[2], 3 * 25);
+    EXPECT_EQ(entryRows(*appearing, entryFill)[2], 0);
+    runner.run(static_cast<int>(ui::DialogBubbleChoicePopup::answerDelayMs * 60 / 1000) + 2);
     const auto asking = picture();
     ASSERT_NE(asking, nullptr);
-    // Three white entries stacked in the lower third, over a dark panel, along x = 300 (the guard, who may
-    // show the pointer's highlight, stands at 650).
-    int first = -1;
-    int last = -1;
-    int rows = 0;
-    for (int y = 0; y < asking->height(); ++y) {
-        if (asking->getPixel32(300, y) == (0xFF000000u | entryFill)) {
-            first = first < 0 ? y : first;
-            last = y;
-            ++rows;
-        }
-    }
+    // Three white entries stacked in the lower third, over a dark panel.
+    const auto [first, last, rows] = entryRows(*asking, entryFill);
     EXPECT_GE(first, 400);
     EXPECT_LT(last, 600);
     EXPECT_GT(rows, 3 * 25);

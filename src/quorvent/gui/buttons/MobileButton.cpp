@@ -25,6 +25,7 @@ MobileButton::~MobileButton() {
 
 void MobileButton::listenForPress() {
     if (m_buttonClick != nullptr) {
+        m_buttonClick->addEventListener(MouseEvent::ROLL_OVER, {this, &MobileButton::onMouseOver});
         m_buttonClick->addEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
     }
 }
@@ -50,6 +51,14 @@ void MobileButton::endPress() {
     buttonsGoToAndStop(idleFrame());
 }
 
+void MobileButton::onMouseOver(MouseEvent&) {
+    if (isFrozen()) {
+        return;
+    }
+    m_buttonClick->addEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
+    buttonsGoToAndStop(rolloverFrame());
+}
+
 void MobileButton::onMouseOut(MouseEvent&) {
     endPress();
 }
@@ -66,6 +75,7 @@ void MobileButton::clearAllListeners() {
     if (m_buttonClick == nullptr) {
         return;
     }
+    m_buttonClick->removeEventListener(MouseEvent::ROLL_OVER, {this, &MobileButton::onMouseOver});
     m_buttonClick->removeEventListener(MouseEvent::MOUSE_DOWN, {this, &MobileButton::onMouseDown});
     m_buttonClick->removeEventListener(MouseEvent::MOUSE_UP, {this, &MobileButton::onMouseUp});
     m_buttonClick->removeEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});

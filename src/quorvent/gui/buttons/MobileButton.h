@@ -8,11 +8,12 @@
 
 namespace quorvent::gui::buttons {
 
-// A button driven by the pointer (mouse or touch) on its click zone: a press shows the press frame; a
-// release on the zone ends the press and counts as a release (inputUp), whose hover look lasts until the
-// pointer leaves the zone (or something comes over it); sliding off the zone while pressed ends the press
-// with no callback. Without a press only the press (and, after a release, the leaving) is listened to; a
-// disabled button listens to nothing.
+// A button driven by the pointer (mouse or touch) on its click zone: the pointer over the zone shows the
+// hover look (the rollover frame) until it leaves the zone (or something comes over it); a press shows the
+// press frame; a release on the zone ends the press and counts as a release (inputUp), whose hover look
+// lasts as long; sliding off the zone while pressed ends the press with no callback. Without a press only the
+// pointer coming over, the press (and, over the zone, the leaving) is listened to; a disabled button listens
+// to nothing.
 class MobileButton : public ButtonBase {
 public:
     MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options = {});
@@ -26,6 +27,7 @@ public:
     void deleteButton() override;
 
     void onMouseUp(platform::events::MouseEvent& event);
+    void onMouseOver(platform::events::MouseEvent& event);
     void onMouseOut(platform::events::MouseEvent& event);
     void onMouseDown(platform::events::MouseEvent& event);
     void clearAllListeners();

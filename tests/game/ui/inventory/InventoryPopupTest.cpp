@@ -135,8 +135,8 @@ TEST_F(InventoryPopupTest, ThePictureIsShownWhenItLoadsAndOtherwiseToldOnce) {
         }
         ASSERT_EQ(pictures()->numChildren(), 1);
         const auto key = pictures()->getChildAt(0);
-        EXPECT_DOUBLE_EQ(key->width(), 80);
-        EXPECT_DOUBLE_EQ(key->x(), 10);
+        EXPECT_DOUBLE_EQ(key->width(), 78);
+        EXPECT_DOUBLE_EQ(key->x(), 11);
         for (const int index : {1, 2}) {
             pressItem(index);
             for (int frame = 0; frame < 10; ++frame) {

@@ -241,6 +241,31 @@ TEST_F(MobileButtonOnStage, TheHoverLookOfAReleaseEndsWhenThePointerLeavesTheZon
     EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
 }
 
+// The pointer over the zone shows the hover look of the button's state, calling nothing; a frozen or disabled
+// button keeps its look.
+TEST_F(MobileButtonOnStage, ThePointerOverTheZoneShowsTheHoverLook) {
+    MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
+    listen(button);
+    pointer.move(150, 70);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_rollover);
+    pointer.move(400, 300);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+    button.setSelected(true);
+    pointer.move(150, 70);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected_rollover);
+    pointer.move(400, 300);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected);
+    button.freeze();
+    pointer.move(150, 70);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected);
+    pointer.move(400, 300);
+    button.unfreeze();
+    button.setEnabled(false);
+    pointer.move(150, 70);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::selected_disable);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(MobileButtonOnStage, AHeadlessRunClicksTheButtonFromItsScript) {
     testsupport::ScopedVirtualClock clock;
     MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});

@@ -5,6 +5,7 @@
 #include "quorvent/iso/animation/components/Animated.h"
 #include "quorvent/iso/motion/components/Path.h"
 #include "quorvent/iso/scene/components/Scene.h"
+#include "quorvent/standard/components/Display.h"
 #include "quorvent/standard/components/Position2d.h"
 #include "quorvent/standard/graph/core/GraphManager.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
@@ -59,9 +60,11 @@ protected:
 
 TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
-    for (const char* name : {"ground", "gate", "guard", "key", "start_pos"}) {
+    for (const char* name : {"ground", "gate", "gateOpen", "guard", "key", "start_pos"}) {
         EXPECT_NE(world.engine.getEntity(name), nullptr) << name;
     }
+    // The open gate waits, hidden, for the key.
+    EXPECT_FALSE(world.engine.getEntity("gateOpen")->get<standard::components::Display>()->visible);
     EXPECT_TRUE(world.engine.getEntity("guard")->get<standard::interaction::components::Interactive>()->enable);
     const auto graph = world.scenes.currentScene()->graphs->getGraph("graph");
     ASSERT_NE(graph, nullptr);
@@ -80,7 +83,7 @@ TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     EXPECT_GT(body.top, hat.top);
     const ColourSpot guard = spotOf(*picture, guardBody);
     EXPECT_GT(guard.count, 300);
-    EXPECT_NEAR(guard.centreX(), 650, 4);
+    EXPECT_NEAR(guard.centreX(), 630, 4);
     EXPECT_GT(spotOf(*picture, keyGold).count, 50);
     EXPECT_GT(spotOf(*picture, wall).count, 5000);
     // The iron gate in the wall, the stairs behind it.
@@ -88,7 +91,30 @@ TEST_F(SampleWorldTest, TheGateLoadsWholeAndItsFirstFrameShowsEveryone) {
     EXPECT_GT(gate.count, 300);
     EXPECT_NEAR(gate.centreX(), 536, 10);
     EXPECT_GT(spotOf(*picture, gateTile).count, 100000);
+    // Opened, the gate's leaf stands out from the wall at the right of the opening, which it left clear.
+    world.engine.getEntity("gate")->get<standard::components::Display>()->visible = false;
+    world.engine.getEntity("gateOpen")->get<standard::components::Display>()->visible = true;
+    const ColourSpot leaf = spotOf(*world.drawFrame(), gateIron);
+    EXPECT_GT(leaf.count, 300);
+    EXPECT_GE(leaf.left, gate.right);
     EXPECT_EQ(log.problems(), "");
+}
+
+// The key takes the pointer over a faint gleam around it: a zone of at least 24 x 24 pixels about its middle,
+// so that a click beside its small drawing still takes it.
+TEST_F(SampleWorldTest, TheKeyTakesThePointerAroundItsDrawing) {
+    ASSERT_TRUE(world.enter("SecurityGate")) << log.problems();
+    const auto& image = world.engine.getEntity("key")->get<standard::components::Display>()->getImage();
+    ASSERT_TRUE(image != nullptr && image->datas != nullptr);
+    const int middleX = image->datas->getWidth() / 2;
+    const int middleY = image->datas->getHeight() / 2;
+    int missed = 0;
+    for (int y = middleY - 12; y < middleY + 12; ++y) {
+        for (int x = middleX - 12; x < middleX + 12; ++x) {
+            missed += image->datas->mouseHitTest(x, y, true) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(missed, 0);
 }
 
 TEST_F(SampleWorldTest, TheAvatarWalksTheGraphToWhereItWasSent) {

@@ -142,6 +142,7 @@ protected:
     void pick(int index) {
         auto* choice = shown<ui::DialogBubbleChoicePopup>();
         ASSERT_NE(choice, nullptr);
+        screens.frame(ui::DialogBubbleChoicePopup::answerDelayMs);
         auto zone = Clip::mc(choice->slider()->getElement(index).get(), "zoneClick");
         MouseEvent down(MouseEvent::MOUSE_DOWN);
         zone->dispatchEvent(down);
