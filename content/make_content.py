@@ -362,69 +362,70 @@ STONE = 0x9A9080
 GATE_FROM = 30
 GATE_TO = 94
 GATE_HEIGHT = 80
-# The stairwell behind it, by depth from the wall's front face: the sill and a narrow ledge, a drop, then a flight
-# of STEPS steps coming down toward the gate from a landing at the back, under the back wall. Only the upper
-# steps show above the ledge; the stairwell reaches beyond the opening's right-hand side, behind the wall.
-LEDGE = WALL_THICKNESS
-STEPS = 6
-STEP_DEPTH = 10
-STEP_RISE = 10
-LANDING = 10
-STAIRWELL_BACK = LEDGE + 6 + STEPS * STEP_DEPTH + LANDING
-STAIRWELL_RIGHT = GATE_TO + 30
+# The stairwell behind it, by depth from the wall's front face: the sill, a short level landing, then a flight
+# going down away from the gate. The flight is less steep than the line of sight, so that each tread shows above
+# the one before it, lower and darker, its riser turned away. The stairwell is open above, as a cellar's outside
+# stair is; its right-hand side wall, beyond the opening's right-hand side, shows stone courses and a handrail
+# running down along the flight across them, and beyond its top edge the ground goes on. The bottom lies deeper
+# than the opening shows.
+LANDING_END = WALL_THICKNESS + 6
+STEP_DEPTH = 20
+STEP_RISE = 14
+STAIRWELL_RIGHT = GATE_TO + 36
+# The side wall's courses, the handrail's height over the treads' edges, and how deep below the ground the dark
+# swallows everything.
+COURSE = 8
+RAIL = 14
+DARKNESS = 50
 
 
-def stairwell_profile():
-    """(from depth, height) of each part of the stairwell's floor, nearest first."""
-    flight = STAIRWELL_BACK - LANDING - STEPS * STEP_DEPTH
-    parts = [(0, 0), (LEDGE, -STEPS * STEP_RISE)]
-    parts += [(flight + (STEPS - step) * STEP_DEPTH, -step * STEP_RISE) for step in range(STEPS, 0, -1)]
-    return parts + [(STAIRWELL_BACK - LANDING, 0)]
-
-
-STAIRWELL_PROFILE = stairwell_profile()
+def in_the_dark(rgb, height):
+    """The colour as lit at this height: daylight at the ground, the darker the deeper."""
+    return shade(rgb, max(0.05, 1 + min(height, 0) / DARKNESS))
 
 
 def seen_through_gate(u, z):
     """The colour seen through the opening at (u, z) of the wall's front face, looking into the stairwell: the
-    line of sight goes one pixel along the wall, one into the depth and one down at a time. The steps' treads
-    are lit, their risers face the gate, the right-hand side face is darker, and everything is the darker the
-    deeper it lies."""
-    hit = ("back", STAIRWELL_BACK, z - STAIRWELL_BACK)
-    ends = [start for start, _ in STAIRWELL_PROFILE[1:]] + [STAIRWELL_BACK]
-    below = None
-    for (start, height), end in zip(STAIRWELL_PROFILE, ends):
-        if z - start < height:
-            # Below this part's top where the line of sight reaches it: its front face, when the part before was
-            # lower.
-            hit = ("riser", start, z - start) if below is not None and below < height else ("tread", start, height)
-            break
-        if z - end <= height:
-            hit = ("tread", z - height, height)
-            break
-        below = height
-    kind, depth, height = hit
-    if kind == "riser":
-        # A riser as dark as the tread on top of it.
-        height = max(height for start, height in STAIRWELL_PROFILE if start == depth)
-    side = GATE_TO - u if GATE_TO - u < WALL_THICKNESS else STAIRWELL_RIGHT - u
-    if side < depth:
-        kind, depth, height = "side", side, z - side
-    dark = max(0.1, min(1, 1 + height / 70))
-    if kind == "side":
-        if depth < WALL_THICKNESS:
-            return shade(WALL, 0.5)
-        # A handrail along the flight, on the side face.
-        flight = STAIRWELL_BACK - LANDING - STEPS * STEP_DEPTH
-        rail = (depth - flight) * STEP_RISE / STEP_DEPTH - STEPS * STEP_RISE + 18
-        if flight <= depth <= STAIRWELL_BACK - LANDING and abs(height - rail) < 1.5:
-            return shade(IRON, 1.4 * dark)
-        return shade(STONE, 0.6 * dark)
-    if kind == "back":
-        return shade(STONE, 0.75 * dark)
-    if kind == "riser":
-        return shade(STONE, 0.7 * dark)
-    return shade(STONE, 1.2 * dark)
+    line of sight goes one pixel along the wall, one into the depth and one down at a time, and what it meets
+    first is seen. None where it meets the ground beyond the stairwell, which the scene's own ground shows."""
+    jamb = GATE_TO - u
+    if jamb < WALL_THICKNESS and z >= jamb:
+        return shade(WALL, 0.5)
+    if z <= WALL_THICKNESS:
+        return shade(STONE, 1.25)
+    if z <= LANDING_END:
+        return shade(STONE, 1.5 if LANDING_END - z < 1.5 else 1.05)
+    if u + z > STAIRWELL_RIGHT:
+        return None
+    # The first tread whose far edge the line of sight does not clear.
+    step = math.ceil((z - LANDING_END) / (STEP_DEPTH - STEP_RISE))
+    depth = z + step * STEP_RISE
+    side = STAIRWELL_RIGHT - u
+    if depth > side:
+        return side_wall(side, z - side)
+    height = -step * STEP_RISE
+    edge = LANDING_END + step * STEP_DEPTH
+    if edge - depth < 1.5:
+        # The edges catch the light deeper down than the treads, so that the flight shows going on into the dark.
+        return in_the_dark(shade(STONE, 1.5), height / 2)
+    if depth - (edge - STEP_DEPTH + STEP_RISE) < 2:
+        # The foot of the step in front, in its shadow.
+        return in_the_dark(shade(STONE, 0.6), height)
+    return in_the_dark(shade(STONE, 0.95), height)
+
+
+def side_wall(depth, height):
+    """The stairwell's right-hand side wall at this depth and height below the ground: its lit top edge, the
+    handrail with its shadow under it, stone courses."""
+    if height > -1.5:
+        return shade(STONE, 1.3)
+    rail = RAIL - (depth - LANDING_END) * STEP_RISE / STEP_DEPTH
+    if 0 <= rail - height < 1.5:
+        return in_the_dark(shade(IRON, 1.8), height)
+    if 0 <= height - rail < 1:
+        return in_the_dark(shade(IRON, 0.6), height)
+    joint = height % COURSE < 1 or (depth + (COURSE if (height // COURSE) % 2 else 0)) % (2 * COURSE) < 1
+    return in_the_dark(shade(STONE, 0.4 if joint else 0.65), height)
 
 
 def gate_bars(canvas, at):
@@ -441,8 +442,9 @@ def gate_bars(canvas, at):
 
 def gate_wall(open_gate=False):
     """The wall with an iron gate in it and the stairs behind it going down into the dark, seen through the
-    bars; a stone lintel over the opening. Open, the gate's leaf stands out from the wall on its right-hand
-    hinges and nothing is in front of the stairs."""
+    bars; a stone lintel over the opening. Where the opening looks over the stairwell onto the ground beyond, the
+    picture is clear, and the scene's ground, which lies there, shows. Open, the gate's leaf stands out from the
+    wall on its right-hand hinges and nothing is in front of the stairs."""
     canvas = wall(GATE_WALL_LENGTH, GATE_WALL_HEIGHT)
     foot_x = WALL_THICKNESS
     foot_y = canvas.height
@@ -455,7 +457,11 @@ def gate_wall(open_gate=False):
         x = foot_x + u
         bottom = foot_y - (u + 0.5) / 2
         for y in range(int(math.ceil(bottom - GATE_HEIGHT - 0.5)), int(math.ceil(bottom - 0.5))):
-            canvas.put(x, y, seen_through_gate(u + 0.5, bottom - (y + 0.5)))
+            colour = seen_through_gate(u + 0.5, bottom - (y + 0.5))
+            if colour is None:
+                canvas.clear(x, y, 1, 1)
+            else:
+                canvas.put(x, y, colour)
     if open_gate:
         # Swung out by a quarter turn: the leaf runs from the right-hand jamb toward the viewer.
         gate_bars(canvas, lambda u, z: (foot_x + GATE_TO + GATE_TO - GATE_FROM - u,
