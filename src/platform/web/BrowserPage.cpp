@@ -4,6 +4,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/utils/Base64.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 4;
+constexpr int preparingSteps = 5;
 
 // All the page follows; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
@@ -29,6 +30,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.navigatedWithinDocument",
     "Target.detachedFromTarget",
     "Page.screencastFrame",
+    PageRequests::pausedEvent,
 };
 
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
@@ -321,6 +323,7 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
+    m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
     sizePage();
 }
 
@@ -416,7 +419,10 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     if (event.sessionId != m_opening.sessionId) {
         return;
     }
-    if (event.method == "Runtime.executionContextCreated") {
+    if (event.method == PageRequests::pausedEvent) {
+        // Whatever the page's state: a request held back waits until it is told.
+        PageRequests::decide(*m_browser, m_opening.sessionId, event.params);
+    } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {
         m_client.failed("the page crashed", WebViewClient::pageLost);

@@ -17,7 +17,8 @@ namespace platform::web {
 // A web view's page in the real browser: a page of the loop's shared headless browser, opened with the first
 // address and laid out at the size of the view's place. Before its first document it installs a script that
 // holds back every navigation the page starts itself (links, forms sent with GET, location changes) and reports
-// it through a binding, so that the view can let it go ahead or not. While the view is placed on the
+// it through a binding, so that the view can let it go ahead or not, and has the browser hold back every
+// request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
 // stage, each document of the page is cast once it has drawn (PageScreencast), so that the view shows the
 // page's pictures and never a blank one; the previous document's stays until then. A page lost with its browser
 // is opened again by the next address.

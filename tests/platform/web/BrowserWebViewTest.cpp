@@ -363,6 +363,51 @@ TEST_F(BrowserWebViewTest, AnElementIsLocatedOnTheStageAndThePagePicturedAsDrawn
     EXPECT_EQ(picture->getPixel32(5, 5), 0xFF123456u);
 }
 
+// A page's own address and every request it makes pass the check of addresses from outside: a file of the
+// application folder loads, one outside it does not, whether a frame shows it or a form is sent to it; each
+// refusal leaves a line with the address masked.
+TEST_F(BrowserWebViewTest, EveryRequestOfAPagePassesTheCheckOfAddresses) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << "<!DOCTYPE html><html><body>" << text << "</body></html>";
+    };
+    // Each framed page tells the page that holds it that it was loaded.
+    const auto tell = [](const std::string& name) {
+        return "<script>parent.postMessage('" + name + "', '*')</script>";
+    };
+    write(application.home() / "inside.html", tell("inside"));
+    write(elsewhere.home() / "outside.html", tell("outside"));
+    write(elsewhere.home() / "posted.html", tell("posted"));
+    const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
+    const std::string posted = "file://" + (elsewhere.home() / "posted.html").string();
+    write(application.home() / "page.html",
+          echoScript +
+              "<script>const heard = []; addEventListener('message', (event) => heard.push(event.data));"
+              "</script><iframe src='inside.html'></iframe><iframe src='" +
+              outside + "?token=abc'></iframe><iframe name='sink'></iframe><form id='form' method='post' action='" +
+              posted +
+              "' target='sink'><input name='a' value='1'></form>"
+              "<script>document.getElementById('form').submit()</script>");
+    ViewProbe probe(*s_loop);
+    open(probe, "file://" + (application.home() / "page.html").string());
+    const std::string refused = "which is refused (the file lies outside the application folder)";
+    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", refused) == 2; }));
+    // The page's frames have had their time to tell it.
+    ASSERT_TRUE(waitFor([&] { return echo(probe, "heard.join(' ')") == "inside"; }));
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_EQ(echo(probe, "heard.join(' ')"), "inside");
+    EXPECT_EQ(diagnostics.count("warning", fmt::format("a page asked for \"{}?token=***\", {}", outside, refused)), 1u);
+    EXPECT_EQ(diagnostics.count("warning", fmt::format("a page asked for \"{}\", {}", posted, refused)), 1u);
+    // Its own address is checked alike.
+    probe.view->loadURL(outside);
+    ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().text(), "the page could not be loaded: net::ERR_ACCESS_DENIED");
+    Folders::setApplication({});
+}
+
 TEST_F(BrowserWebViewTest, FilePagesOfTheApplicationFolderLoad) {
     testsupport::TempHome folder;
     Folders::setApplication(folder.home());
