@@ -30,6 +30,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.navigatedWithinDocument",
     "Target.detachedFromTarget",
     "Page.screencastFrame",
+    "Page.javascriptDialogOpening",
     PageRequests::pausedEvent,
 };
 
@@ -422,6 +423,12 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     if (event.method == PageRequests::pausedEvent) {
         // Whatever the page's state: a request held back waits until it is told.
         PageRequests::decide(*m_browser, m_opening.sessionId, event.params);
+    } else if (event.method == "Page.javascriptDialogOpening") {
+        // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
+        // as declined, leaving a page as allowed.
+        const std::string type = textOf(event.params, "type");
+        m_browser->send("Page.handleJavaScriptDialog", {{"accept", type == "alert" || type == "beforeunload"}},
+                        m_opening.sessionId);
     } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {

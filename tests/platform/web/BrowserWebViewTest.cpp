@@ -572,6 +572,14 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
 }
 
+// No one sees a page's dialog: it is answered at once, and the page goes on.
+TEST_F(BrowserWebViewTest, APagesDialogsAreAnsweredAtOnce) {
+    server.route("/dialogs.html", page("<script>alert('read'); const answer = confirm('sure?');</script>"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/dialogs.html"));
+    EXPECT_EQ(echo(probe, "answer + ' ' + prompt('name?')"), "false null");
+}
+
 // The browser draws off the screen whatever display the game has: it is started headless and without one.
 TEST_F(BrowserWebViewTest, TheBrowserIsHeadlessAndKnowsNoDisplay) {
     testsupport::ScopedEnvironment environment;
