@@ -47,7 +47,7 @@ StageWebView::~StageWebView() {
 StageWebView* StageWebView::shownPage() {
     const auto& all = views();
     const auto shown = std::find_if(all.rbegin(), all.rend(), [](StageWebView* view) {
-        return view->m_document != 0 && view->stage() != nullptr && view->picture() != nullptr;
+        return view->m_document != 0 && view->picture() != nullptr;
     });
     return shown != all.rend() ? *shown : nullptr;
 }
