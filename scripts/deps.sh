@@ -32,6 +32,8 @@ packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-
 # libgif7, libsdl2-2.0-0, libsdl2-mixer-2.0-0), which must stay installed; the -dev packages give the headers.
 # The formatter scripts/test.sh checks the sources with.
 packages+=(clang-format)
+# The window manager .ci/run plays the windowed game under, and xwininfo, which watches its windows.
+packages+=(openbox x11-utils)
 # Node.js for the tracker page's test harness: Debian's, unless the machine has one already (some bring a
 # Node.js package that holds npm itself and refuses Debian's npm beside it).
 command -v node >/dev/null || packages+=(nodejs)

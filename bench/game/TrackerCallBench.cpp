@@ -75,7 +75,10 @@ public:
         }
         void proceed(const std::string&) override {}
         void place(const std::optional<platform::geom::Rectangle>&) override {}
-        void press(const std::string&, PressDone) override {}
+        std::shared_ptr<const platform::display::BitmapData> picture() override { return nullptr; }
+        void pointer(const Pointer&) override {}
+        void key(const Key&) override {}
+        void locate(const std::string&, LocateDone) override {}
         void capture(CaptureDone) override {}
 
     private:

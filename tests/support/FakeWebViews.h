@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Point.h"
 #include "platform/web/WebViewBackend.h"
 #include "platform/web/WebViewProvider.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,10 +51,19 @@ public:
         }
         void proceed(const std::string& url) override { proceeded.push_back(url); }
         void place(const std::optional<platform::geom::Rectangle>& stageArea) override { area = stageArea; }
-        // Answered at once: pressFailure, or the picture.
-        void press(const std::string& elementId, PressDone done) override {
-            pressed.push_back(elementId);
-            done(pressFailure);
+        // The page's picture while it is placed, as a browser's page shows it.
+        std::shared_ptr<const platform::display::BitmapData> picture() override { return area ? drawn : nullptr; }
+        void pointer(const Pointer& event) override { pointers.push_back(event); }
+        void key(const Key& event) override { keys.push_back(event); }
+        // Answered at once: the element's middle in elementsAt, or "no element".
+        void locate(const std::string& elementId, LocateDone done) override {
+            located.push_back(elementId);
+            const auto found = elementsAt.find(elementId);
+            if (found == elementsAt.end()) {
+                done(std::nullopt, "no element");
+            } else {
+                done(found->second, "");
+            }
         }
         void capture(CaptureDone done) override {
             ++captures;
@@ -59,7 +71,7 @@ public:
                 heldCapture = std::move(done);
                 return;
             }
-            done(picture, picture.empty() ? "no picture" : "");
+            done(png, png.empty() ? "no picture" : "");
         }
 
         // The page's side.
@@ -74,13 +86,18 @@ public:
         std::vector<std::string> evaluated;
         std::vector<std::string> proceeded;
         std::optional<platform::geom::Rectangle> area;
-        std::vector<std::string> pressed;
-        std::string pressFailure;
+        // What the page shows once it is placed; none before it has drawn.
+        std::shared_ptr<platform::display::BitmapData> drawn;
+        std::vector<Pointer> pointers;
+        std::vector<Key> keys;
+        std::vector<std::string> located;
+        std::map<std::string, platform::geom::Point> elementsAt;
         int captures = 0;
         // A picture that arrives only when the test hands heldCapture its answer, as a busy browser's does.
         bool holdCapture = false;
         CaptureDone heldCapture;
-        std::vector<std::uint8_t> picture;
+        // What capture() answers.
+        std::vector<std::uint8_t> png;
 
     private:
         friend class FakeWebViews;

@@ -10,6 +10,7 @@ struct InputEvent {
     enum class Kind {
         keyDown,
         keyUp,
+        text,         // characters typed, as the system's text input gives them
         activate,     // the application got the focus
         deactivate,   // the application lost the focus
         resize,       // the window's area became width x height
@@ -38,6 +39,7 @@ struct InputEvent {
     // screenshot: a relative path, kept inside the runner's picture folder
     std::string file{};
     std::string element{}; // pagePress
+    std::string text{};    // text: UTF-8
 };
 
 } // namespace platform::app

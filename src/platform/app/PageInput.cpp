@@ -4,10 +4,12 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/geom/Point.h"
 #include "platform/media/StageWebView.h"
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,14 +37,34 @@ void warn(const std::string& failure) {
     Diagnostics::write("warning", formatText("scripted input: {}", failure), "input");
 }
 
-void press(media::StageWebView& page, const std::string& element) {
-    page.press(element, [](const std::string& failure) {
-        if (!failure.empty()) {
-            warn(formatText("no press in the page shown: {}", failure));
-        }
-    });
+InputEvent pointerAt(InputEvent::Kind kind, geom::Point at) {
+    InputEvent event{kind};
+    event.x = at.x;
+    event.y = at.y;
+    return event;
 }
 } // namespace
+
+// The element's middle is found, then clicked where the stage shows it.
+void PageInput::press(media::StageWebView& page, const std::string& element, const std::shared_ptr<State>& state) {
+    state->pressing = true;
+    page.locate(element,
+                [kept = std::weak_ptr<State>(state)](std::optional<geom::Point> at, const std::string& failure) {
+                    const auto state = kept.lock();
+                    if (!state) {
+                        return;
+                    }
+                    state->pressing = false;
+                    if (!at) {
+                        warn(formatText("no press in the page shown: {}", failure));
+                        return;
+                    }
+                    for (const auto kind :
+                         {InputEvent::Kind::pointerMove, InputEvent::Kind::pointerDown, InputEvent::Kind::pointerUp}) {
+                        state->input.push_back(pointerAt(kind, *at));
+                    }
+                });
+}
 
 bool PageInput::play(const InputEvent& event, bool pictures, const std::filesystem::path& folder) {
     media::StageWebView* page = media::StageWebView::shownPage();
@@ -52,46 +74,51 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
     if (event.kind != InputEvent::Kind::pagePress) {
         return true;
     }
-    // A later press waits for the first one, which waits for its picture: presses keep their order.
-    if (m_pictures->capturing) {
+    // A later press waits for the one before, and with it for its picture and its click.
+    if (m_state->pressing || !m_state->input.empty()) {
         return false;
     }
     const bool first = page->document() != m_pressed;
     m_pressed = page->document();
     if (!pictures || !first) {
-        press(*page, event.element);
+        press(*page, event.element, m_state);
         return true;
     }
     const std::string name = pageName(page->location());
-    const std::string file = formatText("page-{}{}{}.png", ++m_pictures->count, name.empty() ? "" : "-", name);
+    const std::string file = formatText("page-{}{}{}.png", ++m_state->pictures, name.empty() ? "" : "-", name);
     // The press waits for the picture, so that the picture shows the page as the player found it.
-    m_pictures->capturing = true;
-    page->capture(
-        [watched = events::WatchedPtr(page), element = event.element, file, folder,
-         kept = std::weak_ptr<Pictures>(m_pictures)](std::vector<std::uint8_t> png, const std::string& failure) {
-            std::string error = failure;
-            if (error.empty()) {
-                if (const auto path = filesystem::ConfinedPath::resolve(folder, file, error)) {
-                    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-                    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-                    error = out.good() ? "" : path->string() + ": cannot be written";
-                }
+    m_state->pressing = true;
+    page->capture([watched = events::WatchedPtr(page), element = event.element, file, folder,
+                   kept = std::weak_ptr<State>(m_state)](std::vector<std::uint8_t> png, const std::string& failure) {
+        const auto state = kept.lock();
+        if (!state) {
+            return;
+        }
+        std::string error = failure;
+        if (error.empty()) {
+            if (const auto path = filesystem::ConfinedPath::resolve(folder, file, error)) {
+                std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                error = out.good() ? "" : path->string() + ": cannot be written";
             }
-            if (const auto state = kept.lock()) {
-                state->capturing = false;
-                if (!error.empty() && state->error.empty()) {
-                    state->error = file + ": " + error;
-                }
-            }
-            if (auto* shown = watched.get()) {
-                press(*shown, element);
-            }
-        });
+        }
+        state->pressing = false;
+        if (!error.empty() && state->error.empty()) {
+            state->error = file + ": " + error;
+        }
+        if (auto* shown = watched.get()) {
+            press(*shown, element, state);
+        }
+    });
     return true;
 }
 
+std::vector<InputEvent> PageInput::takeInput() {
+    return std::exchange(m_state->input, {});
+}
+
 std::string PageInput::takeError() {
-    return std::exchange(m_pictures->error, {});
+    return std::exchange(m_state->error, {});
 }
 
 } // namespace platform::app

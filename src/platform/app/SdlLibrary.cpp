@@ -15,7 +15,6 @@ SdlLibrary::SdlLibrary() {
     library.bind("SDL_GetCurrentVideoDriver", GetCurrentVideoDriver);
     library.bind("SDL_CreateWindow", CreateWindow);
     library.bind("SDL_DestroyWindow", DestroyWindow);
-    library.bind("SDL_GetWindowPosition", GetWindowPosition);
     library.bind("SDL_CreateRenderer", CreateRenderer);
     library.bind("SDL_DestroyRenderer", DestroyRenderer);
     library.bind("SDL_GetRendererOutputSize", GetRendererOutputSize);
@@ -27,6 +26,7 @@ SdlLibrary::SdlLibrary() {
     library.bind("SDL_UpdateTexture", UpdateTexture);
     library.bind("SDL_DestroyTexture", DestroyTexture);
     library.bind("SDL_PollEvent", PollEvent);
+    library.bind("SDL_StartTextInput", StartTextInput);
     library.bind("SDL_GetDefaultCursor", GetDefaultCursor);
     library.bind("SDL_CreateSystemCursor", CreateSystemCursor);
     library.bind("SDL_SetCursor", SetCursor);

@@ -20,7 +20,6 @@ public:
     decltype(&::SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
     decltype(&::SDL_CreateWindow) CreateWindow = nullptr;
     decltype(&::SDL_DestroyWindow) DestroyWindow = nullptr;
-    decltype(&::SDL_GetWindowPosition) GetWindowPosition = nullptr;
     decltype(&::SDL_CreateRenderer) CreateRenderer = nullptr;
     decltype(&::SDL_DestroyRenderer) DestroyRenderer = nullptr;
     decltype(&::SDL_GetRendererOutputSize) GetRendererOutputSize = nullptr;
@@ -32,6 +31,7 @@ public:
     decltype(&::SDL_UpdateTexture) UpdateTexture = nullptr;
     decltype(&::SDL_DestroyTexture) DestroyTexture = nullptr;
     decltype(&::SDL_PollEvent) PollEvent = nullptr;
+    decltype(&::SDL_StartTextInput) StartTextInput = nullptr;
     decltype(&::SDL_GetDefaultCursor) GetDefaultCursor = nullptr;
     decltype(&::SDL_CreateSystemCursor) CreateSystemCursor = nullptr;
     decltype(&::SDL_SetCursor) SetCursor = nullptr;

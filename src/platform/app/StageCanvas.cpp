@@ -3,9 +3,14 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/media/StageWebView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace platform::app {
 
@@ -14,12 +19,51 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     const int height = stage.stageHeight();
     if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height) {
         m_pixels = display::BitmapData::create(width, height, false);
+        m_covered.clear();
     }
     if (!m_pixels) {
         return nullptr;
     }
-    m_pixels->fillAndDraw(stage.color(), stage);
+    auto pages = shownOn(stage);
+    // The newest page that hides the whole stage, and everything below it.
+    const geom::Rectangle whole = m_pixels->rect();
+    const auto cover = std::find_if(pages.rbegin(), pages.rend(), [&](const Shown& page) {
+        const geom::Rectangle drawn(page.port.x, page.port.y, std::min(page.port.width, double(page.picture->width())),
+                                    std::min(page.port.height, double(page.picture->height())));
+        return !page.picture->transparent() && drawn.containsRect(whole);
+    });
+    if (cover == pages.rend()) {
+        m_covered.clear();
+        m_pixels->fillAndDraw(stage.color(), stage);
+        for (const Shown& page : pages) {
+            paint(page, true);
+        }
+        return m_pixels.get();
+    }
+    pages.erase(pages.begin(), std::prev(cover.base()));
+    if (pages != m_covered) {
+        paint(pages.front(), false);
+        for (auto page = std::next(pages.begin()); page != pages.end(); ++page) {
+            paint(*page, true);
+        }
+        m_covered = std::move(pages);
+    }
     return m_pixels.get();
+}
+
+std::vector<StageCanvas::Shown> StageCanvas::shownOn(const display::Stage& stage) {
+    std::vector<Shown> pages;
+    for (media::StageWebView* view : media::StageWebView::shownOn(stage)) {
+        pages.push_back({view->picture(), view->viewPort()});
+    }
+    return pages;
+}
+
+// A picture of another size than its view port's (the port has just changed) is cut to it.
+void StageCanvas::paint(const Shown& page, bool over) {
+    const geom::Rectangle shown(0, 0, std::min(page.port.width, double(page.picture->width())),
+                                std::min(page.port.height, double(page.picture->height())));
+    m_pixels->copyPixels(*page.picture, shown, geom::Point(page.port.x, page.port.y), over);
 }
 
 bool StageCanvas::writePng(const display::Stage& stage, const std::string& path, std::string& error) {

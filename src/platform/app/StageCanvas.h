@@ -1,13 +1,18 @@
 #pragma once
 
 #include "platform/display/Fwd.h"
+#include "platform/geom/Rectangle.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::app {
 
-// The stage's picture: an opaque bitmap of the stage's size, its colour behind the display tree.
+// The stage's picture: an opaque bitmap of the stage's size, its colour behind the display tree, and the web
+// views shown on the stage over everything (media::StageWebView::shownOn), each its page's picture in its view
+// port, the newest on top. A page that covers the whole stage opaquely hides what lies below it, which is then
+// not drawn: while its picture stays the same, so does the stage's, and a frame costs next to nothing.
 class StageCanvas {
 public:
     // Paints the stage afresh; null while the stage has no area.
@@ -17,7 +22,19 @@ public:
     bool writePng(const display::Stage& stage, const std::string& path, std::string& error);
 
 private:
+    // A page's picture where the stage shows it.
+    struct Shown {
+        std::shared_ptr<const display::BitmapData> picture;
+        geom::Rectangle port;
+        bool operator==(const Shown&) const = default;
+    };
+
+    static std::vector<Shown> shownOn(const display::Stage& stage);
+    void paint(const Shown& page, bool over);
+
     std::shared_ptr<display::BitmapData> m_pixels;
+    // The pages covering the stage as the picture holds them; empty when the stage's own drawing shows.
+    std::vector<Shown> m_covered;
 };
 
 } // namespace platform::app

@@ -5,7 +5,6 @@
 #include "platform/display/Stage.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
-#include "platform/web/ScreenPlacement.h"
 
 #include <algorithm>
 #include <map>
@@ -14,17 +13,16 @@
 namespace platform::app {
 
 StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
-    : m_stage(stage), m_loop(loop), m_window(window), m_keys(stage), m_pointer(stage) {}
+    : m_stage(stage),
+      m_loop(loop),
+      m_window(window),
+      m_keys(stage),
+      m_pointer(stage),
+      m_input(stage, m_pointer, m_keys) {}
 
 StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
     Result result;
     m_stopped = false;
-    // Browser windows of web views lie over the stage's picture while the window shows it.
-    if (m_window != nullptr) {
-        web::ScreenPlacement::set([window = m_window](const geom::Rectangle& area) {
-            return std::optional<geom::Rectangle>(window->stageToScreen(area));
-        });
-    }
     const bool untilScriptEnds = !frames && m_window == nullptr && m_script.pending() > 0;
     double next = Clock::current().getTimer();
     while (!frames || result.frames < *frames) {
@@ -50,7 +48,6 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         next = std::max(next + 1000.0 / m_stage.frameRate(), static_cast<double>(Clock::current().getTimer()));
         Clock::current().waitUntil(next);
     }
-    web::ScreenPlacement::set({});
     result.undelivered = m_script.pending() + m_waiting.size() + (m_held ? 1 : 0);
     if (!screenshot.empty()) {
         m_canvas.writePng(m_stage, screenshot, result.error);
@@ -71,6 +68,10 @@ bool StageRunner::feedInput(std::int64_t frame) {
             m_waiting.push_back(std::move(event));
         }
     }
+    // The presses of the script's page events come as a player's clicks.
+    for (InputEvent& event : m_pages.takeInput()) {
+        m_waiting.push_back(std::move(event));
+    }
     if (!m_held) {
         for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
             if (event.waitsForPage()) {
@@ -85,7 +86,7 @@ bool StageRunner::feedInput(std::int64_t frame) {
         return false;
     }
     playHeld(frame);
-    m_pointer.refresh();
+    m_input.refresh();
     if (m_window != nullptr) {
         m_window->setCursor(m_pointer.cursor());
     }
@@ -143,17 +144,11 @@ bool StageRunner::heldTooLong() const {
 
 void StageRunner::apply(const InputEvent& event) {
     switch (event.kind) {
-        case InputEvent::Kind::keyDown:
-            m_keys.press(event.keyCode);
-            break;
-        case InputEvent::Kind::keyUp:
-            m_keys.release(event.keyCode);
-            break;
         case InputEvent::Kind::activate:
             m_stage.setActive(true);
             break;
         case InputEvent::Kind::deactivate:
-            m_keys.releaseAll();
+            m_input.releaseKeys();
             m_stage.setActive(false);
             break;
         case InputEvent::Kind::resize:
@@ -169,38 +164,16 @@ void StageRunner::apply(const InputEvent& event) {
         case InputEvent::Kind::pageWait: // held apart, see playHeld
         case InputEvent::Kind::pagePress:
             break;
+        case InputEvent::Kind::keyDown:
+        case InputEvent::Kind::keyUp:
+        case InputEvent::Kind::text:
         case InputEvent::Kind::pointerDown:
         case InputEvent::Kind::pointerMove:
         case InputEvent::Kind::pointerUp:
         case InputEvent::Kind::wheel:
         case InputEvent::Kind::pointerLeave:
         case InputEvent::Kind::pointerMenu:
-            applyPointer(event);
-            break;
-    }
-}
-
-void StageRunner::applyPointer(const InputEvent& event) {
-    switch (event.kind) {
-        case InputEvent::Kind::pointerDown:
-            m_pointer.press(event.x, event.y);
-            break;
-        case InputEvent::Kind::pointerMove:
-            m_pointer.move(event.x, event.y);
-            break;
-        case InputEvent::Kind::pointerUp:
-            m_pointer.release(event.x, event.y);
-            break;
-        case InputEvent::Kind::wheel:
-            m_pointer.wheel(event.delta);
-            break;
-        case InputEvent::Kind::pointerLeave:
-            m_pointer.leave();
-            break;
-        case InputEvent::Kind::pointerMenu:
-            m_pointer.openMenu(event.x, event.y);
-            break;
-        default:
+            m_input.apply(event);
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/app/PointerInput.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
+#include "platform/app/WebViewInput.h"
 #include "platform/display/Fwd.h"
 
 #include <chrono>
@@ -23,15 +24,16 @@ namespace platform::app {
 
 // Runs the stage's frames on its loop, paced by Clock::current() at the stage's frame rate (a virtual
 // clock jumps from frame to frame). Before each frame it hands the window's and the script's input to the
-// stage: keys through KeyInput, the pointer through PointerInput (which then looks again at what lies under
-// it, and the window shows its cursor), focus as activate/deactivate, a new window area as the stage's size
-// when the stage does not scale (NO_SCALE); after each frame it draws the stage, and shows it in the window if
-// there is one. The game reads keys by polling their state once a frame, so a key that changes twice before
-// one frame (a quick tap) has its second change, and everything after it, handed over before the next frame.
-// The script's page events wait for their web page (PageInput), and the script with them, at most the hold
-// limit on both the run's clock and the real one: a page comes from a browser, which keeps to real time, once the
-// game has got there, which a virtual clock measures. A headless run pictures each page pressed beside the
-// script's screenshots.
+// stage, or to the web pages shown over it (WebViewInput): keys through KeyInput, the pointer through
+// PointerInput (which then looks again at what lies under it, and the window shows its cursor), focus as
+// activate/deactivate, a new window area as the stage's size when the stage does not scale (NO_SCALE); after
+// each frame it draws the stage with the web pages shown over it, and shows it in the window if there is one.
+// The game reads keys by polling their state once a frame, so a key that changes twice before one frame (a
+// quick tap) has its second change, and everything after it, handed over before the next frame. The script's
+// page events wait for their web page (PageInput), and the script with them, at most the hold limit on both
+// the run's clock and the real one: a page comes from a browser, which keeps to real time, once the game has
+// got there, which a virtual clock measures. Their presses come as a player's clicks, and a headless run
+// pictures each page pressed beside the script's screenshots.
 class StageRunner {
 public:
     struct Result {
@@ -78,7 +80,6 @@ private:
     // Whether the held event has waited the hold limit on both clocks.
     [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
-    void applyPointer(const InputEvent& event);
     // The working folder when none was set, or the reason it is not known.
     std::filesystem::path pictureFolder(std::string& error) const;
     void writeScreenshot(const std::string& file);
@@ -88,6 +89,7 @@ private:
     Window* m_window;
     KeyInput m_keys;
     PointerInput m_pointer;
+    WebViewInput m_input;
     ScriptedInput m_script;
     // Input of the window and the script not handed over yet, oldest first.
     std::deque<InputEvent> m_waiting;

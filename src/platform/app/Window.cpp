@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace platform::app {
 
@@ -72,6 +74,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Typed characters as the system's layout and input method make them, for web pages.
+    sdl().StartTextInput();
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 
@@ -109,6 +113,13 @@ void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) con
                 out.push_back({event.type == SDL_KEYDOWN ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp, code});
             }
             break;
+        case SDL_TEXTINPUT: {
+            InputEvent text{InputEvent::Kind::text};
+            // At most SDL_TEXTINPUTEVENTSIZE bytes, ended by a zero byte.
+            text.text.assign(event.text.text, strnlen(event.text.text, sizeof event.text.text));
+            out.push_back(std::move(text));
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 out.push_back({InputEvent::Kind::activate});
@@ -163,21 +174,6 @@ InputEvent Window::pointerAt(InputEvent::Kind kind, int x, int y) const {
         event.y = (y - m_shownAt.y) * m_textureHeight / m_shownAt.height;
     }
     return event;
-}
-
-geom::Rectangle Window::stageToScreen(const geom::Rectangle& stageArea) const {
-    int left = 0;
-    int top = 0;
-    sdl().GetWindowPosition(m_window, &left, &top);
-    geom::Rectangle screen = stageArea;
-    if (m_shownAt.width > 0 && m_shownAt.height > 0 && m_textureWidth > 0 && m_textureHeight > 0) {
-        const double scaleX = m_shownAt.width / m_textureWidth;
-        const double scaleY = m_shownAt.height / m_textureHeight;
-        screen = geom::Rectangle(m_shownAt.x + stageArea.x * scaleX, m_shownAt.y + stageArea.y * scaleY,
-                                 stageArea.width * scaleX, stageArea.height * scaleY);
-    }
-    screen.offset(left, top);
-    return screen;
 }
 
 void Window::setCursor(PointerInput::Cursor cursor) {

@@ -18,8 +18,8 @@ union SDL_Event;
 
 namespace platform::app {
 
-// A resizable SDL window that shows the stage's picture and hands its keyboard, focus, size and close
-// events over as InputEvents. Keys without a platform code are left out. Mouse events (and the touches SDL
+// A resizable SDL window that shows the stage's picture and hands its keyboard, typed text, focus, size and
+// close events over as InputEvents. Keys without a platform code are left out. Mouse events (and the touches SDL
 // turns into them) come in stage coordinates, through the place where the picture was last shown.
 class Window {
 public:
@@ -36,8 +36,6 @@ public:
     void present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align);
     // Shown while the pointer is over the window.
     void setCursor(PointerInput::Cursor cursor);
-    // Where an area of the stage lies on the screen, through the place where the picture was last shown.
-    [[nodiscard]] geom::Rectangle stageToScreen(const geom::Rectangle& stageArea) const;
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}

@@ -46,17 +46,48 @@ StageWebView::~StageWebView() {
 
 StageWebView* StageWebView::shownPage() {
     const auto& all = views();
-    const auto shown = std::find_if(all.rbegin(), all.rend(), [](const StageWebView* view) {
-        return view->m_backend && view->m_document != 0 && view->stage() != nullptr && !view->m_viewPort.isEmpty();
+    const auto shown = std::find_if(all.rbegin(), all.rend(), [](StageWebView* view) {
+        return view->m_document != 0 && view->picture() != nullptr;
     });
     return shown != all.rend() ? *shown : nullptr;
 }
 
-void StageWebView::press(const std::string& elementId, web::WebViewBackend::PressDone done) {
+std::vector<StageWebView*> StageWebView::shownOn(const display::Stage& stage) {
+    std::vector<StageWebView*> shown;
+    for (StageWebView* view : views()) {
+        if (view->stage() == &stage && view->picture() != nullptr) {
+            shown.push_back(view);
+        }
+    }
+    return shown;
+}
+
+std::shared_ptr<const display::BitmapData> StageWebView::picture() {
+    return m_backend && stage() != nullptr && !m_viewPort.isEmpty() ? m_backend->picture() : nullptr;
+}
+
+void StageWebView::pointer(web::WebViewBackend::Pointer event) {
     if (m_backend) {
-        m_backend->press(elementId, [this, done = std::move(done)](const std::string& failure) {
-            m_poster.post([done, failure] { done(failure); });
-        });
+        event.x -= m_viewPort.x;
+        event.y -= m_viewPort.y;
+        m_backend->pointer(event);
+    }
+}
+
+void StageWebView::key(const web::WebViewBackend::Key& event) {
+    if (m_backend) {
+        m_backend->key(event);
+    }
+}
+
+void StageWebView::locate(const std::string& elementId, LocateDone done) {
+    if (m_backend) {
+        m_backend->locate(
+            elementId, [this, done = std::move(done)](std::optional<geom::Point> middle, const std::string& failure) {
+                m_poster.post([this, done, middle, failure] {
+                    done(middle ? std::optional(middle->add({m_viewPort.x, m_viewPort.y})) : std::nullopt, failure);
+                });
+            });
     }
 }
 

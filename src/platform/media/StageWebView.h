@@ -9,15 +9,19 @@
 #include "platform/web/WebViewBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::media {
 
-// The runtime's web view: a web page in a real browser, hidden, or shown over the game at its view port
-// while it is on a stage in a windowed run (the page's kind is settled by its first address). Its events
+// The runtime's web view: a web page in a real browser, hidden, or shown over the game at its view port while
+// it is on a stage with a view port that is not empty: the page is laid out at the view port's size and its
+// pictures, once it has drawn, are drawn over the stage's display list there (app::StageCanvas), where the
+// player's pointer and keys reach it (app::WebViewInput). Its events
 // come in the gap between frames: `complete` once a page has loaded, LocationChangeEvent::LOCATION_CHANGING
 // when the page itself is about to go to another address (preventDefault() keeps it where it is),
 // LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
@@ -50,14 +54,27 @@ public:
     // The page behind the view, for tests that look at the browser; null once disposed.
     [[nodiscard]] web::WebViewBackend* backend() const { return m_backend.get(); }
 
-    // What scripted input presses: the page a player has in front of him, the newest view on a stage with a
-    // view port whose page has loaded; null when there is none.
+    // The page as it was last drawn, while the view shows it; null before the page's first picture, while the
+    // view is on no stage or has an empty view port, and once it is disposed.
+    std::shared_ptr<const display::BitmapData> picture();
+    // The views showing a picture of their page on `stage`, oldest first: the newest lies on top of the others
+    // and takes the player's keys.
+    static std::vector<StageWebView*> shownOn(const display::Stage& stage);
+    // The player's pointer over the view, in stage coordinates (the page gets them less the view port's
+    // origin), and the player's keys.
+    void pointer(web::WebViewBackend::Pointer event);
+    void key(const web::WebViewBackend::Key& event);
+
+    // What scripted input presses: the page a player has in front of him, the newest view showing a picture
+    // of a page that has loaded; null when there is none.
     static StageWebView* shownPage();
     // Tells the documents the views have loaded apart: a later one has a higher number; 0 before the first.
     [[nodiscard]] std::uint64_t document() const { return m_document; }
-    // Presses an element of the page as a player's mouse would (WebViewBackend::press), or pictures the page
-    // as the browser drew it; `done` is called in a gap between frames, unless the view is disposed before.
-    void press(const std::string& elementId, web::WebViewBackend::PressDone done);
+    // Where the middle of an element of the page lies on the stage, the element brought into view first
+    // (WebViewBackend::locate), or a picture of the page as the browser drew it; `done` is called in a gap
+    // between frames, unless the view is disposed before.
+    using LocateDone = std::function<void(std::optional<geom::Point> stagePoint, const std::string& failure)>;
+    void locate(const std::string& elementId, LocateDone done);
     void capture(web::WebViewBackend::CaptureDone done);
 
 private:

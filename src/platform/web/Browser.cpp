@@ -62,21 +62,17 @@ std::shared_ptr<Browser> Browser::headless(MainLoop& loop) {
     if (auto running = shared.lock(); running && !running->ended()) {
         return running;
     }
-    auto browser = start(loop, BrowserProcess::Options{});
+    auto browser = start(loop);
     shared = browser;
     return browser;
 }
 
-std::shared_ptr<Browser> Browser::withWindow(MainLoop& loop, const geom::Rectangle& window) {
-    return start(loop, BrowserProcess::Options{false, window});
-}
-
-std::shared_ptr<Browser> Browser::start(MainLoop& loop, const BrowserProcess::Options& options) {
+std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
     if (!available()) {
         return nullptr;
     }
     std::string reason;
-    auto process = BrowserProcess::start(options, reason);
+    auto process = BrowserProcess::start(reason);
     if (!process) {
         markFailed(reason);
         return nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/MainLoop.h"
-#include "platform/geom/Rectangle.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/DevToolsMessage.h"
 #include "platform/web/DevToolsPipe.h"
@@ -54,9 +53,6 @@ public:
     // The loop's shared headless browser, started when none is running; null when it could not be started
     // (said in a diagnostic line).
     static std::shared_ptr<Browser> headless(MainLoop& loop);
-    // A browser of its own, with a window without browser controls of the size of `window` (screen pixels),
-    // off the screen until it is moved.
-    static std::shared_ptr<Browser> withWindow(MainLoop& loop, const geom::Rectangle& window);
 
     ~Browser();
     Browser(const Browser&) = delete;
@@ -82,7 +78,7 @@ private:
         std::chrono::steady_clock::time_point sentAt;
     };
 
-    static std::shared_ptr<Browser> start(MainLoop& loop, const BrowserProcess::Options& options);
+    static std::shared_ptr<Browser> start(MainLoop& loop);
     static void markFailed(const std::string& reason);
     Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process);
 

@@ -4,7 +4,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/utils/Base64.h"
-#include "platform/web/ScreenPlacement.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
 
 #include <algorithm>
@@ -17,13 +17,21 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 4;
+constexpr int preparingSteps = 5;
 
 // All the page follows; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
-    "Runtime.executionContextCreated", "Runtime.bindingCalled", "Inspector.targetCrashed",      "Page.loadEventFired",
-    "Page.domContentEventFired",       "Page.frameNavigated",   "Page.navigatedWithinDocument", "Target.targetCreated",
+    "Runtime.executionContextCreated",
+    "Runtime.bindingCalled",
+    "Inspector.targetCrashed",
+    "Page.loadEventFired",
+    "Page.domContentEventFired",
+    "Page.frameNavigated",
+    "Page.navigatedWithinDocument",
     "Target.detachedFromTarget",
+    "Page.screencastFrame",
+    "Page.javascriptDialogOpening",
+    PageRequests::pausedEvent,
 };
 
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
@@ -49,19 +57,6 @@ constexpr std::string_view navigationScript = R"js((() => {
     report(event.destination.url);
   });
 })();)js";
-
-// Gives the page's address once it is `expected` and has loaded, and its load event is over: a task after it,
-// as the browser reports the load event within the task that dispatches it. Another page's address comes
-// after a while, unless the page is replaced before (the promise is lost with it).
-std::string loadedAddress(std::string_view expected) {
-    return formatText(R"js(new Promise((resolve) => {{
-  const settled = () => setTimeout(() => resolve(location.href), 0);
-  if (location.href !== {}) setTimeout(settled, 100);
-  else if (document.readyState === 'complete') settled();
-  else addEventListener('load', settled);
-}}))js",
-                      ecma::jsStringLiteral(expected));
-}
 
 // True once the document has been drawn: two animation frames after it was asked, or after a while when the
 // page keeps it from hearing of them (an answer that never came would end the browser).
@@ -95,18 +90,43 @@ long whole(double value) {
     return static_cast<long>(std::lround(value));
 }
 
-nlohmann::json windowBounds(const geom::Rectangle& screen) {
-    return {{"left", whole(screen.x)},
-            {"top", whole(screen.y)},
-            {"width", whole(screen.width)},
-            {"height", whole(screen.height)}};
+std::string_view mouseType(WebViewBackend::Pointer::Type type) {
+    switch (type) {
+        case WebViewBackend::Pointer::Type::pressed:
+            return "mousePressed";
+        case WebViewBackend::Pointer::Type::released:
+            return "mouseReleased";
+        case WebViewBackend::Pointer::Type::wheel:
+            return "mouseWheel";
+        case WebViewBackend::Pointer::Type::moved:
+            break;
+    }
+    return "mouseMoved";
 }
+
+std::string_view buttonName(WebViewBackend::Pointer::Button button) {
+    switch (button) {
+        case WebViewBackend::Pointer::Button::left:
+            return "left";
+        case WebViewBackend::Pointer::Button::right:
+            return "right";
+        case WebViewBackend::Pointer::Button::none:
+            break;
+    }
+    return "none";
+}
+
+// The length of the UTF-8 sequence that starts with `lead`; 1 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop) : m_client(client), m_loop(loop) {}
 
 BrowserPage::~BrowserPage() {
-    if (m_browser && !m_opening.window && !m_opening.targetId.empty()) {
+    if (m_browser && !m_opening.targetId.empty()) {
         m_browser->send("Target.closeTarget", {{"targetId", m_opening.targetId}});
     }
     close();
@@ -151,43 +171,85 @@ void BrowserPage::proceed(const std::string& url) {
 
 void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
     m_area = stageArea;
-    placeWindow();
+    if (!m_area || m_area->isEmpty()) {
+        m_screencast.clear();
+    }
     if (m_opening.state == State::open) {
-        sizeHeadlessPage();
+        sizePage();
+        castPage();
     }
 }
 
-void BrowserPage::press(const std::string& elementId, PressDone done) {
+std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
+    return m_screencast.picture();
+}
+
+void BrowserPage::pointer(const Pointer& event) {
     if (m_opening.state != State::open) {
-        done("no page is open");
+        return;
+    }
+    m_browser->send("Input.dispatchMouseEvent",
+                    {{"type", mouseType(event.type)},
+                     {"x", event.x},
+                     {"y", event.y},
+                     {"button", buttonName(event.button)},
+                     {"buttons", event.buttons},
+                     {"clickCount", event.clickCount},
+                     {"deltaX", 0},
+                     {"deltaY", event.deltaY},
+                     {"modifiers", event.modifiers}},
+                    m_opening.sessionId);
+}
+
+void BrowserPage::key(const Key& event) {
+    if (m_opening.state != State::open) {
+        return;
+    }
+    if (event.type == Key::Type::characters) {
+        // One character an event, as typed: the browser cuts a longer text.
+        for (std::size_t at = 0; at < event.text.size();) {
+            const std::size_t length = sequenceLength(static_cast<unsigned char>(event.text[at]));
+            const std::string character = event.text.substr(at, length);
+            at += length;
+            m_browser->send("Input.dispatchKeyEvent",
+                            {{"type", "char"},
+                             {"text", character},
+                             {"unmodifiedText", character},
+                             {"key", character},
+                             {"modifiers", event.modifiers}},
+                            m_opening.sessionId);
+        }
+        return;
+    }
+    // A key that types goes down with its text, as the browser then also presses it (keypress).
+    const std::string_view type = event.type == Key::Type::up ? "keyUp" : event.text.empty() ? "rawKeyDown" : "keyDown";
+    nlohmann::json params{{"type", type},
+                          {"key", event.key},
+                          {"code", event.code},
+                          {"windowsVirtualKeyCode", event.keyCode},
+                          {"modifiers", event.modifiers}};
+    if (!event.text.empty()) {
+        params["text"] = event.text;
+        params["unmodifiedText"] = event.text;
+    }
+    m_browser->send("Input.dispatchKeyEvent", std::move(params), m_opening.sessionId);
+}
+
+void BrowserPage::locate(const std::string& elementId, LocateDone done) {
+    if (m_opening.state != State::open) {
+        done(std::nullopt, "no page is open");
         return;
     }
     m_browser->send(
         "Runtime.evaluate", {{"expression", middleOf(elementId)}, {"returnByValue", true}}, m_opening.sessionId, this,
-        [this, elementId, done](const DevToolsMessage& answer) {
+        [elementId, done](const DevToolsMessage& answer) {
             const auto& middle = memberOf(memberOf(answer.result, "result"), "value");
             if (!middle.is_array() || middle.size() != 2 || !middle[0].is_number() || !middle[1].is_number()) {
-                done(formatText("the page shows no element {}", ecma::inQuotes(elementId)));
+                done(std::nullopt, formatText("the page shows no element {}", ecma::inQuotes(elementId)));
                 return;
             }
-            click(middle[0].get<double>(), middle[1].get<double>(), done);
+            done(geom::Point(middle[0].get<double>(), middle[1].get<double>()), "");
         });
-}
-
-// The pointer moves there, and its main button goes down and up.
-void BrowserPage::click(double x, double y, PressDone done) {
-    const auto event = [x, y](std::string_view type, std::string_view button, int buttons) {
-        return nlohmann::json{{"type", type},
-                              {"x", x},
-                              {"y", y},
-                              {"button", button},
-                              {"buttons", buttons},
-                              {"clickCount", button == "none" ? 0 : 1}};
-    };
-    m_browser->send("Input.dispatchMouseEvent", event("mouseMoved", "none", 0), m_opening.sessionId);
-    m_browser->send("Input.dispatchMouseEvent", event("mousePressed", "left", 1), m_opening.sessionId);
-    m_browser->send("Input.dispatchMouseEvent", event("mouseReleased", "left", 0), m_opening.sessionId, this,
-                    [done](const DevToolsMessage& answer) { done(answer.error.value_or("")); });
 }
 
 void BrowserPage::capture(CaptureDone done) {
@@ -208,9 +270,7 @@ void BrowserPage::capture(CaptureDone done) {
 }
 
 void BrowserPage::open() {
-    const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
-    m_opening.window = screen.has_value();
-    m_browser = m_opening.window ? Browser::withWindow(m_loop, *screen) : Browser::headless(m_loop);
+    m_browser = Browser::headless(m_loop);
     if (!m_browser) {
         m_opening.waiting.clear();
         m_client.failed("no web browser could be started", WebViewClient::pageLost);
@@ -218,11 +278,6 @@ void BrowserPage::open() {
     }
     m_opening.state = State::opening;
     m_browser->addListener(this);
-    if (m_opening.window) {
-        // The window's page is announced among the browser's targets.
-        m_browser->send("Target.setDiscoverTargets", {{"discover", true}});
-        return;
-    }
     // Answered even after this page closed, so that a page the browser made too late is closed again.
     m_browser->send("Target.createTarget", {{"url", "about:blank"}}, {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening.token),
@@ -259,10 +314,7 @@ void BrowserPage::prepare() {
     const auto counted = [this](const DevToolsMessage& answer) {
         if (answer.error) {
             lose(formatText("the web browser did not prepare the page: {}", *answer.error));
-        } else if (--m_opening.preparing == 0 && m_opening.window) {
-            m_opening.windowWaitStarted = std::chrono::steady_clock::now();
-            awaitWindowPage();
-        } else if (m_opening.preparing == 0) {
+        } else if (--m_opening.preparing == 0) {
             opened();
         }
     };
@@ -272,12 +324,13 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
-    sizeHeadlessPage();
+    m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
+    sizePage();
 }
 
-// A headless page is laid out at the size of the view's place, as it would be shown.
-void BrowserPage::sizeHeadlessPage() {
-    if (m_opening.window || !m_area || m_area->isEmpty()) {
+// The page is laid out at the size of the view's place, as it is shown.
+void BrowserPage::sizePage() {
+    if (!m_area || m_area->isEmpty()) {
         return;
     }
     m_browser->send("Emulation.setDeviceMetricsOverride",
@@ -288,37 +341,8 @@ void BrowserPage::sizeHeadlessPage() {
                     m_opening.sessionId);
 }
 
-// A window's browser loads its own first page, perhaps still when the view's page is asked for: its events
-// would be taken for the view's page. The view's page opens once that one has loaded.
-void BrowserPage::awaitWindowPage() {
-    m_browser->send(
-        "Runtime.evaluate",
-        {{"expression", loadedAddress(BrowserProcess::windowPage)}, {"awaitPromise", true}, {"returnByValue", true}},
-        m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
-            // Before the first page is in, the address is another one, or the promise is lost with
-            // the document it was made in.
-            if (textOf(memberOf(answer.result, "result"), "value") == BrowserProcess::windowPage) {
-                opened();
-            } else if (std::chrono::steady_clock::now() - m_opening.windowWaitStarted > Browser::answerLimit()) {
-                lose("the web browser did not open a page");
-            } else {
-                awaitWindowPage();
-            }
-        });
-}
-
 void BrowserPage::opened() {
     m_opening.state = State::open;
-    if (m_opening.window) {
-        m_browser->send("Target.setDiscoverTargets", {{"discover", false}});
-        m_browser->send("Browser.getWindowForTarget", {{"targetId", m_opening.targetId}}, {}, this,
-                        [this](const DevToolsMessage& answer) {
-                            m_opening.windowId = DevToolsMessage::integerOf(answer.result, "windowId");
-                            placeWindow();
-                        });
-        // The window follows the stage's place on the screen.
-        m_frameListener = m_loop.addEnterFrame([this] { placeWindow(); });
-    }
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
         perform(step);
@@ -360,66 +384,25 @@ bool BrowserPage::mayFollow(const std::string& url) const {
     return scheme == "http" || scheme == "https" || (scheme == "file" && urlScheme(m_location) == "file");
 }
 
-// A document lost before it drew (it was replaced) leaves the promise unanswered or failed: the next one asks
-// again.
+// A document lost before it drew (it was replaced) leaves the promise unanswered or failed, and the next one
+// asks again.
 void BrowserPage::awaitDrawn() {
-    m_browser->send("Runtime.evaluate", {{"expression", drawnScript}, {"awaitPromise", true}, {"returnByValue", true}},
-                    m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
-                        if (memberOf(memberOf(answer.result, "result"), "value") == true) {
-                            m_opening.drawn = true;
-                            placeWindow();
-                        }
-                    });
-}
-
-void BrowserPage::placeWindow() {
-    if (!m_opening.windowId || m_opening.state != State::open || !m_opening.drawn) {
-        return;
-    }
-    const auto screen = m_area ? ScreenPlacement::toScreen(*m_area) : std::nullopt;
-    if (m_opening.shownAt == screen) {
-        return;
-    }
-    m_opening.shownAt = screen;
-    if (!screen) {
-        m_browser->send("Browser.setWindowBounds",
-                        {{"windowId", *m_opening.windowId}, {"bounds", {{"windowState", "minimized"}}}});
-        return;
-    }
-    m_browser->send("Browser.setWindowBounds",
-                    {{"windowId", *m_opening.windowId}, {"bounds", {{"windowState", "normal"}}}});
-    // The page, not the window with its frame, covers the area: the window is sized around the page, then
-    // moved up and left by its frame.
     m_browser->send(
-        "Browser.setContentsSize",
-        {{"windowId", *m_opening.windowId}, {"width", whole(screen->width)}, {"height", whole(screen->height)}}, {},
-        this, [this, screen = *screen](const DevToolsMessage& answer) {
-            if (answer.error) {
-                m_browser->send("Browser.setWindowBounds",
-                                {{"windowId", *m_opening.windowId}, {"bounds", windowBounds(screen)}});
-            } else {
-                moveWindow(screen);
+        "Runtime.evaluate", {{"expression", drawnScript}, {"awaitPromise", true}, {"returnByValue", true}},
+        m_opening.sessionId, this, [this, document = m_opening.documents](const DevToolsMessage& answer) {
+            if (memberOf(memberOf(answer.result, "result"), "value") == true && document == m_opening.documents) {
+                m_opening.drawn = document;
+                castPage();
             }
         });
 }
 
-void BrowserPage::moveWindow(const geom::Rectangle& screen) {
-    m_browser->send("Browser.getWindowForTarget", {{"targetId", m_opening.targetId}}, {}, this,
-                    [this, screen](const DevToolsMessage& answer) {
-                        const auto& bounds = memberOf(answer.result, "bounds");
-                        const auto width = DevToolsMessage::integerOf(bounds, "width");
-                        const auto height = DevToolsMessage::integerOf(bounds, "height");
-                        if (!width || !height) {
-                            return;
-                        }
-                        // Borders alike on the sides and at the bottom; the rest of the frame is the title bar on top.
-                        const long border = std::max(0L, static_cast<long>(*width) - whole(screen.width)) / 2;
-                        const long titleBar = std::max(0L, static_cast<long>(*height) - whole(screen.height) - border);
-                        m_browser->send(
-                            "Browser.setWindowBounds",
-                            {{"windowId", *m_opening.windowId},
-                             {"bounds", {{"left", whole(screen.x) - border}, {"top", whole(screen.y) - titleBar}}}});
-                    });
+void BrowserPage::castPage() {
+    const bool placed = m_area && !m_area->isEmpty();
+    const bool drawn = m_opening.documents > 0 && m_opening.drawn == m_opening.documents && !m_opening.errorPage;
+    m_screencast.cast(*m_browser, m_opening.sessionId,
+                      placed && drawn ? std::optional(PageScreencast::Size(whole(m_area->width), whole(m_area->height)))
+                                      : std::nullopt);
 }
 
 bool BrowserPage::takesEvent(std::string_view method) const {
@@ -428,13 +411,25 @@ bool BrowserPage::takesEvent(std::string_view method) const {
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     if (event.sessionId.empty()) {
-        onBrowserLevelEvent(event);
+        if (event.method == "Target.detachedFromTarget" && !m_opening.sessionId.empty() &&
+            textOf(event.params, "sessionId") == m_opening.sessionId) {
+            lose("the page was closed");
+        }
         return;
     }
     if (event.sessionId != m_opening.sessionId) {
         return;
     }
-    if (event.method == "Runtime.executionContextCreated") {
+    if (event.method == PageRequests::pausedEvent) {
+        // Whatever the page's state: a request held back waits until it is told.
+        PageRequests::decide(*m_browser, m_opening.sessionId, event.params);
+    } else if (event.method == "Page.javascriptDialogOpening") {
+        // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
+        // as declined, leaving a page as allowed.
+        const std::string type = textOf(event.params, "type");
+        m_browser->send("Page.handleJavaScriptDialog", {{"accept", type == "alert" || type == "beforeunload"}},
+                        m_opening.sessionId);
+    } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {
         m_client.failed("the page crashed", WebViewClient::pageLost);
@@ -445,12 +440,14 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
 
 // The documents before the page opened are none of the view's.
 void BrowserPage::onPageEvent(const DevToolsMessage& event) {
-    if (event.method == "Page.loadEventFired") {
+    if (event.method == "Page.screencastFrame") {
+        m_screencast.onFrame(*m_browser, m_opening.sessionId, event.params);
+    } else if (event.method == "Page.loadEventFired") {
         if (!m_opening.errorPage) {
             m_client.pageLoaded();
         }
     } else if (event.method == "Page.domContentEventFired") {
-        if (m_opening.window && !m_opening.drawn && !m_opening.errorPage) {
+        if (!m_opening.errorPage) {
             awaitDrawn();
         }
     } else if (event.method == "Page.frameNavigated") {
@@ -469,29 +466,21 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     }
 }
 
-void BrowserPage::onBrowserLevelEvent(const DevToolsMessage& event) {
-    if (event.method == "Target.targetCreated") {
-        const auto& info = memberOf(event.params, "targetInfo");
-        if (m_opening.window && m_opening.state == State::opening && m_opening.targetId.empty() &&
-            textOf(info, "type") == "page") {
-            attach(textOf(info, "targetId"));
-        }
-    } else if (event.method == "Target.detachedFromTarget") {
-        if (!m_opening.sessionId.empty() && textOf(event.params, "sessionId") == m_opening.sessionId) {
-            lose("the page was closed");
-        }
-    }
-}
-
+// A new document is not cast before it has drawn; the browser's error page never is, and takes the picture
+// of the document before it away.
 void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
     if (!frame.is_object() || frame.contains("parentId")) {
         return;
     }
+    ++m_opening.documents;
     m_opening.errorPage = !memberOf(frame, "unreachableUrl").is_null();
-    if (!m_opening.errorPage) {
+    if (m_opening.errorPage) {
+        m_screencast.clear();
+    } else {
         m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
         m_client.locationChanged(m_location);
     }
+    castPage();
 }
 
 void BrowserPage::onContextCreated(const nlohmann::json& context) {
@@ -511,15 +500,13 @@ void BrowserPage::lose(const std::string& text) {
 }
 
 void BrowserPage::close() {
-    if (m_frameListener) {
-        m_loop.removeEnterFrame(*m_frameListener);
-        m_frameListener.reset();
-    }
     if (m_browser) {
         m_browser->removeListener(this);
         m_browser->forget(this);
+        m_browser->forget(&m_screencast);
         m_browser.reset();
     }
+    m_screencast = {};
     m_opening = {};
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/PageScreencast.h"
 #include "platform/web/WebViewBackend.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,13 +14,14 @@
 
 namespace platform::web {
 
-// A web view's page in the real browser. It opens with the first address: as a page of the loop's shared
-// headless browser, or, when the view is shown over the game in a windowed run, as a browser of its own
-// whose window follows the view's place on the screen once the view's first document has drawn (before, the
-// window waits off the screen, so that it is never seen blank). Before its first document it installs a script that
-// holds back every navigation the page starts itself (links, forms sent with GET, location changes) and
-// reports it through a binding, so that the view can let it go ahead or not. A page lost with its browser is
-// opened again by the next address.
+// A web view's page in the real browser: a page of the loop's shared headless browser, opened with the first
+// address and laid out at the size of the view's place. Before its first document it installs a script that
+// holds back every navigation the page starts itself (links, forms sent with GET, location changes) and reports
+// it through a binding, so that the view can let it go ahead or not, and has the browser hold back every
+// request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
+// stage, each document of the page is cast once it has drawn (PageScreencast), so that the view shows the
+// page's pictures and never a blank one; the previous document's stays until then. A page lost with its browser
+// is opened again by the next address.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     // The binding through which the page's script reports the navigations it holds back.
@@ -35,7 +36,10 @@ public:
     void evaluate(const std::string& code) override;
     void proceed(const std::string& url) override;
     void place(const std::optional<geom::Rectangle>& stageArea) override;
-    void press(const std::string& elementId, PressDone done) override;
+    std::shared_ptr<const display::BitmapData> picture() override;
+    void pointer(const Pointer& event) override;
+    void key(const Key& event) override;
+    void locate(const std::string& elementId, LocateDone done) override;
     void capture(CaptureDone done) override;
 
     // The browser the page is in; null before the first address and once the page was lost.
@@ -52,39 +56,33 @@ private:
         // Answers to an earlier opening find it expired.
         std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
         State state = State::closed;
-        bool window = false;
         std::string targetId;
         std::string sessionId;
         int preparing = 0;
-        std::chrono::steady_clock::time_point windowWaitStarted;
         std::vector<Step> waiting;
         // The document shown is the browser's error page for an address that could not be loaded.
         bool errorPage = false;
         // The script world of the top document, the one whose reports count.
         std::optional<std::int64_t> topContext;
-        std::optional<std::int64_t> windowId;
-        // A document of the view's has drawn: the window may be shown.
-        bool drawn = false;
-        std::optional<std::optional<geom::Rectangle>> shownAt;
+        // The documents of the page's top frame, counted, and the last of them known to have drawn.
+        std::uint64_t documents = 0;
+        std::uint64_t drawn = 0;
     };
 
     void open();
     void attach(const std::string& targetId);
     void prepare();
-    void awaitWindowPage();
     void opened();
     void perform(const Step& step);
     void navigate(const std::string& url);
     bool mayFollow(const std::string& url) const;
-    void sizeHeadlessPage();
+    void sizePage();
     void awaitDrawn();
-    void click(double x, double y, PressDone done);
-    void placeWindow();
-    void moveWindow(const geom::Rectangle& screen);
+    // Casts the page while it is placed and its document has drawn.
+    void castPage();
     bool takesEvent(std::string_view method) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
-    void onBrowserLevelEvent(const DevToolsMessage& event);
     void onPageEvent(const DevToolsMessage& event);
     void onFrameNavigated(const nlohmann::json& frame);
     void onContextCreated(const nlohmann::json& context);
@@ -96,9 +94,9 @@ private:
     std::shared_ptr<Browser> m_browser;
     // Started afresh whenever the page closes.
     Opening m_opening;
+    PageScreencast m_screencast;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;
-    std::optional<MainLoop::ListenerId> m_frameListener;
 };
 
 } // namespace platform::web

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,14 +58,15 @@ bool isProgram(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Our environment without what would load our own sanitizers' settings into the browser, and with its
-// temporary files and its home inside the profile folder, so that they go with it: the browser writes into
-// the home's folders (its crash reports' database in the configuration folder, caches) whatever profile it
-// is given.
+// Our environment without what would load our own sanitizers' settings into the browser, without a display
+// (the browser draws its pages off the screen: no window of its own can ever be mapped), and with its temporary
+// files and its home inside the profile folder, so that they go with it: the browser writes into the home's
+// folders (its crash reports' database in the configuration folder, caches) whatever profile it is given.
 std::vector<std::string> childEnvironment(const std::filesystem::path& profile) {
     static constexpr std::string_view dropped[] = {
-        "LD_PRELOAD=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=",   "LSAN_OPTIONS=",   "MSAN_OPTIONS=",  "TSAN_OPTIONS=",
-        "TMPDIR=",     "HOME=",         "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_DATA_HOME=", "XDG_STATE_HOME="};
+        "LD_PRELOAD=",    "ASAN_OPTIONS=",   "UBSAN_OPTIONS=", "LSAN_OPTIONS=",    "MSAN_OPTIONS=",
+        "TSAN_OPTIONS=",  "TMPDIR=",         "HOME=",          "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+        "XDG_DATA_HOME=", "XDG_STATE_HOME=", "DISPLAY=",       "WAYLAND_DISPLAY=", "XAUTHORITY="};
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -75,11 +75,6 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile) 
         if (!drop) {
             entries.emplace_back(text);
         }
-    }
-    // The display's key stays where it was found: in the player's home unless it is named.
-    const char* home = std::getenv("HOME");
-    if (std::getenv("XAUTHORITY") == nullptr && home != nullptr && *home != '\0') {
-        entries.push_back("XAUTHORITY=" + (std::filesystem::path(home) / ".Xauthority").string());
     }
     entries.push_back("TMPDIR=" + profile.string());
     entries.push_back("HOME=" + (profile / homeFolder).string());
@@ -144,9 +139,9 @@ bool sandboxPossible() {
     return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::string> arguments(const std::filesystem::path& program, const std::filesystem::path& profile,
-                                   const BrowserProcess::Options& options) {
+std::vector<std::string> arguments(const std::filesystem::path& program, const std::filesystem::path& profile) {
     std::vector<std::string> args{program.string(),
+                                  "--headless",
                                   "--remote-debugging-pipe",
                                   "--user-data-dir=" + profile.string(),
                                   "--disable-gpu",
@@ -158,19 +153,9 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
                                   "--disable-sync"};
     if (!BrowserProcess::sandboxed()) {
         args.emplace_back("--no-sandbox");
-        // Without it a window carries the browser's warning bar about the flag above.
+        // Without it the browser draws its warning bar about the flag above over every page.
         args.emplace_back("--test-type");
     }
-    if (options.headless) {
-        args.emplace_back("--headless");
-        return args;
-    }
-    const auto whole = [](double value) { return static_cast<long>(std::lround(value)); };
-    args.push_back(fmt::format("--app={}", BrowserProcess::windowPage));
-    // Off the screen until its page has something to show: a new window is blank. It draws there all the same.
-    args.push_back(fmt::format("--window-position={},{}", BrowserProcess::offScreen, BrowserProcess::offScreen));
-    args.emplace_back("--disable-backgrounding-occluded-windows");
-    args.push_back(fmt::format("--window-size={},{}", whole(options.window.width), whole(options.window.height)));
     return args;
 }
 
@@ -330,7 +315,7 @@ void BrowserProcess::sweepProfiles() {
     }
 }
 
-std::unique_ptr<BrowserProcess> BrowserProcess::start(const Options& options, std::string& reason) {
+std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason) {
     static const bool swept = (sweepProfiles(), true);
     (void)swept;
     const auto program = findProgram();
@@ -342,7 +327,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(const Options& options, st
     if (!profile) {
         return nullptr;
     }
-    auto args = arguments(*program, *profile, options);
+    auto args = arguments(*program, *profile);
     auto environment = childEnvironment(*profile);
     const auto argv = pointers(args);
     const auto envp = pointers(environment);

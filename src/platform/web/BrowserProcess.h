@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
-#include "platform/geom/Rectangle.h"
 
 #include <sys/types.h>
 #include <filesystem>
@@ -12,31 +11,17 @@
 
 namespace platform::web {
 
-// One run of the web browser program, driven over its DevTools pipe: started with a fresh profile folder of
-// its own and the flags that keep it from reaching out by itself (no sync, no component updates, no
-// background networking). It runs in a process group of its own, which end() kills whole before it removes
-// the profile folder; it is killed as well when our program dies, and ended at a normal exit. The profile
-// folder holds the browser's temporary folder and home folder too, so that nothing it writes lies outside
-// it, and its name tells which run of our program made it, so that a later run removes what a killed one
-// left.
+// One run of the web browser program, driven over its DevTools pipe: headless, without a display to show a
+// window on, started with a fresh profile folder of its own and the flags that keep it from reaching out by
+// itself (no sync, no component updates, no background networking). It runs in a process group of its own, which end()
+// kills whole before it removes the profile folder; it is killed as well when our program dies, and ended at a normal
+// exit. The profile folder holds the browser's temporary folder and home folder too, so that nothing it writes lies
+// outside it, and its name tells which run of our program made it, so that a later run removes what a killed one left.
 class BrowserProcess {
 public:
-    struct Options {
-        // Without a window; otherwise a window without browser controls of the size of `window` (screen
-        // pixels), which opens off the screen, at (offScreen, offScreen), until it is moved to its place.
-        bool headless = true;
-        geom::Rectangle window;
-    };
-
-    // Far outside any screen; X places windows by 16-bit coordinates.
-    static constexpr int offScreen = -30000;
-
     // Profile folders are named with it, the owner's process id and start, and a unique ending. Short: the
     // browser's sockets live below it, and their paths may not be longer than 107 bytes.
     static constexpr std::string_view profilePrefix = "qvbrowser-";
-
-    // The page a window opens with, before a web view's page is loaded into it.
-    static constexpr std::string_view windowPage = "data:text/html,";
 
     // The browser program: a path, or a name looked up in PATH; "chromium" at first.
     static void setCommand(std::string command);
@@ -52,7 +37,7 @@ public:
     static void sweepProfiles();
 
     // Null, with the reason, when the program could not be run.
-    static std::unique_ptr<BrowserProcess> start(const Options& options, std::string& reason);
+    static std::unique_ptr<BrowserProcess> start(std::string& reason);
     ~BrowserProcess();
     BrowserProcess(const BrowserProcess&) = delete;
     BrowserProcess& operator=(const BrowserProcess&) = delete;

@@ -4,8 +4,7 @@
 
 namespace platform::web {
 
-// Web views in the real browser: pages of the shared headless browser, or, in a windowed run, a browser
-// window over the game.
+// Web views in the real browser: pages of the loop's shared headless browser.
 class BrowserWebViews : public WebViewProvider {
 public:
     bool isSupported() override;

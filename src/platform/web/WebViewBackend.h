@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +35,46 @@ protected:
 // The page behind one web view: a real browser's page, or a fake one in tests.
 class WebViewBackend {
 public:
-    // The empty text, or why the press was not made.
-    using PressDone = std::function<void(const std::string& failure)>;
+    // Modifier keys held, as bits.
+    static constexpr int alt = 1;
+    static constexpr int control = 2;
+    static constexpr int command = 4;
+    static constexpr int shift = 8;
+
+    // The player's pointer over the page, in the page's own pixels.
+    struct Pointer {
+        enum class Type { moved, pressed, released, wheel };
+        enum class Button { none, left, right };
+        Type type = Type::moved;
+        double x = 0;
+        double y = 0;
+        // The button pressed or released.
+        Button button = Button::none;
+        // The buttons held: 1 the main one, 2 the secondary one.
+        int buttons = 0;
+        // The count of quick presses in one place that this press or release belongs to.
+        int clickCount = 0;
+        // Wheel: pixels to scroll, down positive.
+        double deltaY = 0;
+        int modifiers = 0;
+    };
+
+    // A key of the player's, or characters typed, as the page's events carry them (web/PageKeys).
+    struct Key {
+        enum class Type { down, up, characters };
+        Type type = Type::down;
+        // The key's value ("Enter", "a") and its place on the keyboard ("Enter", "KeyA").
+        std::string key;
+        std::string code;
+        // The Windows key code, which the runtime's key codes are.
+        std::uint32_t keyCode = 0;
+        // What the key types: for a key going down only when the key itself types it (Enter); the characters.
+        std::string text;
+        int modifiers = 0;
+    };
+
+    // The empty text, or why the element was not found.
+    using LocateDone = std::function<void(std::optional<geom::Point> middle, const std::string& failure)>;
     // A PNG picture, or none and why.
     using CaptureDone = std::function<void(std::vector<std::uint8_t> png, const std::string& failure)>;
 
@@ -47,8 +88,14 @@ public:
     virtual void proceed(const std::string& url) = 0;
     // Where the view lies on the stage; none when it is not shown.
     virtual void place(const std::optional<geom::Rectangle>& stageArea) = 0;
-    // Presses the element of id `elementId` as a player's mouse would, in its middle.
-    virtual void press(const std::string& elementId, PressDone done) = 0;
+    // The page as it was last drawn, while it is placed; null before its first picture and while hidden. A
+    // new picture is another object.
+    virtual std::shared_ptr<const display::BitmapData> picture() = 0;
+    // The player's pointer and keys; dropped while no page is open.
+    virtual void pointer(const Pointer& event) = 0;
+    virtual void key(const Key& event) = 0;
+    // The middle of the element of id `elementId` in the page's own pixels, brought into view first.
+    virtual void locate(const std::string& elementId, LocateDone done) = 0;
     // The page as the browser drew it.
     virtual void capture(CaptureDone done) = 0;
 };

@@ -50,6 +50,8 @@ std::string describe(const InputEvent& event) {
             return "page wait";
         case Kind::pagePress:
             return "page press " + event.element;
+        case Kind::text: // a window's only
+            return "text " + event.text;
     }
     return "?";
 }

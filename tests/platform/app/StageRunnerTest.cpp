@@ -261,39 +261,60 @@ TEST_F(StageRunnerTest, WithoutAFrameLimitAHeadlessRunEndsWhenItsScriptIsUsedUp)
     EXPECT_EQ(journal.back(), "keyDown 67 before frame 5");
 }
 
+// A page drawn: its picture, all of one colour.
+std::shared_ptr<BitmapData> pagePicture(int width, int height, std::uint32_t colour) {
+    return BitmapData::create(width, height, false, colour);
+}
+
 // The script waits for the page shown over the game, and with it everything after it; the page is pictured
-// before its first press in a headless run.
-TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenPressed) {
+// before its first press in a headless run, then its element is clicked where the stage shows it, as a
+// player's pointer clicks.
+TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenClicked) {
     testsupport::FakeWebViews webViews;
     testsupport::RecordingDiagnostics diagnostics;
     runner.setPictureFolder(home.home());
     script(
         "1f page_wait\n"
-        "2f key_down C\n"
+        "2f deactivate\n"
         "3f page_press continue\n"
         "3f page_press other\n"
         "4f page_wait\n");
+    std::vector<std::string> gameHeard;
+    stage->addEventListener(MouseEvent::MOUSE_DOWN, EventListener([&](Event&) { gameHeard.push_back("down"); }));
     platform::media::StageWebView view(loop);
     view.setStage(stage.get());
-    view.setViewPort(platform::geom::Rectangle(0, 0, 320, 200));
+    view.setViewPort(platform::geom::Rectangle(20, 10, 160, 100));
     view.loadURL("https://pages.test/cellar/a page.html?stage=1#top");
     auto& page = webViews.page();
     page.arrive("https://pages.test/cellar/a page.html?stage=1#top");
-    page.picture = {0x89, 'P', 'N', 'G'};
-    page.pressFailure = "no element";
+    page.png = {0x89, 'P', 'N', 'G'};
+    page.elementsAt["continue"] = platform::geom::Point(30, 40);
     stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
-                                if (frames == 4) {
+                                if (frames == 3) {
                                     page.complete();
+                                }
+                                // Shown a frame after it loaded.
+                                if (frames == 4) {
+                                    page.drawn = pagePicture(160, 100, 0xFFAA0000u);
                                 }
                             }));
     const auto result = runner.run(12);
-    // Loaded in frame 4, the page is there from the gap after it: four frames after the wait began.
-    EXPECT_EQ(journal, (Journal{"keyDown 67 before frame 6"}));
-    EXPECT_EQ(page.pressed, (std::vector<std::string>{"continue", "other"}));
+    // There from the gap after it drew: four frames after the wait began.
+    EXPECT_EQ(journal, (Journal{"deactivate before frame 5"}));
+    EXPECT_EQ(page.located, (std::vector<std::string>{"continue", "other"}));
     EXPECT_EQ(page.captures, 1);
     std::ifstream picture(home.home() / "page-1-a-page.png", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(picture), {}), "\x89PNG");
-    EXPECT_EQ(diagnostics.count("warning", "scripted input: no press in the page shown: no element"), 2u);
+    EXPECT_EQ(diagnostics.count("warning", "scripted input: no press in the page shown: no element"), 1u);
+    // The click, in the page's own pixels; nothing of it reached the game.
+    std::vector<std::string> clicked;
+    for (const auto& pointer : page.pointers) {
+        clicked.push_back(std::to_string(static_cast<int>(pointer.type)) + " " +
+                          std::to_string(static_cast<int>(pointer.x)) + "," +
+                          std::to_string(static_cast<int>(pointer.y)));
+    }
+    EXPECT_EQ(clicked, (std::vector<std::string>{"0 30,40", "1 30,40", "2 30,40"}));
+    EXPECT_TRUE(gameHeard.empty());
     // No page loaded since the last one pressed.
     EXPECT_EQ(result.undelivered, 1u);
     EXPECT_EQ(result.error, "");
@@ -313,16 +334,21 @@ TEST_F(StageRunnerTest, PressesAfterASlowPictureKeepTheirOrder) {
     view.loadURL("https://pages.test/minigame.html");
     auto& page = webViews.page();
     page.arrive("https://pages.test/minigame.html");
-    page.picture = {0x89, 'P', 'N', 'G'};
+    page.png = {0x89, 'P', 'N', 'G'};
+    page.drawn = pagePicture(320, 200, 0xFFFFFFFFu);
+    page.elementsAt = {{"barrels-3", {10, 10}}, {"continue", {20, 20}}};
     page.holdCapture = true;
     page.complete();
     stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
                                 if (frames == 6 && page.heldCapture) {
-                                    std::exchange(page.heldCapture, {})(page.picture, "");
+                                    std::exchange(page.heldCapture, {})(page.png, "");
                                 }
                             }));
     const auto result = runner.run(10);
-    EXPECT_EQ(page.pressed, (std::vector<std::string>{"barrels-3", "continue"}));
+    EXPECT_EQ(page.located, (std::vector<std::string>{"barrels-3", "continue"}));
+    ASSERT_EQ(page.pointers.size(), 6u);
+    EXPECT_EQ(page.pointers[1].x, 10);
+    EXPECT_EQ(page.pointers[4].x, 20);
     EXPECT_EQ(result.undelivered, 0u);
 }
 
@@ -350,4 +376,47 @@ TEST_F(StageRunnerTest, APageThatNeverComesEndsTheRunOnceBothClocksHavePassedThe
         EXPECT_EQ(result.scriptError, "\"page_press continue\" waited 0.2 s for a page that never came; the run ends");
         EXPECT_EQ(result.undelivered, 2u);
     }
+}
+
+// The pages shown lie over everything of the stage, each in its view port, the newest on top; a view shows
+// nothing before its page has drawn, nor once it is off the stage or its view port is empty.
+TEST_F(StageRunnerTest, ThePagesShownAreDrawnOverTheStageInTheirViewPorts) {
+    testsupport::FakeWebViews webViews;
+    auto square = std::make_shared<platform::display::Shape>();
+    square->graphics().beginFill(0xFF0000);
+    square->graphics().drawRect(0, 0, 320, 200);
+    stage->addChild(square);
+    platform::media::StageWebView lower(loop);
+    platform::media::StageWebView upper(loop);
+    for (auto* view : {&lower, &upper}) {
+        view->setStage(stage.get());
+        view->loadURL("https://pages.test/page.html");
+    }
+    lower.setViewPort(platform::geom::Rectangle(10, 20, 100, 50));
+    upper.setViewPort(platform::geom::Rectangle(60, 40, 100, 50));
+    const std::string path = (home.home() / "shot.png").string();
+    const auto pixels = [&] {
+        runner.run(1, path);
+        const auto picture = readPng(path);
+        return std::vector<std::uint32_t>{picture->getPixel32(5, 5), picture->getPixel32(20, 30),
+                                          picture->getPixel32(70, 50), picture->getPixel32(150, 80),
+                                          picture->getPixel32(165, 95)};
+    };
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(5, 0xFFFF0000u)));
+    webViews.pages()[0]->drawn = pagePicture(100, 50, 0xFF00AA00u);
+    // A picture larger than its port (the port has just shrunk) is cut to it.
+    webViews.pages()[1]->drawn = pagePicture(120, 60, 0xFF0000AAu);
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFFF0000u}));
+    upper.setViewPort({});
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF00AA00u, 0xFFFF0000u, 0xFFFF0000u}));
+    lower.setStage(nullptr);
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(5, 0xFFFF0000u)));
+    // A page covering the whole stage hides it, and follows its pictures; a newer one lies over it.
+    lower.setStage(stage.get());
+    lower.setViewPort(platform::geom::Rectangle(0, 0, 320, 200));
+    webViews.pages()[0]->drawn = pagePicture(320, 200, 0xFF00AA00u);
+    upper.setViewPort(platform::geom::Rectangle(60, 40, 100, 50));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFF00AA00u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFF00AA00u}));
+    webViews.pages()[0]->drawn = pagePicture(320, 200, 0xFFAAAA00u);
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFAAAA00u, 0xFFAAAA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFAAAA00u}));
 }

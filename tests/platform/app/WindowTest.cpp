@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -113,6 +114,9 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
                 names.push_back("menu " + std::to_string(static_cast<int>(event.x)) + "," +
                                 std::to_string(static_cast<int>(event.y)));
                 break;
+            case Kind::text:
+                names.push_back("text " + event.text);
+                break;
             case Kind::screenshot: // scripted only
             case Kind::pageWait:
             case Kind::pagePress:
@@ -134,9 +138,13 @@ TEST_F(WindowTest, SdlEventsBecomeInputEvents) {
     pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
     pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
     pushWindow(SDL_WINDOWEVENT_MOVED, 5, 5);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "d\xC3\xA9");
+    SDL_PushEvent(&typed);
     push(SDL_QUIT);
-    EXPECT_EQ(describe(window->poll()),
-              (std::vector<std::string>{"down 68", "up 16", "deactivate", "activate", "resize 640x480", "close"}));
+    EXPECT_EQ(describe(window->poll()), (std::vector<std::string>{"down 68", "up 16", "deactivate", "activate",
+                                                                  "resize 640x480", "text d\xC3\xA9", "close"}));
     EXPECT_TRUE(window->poll().empty());
 }
 

@@ -1,15 +1,24 @@
 // Web views in the real browser, against pages of our own served on the loopback interface.
+#include "platform/Folders.h"
+#include "platform/app/InputEvent.h"
+#include "platform/app/KeyInput.h"
+#include "platform/app/PointerInput.h"
+#include "platform/app/StageCanvas.h"
+#include "platform/app/WebViewInput.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/UriComponent.h"
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/media/StageWebView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
-#include "platform/web/ScreenPlacement.h"
 #include "support/Escaped.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
@@ -106,15 +115,6 @@ public:
 
 private:
     std::string m_saved;
-};
-
-// A windowed run's screen for the life of the object.
-class ScopedScreen {
-public:
-    explicit ScopedScreen(ScreenPlacement::Mapping mapping) { ScreenPlacement::set(std::move(mapping)); }
-    ~ScopedScreen() { ScreenPlacement::set({}); }
-    ScopedScreen(const ScopedScreen&) = delete;
-    ScopedScreen& operator=(const ScopedScreen&) = delete;
 };
 
 // The browser's processes, collected once they are killed (its helpers by the system, a moment later).
@@ -324,26 +324,27 @@ TEST_F(BrowserWebViewTest, APageThatCannotBeLoadedIsAnError) {
     EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
 }
 
-// Pressed through the browser, as a player's mouse presses: the page's event is a trusted one, in the middle
-// of the element, which was brought into view first.
-TEST_F(BrowserWebViewTest, AnElementIsPressedAsAPlayerWouldAndThePagePicturedAsDrawn) {
-    server.route("/press.html",
-                 page("<style>body { margin: 0; height: 3000px; background: #123456; }</style>"
-                      "<div id='go' style='position: absolute; left: 100px; top: 2000px; width: 80px; "
-                      "height: 40px'>Go</div><script>document.getElementById('go').addEventListener('click', "
-                      "(event) => Echo(event.isTrusted + ' ' + event.offsetX + ',' + event.offsetY));</script>"));
+// Where an element lies on the stage: its middle, brought into view first, in the view port; and the page
+// pictured as the browser drew it, at the view port's size.
+TEST_F(BrowserWebViewTest, AnElementIsLocatedOnTheStageAndThePagePicturedAsDrawn) {
+    server.route("/press.html", page("<style>body { margin: 0; height: 3000px; background: #123456; }</style>"
+                                     "<div id='go' style='position: absolute; left: 100px; top: 2000px; width: 80px; "
+                                     "height: 40px'>Go</div>"));
     testsupport::ScopedStage stage(800, 600);
     ViewProbe probe(*s_loop);
     probe.view->setStage(&*stage);
-    probe.view->setViewPort(geom::Rectangle(0, 0, 640, 480));
+    probe.view->setViewPort(geom::Rectangle(30, 20, 640, 480));
     open(probe, server.url("/press.html"));
-    std::vector<std::string> failures;
-    probe.view->press("go", [&](const std::string& failure) { failures.push_back(failure); });
-    probe.view->press("gone", [&](const std::string& failure) { failures.push_back(failure); });
-    ASSERT_TRUE(waitFor([&] { return failures.size() == 2 && !probe.answers.empty(); }));
-    std::sort(failures.begin(), failures.end());
-    EXPECT_EQ(failures, (std::vector<std::string>{"", "the page shows no element \"gone\""}));
-    EXPECT_EQ(dataOf(probe.answers.front()), "true 40,20");
+    std::vector<std::string> found;
+    const auto located = [&](std::optional<geom::Point> at, const std::string& failure) {
+        found.push_back(at ? fmt::format("{},{}", at->x, at->y) : failure);
+    };
+    probe.view->locate("go", located);
+    probe.view->locate("gone", located);
+    ASSERT_TRUE(waitFor([&] { return found.size() == 2; }));
+    // In the middle of the view port, the page scrolled to it.
+    EXPECT_EQ(found, (std::vector<std::string>{"170,260", "the page shows no element \"gone\""}));
+    EXPECT_EQ(echo(probe, "scrollY"), "1780");
 
     std::vector<std::uint8_t> png;
     std::string failure = "(none)";
@@ -362,13 +363,248 @@ TEST_F(BrowserWebViewTest, AnElementIsPressedAsAPlayerWouldAndThePagePicturedAsD
     EXPECT_EQ(picture->getPixel32(5, 5), 0xFF123456u);
 }
 
-TEST_F(BrowserWebViewTest, FilePagesLoad) {
+// A page's own address and every request it makes pass the check of addresses from outside: a file of the
+// application folder loads, one outside it does not, whether a frame shows it or a form is sent to it; each
+// refusal leaves a line with the address masked.
+TEST_F(BrowserWebViewTest, EveryRequestOfAPagePassesTheCheckOfAddresses) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << "<!DOCTYPE html><html><body>" << text << "</body></html>";
+    };
+    // Each framed page tells the page that holds it that it was loaded.
+    const auto tell = [](const std::string& name) {
+        return "<script>parent.postMessage('" + name + "', '*')</script>";
+    };
+    write(application.home() / "inside.html", tell("inside"));
+    write(elsewhere.home() / "outside.html", tell("outside"));
+    write(elsewhere.home() / "posted.html", tell("posted"));
+    const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
+    const std::string posted = "file://" + (elsewhere.home() / "posted.html").string();
+    write(application.home() / "page.html",
+          echoScript +
+              "<script>const heard = []; addEventListener('message', (event) => heard.push(event.data));"
+              "</script><iframe src='inside.html'></iframe><iframe src='" +
+              outside + "?token=abc'></iframe><iframe name='sink'></iframe><form id='form' method='post' action='" +
+              posted +
+              "' target='sink'><input name='a' value='1'></form>"
+              "<script>document.getElementById('form').submit()</script>");
+    ViewProbe probe(*s_loop);
+    open(probe, "file://" + (application.home() / "page.html").string());
+    const std::string refused = "which is refused (the file lies outside the application folder)";
+    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", refused) == 2; }));
+    // The page's frames have had their time to tell it.
+    ASSERT_TRUE(waitFor([&] { return echo(probe, "heard.join(' ')") == "inside"; }));
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_EQ(echo(probe, "heard.join(' ')"), "inside");
+    EXPECT_EQ(diagnostics.count("warning", fmt::format("a page asked for \"{}?token=***\", {}", outside, refused)), 1u);
+    EXPECT_EQ(diagnostics.count("warning", fmt::format("a page asked for \"{}\", {}", posted, refused)), 1u);
+    // Its own address is checked alike.
+    probe.view->loadURL(outside);
+    ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
+    EXPECT_EQ(probe.errors.front().text(), "the page could not be loaded: net::ERR_ACCESS_DENIED");
+    Folders::setApplication({});
+}
+
+TEST_F(BrowserWebViewTest, FilePagesOfTheApplicationFolderLoad) {
     testsupport::TempHome folder;
+    Folders::setApplication(folder.home());
     const auto file = folder.home() / "page.html";
     std::ofstream(file) << "<html><body>a file</body></html>";
     ViewProbe probe(*s_loop);
     open(probe, "file://" + file.string());
     EXPECT_EQ(probe.view->location(), "file://" + file.string());
+    Folders::setApplication({});
+}
+
+// The stage as a run draws it, the web views shown over it, frame after frame.
+class StagePictures {
+public:
+    StagePictures(MainLoop& loop, int width, int height)
+        : m_loop(loop), m_stage(std::make_shared<display::Stage>(loop)) {
+        m_stage->setSize(width, height);
+        m_stage->setColor(stageColour & 0xFFFFFF);
+    }
+
+    display::Stage& stage() const { return *m_stage; }
+    // Runs a frame and gives the stage's pixel at x, y as drawn after it.
+    std::uint32_t frame(int x, int y) {
+        testsupport::runFrames(m_loop, 1);
+        return m_canvas.draw(*m_stage)->getPixel32(x, y);
+    }
+    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order.
+    std::vector<std::uint32_t> until(int x, int y, std::uint32_t colour) {
+        std::vector<std::uint32_t> seen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline && (seen.empty() || seen.back() != colour)) {
+            const std::uint32_t now = frame(x, y);
+            if (seen.empty() || seen.back() != now) {
+                seen.push_back(now);
+            }
+        }
+        return seen;
+    }
+
+    static constexpr std::uint32_t stageColour = 0xFF336699u;
+
+private:
+    MainLoop& m_loop;
+    std::shared_ptr<display::Stage> m_stage;
+    app::StageCanvas m_canvas;
+};
+
+// A page shown on the stage is drawn over it in its view port from its first picture on, and never blank:
+// the stage shows until the page has drawn, a page's next document only once it has drawn, and the page's
+// changes as they come. Hidden or disposed, the view shows nothing.
+TEST_F(BrowserWebViewTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollowsItsChanges) {
+    // It keeps the browser from drawing it for a while.
+    server.route("/first.html", page("<script>const start = Date.now(); while (Date.now() - start < 500) {}</script>"
+                                     "<style>body { background: #123456; }</style><p>A page</p>"));
+    // Its style comes late: the document is not drawn before.
+    server.route("/second.html",
+                 HttpResponse(200,
+                              "<!DOCTYPE html><html><head><link rel='stylesheet' href='late.css'></head><body>"
+                              "<p>A second page</p></body></html>",
+                              {{"Content-Type", "text/html"}}));
+    server.route("/late.css", HttpResponse(200, "body { background: #00aa55; }", {{"Content-Type", "text/css"}}));
+    StagePictures pictures(*s_loop, 320, 200);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
+    probe.view->loadURL(server.url("/first.html"));
+    EXPECT_EQ(pictures.until(30, 20, 0xFF123456u),
+              (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF123456u}));
+    EXPECT_EQ(pictures.frame(219, 129), 0xFF123456u);
+    EXPECT_EQ(pictures.frame(221, 131), StagePictures::stageColour);
+    EXPECT_EQ(pictures.frame(10, 5), StagePictures::stageColour);
+    probe.view->loadURL("javascript:document.body.style.background = '#aa5500'");
+    EXPECT_EQ(pictures.until(30, 20, 0xFFAA5500u), (std::vector<std::uint32_t>{0xFF123456u, 0xFFAA5500u}));
+    probe.view->loadURL(server.url("/second.html"));
+    EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u), (std::vector<std::uint32_t>{0xFFAA5500u, 0xFF00AA55u}));
+    probe.view->setViewPort({});
+    EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
+    probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
+    EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u),
+              (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}));
+    probe.view->dispose();
+    EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
+}
+
+// The player's pointer and keys over a page shown reach it as a player's own (trusted events, in the page's
+// coordinates), its hover look shows on the stage, and the game under the view port hears nothing of them.
+TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGame) {
+    server.route("/input.html",
+                 page("<style>body { margin: 0; height: 2000px; background: #ffffff; }"
+                      "#b { position: absolute; left: 20px; top: 30px; width: 100px; height: 40px; border: 0; "
+                      "background: #204080; } #b:hover { background: #c04020; }"
+                      "#field { position: absolute; left: 20px; top: 100px; }</style>"
+                      "<button id='b'>Go</button><input id='field'><script>"
+                      "document.getElementById('b').addEventListener('click', (event) => "
+                      "Echo('click ' + event.isTrusted + ' ' + event.detail + ' ' + event.offsetX + ',' + "
+                      "event.offsetY));"
+                      "document.getElementById('field').addEventListener('keydown', (event) => {"
+                      "if (event.key === 'Enter') Echo('typed ' + event.target.value); });</script>"));
+    StagePictures pictures(*s_loop, 400, 300);
+    auto ground = std::make_shared<display::Sprite>();
+    ground->graphics().beginFill(0x808080);
+    ground->graphics().drawRect(0, 0, 400, 300);
+    pictures.stage().addChild(ground);
+    std::vector<std::string> game;
+    for (const auto type : {events::MouseEvent::MOUSE_OVER, events::MouseEvent::MOUSE_OUT,
+                            events::MouseEvent::MOUSE_DOWN, events::MouseEvent::MOUSE_WHEEL}) {
+        ground->addEventListener(type, [&](Event& event) { game.push_back(event.type()); });
+    }
+    app::PointerInput pointer(pictures.stage());
+    app::KeyInput keys(pictures.stage());
+    app::WebViewInput input(pictures.stage(), pointer, keys);
+    const auto at = [&](app::InputEvent::Kind kind, double x, double y) {
+        app::InputEvent event{kind};
+        event.x = x;
+        event.y = y;
+        input.apply(event);
+    };
+    const auto key = [&](std::uint32_t code) {
+        input.apply({app::InputEvent::Kind::keyDown, code});
+        input.apply({app::InputEvent::Kind::keyUp, code});
+    };
+    const auto type = [&](const std::string& text) {
+        app::InputEvent event{app::InputEvent::Kind::text};
+        event.text = text;
+        input.apply(event);
+    };
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(50, 40, 300, 200));
+    open(probe, server.url("/input.html"));
+    ASSERT_EQ(pictures.until(120, 90, 0xFF204080u).back(), 0xFF204080u);
+    at(app::InputEvent::Kind::pointerMove, 10, 10);
+    at(app::InputEvent::Kind::pointerMove, 120, 90);
+    // The button's hover look, as the page draws it.
+    EXPECT_EQ(pictures.until(120, 90, 0xFFC04020u).back(), 0xFFC04020u);
+    at(app::InputEvent::Kind::pointerDown, 120, 90);
+    at(app::InputEvent::Kind::pointerUp, 120, 90);
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(dataOf(probe.answers.back()), "click true 1 50,20");
+    // Into the field, typed, mended, and sent with Enter.
+    key(ui::Keyboard::TAB);
+    type("helo");
+    key(ui::Keyboard::LEFT);
+    type("l");
+    key(ui::Keyboard::END);
+    type("x");
+    key(ui::Keyboard::BACKSPACE);
+    key(ui::Keyboard::ENTER);
+    ASSERT_TRUE(waitFor([&] { return probe.answers.size() == 2; }));
+    EXPECT_EQ(dataOf(probe.answers.back()), "typed hello");
+    // Back to the button, which Space presses.
+    input.apply({app::InputEvent::Kind::keyDown, ui::Keyboard::SHIFT});
+    key(ui::Keyboard::TAB);
+    input.apply({app::InputEvent::Kind::keyUp, ui::Keyboard::SHIFT});
+    key(ui::Keyboard::SPACE);
+    ASSERT_TRUE(waitFor([&] { return probe.answers.size() == 3; }));
+    EXPECT_EQ(dataOf(probe.answers.back()).substr(0, 13), "click true 0 ");
+    app::InputEvent wheel{app::InputEvent::Kind::wheel};
+    wheel.delta = -3;
+    input.apply(wheel);
+    EXPECT_TRUE(waitFor([&] { return echo(probe, "scrollY > 0") == "true"; }));
+    EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
+}
+
+// No one sees a page's dialog: it is answered at once, and the page goes on.
+TEST_F(BrowserWebViewTest, APagesDialogsAreAnsweredAtOnce) {
+    server.route("/dialogs.html", page("<script>alert('read'); const answer = confirm('sure?');</script>"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/dialogs.html"));
+    EXPECT_EQ(echo(probe, "answer + ' ' + prompt('name?')"), "false null");
+}
+
+// The browser draws off the screen whatever display the game has: it is started headless and without one.
+TEST_F(BrowserWebViewTest, TheBrowserIsHeadlessAndKnowsNoDisplay) {
+    testsupport::ScopedEnvironment environment;
+    environment.set("DISPLAY", ":7");
+    environment.set("WAYLAND_DISPLAY", "wayland-7");
+    environment.set("XAUTHORITY", "/nonexistent/.Xauthority");
+    MainLoop loop;
+    const auto browser = Browser::headless(loop);
+    ASSERT_NE(browser, nullptr);
+    const auto read = [&](const std::string& name) {
+        std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> entries;
+        for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) {
+            entries.push_back(text.substr(at, text.find('\0', at) - at));
+        }
+        return entries;
+    };
+    const auto arguments = read("cmdline");
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--headless"), arguments.end());
+    for (const std::string& entry : read("environ")) {
+        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY="}) {
+            EXPECT_FALSE(entry.starts_with(name)) << entry;
+        }
+    }
 }
 
 // A view alone on its loop has a browser of its own.
@@ -521,7 +757,7 @@ TEST_F(BrowserWebViewTest, BrowsersEndWithOurProgram) {
     const auto pidFile = folder.home() / "browser.pid";
     const auto startThenEnd = [&](bool crash) {
         std::string reason;
-        auto process = BrowserProcess::start({}, reason);
+        auto process = BrowserProcess::start(reason);
         std::ofstream(pidFile) << (process ? process->pid() : 0) << std::endl;
         // Still running when the program goes, as a browser kept for the whole run.
         keptToTheEnd = process.release();
@@ -675,41 +911,6 @@ TEST(WebViewWithoutBrowserTest, ABrowserThatDoesNotStartLeavesNoWebView) {
     EXPECT_FALSE(StageWebView::isSupported());
     EXPECT_EQ(diagnostics.count("error", "no web view: the browser program \"/bin/false\" did not start"), 1u);
     EXPECT_EQ(diagnostics.lines.size(), 1u);
-}
-
-// A windowed run places a browser window of its own over the game; needs an X display.
-TEST_F(BrowserWebViewTest, AViewShownInAWindowedRunHasABrowserWindowOfItsOwn) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no X display";
-    }
-    // The stage's picture at (50, 40) on the screen.
-    ScopedScreen screen([](const geom::Rectangle& area) {
-        return std::optional<geom::Rectangle>(geom::Rectangle(area.x + 50, area.y + 40, area.width, area.height));
-    });
-    testsupport::ScopedStage stage(800, 600);
-    // Where the window was while its page was being read: off the screen, not blank on it.
-    server.route("/page.html", page("<script>const early = screenX + ',' + screenY;</script>"));
-    ViewProbe probe(*s_loop);
-    probe.view->setStage(&*stage);
-    probe.view->setViewPort(geom::Rectangle(10, 20, 400, 300));
-    open(probe, server.url("/page.html"));
-    // The page the window opened with is none of the view's.
-    EXPECT_EQ(probe.completes, 1);
-    EXPECT_EQ(probe.arrivals, std::vector<std::string>{server.url("/page.html")});
-    // Where the page lies on the screen (the window less its frame), once the window has been placed.
-    const std::string place =
-        "(screenX + (outerWidth - innerWidth) / 2) + ',' + (screenY + outerHeight - innerHeight - (outerWidth - "
-        "innerWidth) / 2) + ' ' + innerWidth + 'x' + innerHeight";
-    std::string placed;
-    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "60,60 400x300"; })) << placed;
-    EXPECT_EQ(echo(probe, "early"), fmt::format("{},{}", BrowserProcess::offScreen, BrowserProcess::offScreen));
-    // It follows the view port.
-    probe.view->setViewPort(geom::Rectangle(100, 50, 300, 200));
-    EXPECT_TRUE(waitFor([&] { return (placed = echo(probe, place)) == "150,90 300x200"; })) << placed;
-    const pid_t pid = probe.browser()->pid();
-    EXPECT_NE(pid, s_browser->pid());
-    probe.view->dispose();
-    EXPECT_TRUE(waitFor([&] { return processGroupGone(pid); }));
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+// The package's classes declared ahead, for headers that name them only by pointer or reference.
+namespace platform::web {
+class Browser;
+} // namespace platform::web

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/web/Fwd.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace platform::web {
+
+// Every request of a page (its documents and frames, forms sent, images, style sheets, scripts, fetches, its
+// workers' scripts) passes the check of addresses from outside, net::ExternalAddress, before the browser makes
+// it: the browser holds each one back until it hears whether to go on. A refused one fails in the page, as
+// access denied, and leaves a line naming the address masked. Addresses that lead nowhere (data:, blob:,
+// about:) hold their content themselves or were made by the page, and pass; the browser asks about none of
+// them.
+class PageRequests {
+public:
+    PageRequests() = delete;
+
+    // The event of a request held back.
+    static constexpr std::string_view pausedEvent = "Fetch.requestPaused";
+    // The parameters of `Fetch.enable` that hold back every request.
+    static nlohmann::json holdAll();
+    // Lets the request go on or fails it.
+    static void decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
+};
+
+} // namespace platform::web
