@@ -25,6 +25,8 @@ namespace testsupport {
 // stream, and the standard output) read as it comes. Whatever still runs at the end is stopped.
 class GameProcess {
 public:
+    static constexpr std::chrono::seconds defaultLimit{60};
+
     GameProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
         : m_logs(folder / "documents" / "skerrowin") {
         std::filesystem::create_directories(folder);
@@ -77,8 +79,9 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     // Serves the test's loop (and so its server) until `done` holds or the program has ended; false when
-    // neither came within the time.
-    bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    // neither came within the time. The limit is generous: a sanitized game among a full parallel run can take
+    // twenty seconds to start, and waiting only costs time when the test fails anyway.
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = defaultLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             platform::MainLoop::instance().runFrame();
@@ -98,7 +101,7 @@ public:
     bool shows(const std::string& text) const {
         return m_text.find(text) != std::string::npos || m_log.find(text) != std::string::npos;
     }
-    bool waitForText(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    bool waitForText(const std::string& text, std::chrono::seconds limit = defaultLimit) {
         return waitFor([&] { return shows(text); }, limit);
     }
     // Whether the log file holds an entry of that criticality whose message is exactly `message` (entries read
