@@ -1,5 +1,6 @@
 #include "platform/web/BrowserPage.h"
 
+#include "platform/Clock.h"
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
@@ -18,6 +19,8 @@ using ecma::formatText;
 namespace {
 constexpr std::string_view area = "webview";
 constexpr int preparingSteps = 5;
+// How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
+constexpr double castRetryMs = 250;
 
 // All the page follows; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
@@ -402,7 +405,28 @@ void BrowserPage::castPage() {
     const bool drawn = m_opening.documents > 0 && m_opening.drawn == m_opening.documents && !m_opening.errorPage;
     m_screencast.cast(*m_browser, m_opening.sessionId,
                       placed && drawn ? std::optional(PageScreencast::Size(whole(m_area->width), whole(m_area->height)))
-                                      : std::nullopt);
+                                      : std::nullopt,
+                      [this](const std::string& error) { onCastRefused(error); });
+}
+
+// The browser refuses to cast a document it is already replacing, whose successor is cast once drawn: a
+// refused document is asked again a moment later, unless replaced by then, and only a second refusal of the
+// same document is a fault.
+void BrowserPage::onCastRefused(const std::string& error) {
+    if (m_opening.castRefused == m_opening.documents) {
+        Diagnostics::write("warning", formatText("a page cannot be shown: {}", error), area);
+        return;
+    }
+    m_opening.castRefused = m_opening.documents;
+    if (m_castRetry) {
+        m_loop.cancel(*m_castRetry);
+    }
+    m_castRetry = m_loop.postAt(Clock::current().getTimer() + castRetryMs, [this, document = m_opening.documents] {
+        m_castRetry.reset();
+        if (document == m_opening.documents) {
+            castPage();
+        }
+    });
 }
 
 bool BrowserPage::takesEvent(std::string_view method) const {
@@ -500,6 +524,10 @@ void BrowserPage::lose(const std::string& text) {
 }
 
 void BrowserPage::close() {
+    if (m_castRetry) {
+        m_loop.cancel(*m_castRetry);
+        m_castRetry.reset();
+    }
     if (m_browser) {
         m_browser->removeListener(this);
         m_browser->forget(this);

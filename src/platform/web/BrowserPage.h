@@ -67,6 +67,8 @@ private:
         // The documents of the page's top frame, counted, and the last of them known to have drawn.
         std::uint64_t documents = 0;
         std::uint64_t drawn = 0;
+        // The document whose cast the browser refused once.
+        std::uint64_t castRefused = 0;
     };
 
     void open();
@@ -80,6 +82,7 @@ private:
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.
     void castPage();
+    void onCastRefused(const std::string& error);
     bool takesEvent(std::string_view method) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
@@ -95,6 +98,7 @@ private:
     // Started afresh whenever the page closes.
     Opening m_opening;
     PageScreencast m_screencast;
+    std::optional<MainLoop::TimerId> m_castRetry;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;
 };

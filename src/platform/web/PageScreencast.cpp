@@ -29,7 +29,7 @@ std::shared_ptr<const display::BitmapData> opaque(std::shared_ptr<display::Bitma
 }
 } // namespace
 
-void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::optional<Size> size) {
+void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::optional<Size> size, Refused refused) {
     if (size == m_size) {
         return;
     }
@@ -45,11 +45,15 @@ void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::o
     // PNG: the page's colours as it drew them, which the stage's pictures are checked by.
     browser.send("Page.startScreencast",
                  {{"format", "png"}, {"maxWidth", size->first}, {"maxHeight", size->second}, {"everyNthFrame", 1}},
-                 sessionId, this, [this, request = ++m_requests](const DevToolsMessage& answer) {
+                 sessionId, this,
+                 [this, request = ++m_requests, refused = std::move(refused)](const DevToolsMessage& answer) {
+                     if (request != m_requests) {
+                         return;
+                     }
                      if (answer.error) {
-                         Diagnostics::write("warning", ecma::formatText("a page cannot be shown: {}", *answer.error),
-                                            "webview");
-                     } else if (request == m_requests) {
+                         m_size.reset();
+                         refused(*answer.error);
+                     } else {
                          m_framesCount = true;
                      }
                  });

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,14 @@ public:
     // Whole pixels, width and height.
     using Size = std::pair<long, long>;
 
-    // Starts the screencast of the page at `size`, or stops it with none; another size starts it again. The
-    // browser must forget the answers it awaits for this object when its page closes.
-    void cast(Browser& browser, const std::string& sessionId, std::optional<Size> size);
+    // Why the browser did not start a screencast.
+    using Refused = std::function<void(const std::string& error)>;
+
+    // Starts the screencast of the page at `size`, or stops it with none; another size starts it again. A start
+    // the browser refuses, unless a later call overtook it, is told to `refused` and leaves no size, so that
+    // the next call with one starts again. The browser must forget the answers it awaits for this object when
+    // its page closes.
+    void cast(Browser& browser, const std::string& sessionId, std::optional<Size> size, Refused refused);
     // A frame of the browser's (`Page.screencastFrame`): kept when it belongs to the screencast under way.
     void onFrame(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
     // The newest frame, opaque as the browser draws its pages; null before the first one and after clear().

@@ -492,6 +492,37 @@ TEST_F(BrowserWebViewTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollows
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
 }
 
+// The browser refuses to cast a document it is already replacing (a stand-in for it refuses the first casts
+// it is asked for): a page refused once is asked again and shown, with nothing said; one refused twice is said
+// not to be shown, until the view is placed again.
+TEST_F(BrowserWebViewTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRefusalIsAFault) {
+    const std::string warning = "a page cannot be shown: Not attached to an active page";
+    for (const int refusals : {1, 2}) {
+        SCOPED_TRACE(refusals);
+        testsupport::RecordingDiagnostics diagnostics;
+        testsupport::ScopedEnvironment environment;
+        environment.set("QUORVENT_TEST_REFUSED_CASTS", std::to_string(refusals));
+        ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/refusing-browser.py");
+        MainLoop loop;
+        LoopbackHttpServer ownServer(loop);
+        ownServer.route("/page.html", page("<style>body { background: #123456; }</style><p>A page</p>"));
+        StagePictures pictures(loop, 320, 200);
+        ViewProbe probe(loop);
+        probe.view->setStage(&pictures.stage());
+        probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
+        open(probe, ownServer.url("/page.html"), loop);
+        if (refusals == 2) {
+            ASSERT_TRUE(waitFor(loop, [&] { return diagnostics.count("warning", warning) == 1; }));
+            EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
+            probe.view->setViewPort(geom::Rectangle(10, 10, 200, 120));
+        }
+        EXPECT_EQ(pictures.until(30, 20, 0xFF123456u),
+                  (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF123456u}));
+        EXPECT_EQ(diagnostics.count("warning", warning), refusals == 2 ? 1u : 0u);
+        probe.view->dispose();
+    }
+}
+
 // The player's pointer and keys over a page shown reach it as a player's own (trusted events, in the page's
 // coordinates), its hover look shows on the stage, and the game under the view port hears nothing of them.
 TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGame) {
