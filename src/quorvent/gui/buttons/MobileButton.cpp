@@ -1,7 +1,9 @@
 #include "quorvent/gui/buttons/MobileButton.h"
 
+#include "platform/app/PointerTarget.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/ui/Mouse.h"
 
 #include <utility>
 
@@ -89,6 +91,25 @@ void MobileButton::disable() {
 void MobileButton::enable() {
     listenForPress();
     ButtonBase::enable();
+    // The pointer came over the zone while the button took nothing: it shows the look it would have had.
+    if (pointerOnZone() && !isFrozen()) {
+        m_buttonClick->addEventListener(MouseEvent::ROLL_OUT, {this, &MobileButton::onMouseOut});
+        buttonsGoToAndStop(rolloverFrame());
+    }
+}
+
+bool MobileButton::pointerOnZone() const {
+    if (m_buttonClick == nullptr || m_buttonClick->stage() == nullptr) {
+        return false;
+    }
+    const platform::display::DisplayObject* object =
+        platform::app::PointerTarget::find(*m_buttonClick->stage(), platform::ui::Mouse::position());
+    for (; object != nullptr; object = object->parent()) {
+        if (object == m_buttonClick.get()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MobileButton::deleteButton() {

@@ -13,7 +13,7 @@ namespace quorvent::gui::buttons {
 // press frame; a release on the zone ends the press and counts as a release (inputUp), whose hover look
 // lasts as long; sliding off the zone while pressed ends the press with no callback. Without a press only the
 // pointer coming over, the press (and, over the zone, the leaving) is listened to; a disabled button listens
-// to nothing.
+// to nothing, and once enabled under the pointer shows the hover look at once.
 class MobileButton : public ButtonBase {
 public:
     MobileButton(std::vector<ClipPtr> skins, ClipPtr zoneClick, ButtonOptions options = {});
@@ -34,6 +34,8 @@ public:
 
 private:
     void listenForPress();
+    // Whether the pointer, where it last was, is on the zone and on nothing above it.
+    [[nodiscard]] bool pointerOnZone() const;
     // Back to listening for a press, on the idle frame of the current state.
     void endPress();
 };

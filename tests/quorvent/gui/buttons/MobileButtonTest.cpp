@@ -266,6 +266,28 @@ TEST_F(MobileButtonOnStage, ThePointerOverTheZoneShowsTheHoverLook) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Enabled under a pointer that came over its zone while it was disabled, a button shows its hover look at
+// once, as if the pointer had just come; the look ends when the pointer leaves. Under a cover it does not.
+TEST_F(MobileButtonOnStage, AButtonEnabledUnderThePointerShowsItsHoverLook) {
+    MobileButton button(skin, zone, {.buttonMode = true});
+    listen(button);
+    button.setEnabled(false);
+    pointer.move(150, 70);
+    button.setEnabled(true);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard_rollover);
+    pointer.move(400, 300);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+    button.setEnabled(false);
+    pointer.move(150, 70);
+    auto cover = std::make_shared<platform::display::Sprite>();
+    cover->graphics().beginFill(0x000000);
+    cover->graphics().drawRect(0, 0, 800, 600);
+    stage->addChild(cover);
+    button.setEnabled(true);
+    EXPECT_EQ(skin->currentFrame(), ButtonBase::standard);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(MobileButtonOnStage, AHeadlessRunClicksTheButtonFromItsScript) {
     testsupport::ScopedVirtualClock clock;
     MobileButton button(skin, zone, {.canBeSelected = true, .buttonMode = true});
