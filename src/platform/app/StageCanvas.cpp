@@ -28,8 +28,9 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     // The newest page that hides the whole stage, and everything below it.
     const geom::Rectangle whole = m_pixels->rect();
     const auto cover = std::find_if(pages.rbegin(), pages.rend(), [&](const Shown& page) {
-        const geom::Rectangle drawn(page.port.x, page.port.y, std::min(page.port.width, double(page.picture->width())),
-                                    std::min(page.port.height, double(page.picture->height())));
+        geom::Rectangle drawn = pictured(page);
+        drawn.x = page.port.x;
+        drawn.y = page.port.y;
         return !page.picture->transparent() && drawn.containsRect(whole);
     });
     if (cover == pages.rend()) {
@@ -60,10 +61,13 @@ std::vector<StageCanvas::Shown> StageCanvas::shownOn(const display::Stage& stage
 }
 
 // A picture of another size than its view port's (the port has just changed) is cut to it.
+geom::Rectangle StageCanvas::pictured(const Shown& page) {
+    return {0, 0, std::min(page.port.width, double(page.picture->width())),
+            std::min(page.port.height, double(page.picture->height()))};
+}
+
 void StageCanvas::paint(const Shown& page, bool over) {
-    const geom::Rectangle shown(0, 0, std::min(page.port.width, double(page.picture->width())),
-                                std::min(page.port.height, double(page.picture->height())));
-    m_pixels->copyPixels(*page.picture, shown, geom::Point(page.port.x, page.port.y), over);
+    m_pixels->copyPixels(*page.picture, pictured(page), geom::Point(page.port.x, page.port.y), over);
 }
 
 bool StageCanvas::writePng(const display::Stage& stage, const std::string& path, std::string& error) {

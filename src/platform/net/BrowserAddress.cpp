@@ -121,7 +121,7 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
     }
     std::string text;
     std::ranges::copy_if(address, std::back_inserter(text), [](char c) { return c != '\t' && c != '\n' && c != '\r'; });
-    if (std::ranges::any_of(text, control)) {
+    if (holdsControl(text)) {
         refusal = "a control character in the address";
         return std::nullopt;
     }
@@ -171,6 +171,10 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
         }
     }
     return read;
+}
+
+bool BrowserAddress::holdsControl(std::string_view text) {
+    return std::ranges::any_of(text, control);
 }
 
 std::string BrowserAddress::text() const {

@@ -18,6 +18,8 @@ struct BrowserAddress {
     // None, with the reason in `refusal`, for an address of another scheme or one the browser's reading of
     // which is not plain (see above).
     static std::optional<BrowserAddress> read(std::string_view address, std::string& refusal);
+    // Whether the text holds a control character (below U+0020, or U+007F).
+    static bool holdsControl(std::string_view text);
 
     // The address as the browser writes it back: reading it again gives the same address.
     [[nodiscard]] std::string text() const;

@@ -6,7 +6,6 @@
 #include "platform/net/BrowserAddress.h"
 #include "platform/web/UrlScheme.h"
 
-#include <algorithm>
 #include <system_error>
 
 namespace platform::net {
@@ -38,7 +37,7 @@ std::optional<std::string> ExternalAddress::refusal(std::string_view address) {
 std::optional<std::string> ExternalAddress::normalised(std::string_view address, std::string& refusal) {
     const std::string scheme = web::urlScheme(address);
     if (scheme.empty()) {
-        if (std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        if (BrowserAddress::holdsControl(address)) {
             refusal = "a control character in the address";
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
+#include "platform/ecma/Utf8.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
@@ -119,11 +120,6 @@ std::string_view buttonName(WebViewBackend::Pointer::Button button) {
     return "none";
 }
 
-// The length of the UTF-8 sequence that starts with `lead`; 1 for a byte that starts none.
-std::size_t sequenceLength(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
 } // namespace
 
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop) : m_client(client), m_loop(loop) {}
@@ -211,7 +207,9 @@ void BrowserPage::key(const Key& event) {
     if (event.type == Key::Type::characters) {
         // One character an event, as typed: the browser cuts a longer text.
         for (std::size_t at = 0; at < event.text.size();) {
-            const std::size_t length = sequenceLength(static_cast<unsigned char>(event.text[at]));
+            // A byte that starts no character goes alone.
+            const std::size_t length =
+                std::max<std::size_t>(1, ecma::utf8SequenceLength(static_cast<unsigned char>(event.text[at])));
             const std::string character = event.text.substr(at, length);
             at += length;
             m_browser->send("Input.dispatchKeyEvent",
