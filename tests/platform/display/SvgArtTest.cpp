@@ -154,7 +154,7 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
          "a pattern"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><filter id="f"><feTurbulence
             numOctaves="8"/></filter><rect id="a" width="400" height="400" filter="url(#f)"/></svg>)svg",
-         "filters too costly for a picture of its size"},
+         "filters and layers too costly for a picture of its size (400 by 400)"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><marker id="m">)svg" +
              repeated(R"svg(<rect width="1" height="1"/>)svg", 20) + R"svg(</marker><path id="a" d="M0 0)svg" +
              repeated(" L1 1", 2500) + R"svg(" marker-mid="url(#m)"/></svg>)svg",
