@@ -248,25 +248,32 @@ Count functionsWork(std::string_view text, std::size_t& count) {
     return work;
 }
 
-// CSS text with its comments made blanks (a comment may stand between a property and its colon), quoted
-// text kept as it is.
+// CSS text (lowered) with its comments made blanks, since a comment may stand between a property and its
+// colon. Read as CSS reads it: a quoted string (ended by its quote or a line's end) and a url() without quotes
+// hold no comment. A backslash, which could escape a quote, is refused before.
 std::string withoutComments(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    char quote = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (quote == 0 && text.substr(at).starts_with("/*")) {
-            at = std::min(text.find("*/", at + 2), text.size() - 1) + 1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto rest = text.substr(at);
+        std::size_t end = at + 1;
+        if (rest.starts_with("/*")) {
+            end = std::min(text.find("*/", at + 2), text.size() - 2) + 2;
             out += ' ';
+            at = end;
             continue;
         }
-        const char c = text[at];
-        if (quote != 0 && (c == quote || c == '\n')) {
-            quote = 0;
-        } else if (quote == 0 && (c == '"' || c == '\'')) {
-            quote = c;
+        if (rest.front() == '"' || rest.front() == '\'') {
+            end = std::min(text.find_first_of(std::string{rest.front(), '\n'}, at + 1), text.size() - 1) + 1;
+        } else if (rest.starts_with("url(") && (at == 0 || !inIdentifier(text[at - 1]))) {
+            const auto first = std::min(text.find_first_not_of(" \t\r\n", at + 4), text.size());
+            end = first < text.size() && (text[first] == '"' || text[first] == '\'')
+                      ? first
+                      : std::min(text.find(')', first), text.size() - 1) + 1;
         }
-        out += c;
+        out += text.substr(at, end - at);
+        at = end;
     }
     return out;
 }
