@@ -343,18 +343,27 @@ Layering declared(std::string_view style, std::size_t& functions) {
     return layering;
 }
 
+// Whether a name is the lowered one, letters' case aside.
+bool sameName(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() && std::ranges::equal(name, lower, [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+           });
+}
+
 // The work per view pixel of the layers an element's attributes give it; `functions` counts the filter
 // functions they name.
 Count layersOf(pugi::xml_node node, std::size_t& functions) {
     Layering layering;
     for (const pugi::xml_attribute attribute : node.attributes()) {
-        const std::string name = lowered(localName(attribute.name()));
-        if (name == "style") {
+        const auto name = localName(attribute.name());
+        const auto* property =
+            std::ranges::find_if(layerProperties, [name](std::string_view lower) { return sameName(name, lower); });
+        if (sameName(name, "style")) {
             layering.merge(declared(attribute.value(), functions));
-        } else if (std::ranges::find(layerProperties, name) != layerProperties.end()) {
+        } else if (property != layerProperties.end()) {
             const std::string value = lowered(attribute.value());
-            layering.set(name, value);
-            if (name == "filter") {
+            layering.set(*property, value);
+            if (*property == "filter") {
                 layering.functions = std::max(layering.functions, functionsWork(value, functions));
             }
         }
@@ -461,7 +470,6 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
             return false;
         }
         primitives += *work > 0 ? 1 : 0;
-        (void)layersOf(node, primitives);
         if (isStyleSheet(node)) {
             const std::string sheet = textOf(node);
             if (const char* reason = refusal(sheet)) {
@@ -484,7 +492,8 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
     }
     // A style sheet's rule may reach every element: each is weighed with all the layers the sheets declare.
     m_sheetLayers = declared(sheets, primitives).work();
-    if (!fewPrimitives() || !weigh(root, elements, error)) {
+    // Weighing reads every element once, the filter functions its attributes name counted.
+    if (!fewPrimitives() || !weigh(root, elements, primitives, error) || !fewPrimitives()) {
         return false;
     }
     // A style sheet's rule may reach every element, at every vertex.
@@ -502,7 +511,7 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
     return true;
 }
 
-bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& error) {
+bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::size_t& functions, std::string& error) {
     // Depth first, without recursion. What an element draws is read when it is first reached, its work summed
     // once all that is done; an element reached again is looked up, however often it is named.
     struct Open {
@@ -514,7 +523,6 @@ bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& 
     std::vector<Open> path;
     path.push_back({root, drawnBy(root, elements)});
     std::string ignored;
-    std::size_t functions = 0;
     while (!path.empty()) {
         if (path.back().next < path.back().draws.size()) {
             ++m_effort.references;

@@ -68,9 +68,9 @@ private:
 
     // The caps checked over every element, then the weighing.
     bool readAll(pugi::xml_node root, const Elements& elements, std::string& error);
-    // Every element's work, children and references included, each element read once; false with the reason
-    // for a loop.
-    bool weigh(pugi::xml_node root, const Elements& elements, std::string& error);
+    // Every element's work, children and references included, each element read once, adding the filter
+    // functions its attributes name to `functions`; false with the reason for a loop.
+    bool weigh(pugi::xml_node root, const Elements& elements, std::size_t& functions, std::string& error);
 
     std::unordered_map<const void*, Work> m_work;
     // What the style sheets' references add to every element.
