@@ -311,11 +311,12 @@ struct Layering {
             mask = mask || property == "mask";
         }
     }
-    // The element has one value of each property, from whichever of these sources.
-    void merge(const Layering& other) {
+    // Another source's (a style, a style sheet): the filter functions of each are counted, though only one
+    // filter applies.
+    void add(const Layering& other) {
         layer = layer || other.layer;
         mask = mask || other.mask;
-        functions = std::max(functions, other.functions);
+        functions = plus(functions, other.functions);
     }
     [[nodiscard]] Count work() const {
         return (layer || functions > 0 ? layerWork : 0) + (mask ? maskWork : 0) + functions;
@@ -323,8 +324,8 @@ struct Layering {
 };
 
 // The layers a style attribute or style sheet declares: every layer property's name standing alone and
-// followed by a colon, its value up to the next ';', ':' or brace (cut short, a value only makes a layer
-// where it makes none or is no value), and every filter function named.
+// followed by a colon, with its value up to the next ';', ':' or brace (a value cut there that reads as
+// making no layer is one CSS would refuse whole), and every filter function named.
 Layering declared(std::string_view style, std::size_t& functions) {
     const std::string css = withoutComments(lowered(style));
     const std::string_view text(css);
@@ -359,12 +360,12 @@ Count layersOf(pugi::xml_node node, std::size_t& functions) {
         const auto* property =
             std::ranges::find_if(layerProperties, [name](std::string_view lower) { return sameName(name, lower); });
         if (sameName(name, "style")) {
-            layering.merge(declared(attribute.value(), functions));
+            layering.add(declared(attribute.value(), functions));
         } else if (property != layerProperties.end()) {
             const std::string value = lowered(attribute.value());
             layering.set(*property, value);
             if (*property == "filter") {
-                layering.functions = std::max(layering.functions, functionsWork(value, functions));
+                layering.functions = plus(layering.functions, functionsWork(value, functions));
             }
         }
     }
@@ -437,7 +438,7 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
     std::size_t primitives = 0;
     Count placements = 0;
     std::vector<Reference> sheetTargets;
-    std::string sheets;
+    Layering sheetLayers;
     const auto fewPrimitives = [&primitives, &error] {
         if (primitives <= maxFilterPrimitives) {
             return true;
@@ -477,8 +478,8 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
                 return false;
             }
             namedElements(sheet, elements, sheetTargets);
-            // Sheets apart, so that a declaration cannot begin in one and end in the next.
-            sheets += sheet + ";";
+            // Each sheet on its own, as CSS reads it: a comment or a string left open ends with its sheet.
+            sheetLayers.add(declared(sheet, primitives));
         }
         if (!fewPrimitives()) {
             return false;
@@ -491,9 +492,9 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
         }
     }
     // A style sheet's rule may reach every element: each is weighed with all the layers the sheets declare.
-    m_sheetLayers = declared(sheets, primitives).work();
+    m_sheetLayers = sheetLayers.work();
     // Weighing reads every element once, the filter functions its attributes name counted.
-    if (!fewPrimitives() || !weigh(root, elements, primitives, error) || !fewPrimitives()) {
+    if (!weigh(root, elements, primitives, error) || !fewPrimitives()) {
         return false;
     }
     // A style sheet's rule may reach every element, at every vertex.

@@ -80,6 +80,8 @@ TEST(SvgCost, EveryLayerLibrsvgMakesIsWeighed) {
         {R"svg(<rect id="a" width="1" height="1" style="MIX-blend-mode: multiply"/>)svg", 1},
         {R"svg(<rect id="a" width="1" height="1" style="fill:red;isolation/**/:isolate"/>)svg", 1},
         {R"svg(<style>rect { opacity /* dim */ : .5 }</style><rect id="a" width="1" height="1"/>)svg", 1},
+        // A comment left open ends with its sheet.
+        {R"svg(<style>/* </style><style>rect { opacity: .5 }</style><rect id="a" width="1" height="1"/>)svg", 1},
         // What only looks like a comment's start, in a string or a url() without quotes.
         {R"svg(<rect id="a" width="1" height="1" style="font-family:'/*'; opacity/**/: .5; x: '*/'"/>)svg", 1},
         {R"svg(<rect id="a" width="1" height="1" style="fill:url(a'/*b); opacity/**/: .5; x: '*/'"/>)svg", 1},
