@@ -29,7 +29,8 @@ std::string repeated(const std::string& text, std::size_t count) {
 }
 
 // 0: plain art (groups of shapes, each drawn again by a <use>); 1: a fill of '#' to the cap; 2: the same in
-// a style's url(); 3: a group of 15000 children named 60000 times.
+// a style's url(); 3: a group of 15000 children named 60000 times; 4: a style of layer properties, comments,
+// strings, url()s and filter functions to the cap.
 std::string picture(int shape) {
     const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)svg";
     const std::string tail = "</svg>";
@@ -54,6 +55,8 @@ std::string picture(int shape) {
             return hashes("fill=\"", "\"");
         case 2:
             return hashes("style=\"fill:url(", ")\"");
+        case 4:
+            return hashes("style=\"", repeated("opacity:mask/**/:isolation:'/*' url(a'/*) blur(", 5000) + "\"");
         default:
             return head + "<g id=\"g\">" + repeated("<g/>", 15000) + "</g><path id=\"a\" fill=\"" +
                    repeated("#g ", 60000) + "\"/>" + tail;
@@ -120,6 +123,6 @@ void svgWeighing(benchmark::State& state) {
     state.counters["x_floor"] = turns.ratio();
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(svgWeighing)->DenseRange(0, 3)->ArgName("shape")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(svgWeighing)->DenseRange(0, 4)->ArgName("shape")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

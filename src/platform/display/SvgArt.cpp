@@ -8,6 +8,7 @@
 #include <librsvg/rsvg.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -110,6 +111,14 @@ bool viewportOf(RsvgHandle* handle, RsvgRectangle& viewport) {
     return true;
 }
 
+// The pixels of each layer librsvg makes when drawing under the matrix: the view box's sides carried by the
+// matrix's linear part, in whole pixels (rotated, a long side spans both).
+double layerPixels(const RsvgRectangle& viewport, const geom::Matrix& matrix) {
+    const double width = std::ceil(std::abs(matrix.a * viewport.width + matrix.c * viewport.height));
+    const double height = std::ceil(std::abs(matrix.b * viewport.width + matrix.d * viewport.height));
+    return width * height;
+}
+
 } // namespace
 
 SvgArt::SvgArt(std::unique_ptr<Parsed> parsed) : m_parsed(std::move(parsed)) {}
@@ -157,9 +166,11 @@ std::shared_ptr<const SvgArt> SvgArt::read(std::span<const std::uint8_t> bytes, 
         error = "no size";
         return nullptr;
     }
-    // Measuring an element runs its filters over the view box: drawing at its own size must be affordable.
-    if (SvgCost::maxPixels(parsed->cost->of(root), parsed->viewport.width * parsed->viewport.height) == 0) {
-        error = "filters too costly for a picture of its size";
+    // Measuring an element runs its filters and masks over the view box: drawing at its own size must be
+    // affordable.
+    if (SvgCost::maxPixels(parsed->cost->of(root), layerPixels(parsed->viewport, geom::Matrix())) == 0) {
+        error = ecma::formatText("filters and layers too costly for a picture of its size ({} by {})",
+                                 parsed->viewport.width, parsed->viewport.height);
         return nullptr;
     }
     return std::shared_ptr<const SvgArt>(new SvgArt(std::move(parsed)));
@@ -193,10 +204,11 @@ bool SvgArt::has(std::string_view id) const {
     return m_parsed->elements.find(id) != m_parsed->elements.end();
 }
 
-std::uint64_t SvgArt::maxPixels(std::string_view id, double areaScale) const {
+std::uint64_t SvgArt::maxPixels(std::string_view id, const geom::Matrix& matrix) const {
     const auto found = m_parsed->elements.find(id);
-    const double viewPixels = m_parsed->viewport.width * m_parsed->viewport.height * areaScale;
-    return found == m_parsed->elements.end() ? 0 : SvgCost::maxPixels(m_parsed->cost->of(found->second), viewPixels);
+    return found == m_parsed->elements.end()
+               ? 0
+               : SvgCost::maxPixels(m_parsed->cost->of(found->second), layerPixels(m_parsed->viewport, matrix));
 }
 
 std::optional<SvgArt::Boxes> SvgArt::measure(std::string_view id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 
 #include <cstddef>
@@ -40,9 +41,9 @@ public:
     // The element's box without strokes (logical) or with everything it paints (ink); none for an
     // unknown id.
     [[nodiscard]] std::optional<geom::Rectangle> bounds(std::string_view id, bool ink = false) const;
-    // How many pixels one drawing of the element may cover when drawn with areas scaled by `areaScale`; 0 for
-    // an unknown id.
-    [[nodiscard]] std::uint64_t maxPixels(std::string_view id, double areaScale) const;
+    // How many pixels one drawing of the element may cover when drawn under `matrix` (its linear part counts);
+    // 0 for an unknown id or one too costly at that scale.
+    [[nodiscard]] std::uint64_t maxPixels(std::string_view id, const geom::Matrix& matrix) const;
     // Draws the element into cr in the picture's units, under cr's current matrix; false when it could not.
     bool draw(cairo_t* cr, std::string_view id) const;
     // The text of one attribute of the element; none when either is missing.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace platform::display {
@@ -37,6 +38,25 @@ constexpr Count displacementWork = 2048;
 constexpr Count turbulenceOctaveWork = 512;
 constexpr Count kernelTapWork = 32;
 constexpr Count morphologyTapWork = 64;
+// A layer's surface made, cleared and composited; a mask's own surface drawn and turned into alpha.
+constexpr Count layerWork = 16;
+constexpr Count maskWork = 16;
+
+// Filter functions as the primitives librsvg runs for them.
+struct FilterFunction {
+    std::string_view name;
+    Count work;
+};
+constexpr std::array<FilterFunction, 10> filterFunctions{{{"blur", blurWork},
+                                                          {"drop-shadow", blurWork + plainWork},
+                                                          {"brightness", transferWork},
+                                                          {"contrast", transferWork},
+                                                          {"invert", transferWork},
+                                                          {"opacity", transferWork},
+                                                          {"grayscale", plainWork},
+                                                          {"hue-rotate", plainWork},
+                                                          {"saturate", plainWork},
+                                                          {"sepia", plainWork}}};
 
 // A text's characters drawn count as an element every so many.
 constexpr Count charactersPerElement = 16;
@@ -204,6 +224,154 @@ std::optional<Count> primitiveWork(pugi::xml_node node, std::string& error) {
     return std::ranges::find(plain, name) != plain.end() ? plainWork : 0;
 }
 
+bool inIdentifier(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The work per view pixel of the filter functions a text (lowered) names, and how many it names: every
+// function's name right before a '(', wherever it stands (a quote or a comment only makes the count larger).
+Count functionsWork(std::string_view text, std::size_t& count) {
+    Count work = 0;
+    for (auto at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
+        auto start = at;
+        while (start > 0 && inIdentifier(text[start - 1])) {
+            --start;
+        }
+        const auto name = text.substr(start, at - start);
+        const auto* found = std::ranges::find(filterFunctions, name, &FilterFunction::name);
+        if (found != filterFunctions.end()) {
+            work = plus(work, found->work);
+            ++count;
+        }
+    }
+    return work;
+}
+
+// CSS text (lowered) with its comments made blanks, since a comment may stand between a property and its
+// colon. Read as CSS reads it: a quoted string (ended by its quote or a line's end) and a url() without quotes
+// hold no comment. A backslash, which could escape a quote, is refused before.
+std::string withoutComments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto rest = text.substr(at);
+        std::size_t end = at + 1;
+        if (rest.starts_with("/*")) {
+            end = std::min(text.find("*/", at + 2), text.size() - 2) + 2;
+            out += ' ';
+            at = end;
+            continue;
+        }
+        if (rest.front() == '"' || rest.front() == '\'') {
+            end = std::min(text.find_first_of(std::string{rest.front(), '\n'}, at + 1), text.size() - 1) + 1;
+        } else if (rest.starts_with("url(") && (at == 0 || !inIdentifier(text[at - 1]))) {
+            const auto first = std::min(text.find_first_not_of(" \t\r\n", at + 4), text.size());
+            end = first < text.size() && (text[first] == '"' || text[first] == '\'')
+                      ? first
+                      : std::min(text.find(')', first), text.size() - 1) + 1;
+        }
+        out += text.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+// The properties for which librsvg draws an element into a layer of its own.
+constexpr std::array<std::string_view, 6> layerProperties{"filter",  "mask",           "clip-path",
+                                                          "opacity", "mix-blend-mode", "isolation"};
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Whether the property's value (lowered) makes a layer: anything but the value that makes none, an unread
+// one included.
+bool makesLayer(std::string_view property, std::string_view value) {
+    value = trimmed(value);
+    if (property == "opacity") {
+        const double number = ecma::parseFloat(value);
+        return !((value.find('%') == std::string_view::npos ? number : number / 100) >= 1);
+    }
+    return value != (property == "mix-blend-mode" ? "normal" : property == "isolation" ? "auto" : "none");
+}
+
+// What librsvg draws an element through, each over the view box: a layer, a mask's surface, filter functions.
+struct Layering {
+    bool layer = false;
+    bool mask = false;
+    Count functions = 0;
+
+    void set(std::string_view property, std::string_view value) {
+        if (makesLayer(property, value)) {
+            layer = true;
+            mask = mask || property == "mask";
+        }
+    }
+    // Another source's (a style, a style sheet): the filter functions of each are counted, though only one
+    // filter applies.
+    void add(const Layering& other) {
+        layer = layer || other.layer;
+        mask = mask || other.mask;
+        functions = plus(functions, other.functions);
+    }
+    [[nodiscard]] Count work() const {
+        return (layer || functions > 0 ? layerWork : 0) + (mask ? maskWork : 0) + functions;
+    }
+};
+
+// The layers a style attribute or style sheet declares: every layer property's name standing alone and
+// followed by a colon, with its value up to the next ';', ':' or brace (a value cut there that reads as
+// making no layer is one CSS would refuse whole), and every filter function named.
+Layering declared(std::string_view style, std::size_t& functions) {
+    const std::string css = withoutComments(lowered(style));
+    const std::string_view text(css);
+    Layering layering;
+    for (const std::string_view property : layerProperties) {
+        for (auto at = text.find(property); at != std::string_view::npos; at = text.find(property, at + 1)) {
+            const auto colon = std::min(text.find_first_not_of(" \t\r\n", at + property.size()), text.size());
+            if ((at > 0 && inIdentifier(text[at - 1])) || colon == text.size() || text[colon] != ':') {
+                continue;
+            }
+            const auto end = std::min(text.find_first_of(";:{}", colon + 1), text.size());
+            layering.set(property, text.substr(colon + 1, end - colon - 1));
+        }
+    }
+    layering.functions = functionsWork(text, functions);
+    return layering;
+}
+
+// Whether a name is the lowered one, letters' case aside.
+bool sameName(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() && std::ranges::equal(name, lower, [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// The work per view pixel of the layers an element's attributes give it; `functions` counts the filter
+// functions they name.
+Count layersOf(pugi::xml_node node, std::size_t& functions) {
+    Layering layering;
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        const auto name = localName(attribute.name());
+        const auto* property =
+            std::ranges::find_if(layerProperties, [name](std::string_view lower) { return sameName(name, lower); });
+        if (sameName(name, "style")) {
+            layering.add(declared(attribute.value(), functions));
+        } else if (property != layerProperties.end()) {
+            const std::string value = lowered(attribute.value());
+            layering.set(*property, value);
+            if (*property == "filter") {
+                layering.functions = plus(layering.functions, functionsWork(value, functions));
+            }
+        }
+    }
+    return layering.work();
+}
+
 bool isStyleSheet(pugi::xml_node node) {
     return localName(node.name()) == "style";
 }
@@ -256,11 +424,28 @@ std::vector<Reference> drawnBy(pugi::xml_node node, const SvgCost::Elements& ele
 
 } // namespace
 
-std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elements, std::string& error) {
+std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elements, std::string& error,
+                                     Effort* effort) {
     SvgCost cost;
+    const bool weighed = cost.readAll(root, elements, error);
+    if (effort != nullptr) {
+        *effort = cost.m_effort;
+    }
+    return weighed ? std::optional<SvgCost>(std::move(cost)) : std::nullopt;
+}
+
+bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string& error) {
     std::size_t primitives = 0;
     Count placements = 0;
     std::vector<Reference> sheetTargets;
+    Layering sheetLayers;
+    const auto fewPrimitives = [&primitives, &error] {
+        if (primitives <= maxFilterPrimitives) {
+            return true;
+        }
+        error = ecma::formatText("more than {} filter primitives", static_cast<double>(maxFilterPrimitives));
+        return false;
+    };
     std::vector<pugi::xml_node> pending{root};
     while (!pending.empty()) {
         const pugi::xml_node node = pending.back();
@@ -268,34 +453,36 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
         for (const pugi::xml_attribute attribute : node.attributes()) {
             if (const char* reason = refusal(attribute.value())) {
                 error = reason;
-                return std::nullopt;
+                return false;
             }
         }
         // librsvg draws a pattern's tile whole, however large, before it fills anything with it.
         if (localName(node.name()) == "pattern") {
             error = "a pattern";
-            return std::nullopt;
+            return false;
         }
         // librsvg puts an XInclude's file, or its fallback, in its place.
         if (localName(node.name()) == "include") {
             error = "a file inside it (an XInclude)";
-            return std::nullopt;
+            return false;
         }
         const auto work = primitiveWork(node, error);
         if (!work) {
-            return std::nullopt;
+            return false;
         }
-        if (*work > 0 && ++primitives > maxFilterPrimitives) {
-            error = ecma::formatText("more than {} filter primitives", static_cast<double>(maxFilterPrimitives));
-            return std::nullopt;
-        }
+        primitives += *work > 0 ? 1 : 0;
         if (isStyleSheet(node)) {
             const std::string sheet = textOf(node);
             if (const char* reason = refusal(sheet)) {
                 error = reason;
-                return std::nullopt;
+                return false;
             }
             namedElements(sheet, elements, sheetTargets);
+            // Each sheet on its own, as CSS reads it: a comment or a string left open ends with its sheet.
+            sheetLayers.add(declared(sheet, primitives));
+        }
+        if (!fewPrimitives()) {
+            return false;
         }
         placements = plus(placements, vertices(node));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -304,25 +491,28 @@ std::optional<SvgCost> SvgCost::read(pugi::xml_node root, const Elements& elemen
             }
         }
     }
-    if (!cost.weigh(root, elements, error)) {
-        return std::nullopt;
+    // A style sheet's rule may reach every element: each is weighed with all the layers the sheets declare.
+    m_sheetLayers = sheetLayers.work();
+    // Weighing reads every element once, the filter functions its attributes name counted.
+    if (!weigh(root, elements, primitives, error) || !fewPrimitives()) {
+        return false;
     }
     // A style sheet's rule may reach every element, at every vertex.
     for (const Reference& target : sheetTargets) {
-        const Work& work = cost.m_work.at(target.target.internal_object());
+        const Work& work = m_work.at(target.target.internal_object());
         const Count drawings = times(placements, target.times);
-        cost.m_sheets.elements = plus(cost.m_sheets.elements, times(drawings, work.elements));
-        cost.m_sheets.filters = plus(cost.m_sheets.filters, times(drawings, work.filters));
+        m_sheets.elements = plus(m_sheets.elements, times(drawings, work.elements));
+        m_sheets.layers = plus(m_sheets.layers, times(drawings, work.layers));
     }
-    if (cost.of(root).elements > maxDrawnElements) {
+    if (of(root).elements > maxDrawnElements) {
         error = ecma::formatText("more than {} elements drawn once its references are followed",
                                  static_cast<double>(maxDrawnElements));
-        return std::nullopt;
+        return false;
     }
-    return cost;
+    return true;
 }
 
-bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& error) {
+bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::size_t& functions, std::string& error) {
     // Depth first, without recursion. What an element draws is read when it is first reached, its work summed
     // once all that is done; an element reached again is looked up, however often it is named.
     struct Open {
@@ -336,6 +526,7 @@ bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& 
     std::string ignored;
     while (!path.empty()) {
         if (path.back().next < path.back().draws.size()) {
+            ++m_effort.references;
             const pugi::xml_node target = path.back().draws[path.back().next++].target;
             if (open.contains(target.internal_object())) {
                 // It is drawn by what it draws.
@@ -349,11 +540,13 @@ bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::string& 
             continue;
         }
         const Open& done = path.back();
-        Work work{1 + textSize(done.node) / charactersPerElement, primitiveWork(done.node, ignored).value_or(0)};
+        ++m_effort.elements;
+        const Count own = plus(primitiveWork(done.node, ignored).value_or(0), layersOf(done.node, functions));
+        Work work{1 + textSize(done.node) / charactersPerElement, plus(own, m_sheetLayers)};
         for (const Reference& reference : done.draws) {
             const Work& drawn = m_work.at(reference.target.internal_object());
             work.elements = plus(work.elements, times(reference.times, drawn.elements));
-            work.filters = plus(work.filters, times(reference.times, drawn.filters));
+            work.layers = plus(work.layers, times(reference.times, drawn.layers));
         }
         m_work[done.node.internal_object()] = work;
         open.erase(done.node.internal_object());
@@ -369,12 +562,12 @@ bool SvgCost::plainId(std::string_view id) {
 SvgCost::Work SvgCost::of(pugi::xml_node element) const {
     const auto found = m_work.find(element.internal_object());
     const Work work = found == m_work.end() ? Work{} : found->second;
-    return {plus(work.elements, m_sheets.elements), plus(work.filters, m_sheets.filters)};
+    return {plus(work.elements, m_sheets.elements), plus(work.layers, m_sheets.layers)};
 }
 
 std::uint64_t SvgCost::maxPixels(const Work& work, double viewPixels) {
-    // Without filters the view box's size does not matter (it may be as large as a double goes).
-    const double filtering = work.filters == 0 ? 0 : static_cast<double>(work.filters) * viewPixels;
+    // Without layers the view box's size does not matter (it may be as large as a double goes).
+    const double filtering = work.layers == 0 ? 0 : static_cast<double>(work.layers) * viewPixels;
     if (!(filtering < static_cast<double>(maxWork))) {
         return 0;
     }

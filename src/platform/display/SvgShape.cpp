@@ -5,7 +5,6 @@
 
 #include <cairo.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -70,7 +69,7 @@ bool SvgShape::prepare(const geom::Matrix& world) const {
                 cairo_translate(cr, -m_origin.x, -m_origin.y);
                 m_art->draw(cr, m_id);
             },
-            m_art->maxPixels(m_id, std::abs(world.a * world.d - world.b * world.c)))) {
+            m_art->maxPixels(m_id, world))) {
         return false;
     }
     m_blank = allAlpha(m_raster.surface(), 0);

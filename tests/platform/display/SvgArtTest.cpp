@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -154,7 +155,29 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
          "a pattern"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><filter id="f"><feTurbulence
             numOctaves="8"/></filter><rect id="a" width="400" height="400" filter="url(#f)"/></svg>)svg",
-         "filters too costly for a picture of its size"},
+         "filters and layers too costly for a picture of its size (400 by 400)"},
+        // librsvg runs each filter function, and makes each layer, over the whole view box.
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4000 4000"><g id="a" filter=")svg" +
+             repeated("blur(3) ", 20) + R"svg("><rect width="9" height="9"/></g></svg>)svg",
+         "filters and layers too costly for a picture of its size (4000 by 4000)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16000 16000"><rect id="a" width="9" height="9"
+            style="filter: blur(1)"/></svg>)svg",
+         "filters and layers too costly for a picture of its size (16000 by 16000)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4000 4000"><mask id="m"><rect width="1"
+            height="1" fill="#FFFFFF"/></mask><rect id="r" width="1" height="1" mask="url(#m)"/>)svg" +
+             repeated(R"svg(<use href="#r"/>)svg", 60) + "</svg>",
+         "filters and layers too costly for a picture of its size (4000 by 4000)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4000 4000">)svg" +
+             repeated(R"svg(<rect width="1" height="1" opacity=".5"/>)svg", 3000) + "</svg>",
+         "filters and layers too costly for a picture of its size (4000 by 4000)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 800 600"><style>rect { filter: blur(1) }</style>)svg" +
+             repeated(R"svg(<rect width="1" height="1"/>)svg", 100) + "</svg>",
+         "filters and layers too costly for a picture of its size (800 by 600)"},
+        {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1" height="1" filter=")svg" +
+             repeated("blur(1) ", 20) + R"svg("/><style>g { filter: drop-shadow(1px 1px red) }</style><rect
+             width="1" height="1" style="filter:)svg" +
+             repeated("sepia(1) ", 12) + R"svg("/></svg>)svg",
+         "more than 32 filter primitives"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><marker id="m">)svg" +
              repeated(R"svg(<rect width="1" height="1"/>)svg", 20) + R"svg(</marker><path id="a" d="M0 0)svg" +
              repeated(" L1 1", 2500) + R"svg(" marker-mid="url(#m)"/></svg>)svg",
@@ -248,36 +271,6 @@ TEST(SvgArt, WhatBothReadersReadAlikeIsDrawn) {
     EXPECT_EQ(svg->attribute("red", "data-note"), "<&>\"'");
 }
 
-// The weighing reads a picture once, however it is shaped: a picture at the size cap takes milliseconds.
-TEST(SvgArt, APictureAtTheSizeCapIsWeighedInOneReading) {
-    const auto hashes = [](const std::string& before, const std::string& after) {
-        const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect id="a" )svg";
-        const std::string tail = R"svg(/></svg>)svg";
-        const auto room = SvgArt::maxBytes - head.size() - tail.size() - before.size() - after.size();
-        return head + before + std::string(room, '#') + after + tail;
-    };
-    // A group of 15000 children, named 60000 times.
-    std::string named = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="g">)svg" +
-                        repeated("<g/>", 15000) + R"svg(</g><path id="a" fill=")svg" + repeated("#g ", 60000) +
-                        R"svg("/></svg>)svg";
-    const struct {
-        std::string text;
-        const char* reason;
-    } cases[] = {
-        {hashes("fill=\"", "\""), nullptr},
-        {hashes("style=\"fill:", "\""), nullptr},
-        {hashes("style=\"fill:url(", ")\""), nullptr},
-        {named, "more than 50000 elements drawn once its references are followed"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_LE(c.text.size(), SvgArt::maxBytes);
-        std::string error;
-        const auto svg = SvgArt::read(bytesOf(c.text), error);
-        EXPECT_EQ(svg == nullptr, c.reason != nullptr) << error;
-        EXPECT_EQ(error, c.reason == nullptr ? "" : c.reason);
-    }
-}
-
 // Filters cost far more per pixel than a plain shape (and librsvg filters over the whole view box at the
 // scale drawn): such an element is not drawn as large.
 TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
@@ -303,6 +296,34 @@ TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
         auto picture = BitmapData::create(16, 16, true, 0);
         picture->draw(*holder);
         EXPECT_EQ(picture->getPixel32(8, 8), c.shown) << c.id << " at " << c.scale;
+    }
+}
+
+// A layer is as large as the view box drawn under the matrix: larger when scaled, and when rotated it spans
+// both sides of a long view box, whatever the area the matrix keeps.
+TEST(SvgArt, ALayeredElementIsDrawnOnlyWhereItsLayersAreAffordable) {
+    std::string error;
+    const auto svg = SvgArt::read(
+        bytesOf(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 10"><rect id="a" width="9" height="9"
+            filter="blur(1)"/><rect id="b" width="9" height="9"/></svg>)svg"),
+        error);
+    ASSERT_NE(svg, nullptr) << error;
+    const double turn = std::sqrt(0.5);
+    const struct {
+        const char* id;
+        platform::geom::Matrix matrix;
+        bool drawn;
+    } cases[] = {
+        {"a", {}, true},
+        {"a", {6, 0, 0, 6, 0, 0}, true},
+        {"a", {-6, 0, 0, 6, 0, 0}, true},
+        {"a", {8, 0, 0, 8, 0, 0}, false},
+        {"a", {turn, turn, -turn, turn, 0, 0}, false},
+        {"b", {turn, turn, -turn, turn, 0, 0}, true},
+        {"b", {100, 0, 0, 100, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(svg->maxPixels(c.id, c.matrix) > 0, c.drawn) << c.id << " " << c.matrix.a << " " << c.matrix.b;
     }
 }
 
