@@ -20,7 +20,6 @@ std::optional<std::string>& failedCommand() {
 }
 
 constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
-constexpr std::string_view attachedEvent = "Target.attachedToTarget";
 // Page sessions silent this long have the browser asked whether it still answers, at most once a while.
 constexpr std::chrono::seconds probeAfter(1);
 

@@ -33,6 +33,8 @@ namespace platform::web {
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
+    // The event of a target the browser holds until told, for the listeners that own what it belongs to.
+    static constexpr std::string_view attachedEvent = "Target.attachedToTarget";
 
     class Listener {
     public:

@@ -26,12 +26,17 @@ constexpr double castRetryMs = 250;
 
 // All the page follows; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
-    "Runtime.executionContextCreated", "Runtime.bindingCalled",
-    "Inspector.targetCrashed",         "Page.loadEventFired",
-    "Page.domContentEventFired",       "Page.frameNavigated",
-    "Page.navigatedWithinDocument",    "Target.attachedToTarget",
-    "Target.detachedFromTarget",       "Page.screencastFrame",
-    "Page.javascriptDialogOpening",    PageRequests::pausedEvent,
+    "Runtime.executionContextCreated",
+    "Runtime.bindingCalled",
+    "Inspector.targetCrashed",
+    "Page.loadEventFired",
+    "Page.domContentEventFired",
+    "Page.frameNavigated",
+    "Page.navigatedWithinDocument",
+    "Target.detachedFromTarget",
+    "Page.screencastFrame",
+    "Page.javascriptDialogOpening",
+    PageRequests::pausedEvent,
 };
 
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
@@ -444,7 +449,8 @@ void BrowserPage::onCastRefused(const std::string& error) {
 }
 
 bool BrowserPage::takesEvent(std::string_view method) const {
-    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents);
+    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents) ||
+           method == Browser::attachedEvent;
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {

@@ -37,7 +37,7 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
     if (m_pageSession.empty()) {
         return false;
     }
-    if (event.method == "Target.attachedToTarget") {
+    if (event.method == Browser::attachedEvent) {
         const bool fromPage = event.sessionId == m_pageSession || m_sessions.contains(event.sessionId);
         // Windows and the workers that outlive a page come from the browser, in the page's own context.
         const bool fromBrowser =
