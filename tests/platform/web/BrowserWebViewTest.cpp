@@ -19,6 +19,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
 #include "support/Escaped.h"
@@ -49,6 +50,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -148,10 +150,14 @@ class EventProbe : public Browser::Listener {
 public:
     explicit EventProbe(std::string taken) : m_taken(std::move(taken)) {}
     bool takesEvent(std::string_view method) const override { return method == m_taken; }
-    void onBrowserEvent(const DevToolsMessage& event) override { methods.push_back(event.method); }
+    void onBrowserEvent(const DevToolsMessage& event) override {
+        methods.push_back(event.method);
+        events.push_back(event);
+    }
     void onBrowserEnded(bool) override {}
 
     std::vector<std::string> methods;
+    std::vector<DevToolsMessage> events;
 
 private:
     std::string m_taken;
@@ -660,7 +666,9 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
         << echoScript
         << "<style>body { margin: 0; background: #123456; } button, a { display: block; width: 100px; height: 40px; "
            "margin: 20px; }</style><button id='script' onclick=\"window.open('"
-        << outside << "?token=abc')\">open</button><a id='link' href='next.html' target='_blank'>next</a>";
+        << outside
+        << "?token=abc')\">open</button><a id='link' href='next.html' target='_blank'>next</a>"
+           "<button id='blank' onclick='window.open()'>blank</button>";
     StagePictures pictures(*s_loop, 320, 240);
     ViewProbe probe(*s_loop);
     probe.view->setStage(&pictures.stage());
@@ -679,6 +687,12 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
     EXPECT_TRUE(probe.departures.empty());
     EXPECT_TRUE(probe.errors.empty());
 
+    // One that asks for no address goes after a moment, without a word.
+    press(probe, *s_loop, "blank");
+    ASSERT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 1; }));
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
+    EXPECT_TRUE(probe.departures.empty());
+
     press(probe, *s_loop, "link");
     const std::string next = "file://" + (application.home() / "next.html").string();
     ASSERT_TRUE(waitFor([&] { return probe.arrivals.size() == 2 || !probe.errors.empty(); }));
@@ -688,6 +702,47 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
     EXPECT_EQ(openedWindows(*probe.browser(), *s_loop), 0u);
     EXPECT_EQ(diagnostics.count("warning", "window"), 1u);
     Folders::setApplication({});
+}
+
+// The requests of a frame drawn by another process, of a shared worker and of a service worker are held by
+// the browser for the check, as the page's own are.
+TEST_F(BrowserWebViewTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHeldForTheCheck) {
+    const std::string script = "text/javascript";
+    server.route("/page.html", page(fmt::format("<iframe src='http://localhost:{}/frame.html'></iframe><script>"
+                                                "new SharedWorker('shared.js'); "
+                                                "navigator.serviceWorker.register('service.js');</script>",
+                                                server.url("").substr(server.url("").rfind(':') + 1))));
+    server.route("/frame.html", page("<img src='/from-frame.png'>"));
+    server.route("/shared.js", HttpResponse(200, "fetch('/from-shared');", {{"Content-Type", script}}));
+    server.route("/service.js", HttpResponse(200, "fetch('/from-service');", {{"Content-Type", script}}));
+    EventProbe held(std::string(PageRequests::pausedEvent));
+    s_browser->addListener(&held);
+    ViewProbe probe(*s_loop);
+    probe.view->loadURL(server.url("/page.html"));
+    const std::vector<std::string> wanted = {"/from-frame.png", "/from-service", "/from-shared"};
+    const auto heldPaths = [&] {
+        std::vector<std::string> paths;
+        for (const auto& event : held.events) {
+            const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
+            const auto path = url.substr(std::min(url.size(), url.find('/', url.find("//") + 2)));
+            if (std::find(wanted.begin(), wanted.end(), path) != wanted.end() &&
+                std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(path);
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    const bool all = waitFor([&] { return heldPaths() == wanted; });
+    s_browser->removeListener(&held);
+    EXPECT_TRUE(all) << ::testing::PrintToString(heldPaths());
+    // Each session's own: none of these came through the page's.
+    std::set<std::string> sessions;
+    for (const auto& event : held.events) {
+        sessions.insert(event.sessionId);
+    }
+    EXPECT_GE(sessions.size(), 3u);
+    probe.view->dispose();
 }
 
 // A UDP socket on the loopback interface that counts the packets it was sent.
