@@ -771,8 +771,9 @@ private:
 };
 
 // What reaches out without a request the browser could hold back is taken away from pages, their frames and
-// their workers: a listener on the loopback interface never hears of a WebSocket handshake or of WebRTC.
-TEST_F(BrowserWebViewTest, NoWebSocketOrWebRtcReachesOutFromAPageItsFramesOrWorkers) {
+// their workers: a listener on the loopback interface never hears of a WebSocket handshake, of WebRTC or of a
+// connection opened ahead.
+TEST_F(BrowserWebViewTest, NoSocketOrWebRtcReachesOutFromAPageItsFramesOrWorkers) {
     testsupport::LoopbackListener sockets;
     LoopbackPackets packets;
     const std::string socket = fmt::format("ws://127.0.0.1:{}/", sockets.port());
@@ -791,7 +792,8 @@ TEST_F(BrowserWebViewTest, NoWebSocketOrWebRtcReachesOutFromAPageItsFramesOrWork
         "fetch('{3}');\"])));"
         "fetch('/done');",
         socket, packets.port(), sockets.port(), server.url("/worker-done"));
-    server.route("/page.html", page("<script>" + attempts + "</script>"));
+    server.route("/page.html", page(fmt::format("<link rel='preconnect' href='http://127.0.0.1:{}'>", sockets.port()) +
+                                    "<script>" + attempts + "</script>"));
     server.route("/done", HttpResponse(200, "", {}));
     server.route("/worker-done", HttpResponse(200, "", {}));
     ViewProbe probe(*s_loop);
