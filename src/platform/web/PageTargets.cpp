@@ -81,7 +81,8 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     if (session.empty()) {
         return;
     }
-    const bool window = DevToolsMessage::textOf(target, "type") == "page";
+    // A page the page's own session attaches is no window: one it prepares ahead, which it would show itself.
+    const bool window = event.sessionId.empty() && DevToolsMessage::textOf(target, "type") == "page";
     browser.send("Fetch.enable", PageRequests::holdAll(), session);
     browser.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
                  session);
