@@ -715,7 +715,7 @@ TEST_F(BrowserWebViewTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHel
     server.route("/frame.html", page("<img src='/from-frame.png'>"));
     server.route("/shared.js", HttpResponse(200, "fetch('/from-shared');", {{"Content-Type", script}}));
     server.route("/service.js", HttpResponse(200, "fetch('/from-service');", {{"Content-Type", script}}));
-    EventProbe held(std::string(PageRequests::pausedEvent));
+    EventProbe held{std::string(PageRequests::pausedEvent)};
     s_browser->addListener(&held);
     ViewProbe probe(*s_loop);
     probe.view->loadURL(server.url("/page.html"));
