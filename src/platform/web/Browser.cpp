@@ -20,6 +20,8 @@ std::optional<std::string>& failedCommand() {
 }
 
 constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
+// Page sessions silent this long have the browser asked whether it still answers, at most once a while.
+constexpr std::chrono::seconds probeAfter(1);
 
 std::chrono::milliseconds& answerLimitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(30);
@@ -91,6 +93,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
     send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
+    // Nothing a page opens runs before its owner has set its checks.
+    send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }
 
 Browser::~Browser() {
@@ -116,12 +120,34 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
         return;
     }
     if (answer) {
-        m_pending.emplace(id, Pending{owner, std::move(answer), std::chrono::steady_clock::now()});
+        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now()});
     }
 }
 
 void Browser::forget(const void* owner) {
     std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
+}
+
+std::optional<std::chrono::milliseconds> Browser::silence(const std::string& sessionId) const {
+    return silence([&](const Pending& pending) { return pending.sessionId == sessionId; });
+}
+
+std::optional<std::chrono::milliseconds> Browser::silence(const std::string& sessionId, const void* owner) const {
+    return silence([&](const Pending& pending) { return pending.sessionId == sessionId && pending.owner == owner; });
+}
+
+std::optional<std::chrono::milliseconds> Browser::silence(const std::function<bool(const Pending&)>& counts) const {
+    if (!m_pipe.caughtUp()) {
+        return std::nullopt;
+    }
+    // Ids grow: the first one found is the oldest.
+    const auto oldest =
+        std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& entry) { return counts(entry.second); });
+    if (oldest == m_pending.end()) {
+        return std::nullopt;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 std::max(oldest->second.sentAt, m_servingSince));
 }
 
 void Browser::addListener(Listener* listener) {
@@ -155,10 +181,29 @@ void Browser::serve() {
         finish(how);
     } else if (!open) {
         finish("it closed its pipe");
-    } else if (m_pipe.caughtUp() && !m_pending.empty() &&
-               now - std::max(m_pending.begin()->second.sentAt, m_servingSince) > answerLimit()) {
+    } else if (m_pipe.caughtUp()) {
         // Silent: all it sent has been read.
-        finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+        checkAnswers(now);
+    }
+}
+
+void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
+    const auto waited = [&](const Pending& pending) { return now - std::max(pending.sentAt, m_servingSince); };
+    const auto own = std::find_if(m_pending.begin(), m_pending.end(),
+                                  [](const auto& entry) { return entry.second.sessionId.empty(); });
+    if (own != m_pending.end()) {
+        if (waited(own->second) > answerLimit()) {
+            finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+        }
+        return;
+    }
+    // A page's silence is the page's, unless the browser is silent too.
+    if (!m_probing && !m_pending.empty() && waited(m_pending.begin()->second) > probeAfter &&
+        now - m_probedAt > probeAfter) {
+        m_probing = true;
+        m_probedAt = now;
+        send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
+             [this](const DevToolsMessage&) { m_probing = false; });
     }
 }
 
@@ -188,6 +233,9 @@ void Browser::receive(std::string_view text) {
         onDownload();
         return;
     }
+    if (message->method == attachedEvent && releaseOwnPage(*message)) {
+        return;
+    }
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
@@ -197,8 +245,22 @@ void Browser::receive(std::string_view text) {
     }
 }
 
+// The pages made by Target.createTarget are attached by their owners, who set their checks before they load
+// anything; the browser holds the rest for the listeners.
+bool Browser::releaseOwnPage(const DevToolsMessage& event) {
+    const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");
+    if (!event.sessionId.empty() || DevToolsMessage::memberOf(event.params, "waitingForDebugger") != true ||
+        DevToolsMessage::textOf(target, "type") != "page" || !DevToolsMessage::textOf(target, "openerId").empty()) {
+        return false;
+    }
+    const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
+    send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), session);
+    send("Target.detachFromTarget", {{"sessionId", session}});
+    return true;
+}
+
 bool Browser::anyoneTakes(std::string_view method) const {
-    return method == downloadEvent ||
+    return method == downloadEvent || method == attachedEvent ||
            std::any_of(m_listeners.begin(), m_listeners.end(),
                        [method](const Listener* listener) { return listener->takesEvent(method); });
 }

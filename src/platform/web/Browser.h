@@ -23,12 +23,18 @@ namespace platform::web {
 // A running web browser and its DevTools connection, served once a frame by a loop: commands go out with an
 // id each, the answer to one goes to the handler given with it, and events go to every listener. Answers and
 // events are handed over during the loop's enter-frame dispatch; events no listener takes are dropped
-// before they are read. When the browser ends (it crashed, was killed, or left a command that someone awaits
-// unanswered past the answer limit), everything it started is killed, its profile folder removed, and the listeners are
-// told. Its pages may not download files: the browser refuses every download, and the first try is logged.
+// before they are read. When the browser ends (it crashed, was killed, or left a command to itself that someone
+// awaits unanswered past the answer limit), everything it started is killed, its profile folder removed, and the
+// listeners are told. A page's session that leaves commands unanswered is the page's own fault (its script
+// spins), which its owner sees through silence(): the browser itself is asked then whether it still answers. Its
+// pages may not download files: the browser refuses every download, and the first try is logged. Every target the
+// browser makes waits for a word before it runs: pages made by a command are let go at once; windows opened by a
+// page and workers that outlive a page are handed to the listeners as `Target.attachedToTarget` events.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
+    // The event of a target the browser holds until told, for the listeners that own what it belongs to.
+    static constexpr std::string_view attachedEvent = "Target.attachedToTarget";
 
     class Listener {
     public:
@@ -67,6 +73,12 @@ public:
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
+    // How long the oldest awaited command to the session (of `owner` only, when given) has waited while the
+    // loop served the browser; none when nothing is awaited or not all the browser sent has been read.
+    [[nodiscard]] std::optional<std::chrono::milliseconds> silence(const std::string& sessionId) const;
+    [[nodiscard]] std::optional<std::chrono::milliseconds> silence(const std::string& sessionId,
+                                                                   const void* owner) const;
+
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
 
@@ -74,6 +86,7 @@ private:
     // A command someone awaits, until its answer.
     struct Pending {
         const void* owner;
+        std::string sessionId;
         Answer answer;
         std::chrono::steady_clock::time_point sentAt;
     };
@@ -85,6 +98,10 @@ private:
     void serve();
     void receive(std::string_view text);
     bool anyoneTakes(std::string_view method) const;
+    // Lets a page made by a command run; false for other targets.
+    bool releaseOwnPage(const DevToolsMessage& event);
+    void checkAnswers(std::chrono::steady_clock::time_point now);
+    std::optional<std::chrono::milliseconds> silence(const std::function<bool(const Pending&)>& counts) const;
     void onDownload();
     void finish(const std::string& how);
 
@@ -96,6 +113,9 @@ private:
     std::chrono::steady_clock::time_point m_servingSince;
     bool m_answered = false;
     bool m_downloadLogged = false;
+    // Whether the browser has been asked whether it answers, and not yet answered.
+    bool m_probing = false;
+    std::chrono::steady_clock::time_point m_probedAt;
     bool m_ended = false;
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;

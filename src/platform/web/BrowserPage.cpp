@@ -5,6 +5,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/Utf8.h"
+#include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
@@ -19,7 +20,7 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 5;
+constexpr int preparingSteps = 7;
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
@@ -122,12 +123,13 @@ std::string_view buttonName(WebViewBackend::Pointer::Button button) {
 
 } // namespace
 
-BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop) : m_client(client), m_loop(loop) {}
+BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
+    : m_client(client),
+      m_loop(loop),
+      m_targets(loop, [this](const std::string& url) { onWindow(url); }),
+      m_watch(loop, [this] { giveUp(); }) {}
 
 BrowserPage::~BrowserPage() {
-    if (m_browser && !m_opening.targetId.empty()) {
-        m_browser->send("Target.closeTarget", {{"targetId", m_opening.targetId}});
-    }
     close();
 }
 
@@ -279,16 +281,29 @@ void BrowserPage::open() {
     }
     m_opening.state = State::opening;
     m_browser->addListener(this);
-    // Answered even after this page closed, so that a page the browser made too late is closed again.
-    m_browser->send("Target.createTarget", {{"url", "about:blank"}}, {}, nullptr,
+    // Answered even after this page closed, so that a context the browser made too late is closed again.
+    m_browser->send("Target.createBrowserContext", nlohmann::json::object(), {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening.token),
                      browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {
-                        const std::string targetId = textOf(answer.result, "targetId");
+                        const std::string contextId = textOf(answer.result, "browserContextId");
                         if (opening.expired()) {
-                            if (auto running = browser.lock(); running && !targetId.empty()) {
-                                running->send("Target.closeTarget", {{"targetId", targetId}});
+                            if (auto running = browser.lock(); running && !contextId.empty()) {
+                                running->send("Target.disposeBrowserContext", {{"browserContextId", contextId}});
                             }
-                        } else if (targetId.empty()) {
+                        } else if (contextId.empty()) {
+                            lose("the web browser did not open a page");
+                        } else {
+                            m_opening.contextId = contextId;
+                            createTarget();
+                        }
+                    });
+}
+
+void BrowserPage::createTarget() {
+    m_browser->send("Target.createTarget", {{"url", "about:blank"}, {"browserContextId", m_opening.contextId}}, {},
+                    this, [this](const DevToolsMessage& answer) {
+                        const std::string targetId = textOf(answer.result, "targetId");
+                        if (targetId.empty()) {
                             lose("the web browser did not open a page");
                         } else {
                             attach(targetId);
@@ -304,6 +319,8 @@ void BrowserPage::attach(const std::string& targetId) {
                         if (m_opening.sessionId.empty()) {
                             lose("the web browser did not open a page");
                         } else {
+                            m_targets.start(m_opening.sessionId, m_opening.contextId);
+                            m_watch.watch(m_browser, m_opening.sessionId);
                             prepare();
                         }
                     });
@@ -325,6 +342,10 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
+    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PageTargets::guardScript}},
+                    m_opening.sessionId, this, counted);
+    m_browser->send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
+                    m_opening.sessionId, this, counted);
     m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
     sizePage();
 }
@@ -428,10 +449,14 @@ void BrowserPage::onCastRefused(const std::string& error) {
 }
 
 bool BrowserPage::takesEvent(std::string_view method) const {
-    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents);
+    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents) ||
+           method == Browser::attachedEvent;
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
+    if (m_targets.onEvent(*m_browser, event, m_refusals)) {
+        return;
+    }
     if (event.sessionId.empty()) {
         if (event.method == "Target.detachedFromTarget" && !m_opening.sessionId.empty() &&
             textOf(event.params, "sessionId") == m_opening.sessionId) {
@@ -444,7 +469,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     }
     if (event.method == PageRequests::pausedEvent) {
         // Whatever the page's state: a request held back waits until it is told.
-        PageRequests::decide(*m_browser, m_opening.sessionId, event.params);
+        PageRequests::decide(*m_browser, m_opening.sessionId, event.params, m_refusals);
     } else if (event.method == "Page.javascriptDialogOpening") {
         // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
         // as declined, leaving a page as allowed.
@@ -516,6 +541,28 @@ void BrowserPage::onBrowserEnded(bool started) {
     lose(started ? "the web browser ended" : "the web browser did not start");
 }
 
+// A window is not shown beside the page: its address is offered as the page's own navigation, as far as it may
+// be followed.
+void BrowserPage::onWindow(const std::string& url) {
+    const auto refused =
+        mayFollow(url) ? PageRequests::refusal(url) : std::optional<std::string>("a web view does not open it");
+    if (refused) {
+        m_refusals.refused(formatText("a page opened a window at {}, which is refused ({})",
+                                      ecma::inQuotes(net::maskedAddress(url)), *refused));
+    } else if (m_opening.state == State::open) {
+        m_client.locationChanging(url);
+    }
+}
+
+void BrowserPage::giveUp() {
+    Diagnostics::write("warning",
+                       formatText("the page {} did not answer within {} s and was closed",
+                                  ecma::inQuotes(net::maskedAddress(m_location)),
+                                  static_cast<double>(PageWatch::limit().count()) / 1000),
+                       area);
+    lose("the page stopped answering");
+}
+
 void BrowserPage::lose(const std::string& text) {
     close();
     m_client.failed(text, WebViewClient::pageLost);
@@ -526,7 +573,14 @@ void BrowserPage::close() {
         m_loop.cancel(*m_castRetry);
         m_castRetry.reset();
     }
+    m_watch.stop();
+    m_targets.clear();
+    m_refusals.close();
     if (m_browser) {
+        // Its pages, windows and workers go with it.
+        if (!m_opening.contextId.empty()) {
+            m_browser->send("Target.disposeBrowserContext", {{"browserContextId", m_opening.contextId}});
+        }
         m_browser->removeListener(this);
         m_browser->forget(this);
         m_browser->forget(&m_screencast);

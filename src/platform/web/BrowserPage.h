@@ -3,6 +3,9 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
 #include "platform/web/PageScreencast.h"
+#include "platform/web/PageTargets.h"
+#include "platform/web/PageWatch.h"
+#include "platform/web/RefusalLog.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <cstdint>
@@ -20,8 +23,10 @@ namespace platform::web {
 // it through a binding, so that the view can let it go ahead or not, and has the browser hold back every
 // request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
 // stage, each document of the page is cast once it has drawn (PageScreencast), so that the view shows the
-// page's pictures and never a blank one; the previous document's stays until then. A page lost with its browser
-// is opened again by the next address.
+// page's pictures and never a blank one; the previous document's stays until then. Each opening has a browser
+// context of its own, so that its pages run in processes of their own and close with it: what the page opens
+// is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
+// that stops answering (PageWatch) is closed alone. A page lost is opened again by the next address.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     // The binding through which the page's script reports the navigations it holds back.
@@ -56,6 +61,7 @@ private:
         // Answers to an earlier opening find it expired.
         std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
         State state = State::closed;
+        std::string contextId;
         std::string targetId;
         std::string sessionId;
         int preparing = 0;
@@ -72,6 +78,7 @@ private:
     };
 
     void open();
+    void createTarget();
     void attach(const std::string& targetId);
     void prepare();
     void opened();
@@ -89,6 +96,8 @@ private:
     void onPageEvent(const DevToolsMessage& event);
     void onFrameNavigated(const nlohmann::json& frame);
     void onContextCreated(const nlohmann::json& context);
+    void onWindow(const std::string& url);
+    void giveUp();
     void lose(const std::string& text);
     void close();
 
@@ -98,6 +107,9 @@ private:
     // Started afresh whenever the page closes.
     Opening m_opening;
     PageScreencast m_screencast;
+    RefusalLog m_refusals;
+    PageTargets m_targets;
+    PageWatch m_watch;
     std::optional<MainLoop::TimerId> m_castRetry;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;

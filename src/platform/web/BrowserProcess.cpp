@@ -150,7 +150,8 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
                                   "--no-default-browser-check",
                                   "--disable-background-networking",
                                   "--disable-component-update",
-                                  "--disable-sync"};
+                                  "--disable-sync",
+                                  "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
     if (!BrowserProcess::sandboxed()) {
         args.emplace_back("--no-sandbox");
         // Without it the browser draws its warning bar about the flag above over every page.

@@ -3,4 +3,5 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::web {
 class Browser;
+class RefusalLog;
 } // namespace platform::web

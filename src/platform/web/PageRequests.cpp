@@ -1,13 +1,11 @@
 #include "platform/web/PageRequests.h"
 
-#include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/web/Browser.h"
+#include "platform/web/RefusalLog.h"
 #include "platform/web/UrlScheme.h"
-
-#include <optional>
 
 namespace platform::web {
 
@@ -15,21 +13,24 @@ nlohmann::json PageRequests::holdAll() {
     return {{"patterns", nlohmann::json::array({{{"urlPattern", "*"}}})}};
 }
 
-void PageRequests::decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params) {
-    const std::string requestId = DevToolsMessage::textOf(params, "requestId");
-    const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(params, "request"), "url");
+std::optional<std::string> PageRequests::refusal(const std::string& url) {
     const std::string scheme = urlScheme(url);
     const bool nowhere = scheme == "data" || scheme == "blob" || scheme == "about";
-    const auto refusal = nowhere ? std::nullopt : net::ExternalAddress::refusal(url);
-    if (!refusal) {
+    return nowhere ? std::nullopt : net::ExternalAddress::refusal(url);
+}
+
+void PageRequests::decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params,
+                          RefusalLog& log) {
+    const std::string requestId = DevToolsMessage::textOf(params, "requestId");
+    const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(params, "request"), "url");
+    const auto refused = refusal(url);
+    if (!refused) {
         browser.send("Fetch.continueRequest", {{"requestId", requestId}}, sessionId);
         return;
     }
     browser.send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "AccessDenied"}}, sessionId);
-    Diagnostics::write("warning",
-                       ecma::formatText("a page asked for {}, which is refused ({})",
-                                        ecma::inQuotes(net::maskedAddress(url)), *refusal),
-                       "webview");
+    log.refused(ecma::formatText("a page asked for {}, which is refused ({})", ecma::inQuotes(net::maskedAddress(url)),
+                                 *refused));
 }
 
 } // namespace platform::web

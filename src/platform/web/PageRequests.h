@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace platform::web {
 // it: the browser holds each one back until it hears whether to go on. A refused one fails in the page, as
 // access denied, and leaves a line naming the address masked. Addresses that lead nowhere (data:, blob:,
 // about:) hold their content themselves or were made by the page, and pass; the browser asks about none of
-// them.
+// them. Refusals are written to the page's RefusalLog, which bounds them.
 class PageRequests {
 public:
     PageRequests() = delete;
@@ -23,8 +24,10 @@ public:
     static constexpr std::string_view pausedEvent = "Fetch.requestPaused";
     // The parameters of `Fetch.enable` that hold back every request.
     static nlohmann::json holdAll();
+    // Why a page may not have the address; none when it passes.
+    static std::optional<std::string> refusal(const std::string& url);
     // Lets the request go on or fails it.
-    static void decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
+    static void decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params, RefusalLog& log);
 };
 
 } // namespace platform::web

@@ -18,6 +18,7 @@
 #include "platform/sensors/Geolocation.h"
 #include "platform/sensors/ScriptedLocation.h"
 #include "platform/web/Browser.h"
+#include "platform/web/PageWatch.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/iso/IsoEsm.h"
@@ -306,6 +307,30 @@ TEST_F(WebPagesBrowserTest, APageThatNeverLoadsOrWhoseBrowserDiesEndsItsActionWi
     ASSERT_TRUE(waitFor([&] { return completions == 2; })) << logged();
     EXPECT_TRUE(log.mentions("warning", "/poi.html?run=***&name=***&outcomes=***\" could not be shown: "));
     EXPECT_TRUE(log.mentions("debug", "is over."));
+    EXPECT_TRUE(nonePaused());
+}
+
+// A page whose script never lets go is closed with a line naming it, and its action ends as for a page that
+// fails: the player is never left waiting for it.
+TEST_F(WebPagesBrowserTest, APageThatStopsAnsweringEndsItsActionWithALogLine) {
+    server.route("/spinning.html",
+                 HttpResponse(200,
+                              "<!DOCTYPE html><html><body><script>addEventListener('DOMContentLoaded', () => "
+                              "{ for (;;) {} });</script></body></html>",
+                              {{"Content-Type", "text/html; charset=utf-8"}}));
+    const auto passed = std::make_shared<BoolValue>();
+    auto spinning = std::make_shared<scenarioScript::minigame::DisplayMiniGame>();
+    auto address = std::make_shared<scenarioScript::minigame::MiniGameValue>();
+    address->setValue(server.url("/spinning.html"));
+    spinning->setParameter(0, ScriptValue(address));
+    spinning->setParameter(1, ScriptValue(passed));
+    platform::web::PageWatch::setLimit(std::chrono::milliseconds(1500));
+    start(spinning);
+    const bool ended = waitFor([&] { return completions == 1; });
+    platform::web::PageWatch::setLimit(std::chrono::seconds(10));
+    ASSERT_TRUE(ended) << logged();
+    EXPECT_TRUE(log.mentions("warning", "did not answer within 1.5 s and was closed")) << logged();
+    EXPECT_TRUE(log.mentions("warning", "could not be shown: the page stopped answering")) << logged();
     EXPECT_TRUE(nonePaused());
 }
 

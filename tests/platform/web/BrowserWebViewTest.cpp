@@ -19,6 +19,9 @@
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
+#include "platform/web/PageRequests.h"
+#include "platform/web/PageWatch.h"
+#include "platform/web/RefusalLog.h"
 #include "support/Escaped.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
@@ -30,8 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -43,7 +49,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,10 +150,14 @@ class EventProbe : public Browser::Listener {
 public:
     explicit EventProbe(std::string taken) : m_taken(std::move(taken)) {}
     bool takesEvent(std::string_view method) const override { return method == m_taken; }
-    void onBrowserEvent(const DevToolsMessage& event) override { methods.push_back(event.method); }
+    void onBrowserEvent(const DevToolsMessage& event) override {
+        methods.push_back(event.method);
+        events.push_back(event);
+    }
     void onBrowserEnded(bool) override {}
 
     std::vector<std::string> methods;
+    std::vector<DevToolsMessage> events;
 
 private:
     std::string m_taken;
@@ -601,6 +614,265 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     input.apply(wheel);
     EXPECT_TRUE(waitFor([&] { return echo(probe, "scrollY > 0") == "true"; }));
     EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
+}
+
+// Presses the element of the id as the player would, so that the page may open windows.
+void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId) {
+    std::optional<geom::Point> middle;
+    bool located = false;
+    probe.view->locate(elementId, [&](std::optional<geom::Point> at, const std::string&) {
+        middle = at;
+        located = true;
+    });
+    ASSERT_TRUE(waitFor(loop, [&] { return located; }));
+    ASSERT_TRUE(middle) << elementId;
+    for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+        WebViewBackend::Pointer event;
+        event.type = type;
+        event.x = middle->x;
+        event.y = middle->y;
+        event.button = WebViewBackend::Pointer::Button::left;
+        event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
+        event.clickCount = 1;
+        probe.view->backend()->pointer(event);
+    }
+}
+
+// The pages the browser holds that a page opened, as windows.
+std::size_t openedWindows(Browser& browser, MainLoop& loop) {
+    std::optional<std::size_t> windows;
+    browser.send("Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& answer) {
+        const auto& targets = DevToolsMessage::memberOf(answer.result, "targetInfos");
+        windows = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const auto& target) {
+            return !DevToolsMessage::textOf(target, "openerId").empty();
+        }));
+    });
+    EXPECT_TRUE(waitFor(loop, [&] { return windows.has_value(); }));
+    return windows.value_or(0);
+}
+
+// A window a page opens is never shown beside it, nor left running: its address is offered as the page's own
+// navigation when it may be followed, and refused with a line otherwise, whether a link or a script opened it.
+// The page shown goes on showing its changes.
+TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    std::ofstream(elsewhere.home() / "outside.html") << "<html><body>outside</body></html>";
+    const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
+    std::ofstream(application.home() / "next.html") << "<html><body>next</body></html>";
+    std::ofstream(application.home() / "page.html")
+        << echoScript
+        << "<style>body { margin: 0; background: #123456; } button, a { display: block; width: 100px; height: 40px; "
+           "margin: 20px; }</style><button id='script' onclick=\"window.open('"
+        << outside
+        << "?token=abc')\">open</button><a id='link' href='next.html' target='_blank'>next</a>"
+           "<button id='blank' onclick='window.open()'>blank</button>";
+    StagePictures pictures(*s_loop, 320, 240);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 320, 240));
+    open(probe, "file://" + (application.home() / "page.html").string());
+    ASSERT_EQ(pictures.until(300, 200, 0xFF123456u).back(), 0xFF123456u);
+
+    press(probe, *s_loop, "script");
+    const std::string refused = fmt::format(
+        "a page opened a window at \"{}?token=***\", which is refused (the file lies outside the application folder)",
+        outside);
+    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", refused) == 1; }));
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
+    probe.view->loadURL("javascript:document.body.style.background = '#aa5500'");
+    EXPECT_EQ(pictures.until(300, 200, 0xFFAA5500u).back(), 0xFFAA5500u);
+    EXPECT_TRUE(probe.departures.empty());
+    EXPECT_TRUE(probe.errors.empty());
+
+    // One that asks for no address goes after a moment, without a word.
+    press(probe, *s_loop, "blank");
+    ASSERT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 1; }));
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
+    EXPECT_TRUE(probe.departures.empty());
+
+    press(probe, *s_loop, "link");
+    const std::string next = "file://" + (application.home() / "next.html").string();
+    ASSERT_TRUE(waitFor([&] { return probe.arrivals.size() == 2 || !probe.errors.empty(); }));
+    EXPECT_EQ(probe.departures, std::vector<std::string>{next});
+    EXPECT_EQ(probe.arrivals.back(), next);
+    EXPECT_EQ(probe.view->location(), next);
+    EXPECT_EQ(openedWindows(*probe.browser(), *s_loop), 0u);
+    EXPECT_EQ(diagnostics.count("warning", "window"), 1u);
+    Folders::setApplication({});
+}
+
+// The requests of a frame drawn by another process, of a shared worker and of a service worker are held by
+// the browser for the check, as the page's own are.
+TEST_F(BrowserWebViewTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHeldForTheCheck) {
+    const std::string script = "text/javascript";
+    server.route("/page.html", page(fmt::format("<iframe src='http://localhost:{}/frame.html'></iframe><script>"
+                                                "new SharedWorker('shared.js'); "
+                                                "navigator.serviceWorker.register('service.js');</script>",
+                                                server.url("").substr(server.url("").rfind(':') + 1))));
+    server.route("/frame.html", page("<img src='/from-frame.png'>"));
+    server.route("/shared.js", HttpResponse(200, "fetch('/from-shared');", {{"Content-Type", script}}));
+    server.route("/service.js", HttpResponse(200, "fetch('/from-service');", {{"Content-Type", script}}));
+    EventProbe held{std::string(PageRequests::pausedEvent)};
+    s_browser->addListener(&held);
+    ViewProbe probe(*s_loop);
+    probe.view->loadURL(server.url("/page.html"));
+    const std::vector<std::string> wanted = {"/from-frame.png", "/from-service", "/from-shared"};
+    const auto heldPaths = [&] {
+        std::vector<std::string> paths;
+        for (const auto& event : held.events) {
+            const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
+            const auto path = url.substr(std::min(url.size(), url.find('/', url.find("//") + 2)));
+            if (std::find(wanted.begin(), wanted.end(), path) != wanted.end() &&
+                std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(path);
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    const bool all = waitFor([&] { return heldPaths() == wanted; });
+    s_browser->removeListener(&held);
+    EXPECT_TRUE(all) << ::testing::PrintToString(heldPaths());
+    // Each session's own: none of these came through the page's.
+    std::set<std::string> sessions;
+    for (const auto& event : held.events) {
+        sessions.insert(event.sessionId);
+    }
+    EXPECT_GE(sessions.size(), 3u);
+    probe.view->dispose();
+}
+
+// A UDP socket on the loopback interface that counts the packets it was sent.
+class LoopbackPackets {
+public:
+    LoopbackPackets() : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (!m_socket.valid() || ::bind(m_socket.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot bind on the loopback interface");
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    int port() const { return m_port; }
+    bool received() const {
+        char byte = 0;
+        return ::recv(m_socket.get(), &byte, 1, MSG_DONTWAIT) >= 0;
+    }
+
+private:
+    FileDescriptor m_socket;
+    int m_port = 0;
+};
+
+// What reaches out without a request the browser could hold back is taken away from pages, their frames and
+// their workers: a listener on the loopback interface never hears of a WebSocket handshake, of WebRTC or of a
+// connection opened ahead.
+TEST_F(BrowserWebViewTest, NoSocketOrWebRtcReachesOutFromAPageItsFramesOrWorkers) {
+    testsupport::LoopbackListener sockets;
+    LoopbackPackets packets;
+    const std::string socket = fmt::format("ws://127.0.0.1:{}/", sockets.port());
+    const std::string attempts = fmt::format(
+        "const tries = [];"
+        "const attempt = (where, make) => {{ try {{ make(); tries.push(where + ' made'); }} catch (error) {{ "
+        "tries.push(where + ' refused'); }} }};"
+        "attempt('page', () => new WebSocket('{0}page'));"
+        "const frame = document.body.appendChild(document.createElement('iframe'));"
+        "attempt('frame', () => new frame.contentWindow.WebSocket('{0}frame'));"
+        "attempt('rtc', () => {{ const connection = new RTCPeerConnection({{iceServers: [{{urls: "
+        "'stun:127.0.0.1:{1}'}}, {{urls: 'turn:127.0.0.1:{2}?transport=tcp', username: 'a', credential: 'b'}}]}});"
+        "connection.createDataChannel('x'); connection.createOffer().then((offer) => "
+        "connection.setLocalDescription(offer)); }});"
+        "new Worker(URL.createObjectURL(new Blob([\"try {{ new WebSocket('{0}worker'); }} catch (error) {{}} "
+        "fetch('{3}');\"])));"
+        "fetch('/done');",
+        socket, packets.port(), sockets.port(), server.url("/worker-done"));
+    server.route("/page.html", page(fmt::format("<link rel='preconnect' href='http://127.0.0.1:{}'>", sockets.port()) +
+                                    "<script>" + attempts + "</script>"));
+    server.route("/done", HttpResponse(200, "", {}));
+    server.route("/worker-done", HttpResponse(200, "", {}));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    const auto asked = [&](const std::string& target) {
+        const auto requests = server.requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const auto& request) { return request.target == target; });
+    };
+    ASSERT_TRUE(waitFor([&] { return asked("/done") && asked("/worker-done"); }));
+    EXPECT_EQ(echo(probe, "tries.join(', ')"), "page refused, frame refused, rtc refused");
+    // What was tried would have reached them by now.
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(sockets.accept().valid());
+    EXPECT_FALSE(packets.received());
+}
+
+// A page whose script never lets go, before or after it has drawn, or that opens dialogs without end, is
+// closed alone with a line naming it: the view fails as for a page lost, and the browser and another page live
+// on.
+TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
+    const struct {
+        std::string name;
+        std::string script;
+    } cases[] = {
+        {"at its content", "addEventListener('DOMContentLoaded', () => { for (;;) {} });"},
+        {"once drawn",
+         "requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => { for (;;) {} }, 300)));"},
+        {"in dialogs", "addEventListener('load', () => { for (;;) alert('again'); });"},
+    };
+    server.route("/other.html", page("other"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    const pid_t browser = other.browser()->pid();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        server.route("/stuck.html", page("<script>" + entry.script + "</script>"));
+        PageWatch::setLimit(std::chrono::milliseconds(1500));
+        ViewProbe stuck(*s_loop);
+        stuck.view->loadURL(server.url("/stuck.html#token=abc"));
+        ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty(); }));
+        PageWatch::setLimit(std::chrono::seconds(10));
+        EXPECT_EQ(stuck.errors.front().errorID(), WebViewClient::pageLost);
+        EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
+        EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" did not answer within 1.5 s and was closed",
+                                                           server.url("/stuck.html#token=***"))),
+                  1u);
+        EXPECT_EQ(echo(other, "'still here'"), "still here");
+        EXPECT_EQ(other.browser()->pid(), browser);
+        EXPECT_TRUE(other.errors.empty());
+        // Its next address opens it again.
+        stuck.errors.clear();
+        open(stuck, server.url("/other.html"));
+        EXPECT_EQ(echo(stuck, "'back'"), "back");
+    }
+}
+
+// A page that asks for refused addresses without end leaves the first few lines, then their count once it
+// closes.
+TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    const std::string outside = "file://" + (elsewhere.home() / "picture.png").string();
+    std::ofstream(application.home() / "page.html")
+        << echoScript << "<script>for (let i = 0; i < 40; ++i) { const image = new Image(); image.src = '" << outside
+        << "?' + i; }</script>";
+    ViewProbe probe(*s_loop);
+    open(probe, "file://" + (application.home() / "page.html").string());
+    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", "which is refused") == RefusalLog::shownLines; }));
+    EXPECT_EQ(echo(probe, "'loaded'"), "loaded");
+    probe.view->dispose();
+    EXPECT_EQ(diagnostics.count("warning", "which is refused"), RefusalLog::shownLines);
+    EXPECT_EQ(diagnostics.count("warning",
+                                fmt::format("{} more requests of the page were refused", 40 - RefusalLog::shownLines)),
+              1u);
+    Folders::setApplication({});
 }
 
 // No one sees a page's dialog: it is answered at once, and the page goes on.

@@ -1,0 +1,143 @@
+#include "platform/web/PageTargets.h"
+
+#include "platform/Clock.h"
+#include "platform/web/Browser.h"
+#include "platform/web/DevToolsMessage.h"
+#include "platform/web/PageRequests.h"
+
+#include <utility>
+
+namespace platform::web {
+
+namespace {
+constexpr std::string_view resume = "Runtime.runIfWaitingForDebugger";
+} // namespace
+
+const std::string_view PageTargets::guardScript = R"js((() => {
+  for (const name of ['WebSocket', 'WebSocketStream', 'WebTransport', 'RTCPeerConnection',
+                      'webkitRTCPeerConnection', 'RTCDataChannel']) {
+    try {
+      Object.defineProperty(globalThis, name, {value: undefined, writable: false, configurable: false});
+    } catch (error) {}
+  }
+})();)js";
+
+PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}
+
+PageTargets::~PageTargets() {
+    clear();
+}
+
+void PageTargets::start(std::string pageSession, std::string context) {
+    m_pageSession = std::move(pageSession);
+    m_context = std::move(context);
+}
+
+bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log) {
+    if (m_pageSession.empty()) {
+        return false;
+    }
+    if (event.method == Browser::attachedEvent) {
+        const bool fromPage = event.sessionId == m_pageSession || m_sessions.contains(event.sessionId);
+        // Windows and the workers that outlive a page come from the browser, in the page's own context.
+        const bool fromBrowser =
+            event.sessionId.empty() && DevToolsMessage::memberOf(event.params, "waitingForDebugger") == true &&
+            DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "targetInfo"), "browserContextId") ==
+                m_context;
+        if (fromPage || fromBrowser) {
+            attach(browser, event);
+            return true;
+        }
+        return false;
+    }
+    if (event.method == "Target.detachedFromTarget") {
+        const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
+        if (const auto window = m_windows.find(session); window != m_windows.end()) {
+            m_loop.cancel(window->second.closing);
+            m_windows.erase(window);
+            return true;
+        }
+        return m_sessions.erase(session) > 0;
+    }
+    if (event.method != PageRequests::pausedEvent || event.sessionId.empty()) {
+        return false;
+    }
+    if (m_windows.contains(event.sessionId)) {
+        onWindowRequest(browser, event.sessionId, event, log);
+        return true;
+    }
+    if (m_sessions.contains(event.sessionId)) {
+        PageRequests::decide(browser, event.sessionId, event.params, log);
+        return true;
+    }
+    return false;
+}
+
+// Its checks go first: the browser runs a session's commands in order, and the target waits for the last.
+// Workers know nothing of documents or of a Fetch of their own (their requests are their page's), and say so.
+void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
+    const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
+    const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");
+    if (session.empty()) {
+        return;
+    }
+    // A page the page's own session attaches is no window: one it prepares ahead, which it would show itself.
+    const bool window = event.sessionId.empty() && DevToolsMessage::textOf(target, "type") == "page";
+    browser.send("Fetch.enable", PageRequests::holdAll(), session);
+    browser.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
+                 session);
+    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", guardScript}}, session);
+    browser.send("Runtime.evaluate", {{"expression", guardScript}}, session);
+    browser.send(resume, nlohmann::json::object(), session);
+    if (!window) {
+        m_sessions.insert(session);
+        return;
+    }
+    const std::string targetId = DevToolsMessage::textOf(target, "targetId");
+    const auto closing =
+        m_loop.postAt(Clock::current().getTimer() + windowGraceMs, [this, session, running = browser.weak_from_this()] {
+            if (auto owner = running.lock()) {
+                closeWindow(*owner, session);
+            }
+        });
+    m_windows.emplace(session, Window{targetId, closing});
+}
+
+// The window's first document is where it was meant to go.
+void PageTargets::onWindowRequest(Browser& browser, const std::string& session, const DevToolsMessage& event,
+                                  RefusalLog& log) {
+    if (DevToolsMessage::textOf(event.params, "resourceType") != "Document") {
+        PageRequests::decide(browser, session, event.params, log);
+        return;
+    }
+    browser.send("Fetch.failRequest",
+                 {{"requestId", DevToolsMessage::textOf(event.params, "requestId")}, {"errorReason", "Aborted"}},
+                 session);
+    closeWindow(browser, session);
+    const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
+    // The page may be told to go elsewhere; the handler may end it.
+    const WindowAsked asked = m_asked;
+    asked(url);
+}
+
+void PageTargets::closeWindow(Browser& browser, const std::string& session) {
+    const auto window = m_windows.find(session);
+    if (window == m_windows.end()) {
+        return;
+    }
+    m_loop.cancel(window->second.closing);
+    browser.send("Target.closeTarget", {{"targetId", window->second.targetId}});
+    m_windows.erase(window);
+}
+
+void PageTargets::clear() {
+    for (const auto& [session, window] : m_windows) {
+        m_loop.cancel(window.closing);
+    }
+    m_windows.clear();
+    m_sessions.clear();
+    m_pageSession.clear();
+    m_context.clear();
+}
+
+} // namespace platform::web

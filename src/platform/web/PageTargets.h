@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/MainLoop.h"
+#include "platform/web/Fwd.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace platform::web {
+
+struct DevToolsMessage;
+
+// What a page makes besides its own document, each held by the browser before it runs until its checks are
+// set: frames drawn by other processes and workers of every kind have their requests checked as the page's own
+// (PageRequests) and the channels that check cannot see taken away (guardScript), and so do theirs in turn. A
+// window the page opens is never shown: it is let go with the same checks only until it asks for its first
+// document, which it is refused; the window is closed then, or after a moment when it asks for none, and the
+// address is handed on. A window opened by a window goes the same way.
+class PageTargets {
+public:
+    // Runs in every document and worker of a page before its own script: it takes away what would reach out
+    // without a request the browser holds back (WebSocket handshakes, WebRTC).
+    static const std::string_view guardScript;
+    // How long a window that asks for no document may stay.
+    static constexpr double windowGraceMs = 2000;
+
+    using WindowAsked = std::function<void(const std::string& url)>;
+
+    PageTargets(MainLoop& loop, WindowAsked asked);
+    ~PageTargets();
+    PageTargets(const PageTargets&) = delete;
+    PageTargets& operator=(const PageTargets&) = delete;
+
+    // The page's own session and browser context, from which its targets come.
+    void start(std::string pageSession, std::string context);
+    // Handles the event when it concerns a target of the page, and tells whether it did.
+    bool onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log);
+    // Forgets them all; their browser context closes them.
+    void clear();
+
+private:
+    void attach(Browser& browser, const DevToolsMessage& event);
+    void onWindowRequest(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    void closeWindow(Browser& browser, const std::string& session);
+
+    MainLoop& m_loop;
+    WindowAsked m_asked;
+    std::string m_pageSession;
+    std::string m_context;
+    std::set<std::string> m_sessions;
+    // Windows by session: their target and the timer that closes them.
+    struct Window {
+        std::string targetId;
+        MainLoop::TimerId closing;
+    };
+    std::map<std::string, Window> m_windows;
+};
+
+} // namespace platform::web
