@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/PagePointer.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/WebViewBackend.h"
 
@@ -69,6 +70,7 @@ private:
         std::uint64_t drawn = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
+        PagePointer pointer;
     };
 
     void open();

@@ -603,6 +603,79 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
 }
 
+// Drags made with the button held work as in a browser window: an item dragged and dropped on its place (HTML5
+// drag and drop), an element that captures the pointer and keeps it until the release, a slider and a scroll
+// bar's thumb. The drags run past the elements, the last one out of the view port.
+TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
+    server.route(
+        "/drags.html",
+        page("<style>body { margin: 0; background: #f0f0f0; } div { position: absolute; }"
+             "#item { left: 10px; top: 10px; width: 80px; height: 40px; background: #3366cc; }"
+             "#zone { left: 300px; top: 10px; width: 140px; height: 100px; background: #ffffff; }"
+             "#knob { left: 10px; top: 150px; width: 60px; height: 40px; background: #cc6633; touch-action: none; }"
+             "#slider { position: absolute; left: 10px; top: 250px; width: 200px; margin: 0; }"
+             "#scroller { left: 300px; top: 150px; width: 140px; height: 140px; overflow-y: scroll; }</style>"
+             "<div id='item' draggable='true'></div><div id='zone'></div><div id='knob'></div>"
+             "<input id='slider' type='range' min='0' max='100' value='0'>"
+             "<div id='scroller'><div style='position: static; height: 700px'></div></div><script>"
+             "const heard = [];"
+             "const item = document.getElementById('item'), zone = document.getElementById('zone');"
+             "item.addEventListener('dragstart', (event) => event.dataTransfer.setData('text/plain', 'item'));"
+             "zone.addEventListener('dragover', (event) => event.preventDefault());"
+             "zone.addEventListener('drop', (event) => { event.preventDefault();"
+             "  heard.push('dropped ' + event.dataTransfer.getData('text/plain')); zone.appendChild(item); });"
+             "const knob = document.getElementById('knob');"
+             "knob.addEventListener('pointerdown', (event) => knob.setPointerCapture(event.pointerId));"
+             "for (const type of ['gotpointercapture', 'lostpointercapture', 'pointerup'])"
+             "  knob.addEventListener(type, () => heard.push(type));"
+             "knob.addEventListener('pointermove', (event) => {"
+             "  if (knob.hasPointerCapture(event.pointerId)) knob.style.left = (event.clientX - 30) + 'px'; });"
+             "</script>"));
+    StagePictures pictures(*s_loop, 500, 400);
+    app::PointerInput pointer(pictures.stage());
+    app::KeyInput keys(pictures.stage());
+    app::WebViewInput input(pictures.stage(), pointer, keys);
+    const auto at = [&](app::InputEvent::Kind kind, geom::Point point) {
+        app::InputEvent event{kind};
+        // Page pixels to the stage's.
+        event.x = point.x + 20;
+        event.y = point.y + 10;
+        input.apply(event);
+    };
+    ViewProbe probe(*s_loop);
+    // Pressed at `from`, moved to `to` in steps, released there: all at once, or at a player's pace, the page
+    // drawn anew after each move before the next (each move of those drags changes its look).
+    const auto drag = [&](geom::Point from, geom::Point to, bool paced) {
+        at(app::InputEvent::Kind::pointerMove, from);
+        at(app::InputEvent::Kind::pointerDown, from);
+        constexpr int steps = 8;
+        for (int step = 1; step <= steps; ++step) {
+            const auto before = probe.view->picture();
+            at(app::InputEvent::Kind::pointerMove, geom::Point::interpolate(to, from, step / double(steps)));
+            ASSERT_TRUE(!paced || waitFor([&] { return probe.view->picture() != before; })) << step;
+        }
+        at(app::InputEvent::Kind::pointerUp, to);
+    };
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(20, 10, 460, 380));
+    open(probe, server.url("/drags.html"));
+    ASSERT_EQ(pictures.until(40, 30, 0xFF3366CCu).back(), 0xFF3366CCu);
+    // What the page says once it has taken the drag, which may be a few frames after its release.
+    const auto heard = [&](const std::string& literal, const std::string& expected) {
+        EXPECT_TRUE(waitFor([&] { return echo(probe, literal) == expected; })) << echo(probe, literal);
+    };
+    drag({50, 30}, {370, 60}, false);
+    heard("heard.join(' ') + ' ' + (item.parentElement === zone)", "dropped item true");
+    drag({40, 170}, {200, 180}, true);
+    heard("heard.slice(1).join(' ') + ' ' + knob.style.left", "gotpointercapture pointerup lostpointercapture 170px");
+    drag({12, 258}, {210, 258}, true);
+    heard("document.getElementById('slider').value", "100");
+    // The thumb dragged 44 pixels down its track moves the content about 296 (a press on the track scrolls
+    // a page, 122, at a time).
+    drag({433, 176}, {433, 220}, true);
+    heard("((top) => top > 280 && top < 310)(document.getElementById('scroller').scrollTop)", "true");
+}
+
 // No one sees a page's dialog: it is answered at once, and the page goes on.
 TEST_F(BrowserWebViewTest, APagesDialogsAreAnsweredAtOnce) {
     server.route("/dialogs.html", page("<script>alert('read'); const answer = confirm('sure?');</script>"));
