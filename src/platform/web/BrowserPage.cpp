@@ -165,7 +165,7 @@ void BrowserPage::pointer(const Pointer& event) {
 }
 
 void BrowserPage::key(const Key& event) {
-    if (m_opening.state != State::open) {
+    if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
     if (event.type == Key::Type::characters) {

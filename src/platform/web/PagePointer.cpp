@@ -9,6 +9,9 @@ namespace {
 
 using Pointer = WebViewBackend::Pointer;
 
+// A point off the page, above and to the left of it.
+const geom::Point outside(-1, -1);
+
 std::string_view mouseType(Pointer::Type type) {
     switch (type) {
         case Pointer::Type::pressed:
@@ -75,11 +78,34 @@ void PagePointer::onDragIntercepted(Browser& browser, const std::string& session
     }
 }
 
+bool PagePointer::takesKey(Browser& browser, const std::string& sessionId, const WebViewBackend::Key& event) {
+    if (!m_dragged) {
+        return false;
+    }
+    // The browser has no cancel: the drag leaves the page, and ends there, where nothing takes it.
+    if (event.type == WebViewBackend::Key::Type::down && event.key == "Escape") {
+        drag(browser, sessionId, "dragOver", outside);
+        drag(browser, sessionId, "drop", outside);
+        m_dragged.reset();
+    }
+    return true;
+}
+
+// Only the entry and the drop read what is dragged: the moves over the page leave it out, however much a page
+// put in.
 void PagePointer::drag(Browser& browser, const std::string& sessionId, std::string_view type) const {
-    browser.send(
-        "Input.dispatchDragEvent",
-        {{"type", type}, {"x", m_last.x}, {"y", m_last.y}, {"data", *m_dragged}, {"modifiers", m_last.modifiers}},
-        sessionId);
+    drag(browser, sessionId, type, {m_last.x, m_last.y});
+}
+
+void PagePointer::drag(Browser& browser, const std::string& sessionId, std::string_view type, geom::Point at) const {
+    nlohmann::json data = *m_dragged;
+    if (type == "dragOver") {
+        data = {{"items", nlohmann::json::array()},
+                {"dragOperationsMask", DevToolsMessage::memberOf(data, "dragOperationsMask")}};
+    }
+    browser.send("Input.dispatchDragEvent",
+                 {{"type", type}, {"x", at.x}, {"y", at.y}, {"data", std::move(data)}, {"modifiers", m_last.modifiers}},
+                 sessionId);
 }
 
 } // namespace platform::web

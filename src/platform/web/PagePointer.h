@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geom/Point.h"
 #include "platform/web/Fwd.h"
 #include "platform/web/WebViewBackend.h"
 
@@ -15,7 +16,7 @@ namespace platform::web {
 // is asked to hand each drag over as it starts (interceptCommand) rather than run it itself: headless, it loses
 // a drag whose first moves come in a quick run, as a frame's moves do. From the handing over on, the pointer's
 // moves drag over the page and its release drops, where the browser's window would have it; a drag handed
-// over after its release drops at once.
+// over after its release drops at once. Escape cancels a drag, as in the browser's window.
 class PagePointer {
 public:
     // Sent to the page's session before its first document.
@@ -25,9 +26,13 @@ public:
     void send(Browser& browser, const std::string& sessionId, const WebViewBackend::Pointer& event);
     // The browser's interceptedEvent.
     void onDragIntercepted(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
+    // Whether the key went to a drag under way (which Escape cancels) rather than to the page.
+    bool takesKey(Browser& browser, const std::string& sessionId, const WebViewBackend::Key& event);
 
 private:
+    // At the pointer, or at `at`.
     void drag(Browser& browser, const std::string& sessionId, std::string_view type) const;
+    void drag(Browser& browser, const std::string& sessionId, std::string_view type, geom::Point at) const;
 
     // What is dragged, while a drag is on.
     std::optional<nlohmann::json> m_dragged;

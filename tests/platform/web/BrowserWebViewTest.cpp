@@ -605,8 +605,9 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
 }
 
 // Drags made with the button held work as in a browser window: items dragged and dropped on their place (HTML5
-// drag and drop; one drag made all at once, one that the page has started before the pointer goes on), an
-// element that captures the pointer and keeps it until the release, a slider and a scroll bar's thumb.
+// drag and drop; one drag made all at once, one that the page has started before the pointer goes on, and one
+// that Escape cancels), an element that captures the pointer and keeps it until the release, a slider and a
+// scroll bar's thumb.
 TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
     server.route(
         "/drags.html",
@@ -623,8 +624,10 @@ TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
              "<div id='scroller'><div style='position: static; height: 700px'></div></div><script>"
              "const heard = [];"
              "const zone = document.getElementById('zone');"
-             "for (const item of document.querySelectorAll('.item')) item.addEventListener('dragstart', (event) => {"
-             "  heard.push('started ' + item.id); event.dataTransfer.setData('text/plain', item.id); });"
+             "for (const item of document.querySelectorAll('.item')) {"
+             "  item.addEventListener('dragstart', (event) => {"
+             "    heard.push('started ' + item.id); event.dataTransfer.setData('text/plain', item.id); });"
+             "  item.addEventListener('dragend', () => heard.push('ended ' + item.id)); }"
              "zone.addEventListener('dragover', (event) => event.preventDefault());"
              "zone.addEventListener('drop', (event) => { event.preventDefault();"
              "  const id = event.dataTransfer.getData('text/plain');"
@@ -680,16 +683,28 @@ TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
         return heard;
     };
     drag({50, 30}, {370, 60}, false);
-    ASSERT_TRUE(heard("heard.join(' ')", "started first dropped first"));
-    at(app::InputEvent::Kind::pointerMove, {50, 80});
-    at(app::InputEvent::Kind::pointerDown, {50, 80});
-    move({50, 80}, {70, 80}, false);
-    ASSERT_TRUE(heard("heard.slice(2).join(' ')", "started second"));
+    ASSERT_TRUE(heard("heard.join(' ')", "started first dropped first ended first"));
+    // Held: pressed, moved until the page has started the drag, then on to the drop zone.
+    const auto holdAndStart = [&](geom::Point from, geom::Point to, const std::string& started) {
+        at(app::InputEvent::Kind::pointerMove, from);
+        at(app::InputEvent::Kind::pointerDown, from);
+        move(from, to, false);
+        return heard("heard[heard.length - 1]", started);
+    };
+    ASSERT_TRUE(holdAndStart({50, 80}, {70, 80}, "started second"));
     move({70, 80}, {370, 60}, false);
     at(app::InputEvent::Kind::pointerUp, {370, 60});
-    ASSERT_TRUE(heard("heard.slice(2).join(' ') + ' ' + zone.children.length", "started second dropped second 2"));
+    ASSERT_TRUE(
+        heard("heard.slice(3).join(' ') + ' ' + zone.children.length", "started second dropped second ended second 2"));
+    // Out of the zone again, cancelled on the way: the item stays.
+    ASSERT_TRUE(holdAndStart({350, 40}, {300, 60}, "started first"));
+    input.apply({app::InputEvent::Kind::keyDown, ui::Keyboard::ESCAPE});
+    input.apply({app::InputEvent::Kind::keyUp, ui::Keyboard::ESCAPE});
+    move({300, 60}, {150, 120}, false);
+    at(app::InputEvent::Kind::pointerUp, {150, 120});
+    ASSERT_TRUE(heard("heard.slice(6).join(' ') + ' ' + zone.children.length", "started first ended first 2"));
     drag({40, 170}, {200, 180}, true);
-    ASSERT_TRUE(heard("heard.slice(4).join(' ') + ' ' + knob.style.left",
+    ASSERT_TRUE(heard("heard.slice(-3).join(' ') + ' ' + knob.style.left",
                       "gotpointercapture pointerup lostpointercapture 170px"));
     drag({12, 258}, {210, 258}, true);
     ASSERT_TRUE(heard("document.getElementById('slider').value", "100"));
