@@ -91,18 +91,18 @@ bool PagePointer::takesKey(Browser& browser, const std::string& sessionId, const
     return true;
 }
 
-// Only the entry and the drop read what is dragged: the moves over the page leave it out, however much a page
-// put in.
 void PagePointer::drag(Browser& browser, const std::string& sessionId, std::string_view type) const {
     drag(browser, sessionId, type, {m_last.x, m_last.y});
 }
 
+// Only the entry and the drop read what is dragged: the moves over the page leave it out, however much a page
+// put in.
 void PagePointer::drag(Browser& browser, const std::string& sessionId, std::string_view type, geom::Point at) const {
-    nlohmann::json data = *m_dragged;
-    if (type == "dragOver") {
-        data = {{"items", nlohmann::json::array()},
-                {"dragOperationsMask", DevToolsMessage::memberOf(data, "dragOperationsMask")}};
-    }
+    nlohmann::json data =
+        type == "dragOver"
+            ? nlohmann::json{{"items", nlohmann::json::array()},
+                             {"dragOperationsMask", DevToolsMessage::memberOf(*m_dragged, "dragOperationsMask")}}
+            : *m_dragged;
     browser.send("Input.dispatchDragEvent",
                  {{"type", type}, {"x", at.x}, {"y", at.y}, {"data", std::move(data)}, {"modifiers", m_last.modifiers}},
                  sessionId);
