@@ -60,6 +60,7 @@ void WebViewInput::releaseKeys() {
     m_keys.releaseAll();
     m_held.reset();
     m_gameHeld.reset();
+    m_keyPages.fill({});
 }
 
 media::StageWebView* WebViewInput::viewAt(geom::Point at) const {
@@ -88,6 +89,7 @@ void WebViewInput::moveOver(media::StageWebView* view) {
         Pointer out;
         out.x = port.x - 1;
         out.y = port.y - 1;
+        out.button = heldButton();
         out.buttons = m_buttons;
         out.modifiers = modifiers();
         previous->pointer(out);
@@ -113,7 +115,10 @@ void WebViewInput::pointer(const InputEvent& event) {
     }
     // The release of a press whose page has gone goes nowhere.
     if (m_pressed && m_pagePressed && m_pressedPage.get() == nullptr) {
-        m_pressed = event.kind != InputEvent::Kind::pointerUp;
+        if (event.kind == InputEvent::Kind::pointerUp) {
+            m_pressed = false;
+            m_buttons = 0;
+        }
         return;
     }
     media::StageWebView* view = receiver(m_at);
@@ -150,7 +155,7 @@ void WebViewInput::toPage(media::StageWebView& view, const InputEvent& event) {
             send(view, Pointer::Type::released, Pointer::Button::left);
             break;
         case InputEvent::Kind::wheel:
-            send(view, Pointer::Type::wheel, Pointer::Button::none, -event.delta * wheelLinePixels);
+            send(view, Pointer::Type::wheel, Pointer::Button::none, -event.delta * wheelNotchPixels);
             break;
         case InputEvent::Kind::pointerMenu:
             // The page's own context menu, which a page may answer; the browser shows none.
@@ -193,35 +198,54 @@ void WebViewInput::toGame(const InputEvent& event) {
 }
 
 void WebViewInput::send(media::StageWebView& view, Pointer::Type type, Pointer::Button button, double deltaY) {
+    const bool moved = type == Pointer::Type::moved;
     Pointer event;
     event.type = type;
     event.x = m_at.x;
     event.y = m_at.y;
-    event.button = button;
+    // The browser drags (text, a slider, an item) only on moves that name the button held.
+    event.button = moved ? heldButton() : button;
     event.buttons = m_buttons;
-    event.clickCount = button == Pointer::Button::none ? 0 : m_clickCount;
+    event.clickCount = moved || button == Pointer::Button::none ? 0 : m_clickCount;
     event.deltaY = deltaY;
     event.modifiers = modifiers();
     view.pointer(event);
 }
 
+WebViewInput::Pointer::Button WebViewInput::heldButton() const {
+    if ((m_buttons & 1) != 0) {
+        return Pointer::Button::left;
+    }
+    return (m_buttons & 2) != 0 ? Pointer::Button::right : Pointer::Button::none;
+}
+
+// A release whose press was not seen (held before the focus came) goes where a press would.
 void WebViewInput::key(std::uint32_t keyCode, bool down) {
     if (keyCode >= m_held.size()) {
         return;
     }
+    if (!m_held.test(keyCode)) {
+        media::StageWebView* view = keyReceiver();
+        m_gameHeld.set(keyCode, view == nullptr);
+        m_keyPages[keyCode] = Watched(view);
+    }
     m_held.set(keyCode, down);
-    media::StageWebView* view = down || !m_gameHeld.test(keyCode) ? keyReceiver() : nullptr;
-    if (view == nullptr) {
-        m_gameHeld.set(keyCode, down);
+    const bool game = m_gameHeld.test(keyCode);
+    media::StageWebView* view = m_keyPages[keyCode].get();
+    if (!down) {
+        m_gameHeld.reset(keyCode);
+        m_keyPages[keyCode] = {};
+    }
+    if (game) {
         if (down) {
             m_keys.press(keyCode);
         } else {
             m_keys.release(keyCode);
         }
-        return;
-    }
-    if (const auto event = web::PageKeys::key(keyCode, down, modifiers())) {
-        view->key(*event);
+    } else if (view != nullptr) {
+        if (const auto event = web::PageKeys::key(keyCode, down, modifiers())) {
+            view->key(*event);
+        }
     }
 }
 

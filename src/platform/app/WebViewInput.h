@@ -9,6 +9,7 @@
 #include "platform/media/Fwd.h"
 #include "platform/web/WebViewBackend.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 
@@ -20,12 +21,13 @@ namespace platform::app {
 // the pointer leaves the game, whose objects under it lose it (their hover looks end), and leaving one it
 // leaves the page. A press, and the pointer until its release, stay with whoever took the press, as a window
 // system keeps the pointer for the window pressed. Keys and typed characters go to the newest view shown, so
-// that a page takes Enter without a click first, or to the game (KeyInput) when none is; a key's release goes
-// where its press went.
+// that a page takes Enter without a click first, or to the game (KeyInput) when none is; a key's repeats and
+// its release go where its first press went, and nowhere once that page has gone. Every move carries the
+// buttons held, so that a page takes drags as in a window of its own.
 class WebViewInput {
 public:
-    // Scrolled for a line of the wheel.
-    static constexpr double wheelLinePixels = 40;
+    // What the browser scrolls for a notch of the wheel in a window of its own (Linux, X11).
+    static constexpr double wheelNotchPixels = 120;
     // Presses this close in time (ms) and place (stage pixels) count as one double click.
     static constexpr double clickInterval = 500;
     static constexpr double clickDistance = 4;
@@ -54,6 +56,8 @@ private:
     void toPage(media::StageWebView& view, const InputEvent& event);
     void toGame(const InputEvent& event);
     void send(media::StageWebView& view, Pointer::Type type, Pointer::Button button, double deltaY = 0);
+    // The button a move carries: the main one while held, else the secondary one, else none.
+    [[nodiscard]] Pointer::Button heldButton() const;
     void key(std::uint32_t keyCode, bool down);
     void characters(const std::string& text);
     [[nodiscard]] int modifiers() const;
@@ -74,9 +78,10 @@ private:
     int m_clickCount = 0;
     double m_lastPressMs = -clickInterval;
     geom::Point m_lastPressAt;
-    // Keys held, and those whose press went to the game.
+    // Keys held, those whose press went to the game, and for the others the page it went to.
     std::bitset<256> m_held;
     std::bitset<256> m_gameHeld;
+    std::array<Watched, 256> m_keyPages;
 };
 
 } // namespace platform::app

@@ -37,6 +37,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.screencastFrame",
     "Page.javascriptDialogOpening",
     PageRequests::pausedEvent,
+    PagePointer::interceptedEvent,
 };
 
 // Runs at the start of every document of the page. In the top document it holds back the navigations the
@@ -93,32 +94,6 @@ const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view ke
 
 long whole(double value) {
     return static_cast<long>(std::lround(value));
-}
-
-std::string_view mouseType(WebViewBackend::Pointer::Type type) {
-    switch (type) {
-        case WebViewBackend::Pointer::Type::pressed:
-            return "mousePressed";
-        case WebViewBackend::Pointer::Type::released:
-            return "mouseReleased";
-        case WebViewBackend::Pointer::Type::wheel:
-            return "mouseWheel";
-        case WebViewBackend::Pointer::Type::moved:
-            break;
-    }
-    return "mouseMoved";
-}
-
-std::string_view buttonName(WebViewBackend::Pointer::Button button) {
-    switch (button) {
-        case WebViewBackend::Pointer::Button::left:
-            return "left";
-        case WebViewBackend::Pointer::Button::right:
-            return "right";
-        case WebViewBackend::Pointer::Button::none:
-            break;
-    }
-    return "none";
 }
 
 } // namespace
@@ -186,24 +161,13 @@ std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
 }
 
 void BrowserPage::pointer(const Pointer& event) {
-    if (m_opening.state != State::open) {
-        return;
+    if (m_opening.state == State::open) {
+        m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
     }
-    m_browser->send("Input.dispatchMouseEvent",
-                    {{"type", mouseType(event.type)},
-                     {"x", event.x},
-                     {"y", event.y},
-                     {"button", buttonName(event.button)},
-                     {"buttons", event.buttons},
-                     {"clickCount", event.clickCount},
-                     {"deltaX", 0},
-                     {"deltaY", event.deltaY},
-                     {"modifiers", event.modifiers}},
-                    m_opening.sessionId);
 }
 
 void BrowserPage::key(const Key& event) {
-    if (m_opening.state != State::open) {
+    if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
     if (event.type == Key::Type::characters) {
@@ -347,6 +311,7 @@ void BrowserPage::prepare() {
     m_browser->send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
                     m_opening.sessionId, this, counted);
     m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
+    m_browser->send(PagePointer::interceptCommand, {{"enabled", true}}, m_opening.sessionId);
     sizePage();
 }
 
@@ -489,6 +454,8 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
 void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     if (event.method == "Page.screencastFrame") {
         m_screencast.onFrame(*m_browser, m_opening.sessionId, event.params);
+    } else if (event.method == PagePointer::interceptedEvent) {
+        m_opening.pointer.onDragIntercepted(*m_browser, m_opening.sessionId, event.params);
     } else if (event.method == "Page.loadEventFired") {
         if (!m_opening.errorPage) {
             m_client.pageLoaded();

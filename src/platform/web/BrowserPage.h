@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/PagePointer.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/PageTargets.h"
 #include "platform/web/PageWatch.h"
@@ -75,6 +76,7 @@ private:
         std::uint64_t drawn = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
+        PagePointer pointer;
     };
 
     void open();

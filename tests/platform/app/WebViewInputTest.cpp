@@ -93,6 +93,10 @@ protected:
             if (event.type == Backend::Pointer::Type::wheel) {
                 entry += fmt::format(" {}", event.deltaY);
             }
+            if (event.type == Backend::Pointer::Type::moved && event.buttons != 0) {
+                static const char* buttons[] = {"none", "left", "right"};
+                entry += fmt::format(" held {} {}", buttons[static_cast<int>(event.button)], event.buttons);
+            }
             journal.push_back(entry);
         }
         return journal;
@@ -126,7 +130,7 @@ TEST_F(WebViewInputTest, ThePointerOverAViewPortGoesToItsPageAndLeavesTheGame) {
     pointer(Kind::pointerMove, 20, 20);
     EXPECT_EQ(game, (Journal{"mouseOver", "mouseMove", "mouseOut", "mouseOver", "mouseMove"}));
     EXPECT_EQ(described(pageOf(0).pointers),
-              (Journal{"move 10,10", "press 10,10 x1", "release 10,10 x1", "wheel 10,10 -80", "move -1,-1"}));
+              (Journal{"move 10,10", "press 10,10 x1", "release 10,10 x1", "wheel 10,10 -240", "move -1,-1"}));
     EXPECT_EQ(described(pageOf(1).pointers), (Journal{"move 10,10", "move -1,-1"}));
 }
 
@@ -135,7 +139,8 @@ TEST_F(WebViewInputTest, APressStaysWithWhoeverTookItUntilItsRelease) {
     pointer(Kind::pointerDown, 110, 60);
     pointer(Kind::pointerMove, 20, 20);
     pointer(Kind::pointerUp, 20, 20);
-    EXPECT_EQ(described(pageOf(0).pointers), (Journal{"press 10,10 x1", "move -80,-30", "release -80,-30 x1"}));
+    EXPECT_EQ(described(pageOf(0).pointers),
+              (Journal{"press 10,10 x1", "move -80,-30 held left 1", "release -80,-30 x1"}));
     EXPECT_TRUE(game.empty());
     pointer(Kind::pointerDown, 20, 20);
     pointer(Kind::pointerUp, 110, 60);
@@ -187,4 +192,53 @@ TEST_F(WebViewInputTest, AViewTakesThePointerOnlyOnceItShowsItsPage) {
     input.refresh();
     EXPECT_EQ(game, (Journal{"mouseOver", "mouseMove", "mouseOut"}));
     EXPECT_EQ(described(pageOf(0).pointers), Journal{"move 10,10"});
+}
+
+// Every move while the main button is held names it, inside the port and out of it, as the browser wants for
+// drags; the release and the moves after it carry none. A press whose page went away is released nowhere.
+TEST_F(WebViewInputTest, MovesCarryTheButtonHeldAndAReleaseGoesWhereItsPressWent) {
+    pointer(Kind::pointerMove, 110, 60);
+    pointer(Kind::pointerDown, 110, 60);
+    pointer(Kind::pointerMove, 150, 70);
+    pointer(Kind::pointerMove, 20, 20);
+    pointer(Kind::pointerUp, 20, 20);
+    pointer(Kind::pointerMove, 110, 60);
+    EXPECT_EQ(described(pageOf(0).pointers), (Journal{"move 10,10", "press 10,10 x1", "move 50,20 held left 1",
+                                                      "move -80,-30 held left 1", "release -80,-30 x1", "move 10,10"}));
+    auto passing = std::make_unique<StageWebView>(loop);
+    show(*passing, {0, 0, 50, 50}, 2);
+    pointer(Kind::pointerDown, 10, 10);
+    passing.reset();
+    pointer(Kind::pointerMove, 110, 60);
+    pointer(Kind::pointerUp, 110, 60);
+    pointer(Kind::pointerMove, 120, 60);
+    EXPECT_EQ(described(pageOf(0).pointers),
+              (Journal{"move 10,10", "press 10,10 x1", "move 50,20 held left 1", "move -80,-30 held left 1",
+                       "release -80,-30 x1", "move 10,10", "move -1,-1", "move 20,10"}));
+    EXPECT_TRUE(game.empty());
+}
+
+// A key's repeats and its release go where its first press went, even when another view came meanwhile; once
+// that page has gone, nowhere, and never to the game as a release without its press.
+TEST_F(WebViewInputTest, AKeysRepeatsAndReleaseGoWhereItsFirstPressWent) {
+    upper.setViewPort({});
+    lower.setViewPort({});
+    key(Kind::keyDown, Keyboard::A);
+    lower.setViewPort({100, 50, 200, 100});
+    key(Kind::keyDown, Keyboard::A);
+    key(Kind::keyDown, Keyboard::B);
+    auto passing = std::make_unique<StageWebView>(loop);
+    show(*passing, {0, 0, 50, 50}, 2);
+    key(Kind::keyUp, Keyboard::B);
+    key(Kind::keyDown, Keyboard::C);
+    passing.reset();
+    key(Kind::keyUp, Keyboard::C);
+    key(Kind::keyUp, Keyboard::A);
+    EXPECT_EQ(game, (Journal{"keyDown 65", "keyDown 65", "keyUp 65"}));
+    std::vector<std::string> sent;
+    for (const auto& event : pageOf(0).keys) {
+        sent.push_back(fmt::format("{} {}", event.type == Backend::Key::Type::up ? "up" : "down", event.key));
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"down b", "up b"}));
+    EXPECT_TRUE(pageOf(1).keys.empty());
 }

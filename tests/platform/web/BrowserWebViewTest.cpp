@@ -612,7 +612,8 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     app::InputEvent wheel{app::InputEvent::Kind::wheel};
     wheel.delta = -3;
     input.apply(wheel);
-    EXPECT_TRUE(waitFor([&] { return echo(probe, "scrollY > 0") == "true"; }));
+    // Three notches, as far as the browser scrolls in a window of its own.
+    EXPECT_TRUE(waitFor([&] { return echo(probe, "scrollY") == "360"; }));
     EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
 }
 
@@ -873,6 +874,114 @@ TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
                                 fmt::format("{} more requests of the page were refused", 40 - RefusalLog::shownLines)),
               1u);
     Folders::setApplication({});
+// Drags made with the button held work as in a browser window: items dragged and dropped on their place (HTML5
+// drag and drop; one drag made all at once, one that the page has started before the pointer goes on, and one
+// that Escape cancels), an element that captures the pointer and keeps it until the release, a slider and a
+// scroll bar's thumb.
+TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
+    server.route(
+        "/drags.html",
+        page("<style>body { margin: 0; background: #f0f0f0; } div { position: absolute; }"
+             ".item { left: 10px; top: 10px; width: 80px; height: 40px; background: #3366cc; }"
+             "#second { top: 60px; }"
+             "#zone { left: 300px; top: 10px; width: 140px; height: 100px; background: #ffffff; }"
+             "#knob { left: 10px; top: 150px; width: 60px; height: 40px; background: #cc6633; touch-action: none; }"
+             "#slider { position: absolute; left: 10px; top: 250px; width: 200px; margin: 0; }"
+             "#scroller { left: 300px; top: 150px; width: 140px; height: 140px; overflow-y: scroll; }</style>"
+             "<div id='first' class='item' draggable='true'></div><div id='second' class='item' draggable='true'>"
+             "</div><div id='zone'></div><div id='knob'></div>"
+             "<input id='slider' type='range' min='0' max='100' value='0'>"
+             "<div id='scroller'><div style='position: static; height: 700px'></div></div><script>"
+             "const heard = [];"
+             "const zone = document.getElementById('zone');"
+             "for (const item of document.querySelectorAll('.item')) {"
+             "  item.addEventListener('dragstart', (event) => {"
+             "    heard.push('started ' + item.id); event.dataTransfer.setData('text/plain', item.id); });"
+             "  item.addEventListener('dragend', () => heard.push('ended ' + item.id)); }"
+             "zone.addEventListener('dragover', (event) => event.preventDefault());"
+             "zone.addEventListener('drop', (event) => { event.preventDefault();"
+             "  const id = event.dataTransfer.getData('text/plain');"
+             "  heard.push('dropped ' + id); zone.appendChild(document.getElementById(id)); });"
+             "const knob = document.getElementById('knob');"
+             "knob.addEventListener('pointerdown', (event) => knob.setPointerCapture(event.pointerId));"
+             "for (const type of ['gotpointercapture', 'lostpointercapture', 'pointerup'])"
+             "  knob.addEventListener(type, () => heard.push(type));"
+             "knob.addEventListener('pointermove', (event) => {"
+             "  if (knob.hasPointerCapture(event.pointerId)) knob.style.left = (event.clientX - 30) + 'px'; });"
+             "</script>"));
+    StagePictures pictures(*s_loop, 500, 400);
+    app::PointerInput pointer(pictures.stage());
+    app::KeyInput keys(pictures.stage());
+    app::WebViewInput input(pictures.stage(), pointer, keys);
+    const auto at = [&](app::InputEvent::Kind kind, geom::Point point) {
+        app::InputEvent event{kind};
+        // Page pixels to the stage's.
+        event.x = point.x + 20;
+        event.y = point.y + 10;
+        input.apply(event);
+    };
+    ViewProbe probe(*s_loop);
+    // Moved from `from` to `to` in steps: all at once, or at a player's pace, the page drawn anew after each
+    // move before the next (each move of those drags changes its look).
+    const auto move = [&](geom::Point from, geom::Point to, bool paced) {
+        constexpr int steps = 8;
+        for (int step = 1; step <= steps; ++step) {
+            const auto before = probe.view->picture();
+            at(app::InputEvent::Kind::pointerMove, geom::Point::interpolate(to, from, step / double(steps)));
+            ASSERT_TRUE(!paced || waitFor([&] { return probe.view->picture() != before; })) << step;
+        }
+    };
+    // Pressed at `from`, moved to `to`, released there.
+    const auto drag = [&](geom::Point from, geom::Point to, bool paced) {
+        at(app::InputEvent::Kind::pointerMove, from);
+        at(app::InputEvent::Kind::pointerDown, from);
+        move(from, to, paced);
+        at(app::InputEvent::Kind::pointerUp, to);
+    };
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(20, 10, 460, 380));
+    open(probe, server.url("/drags.html"));
+    ASSERT_EQ(pictures.until(40, 30, 0xFF3366CCu).back(), 0xFF3366CCu);
+    // Whether the page says `expected` once it has taken the drag, which may be a few frames after its release.
+    const auto heard = [&](const std::string& literal, const std::string& expected) {
+        std::string said;
+        const bool heard = waitFor([&] {
+            said = echo(probe, literal);
+            return said == expected;
+        });
+        EXPECT_EQ(said, expected);
+        return heard;
+    };
+    drag({50, 30}, {370, 60}, false);
+    ASSERT_TRUE(heard("heard.join(' ')", "started first dropped first ended first"));
+    // Held: pressed, moved until the page has started the drag, then on to the drop zone.
+    const auto holdAndStart = [&](geom::Point from, geom::Point to, const std::string& started) {
+        at(app::InputEvent::Kind::pointerMove, from);
+        at(app::InputEvent::Kind::pointerDown, from);
+        move(from, to, false);
+        return heard("heard[heard.length - 1]", started);
+    };
+    ASSERT_TRUE(holdAndStart({50, 80}, {70, 80}, "started second"));
+    move({70, 80}, {370, 60}, false);
+    at(app::InputEvent::Kind::pointerUp, {370, 60});
+    ASSERT_TRUE(
+        heard("heard.slice(3).join(' ') + ' ' + zone.children.length", "started second dropped second ended second 2"));
+    // Out of the zone again, cancelled on the way: the item stays.
+    ASSERT_TRUE(holdAndStart({350, 40}, {300, 60}, "started first"));
+    input.apply({app::InputEvent::Kind::keyDown, ui::Keyboard::ESCAPE});
+    input.apply({app::InputEvent::Kind::keyUp, ui::Keyboard::ESCAPE});
+    move({300, 60}, {150, 120}, false);
+    at(app::InputEvent::Kind::pointerUp, {150, 120});
+    ASSERT_TRUE(heard("heard.slice(6).join(' ') + ' ' + zone.children.length", "started first ended first 2"));
+    drag({40, 170}, {200, 180}, true);
+    ASSERT_TRUE(heard("heard.slice(-3).join(' ') + ' ' + knob.style.left",
+                      "gotpointercapture pointerup lostpointercapture 170px"));
+    drag({12, 258}, {210, 258}, true);
+    ASSERT_TRUE(heard("document.getElementById('slider').value", "100"));
+    // The thumb dragged 44 pixels down its track moves the content about 296 (a press on the track scrolls
+    // a page, 122, at a time).
+    drag({433, 176}, {433, 220}, true);
+    ASSERT_TRUE(heard("((top) => top > 280 && top < 310)(document.getElementById('scroller').scrollTop)", "true"));
 }
 
 // No one sees a page's dialog: it is answered at once, and the page goes on.
