@@ -874,6 +874,8 @@ TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
                                 fmt::format("{} more requests of the page were refused", 40 - RefusalLog::shownLines)),
               1u);
     Folders::setApplication({});
+}
+
 // Drags made with the button held work as in a browser window: items dragged and dropped on their place (HTML5
 // drag and drop; one drag made all at once, one that the page has started before the pointer goes on, and one
 // that Escape cancels), an element that captures the pointer and keeps it until the release, a slider and a
