@@ -1,5 +1,5 @@
-// Reads any text as a scripted-input file and takes every event it holds, page events one take each; the bad
-// lines reported must stay within the cap, with one summary line past it.
+// Reads any text as a scripted-input file and takes every event it holds, holding events (page events, marks'
+// waits) one take each; the bad lines reported must stay within the cap, with one summary line past it.
 #include "platform/app/ScriptedInput.h"
 
 #include <cstddef>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     input.takeDue(0, 0);
-    // Each page event ends a take.
+    // Each holding event ends a take.
     while (!input.takeDue(std::numeric_limits<std::int64_t>::max(), std::numeric_limits<double>::infinity()).empty()) {
         input.delay(1, 1);
     }

@@ -70,6 +70,8 @@ public:
     // Why the start stopped; none while it goes on or once it has succeeded.
     [[nodiscard]] const std::optional<std::string>& startFailure() const { return m_startFailure; }
 
+    // The start cannot go on: the reason in the log (critical) and on screen; the run then ends as a failure.
+    void stopStart(const std::string& reason);
     // Places the avatar in the scene now current and points the camera at it: called once each scene the
     // scenario enters is ready. The camera is placed at the end of the update (cameraPlaced).
     void addAvatar();
@@ -126,8 +128,6 @@ private:
     void onKeyDown(platform::events::KeyboardEvent& event);
     // The camera follows the avatar in the scene's limits, at the scene's zoom.
     void placeCamera();
-    // The start cannot go on: the reason in the log and on screen.
-    void stopStart(const std::string& reason);
     void showStartFailure(const std::string& reason);
 
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;

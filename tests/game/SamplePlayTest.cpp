@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ int reddish(const platform::display::BitmapData& picture) {
 
 using testsupport::game::ScopedApplication;
 using testsupport::game::startProblems;
+
+// The scenario's traces from the start to the cellar.
+const std::vector<std::string> storyToTheCellar{"trace script : mobile device: true",  "trace script : guard asked",
+                                                "trace script : branch: wrong answer", "trace script : guard asked",
+                                                "trace script : branch: right answer", "trace script : key picked up",
+                                                "trace script : cellar reached"};
 
 class SamplePlayTest : public testsupport::game::HeadlessPlay {
 protected:
@@ -108,13 +115,30 @@ TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheC
     EXPECT_EQ(loading->getPixel32(10, 590), 0xFF333333u) << "no loading screen (80 % black over the white stage)";
     EXPECT_EQ(reddish(*loading), 0);
 
-    EXPECT_EQ(traces(), (std::vector<std::string>{"trace script : mobile device: true", "trace script : guard asked",
-                                                  "trace script : branch: wrong answer", "trace script : guard asked",
-                                                  "trace script : branch: right answer", "trace script : key picked up",
-                                                  "trace script : cellar reached"}));
+    EXPECT_EQ(traces(), storyToTheCellar);
     EXPECT_TRUE(log.contains("info", "Scene loaded : SecurityGate"));
     EXPECT_TRUE(log.contains("info", "Scene loaded : Cellar"));
     EXPECT_EQ(log.problems(), startProblems());
+}
+
+// Each step of the script waits for what it acts on: with its times cut to a tenth, as if the game ran ten
+// times slower than they assume, it plays the same story.
+TEST_F(SamplePlayTest, TheScriptKeepsToAGameFarSlowerThanItsTimes) {
+    std::string hurried;
+    std::istringstream lines(scriptBeforeThePages());
+    for (std::string line; std::getline(lines, line);) {
+        const auto unit = line.find("ms ");
+        if (!line.starts_with("#") && unit != std::string::npos) {
+            line = std::to_string(std::stoll(line.substr(0, unit)) / 10) + line.substr(unit);
+        }
+        hurried += line + "\n";
+    }
+    ScopedApplication app(QUORVENT_CONTENT);
+    const auto result = play(app, hurried, 2960);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->undelivered, 0u);
+    EXPECT_EQ(result->scriptError, "");
+    EXPECT_EQ(traces(), storyToTheCellar);
 }
 
 // An application folder without the game's files: the failure is told and the program goes on.

@@ -104,25 +104,53 @@ TEST_F(StartUpVariantsTest, AFileSystemRefusedEndsTheProgramWithCodeZeroBeforeAn
 }
 
 // A game that cannot start says why and goes on showing it; the process then ends as a failure, headless once
-// its frames have run, windowed once the player closes the window.
+// its frames have run, windowed once the player closes the window. So with a scenario that is not there, and
+// with a first scene whose level is cut short or missing.
 TEST_F(StartUpVariantsTest, AGameThatCannotStartEndsWithAFailureCode) {
-    const std::string why = "The scenario \"nowhere.xml\" could not be loaded: the game cannot start.";
-    const std::string noScenario = "skerrowin://play?scenar=nowhere.xml";
+    const std::string hall = "Scene \"Hall\" cannot be played: its level \"res/Hall.level\" ";
+    const struct {
+        const char* label;
+        std::string why;
+        void (*spoil)(const GameFolder&);
+    } cases[] = {
+        {"no scenario", "The scenario \"nowhere.xml\" could not be loaded", nullptr},
+        {"a first level cut short", hall + "is no scene",
+         [](const GameFolder& files) {
+             files.write("res/Hall.level", GameFolder::read(files.folder() / "res" / "Hall.level").substr(0, 300));
+         }},
+        {"no first level", hall + "could not be loaded",
+         [](const GameFolder& files) { std::filesystem::remove(files.folder() / "res" / "Hall.level"); }},
+    };
     // A sanitized build on a loaded machine takes its time to get there.
     const std::chrono::seconds limit(120);
-    GameProcess headless = run({"--frames", "600", noScenario});
-    ASSERT_TRUE(headless.waitFor([&] { return headless.status().has_value(); }, limit)) << headless.output();
-    EXPECT_TRUE(headless.logs("critical", why)) << headless.log();
-    EXPECT_EQ(headless.status(), 1) << headless.output();
-
-    const auto folder = home.home() / "windowed";
-    const auto files = game(folder / "game");
-    GameProcess windowed({"--content", files.folder().string(), noScenario}, folder);
-    ASSERT_TRUE(windowed.waitFor([&] { return windowed.logs("critical", why); }, limit)) << windowed.output();
-    // As the window's close button does.
-    ::kill(windowed.pid(), SIGTERM);
-    ASSERT_TRUE(windowed.waitFor([&] { return windowed.status().has_value(); }, limit)) << windowed.output();
-    EXPECT_EQ(windowed.status(), 1) << windowed.output();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string why = c.why + ": the game cannot start.";
+        const std::string launched = c.spoil == nullptr ? "skerrowin://play?scenar=nowhere.xml" : "";
+        for (const bool headless : {true, false}) {
+            const auto folder = home.home() / ("run-" + std::to_string(++m_runs));
+            const auto files = game(folder / "game");
+            if (c.spoil != nullptr) {
+                c.spoil(files);
+            }
+            std::vector<std::string> words{"--content", files.folder().string()};
+            if (headless) {
+                words.insert(words.end(), {"--headless", "--frames", "600"});
+            }
+            if (!launched.empty()) {
+                words.push_back(launched);
+            }
+            GameProcess program(words, folder);
+            ASSERT_TRUE(program.waitFor([&] { return program.logs("critical", why); }, limit))
+                << program.output() << program.log();
+            if (!headless) {
+                // As the window's close button does.
+                ::kill(program.pid(), SIGTERM);
+            }
+            ASSERT_TRUE(program.waitFor([&] { return program.status().has_value(); }, limit)) << program.output();
+            EXPECT_EQ(program.status(), 1) << program.output();
+        }
+    }
 }
 
 TEST_F(StartUpVariantsTest, AHeadlessRunLoadsNeitherTheWindowNorTheSoundLibrary) {

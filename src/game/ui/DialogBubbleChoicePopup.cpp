@@ -4,6 +4,7 @@
 #include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/ui/other/SliderBlock.h"
 #include "platform/MainLoop.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/display/MovieClip.h"
 #include "platform/text/TextField.h"
 #include "platform/utils/Timeout.h"
@@ -59,6 +60,7 @@ void DialogBubbleChoicePopup::takeAnswers() {
     for (const auto& button : m_choiceBtns) {
         button->enable();
     }
+    platform::app::ScriptMarks::raise("answers");
 }
 
 void DialogBubbleChoicePopup::stopAnswerDelay() {

@@ -4,6 +4,7 @@
 #include "game/dialog/DialogSequence.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/ui/DialogBubble.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/display/MovieClip.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/events/Event.h"
@@ -100,6 +101,7 @@ void DialogPopUp::nextDialog() {
     const bool avatar = line->entityName == lowerCased(quorvent::iso::factory::EntityCreator::defaultAvatarName);
     m_bubble->setBgColor(avatar ? avatarColour : otherColour);
     m_bubble->setContent(line->sentence);
+    m_speaker = line->entityName;
     const auto previous = m_linkedEntity;
     m_linkedEntity = m_engine->engine->getEntity(line->entityName, false);
     if (m_linkedEntity != previous) {
@@ -143,6 +145,7 @@ void DialogPopUp::centreBubble() {
 void DialogPopUp::reactiveClick() {
     if (m_skin != nullptr) {
         m_skin->addEventListener(MouseEvent::CLICK, {this, &DialogPopUp::onMouseClick});
+        platform::app::ScriptMarks::raise("line:" + m_speaker);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -51,6 +52,8 @@ private:
     std::shared_ptr<platform::display::MovieClip> m_skin;
     bool m_refreshingBullePos = false;
     std::shared_ptr<quorvent::core::entity::Entity> m_linkedEntity;
+    // Who says the line shown: its mark for a scripted play, "line:<speaker>", is raised once it takes a tap.
+    std::string m_speaker;
     // The height of the speaker's image top above its feet; NaN until measured.
     double m_linkedBaseHeightOffset = std::numeric_limits<double>::quiet_NaN();
     std::shared_ptr<quorvent::iso::IsoEsm> m_engine;

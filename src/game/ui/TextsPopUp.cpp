@@ -3,6 +3,7 @@
 #include "game/Application.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/ui/util/TextFilter.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/ecma/FormatText.h"
@@ -178,6 +179,7 @@ void TextsPopUp::nextText() {
 
 void TextsPopUp::reactiveClick() {
     m_skin->addEventListener(MouseEvent::CLICK, {this, &TextsPopUp::onMouseClick});
+    platform::app::ScriptMarks::raise("text");
 }
 
 void TextsPopUp::onMouseClick(MouseEvent&) {

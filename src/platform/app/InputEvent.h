@@ -24,10 +24,13 @@ struct InputEvent {
         screenshot,   // a picture of the stage as last shown, written to file
         pageWait,     // wait for a web page shown over the game, loaded since the last one pressed
         pagePress,    // press the element of id `element` in the web page shown over the game
+        markWait,     // wait for the program to raise the mark `element` (ScriptMarks) once more
     };
 
-    // A page event holds the script until its page is there.
-    [[nodiscard]] bool waitsForPage() const { return kind == Kind::pageWait || kind == Kind::pagePress; }
+    // A page event or a mark's wait holds the script until what it waits for is there.
+    [[nodiscard]] bool holdsScript() const {
+        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::markWait;
+    }
 
     Kind kind;
     std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code
@@ -38,7 +41,7 @@ struct InputEvent {
     int delta = 0; // wheel
     // screenshot: a relative path, kept inside the runner's picture folder
     std::string file{};
-    std::string element{}; // pagePress
+    std::string element{}; // pagePress; markWait: the mark's name
     std::string text{};    // text: UTF-8
 };
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace platform::app {
@@ -51,8 +50,8 @@ std::optional<InputEvent::Kind> pointerKind(std::string_view name) {
 }
 
 // Reads the words of one line; the reason when they do not make an event.
-std::optional<std::string> read(const std::vector<std::string_view>& line, bool& inFrames, std::int64_t& at,
-                                InputEvent& event) {
+std::optional<std::string> readLine(const std::vector<std::string_view>& line, bool& inFrames, std::int64_t& at,
+                                    InputEvent& event) {
     const std::string_view when = line[0];
     inFrames = when.ends_with("f");
     const std::size_t unit = inFrames ? 1 : when.ends_with("ms") ? 2 : when.size();
@@ -158,6 +157,18 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");
     }
+    if (name == "mark_wait") {
+        if (auto wrong = expect(1, "one mark's name")) {
+            return wrong;
+        }
+        if (line[2].size() > ScriptedInput::maxElementIdLength) {
+            return ecma::formatText("\"mark_wait\" takes a name of at most {} bytes",
+                                    ScriptedInput::maxElementIdLength);
+        }
+        event = InputEvent{InputEvent::Kind::markWait};
+        event.element = line[2];
+        return std::nullopt;
+    }
     if (name == "page_press") {
         if (auto wrong = expect(1, "one element id")) {
             return wrong;
@@ -173,35 +184,60 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
     return ecma::formatText("unknown event {}", echoed(name));
 }
 
+// The line of text starting at `start`, without its end.
+std::string_view lineAt(std::string_view text, std::size_t start) {
+    return text.substr(start, std::min(text.find('\n', start), text.size()) - start);
+}
+
 } // namespace
 
 ScriptedInput ScriptedInput::parse(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
+    if (text.size() > maxFileBytes) {
+        errors.push_back(
+            ecma::formatText("{}: larger than the cap of {} bytes", source, static_cast<double>(maxFileBytes)));
+        return {};
+    }
+    return read(std::string(text), source, errors);
+}
+
+ScriptedInput ScriptedInput::read(std::string text, std::string_view source, std::vector<std::string>& errors) {
     ScriptedInput input;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (std::string_view(text).starts_with(byteOrderMark)) {
+        text.erase(0, byteOrderMark.size());
+    }
+    input.m_text = std::move(text);
+    const std::string_view kept = input.m_text;
     int lineNumber = 0;
     std::size_t badLines = 0;
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    std::size_t start = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::vector<std::string_view> line = scriptWords(text.substr(start, end - start));
-        start = end + 1;
+    for (std::size_t start = 0; start < kept.size(); start += lineAt(kept, start).size() + 1) {
+        const std::vector<std::string_view> line = scriptWords(lineAt(kept, start));
         ++lineNumber;
         if (line.empty() || line[0].starts_with("#")) {
             continue;
         }
-        Entry entry{false, 0, InputEvent{InputEvent::Kind::close}};
-        if (auto reason = read(line, entry.inFrames, entry.at, entry.event)) {
+        Entry entry{0, static_cast<std::uint32_t>(start), false};
+        InputEvent event{InputEvent::Kind::close};
+        if (auto reason = readLine(line, entry.inFrames, entry.at, event)) {
             if (++badLines <= maxReportedLines) {
                 errors.push_back(ecma::formatText("{}:{}: {}", source, lineNumber, *reason));
             }
-        } else {
-            input.m_entries.push_back(entry);
+            continue;
         }
+        (entry.inFrames ? input.m_byFrame : input.m_byMs).push_back(static_cast<std::uint32_t>(input.m_entries.size()));
+        input.m_entries.push_back(entry);
     }
     if (badLines > maxReportedLines) {
         errors.push_back(ecma::formatText("{}: {} more bad lines not shown ({} in all)", source,
                                           badLines - maxReportedLines, badLines));
     }
+    for (auto* byTime : {&input.m_byFrame, &input.m_byMs}) {
+        std::stable_sort(byTime->begin(), byTime->end(), [&](std::uint32_t left, std::uint32_t right) {
+            return input.m_entries[left].at < input.m_entries[right].at;
+        });
+        byTime->shrink_to_fit();
+    }
+    input.m_entries.shrink_to_fit();
     return input;
 }
 
@@ -230,24 +266,53 @@ std::optional<ScriptedInput> ScriptedInput::load(const std::string& path, std::v
             ecma::formatText("{}: larger than the cap of {} bytes", path, static_cast<double>(maxFileBytes)));
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
-    return parse(text, path, errors);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return read(std::move(text), path, errors);
 }
 
 std::vector<InputEvent> ScriptedInput::takeDue(std::int64_t frame, double timerMs) {
+    const std::size_t before = m_due.size();
+    moveDue(m_byFrame, m_nextFrame, true, frame, timerMs);
+    moveDue(m_byMs, m_nextMs, false, frame, timerMs);
+    if (m_due.size() > before) {
+        const auto added = m_due.begin() + static_cast<std::ptrdiff_t>(before);
+        std::sort(added, m_due.end());
+        std::inplace_merge(m_due.begin(), added, m_due.end());
+    }
     std::vector<InputEvent> due;
-    for (Entry& entry : m_entries) {
-        // The delay is taken from the frame rather than added to the line's: a delay at its cap cannot overflow.
-        if (!entry.taken && (entry.inFrames ? entry.at <= frame - m_delayFrames
-                                            : static_cast<double>(entry.at) + m_delayMs <= timerMs)) {
-            entry.taken = true;
-            due.push_back(entry.event);
-            if (entry.event.waitsForPage()) {
-                break;
-            }
+    std::size_t count = 0;
+    while (count < m_due.size()) {
+        due.push_back(eventOf(m_entries[m_due[count++]]));
+        if (due.back().holdsScript()) {
+            break;
         }
     }
+    m_due.erase(m_due.begin(), m_due.begin() + static_cast<std::ptrdiff_t>(count));
+    m_taken += count;
     return due;
+}
+
+void ScriptedInput::moveDue(const std::vector<std::uint32_t>& byTime, std::size_t& next, bool inFrames,
+                            std::int64_t frame, double timerMs) {
+    for (; next < byTime.size(); ++next) {
+        const Entry& entry = m_entries[byTime[next]];
+        // The delay is taken from the frame rather than added to the line's: a delay at its cap cannot overflow.
+        if (inFrames ? entry.at > frame - m_delayFrames : static_cast<double>(entry.at) + m_delayMs > timerMs) {
+            return;
+        }
+        m_due.push_back(byTime[next]);
+    }
+}
+
+InputEvent ScriptedInput::eventOf(const Entry& entry) const {
+    // The line was read when the file was: it reads the same again.
+    bool inFrames = false;
+    std::int64_t at = 0;
+    InputEvent event{InputEvent::Kind::close};
+    readLine(scriptWords(lineAt(m_text, entry.line)), inFrames, at, event);
+    return event;
 }
 
 void ScriptedInput::delay(std::int64_t frames, double ms) {
@@ -255,9 +320,9 @@ void ScriptedInput::delay(std::int64_t frames, double ms) {
     m_delayMs += ms;
 }
 
-std::size_t ScriptedInput::pending() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return !entry.taken; }));
+std::size_t ScriptedInput::footprint() const {
+    return m_text.capacity() + m_entries.capacity() * sizeof(Entry) +
+           (m_byFrame.capacity() + m_byMs.capacity() + m_due.capacity()) * sizeof(std::uint32_t);
 }
 
 } // namespace platform::app

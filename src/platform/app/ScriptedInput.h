@@ -21,11 +21,16 @@ namespace platform::app {
 // platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
 // "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
 // coordinates), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last shown, at a
-// relative path without ".." inside the runner's picture folder), and for web pages shown over the game
+// relative path without ".." inside the runner's picture folder), for web pages shown over the game
 // "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
-// has loaded, then presses that element of it). Events due in the same gap come in the order of the file. The
-// runner plays a page event once its page is there: the events after it wait for it, their times moved on by
-// as long as it waited (delay).
+// has loaded, then presses that element of it), and "mark_wait <name>" (until the program has raised the mark
+// of that name, ScriptMarks, as often as the script has waited for it: its n-th wait for a name passes once
+// the mark has been raised n times, however early). Events due in the same gap come in the order of the file.
+// The runner plays a holding event (a page event or a mark's wait) once what it waits for is there: the events
+// after it wait for it, their times moved on by as long as it waited (delay).
+//
+// The file's text is kept and each line read again when it is taken, so that a script costs its text and a few
+// bytes a line, and a frame only the lines that come due in it.
 class ScriptedInput {
 public:
     // Longer words of the file are cut short where a reason quotes them.
@@ -48,23 +53,45 @@ public:
     static std::optional<ScriptedInput> load(const std::string& path, std::vector<std::string>& errors);
 
     // The events not yet taken that are due before frame `frame` at clock time `timerMs`, in file order, up to
-    // the first page event, which ends the list.
+    // the first holding event, which ends the list.
     std::vector<InputEvent> takeDue(std::int64_t frame, double timerMs);
     // Moves the events not yet taken later by so many frames (those timed in frames) or milliseconds, none of
     // them fewer than none; however often, the events only come later.
     void delay(std::int64_t frames, double ms);
     // How many events have not been taken yet.
-    [[nodiscard]] std::size_t pending() const;
+    [[nodiscard]] std::size_t pending() const { return m_entries.size() - m_taken; }
+    // The bytes the script holds (its text and its tables, as reserved).
+    [[nodiscard]] std::size_t footprint() const;
 
 private:
+    // parse, keeping the text.
+    static ScriptedInput read(std::string text, std::string_view source, std::vector<std::string>& errors);
+
+    // A good line: where its text starts, and when it is due.
     struct Entry {
-        bool inFrames;
         std::int64_t at;
-        InputEvent event;
-        bool taken = false;
+        std::uint32_t line;
+        bool inFrames;
     };
 
+    // Moves the lines of one unit (their indices in order of time) that are due onto the due list.
+    void moveDue(const std::vector<std::uint32_t>& byTime, std::size_t& next, bool inFrames, std::int64_t frame,
+                 double timerMs);
+    [[nodiscard]] InputEvent eventOf(const Entry& entry) const;
+
+    std::string m_text;
+    // In the order of the file.
     std::vector<Entry> m_entries;
+    // The indices of the lines timed in frames and in milliseconds, each in order of time (then of the file),
+    // and the first of each not yet due.
+    std::vector<std::uint32_t> m_byFrame;
+    std::vector<std::uint32_t> m_byMs;
+    std::size_t m_nextFrame = 0;
+    std::size_t m_nextMs = 0;
+    // Due and not taken (behind a holding event), in the order of the file. A line once due stays due: the
+    // delay only ever moves the times as far as the hold before it lasted.
+    std::vector<std::uint32_t> m_due;
+    std::size_t m_taken = 0;
     std::int64_t m_delayFrames = 0;
     double m_delayMs = 0;
 };

@@ -18,7 +18,8 @@ StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
       m_window(window),
       m_keys(stage),
       m_pointer(stage),
-      m_input(stage, m_pointer, m_keys) {}
+      m_input(stage, m_pointer, m_keys),
+      m_marks([this](std::string_view name) { ++m_marksRaised[std::string(name)]; }) {}
 
 StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
     Result result;
@@ -72,25 +73,35 @@ bool StageRunner::feedInput(std::int64_t frame) {
     for (InputEvent& event : m_pages.takeInput()) {
         m_waiting.push_back(std::move(event));
     }
-    if (!m_held) {
-        for (InputEvent& event : m_script.takeDue(frame, Clock::current().getTimer())) {
-            if (event.waitsForPage()) {
+    takeScript(frame);
+    if (!applyWaiting()) {
+        return false;
+    }
+    m_input.refresh();
+    if (m_window != nullptr) {
+        m_window->setCursor(m_pointer.cursor());
+    }
+    return true;
+}
+
+void StageRunner::takeScript(std::int64_t frame) {
+    playHeld(frame);
+    // A holding event whose wait is over at once lets the events due after it come in the same gap.
+    while (!m_held) {
+        std::vector<InputEvent> due = m_script.takeDue(frame, Clock::current().getTimer());
+        if (due.empty()) {
+            return;
+        }
+        for (InputEvent& event : due) {
+            if (event.holdsScript()) {
                 m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer()),
                               std::chrono::steady_clock::now()};
             } else {
                 m_waiting.push_back(std::move(event));
             }
         }
+        playHeld(frame);
     }
-    if (!applyWaiting()) {
-        return false;
-    }
-    playHeld(frame);
-    m_input.refresh();
-    if (m_window != nullptr) {
-        m_window->setCursor(m_pointer.cursor());
-    }
-    return true;
 }
 
 bool StageRunner::applyWaiting() {
@@ -119,21 +130,41 @@ void StageRunner::playHeld(std::int64_t frame) {
     if (!m_held) {
         return;
     }
-    // A folder that is not known fails each page picture, which says so.
-    std::string folderError;
-    if (!m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
+    if (!playedHeld()) {
         if (heldTooLong()) {
-            const std::string event = m_held->event.kind == InputEvent::Kind::pagePress
-                                          ? "\"page_press " + m_held->event.element + "\""
-                                          : std::string("\"page_wait\"");
-            m_scriptError = ecma::formatText("{} waited {} s for a page that never came; the run ends", event,
-                                             static_cast<double>(m_holdLimit.count()) / 1000);
+            const InputEvent& held = m_held->event;
+            const double seconds = static_cast<double>(m_holdLimit.count()) / 1000;
+            m_scriptError =
+                held.kind == InputEvent::Kind::markWait
+                    ? ecma::formatText("\"mark_wait {}\" waited {} s for a mark that never came; the run ends",
+                                       held.element, seconds)
+                    : ecma::formatText("{} waited {} s for a page that never came; the run ends",
+                                       held.kind == InputEvent::Kind::pagePress ? "\"page_press " + held.element + "\""
+                                                                                : std::string("\"page_wait\""),
+                                       seconds);
             stop();
         }
         return;
     }
     m_script.delay(frame - m_held->frame, static_cast<double>(Clock::current().getTimer()) - m_held->ms);
     m_held.reset();
+}
+
+bool StageRunner::playedHeld() {
+    const InputEvent& held = m_held->event;
+    if (held.kind == InputEvent::Kind::markWait) {
+        // The n-th wait for a mark passes once it has been raised n times.
+        std::size_t& waited = m_marksWaited[held.element];
+        const auto raised = m_marksRaised.find(held.element);
+        if (raised == m_marksRaised.end() || raised->second <= waited) {
+            return false;
+        }
+        ++waited;
+        return true;
+    }
+    // A folder that is not known fails each page picture, which says so.
+    std::string folderError;
+    return m_pages.play(held, m_window == nullptr, pictureFolder(folderError));
 }
 
 bool StageRunner::heldTooLong() const {
@@ -163,6 +194,7 @@ void StageRunner::apply(const InputEvent& event) {
             break;
         case InputEvent::Kind::pageWait: // held apart, see playHeld
         case InputEvent::Kind::pagePress:
+        case InputEvent::Kind::markWait:
             break;
         case InputEvent::Kind::keyDown:
         case InputEvent::Kind::keyUp:

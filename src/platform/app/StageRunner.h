@@ -6,6 +6,7 @@
 #include "platform/app/KeyInput.h"
 #include "platform/app/PageInput.h"
 #include "platform/app/PointerInput.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
 #include "platform/app/WebViewInput.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,7 +35,9 @@ namespace platform::app {
 // page events wait for their web page (PageInput), and the script with them, at most the hold limit on both
 // the run's clock and the real one: a page comes from a browser, which keeps to real time, once the game has
 // got there, which a virtual clock measures. Their presses come as a player's clicks, and a headless run
-// pictures each page pressed beside the script's screenshots.
+// pictures each page pressed beside the script's screenshots. A mark's wait holds the script the same way until
+// the program has raised the mark (ScriptMarks) once more than the script's earlier waits for it took: the
+// runner counts the marks raised while it lives.
 class StageRunner {
 public:
     struct Result {
@@ -44,7 +48,7 @@ public:
         // Why the screenshot, or the first of the script's screenshots (or page pictures) that failed, could not
         // be written; empty when all were or none was asked for.
         std::string error;
-        // Why the script could not go on (a page event whose page never came), which ended the run; empty
+        // Why the script could not go on (a page or a mark it waited for never came), which ended the run; empty
         // otherwise.
         std::string scriptError;
     };
@@ -72,11 +76,15 @@ public:
 private:
     // False when the window was closed.
     bool feedInput(std::int64_t frame);
+    // Takes the script's events that are due, up to a holding event that must wait.
+    void takeScript(std::int64_t frame);
     // Hands the waiting input over up to the second change of a key.
     bool applyWaiting();
     // Plays the page event the script waits on once its page is there, and lets the script go on; ends the run
     // when it has waited too long.
     void playHeld(std::int64_t frame);
+    // Whether what the held event waits for is there; plays it if so.
+    bool playedHeld();
     // Whether the held event has waited the hold limit on both clocks.
     [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
@@ -93,8 +101,8 @@ private:
     ScriptedInput m_script;
     // Input of the window and the script not handed over yet, oldest first.
     std::deque<InputEvent> m_waiting;
-    // The script's page event waiting for its page, with the frame and times (the run's and the real one) it
-    // was taken at.
+    // The script's holding event waiting for what it waits for, with the frame and times (the run's and the real one)
+    // it was taken at.
     struct Held {
         InputEvent event;
         std::int64_t frame;
@@ -110,6 +118,10 @@ private:
     std::string m_pictureError;
     std::chrono::milliseconds m_holdLimit = defaultHoldLimit;
     std::string m_scriptError;
+    // How often each mark was raised, and how many of those the script's waits have taken.
+    std::map<std::string, std::size_t, std::less<>> m_marksRaised;
+    std::map<std::string, std::size_t, std::less<>> m_marksWaited;
+    ScriptMarks::Listening m_marks;
 };
 
 } // namespace platform::app

@@ -21,9 +21,21 @@ bool changesTheLine(char32_t codePoint) {
            (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
+// Characters that show nothing, so that two texts that differ by them look the same: the soft hyphen, the
+// combining grapheme joiner, the Hangul fillers, the Mongolian vowel separator, the zero-width space, joiners
+// and word joiner, the invisible operators, the deprecated format characters, the byte order mark, the
+// interlinear annotation marks and the tag characters.
+bool isInvisible(char32_t codePoint) {
+    return codePoint == 0x00AD || codePoint == 0x034F || codePoint == 0x115F || codePoint == 0x1160 ||
+           codePoint == 0x180E || (codePoint >= 0x200B && codePoint <= 0x200D) ||
+           (codePoint >= 0x2060 && codePoint <= 0x2064) || (codePoint >= 0x206A && codePoint <= 0x206F) ||
+           codePoint == 0x3164 || codePoint == 0xFEFF || codePoint == 0xFFA0 ||
+           (codePoint >= 0xFFF9 && codePoint <= 0xFFFB) || (codePoint >= 0xE0000 && codePoint <= 0xE007F);
+}
+
 // The backslash too: otherwise a text holding "\n" reads like an escaped line break.
 bool isEscaped(char32_t codePoint) {
-    return codePoint == U'\\' || isControl(codePoint) || changesTheLine(codePoint);
+    return codePoint == U'\\' || isControl(codePoint) || changesTheLine(codePoint) || isInvisible(codePoint);
 }
 
 void appendEscaped(std::string& out, char32_t codePoint) {

@@ -116,7 +116,8 @@ std::optional<std::vector<std::uint8_t>> ConfinedFolder::read(std::string_view r
     return file.readFile(maxReadBytes, error);
 }
 
-bool ConfinedFolder::write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error) const {
+bool ConfinedFolder::write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error,
+                           Durability durability) const {
     if (!File::accessGranted(error)) {
         return false;
     }
@@ -130,7 +131,7 @@ bool ConfinedFolder::write(std::string_view relative, std::span<const std::uint8
     }
     // On disk before the rename, so that a crash leaves the old file or the whole new one.
     bool written = file.writeAll(bytes, error);
-    if (written && (::fsync(file.get()) != 0 || !file.close())) {
+    if (written && ((durability == Durability::durable && ::fsync(file.get()) != 0) || !file.close())) {
         error = FileDescriptor::lastError();
         written = false;
     }

@@ -23,6 +23,12 @@ public:
     // Folders nested deeper than this are not walked into.
     static constexpr int maxDepth = 256;
 
+    // How a write reaches the disk. Durably: the bytes are on the disk before the file replaces the old one, so
+    // that a crash of the system leaves one or the other whole, at the cost of waiting for the disk (on a busy
+    // one, a second or more). Lightly: the system writes them when it will; for files that can be made again,
+    // such as a cache's, whose reader must take a file cut short by a crash for a missing one.
+    enum class Durability { durable, light };
+
     explicit ConfinedFolder(std::filesystem::path path);
 
     const std::filesystem::path& path() const;
@@ -32,8 +38,9 @@ public:
     // Whether a plain file (no folder, no link) is at `relative`.
     bool isFile(std::string_view relative) const;
     std::optional<std::vector<std::uint8_t>> read(std::string_view relative, std::string& error) const;
-    // Replaces the file at `relative` with `bytes` once they are all on disk, creating the missing folders.
-    bool write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error) const;
+    // Replaces the file at `relative` with `bytes` once they are all written, creating the missing folders.
+    bool write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error,
+               Durability durability = Durability::durable) const;
     // Removes the entry at `relative`: a file, a link (not what it leads to), or a folder with everything in
     // it. True when nothing is left there, also when nothing was.
     bool remove(std::string_view relative, std::string& error) const;

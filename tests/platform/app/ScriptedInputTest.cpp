@@ -50,6 +50,8 @@ std::string describe(const InputEvent& event) {
             return "page wait";
         case Kind::pagePress:
             return "page press " + event.element;
+        case Kind::markWait:
+            return "mark wait " + event.element;
         case Kind::text: // a window's only
             return "text " + event.text;
     }
@@ -136,6 +138,41 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
     EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
 }
 
+// A mark's wait holds the rest as a page event does; lines out of the file's order of time still come in it.
+TEST(ScriptedInputTest, AMarksWaitHoldsTheRestLikeAPageEvent) {
+    std::vector<std::string> errors;
+    ScriptedInput input = ScriptedInput::parse(
+        "50ms mark_wait line:guard\n30ms deactivate\n20ms activate\n60ms pointer_down 1 2\n2f mark_wait answers\n",
+        "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(take(input, 0, 10), Names{});
+    EXPECT_EQ(take(input, 0, 50), (Names{"mark wait line:guard"}));
+    input.delay(0, 30);
+    EXPECT_EQ(take(input, 1, 80), (Names{"deactivate", "activate"}));
+    EXPECT_EQ(take(input, 2, 90), (Names{"press 1.000000,2.000000", "mark wait answers"}));
+    EXPECT_EQ(input.pending(), 0u);
+}
+
+// A script of the shortest lines, as large as may be read, costs a few times its text, and a frame that takes
+// nothing reads none of its lines.
+TEST(ScriptedInputTest, AScriptAtItsCapCostsAFewTimesItsText) {
+    std::string text;
+    const std::string line = "0f wheel 1\n";
+    while (text.size() + line.size() <= ScriptedInput::maxFileBytes) {
+        text += line;
+    }
+    text.replace(text.size() - line.size(), line.size(), "9f wheel 2\n");
+    std::vector<std::string> errors;
+    ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    const std::size_t lines = text.size() / line.size();
+    EXPECT_EQ(input.pending(), lines);
+    EXPECT_LE(input.footprint(), 3 * text.size());
+    EXPECT_EQ(input.takeDue(0, 0).size(), lines - 1);
+    EXPECT_EQ(input.takeDue(8, 0).size(), 0u);
+    EXPECT_EQ(input.pending(), 1u);
+}
+
 // However long the pages kept the script waiting, an event waits for its own time: the latest a line may name
 // and the longest delays neither wrap round nor pass each other.
 TEST(ScriptedInputTest, TheLatestTimesWaitForThemHoweverLongTheDelays) {
@@ -194,6 +231,11 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f page_press "
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
          "\"page_press\" takes an element id of at most 100 bytes"},
+        {"2f mark_wait", "\"mark_wait\" takes one mark's name"},
+        {"2f mark_wait line:guard again", "\"mark_wait\" takes one mark's name"},
+        {"2f mark_wait "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         "\"mark_wait\" takes a name of at most 100 bytes"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;

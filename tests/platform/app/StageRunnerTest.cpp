@@ -1,6 +1,7 @@
 #include "platform/app/StageRunner.h"
 
 #include "platform/MainLoop.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
@@ -350,6 +351,41 @@ TEST_F(StageRunnerTest, PressesAfterASlowPictureKeepTheirOrder) {
     EXPECT_EQ(page.pointers[1].x, 10);
     EXPECT_EQ(page.pointers[4].x, 20);
     EXPECT_EQ(result.undelivered, 0u);
+}
+
+// A mark's wait holds the script until the program raises the mark once more than the earlier waits for it
+// took: marks raised before their wait let it pass at once, and one raising lets one wait pass.
+TEST_F(StageRunnerTest, MarkWaitsHoldTheScriptUntilTheProgramRaisesTheirMark) {
+    script(
+        "0f mark_wait text\n"
+        "0f deactivate\n"
+        "1f mark_wait text\n"
+        "1f activate\n"
+        "2f mark_wait text\n"
+        "2f deactivate\n");
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 1 || frames == 2) {
+                                    platform::app::ScriptMarks::raise("text");
+                                    platform::app::ScriptMarks::raise("other");
+                                }
+                                if (frames == 6) {
+                                    platform::app::ScriptMarks::raise("text");
+                                }
+                            }));
+    const auto result = runner.run(10);
+    // Raised in the first two frames, in time for the first two waits; the third lasts until the sixth frame has
+    // raised it, and the event due with it comes with it, three frames late.
+    EXPECT_EQ(journal, (Journal{"deactivate before frame 1", "activate before frame 2", "deactivate before frame 6"}));
+    EXPECT_EQ(result.undelivered, 0u);
+    EXPECT_EQ(result.scriptError, "");
+}
+
+TEST_F(StageRunnerTest, AMarkNeverRaisedEndsTheRunOnceItHasWaitedItsLimit) {
+    runner.setHoldLimit(std::chrono::milliseconds(100));
+    script("1f mark_wait arrived:key\n2f activate\n");
+    const auto result = runner.run(std::nullopt);
+    EXPECT_EQ(result.scriptError, "\"mark_wait arrived:key\" waited 0.1 s for a mark that never came; the run ends");
+    EXPECT_EQ(result.undelivered, 2u);
 }
 
 // A page that never comes ends the run, with the reason, once the event has waited its limit both on the run's

@@ -31,8 +31,19 @@ TEST(PrintableText, WritesWhatCouldStartALineOrDriveATerminalAsEscapes) {
          "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9|"
          "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C",
          R"(\u202a\u202b\u202c\u202d\u202e|\u2066\u2067\u2068\u2069|\u200e\u200f\u061c)"},
-        // Their neighbours stay: a zero-width joiner, an Arabic letter, an em dash, a word joiner.
-        {"\xE2\x80\x8D\xD8\xB9\xE2\x80\x94\xE2\x81\xA0", "\xE2\x80\x8D\xD8\xB9\xE2\x80\x94\xE2\x81\xA0"},
+        // Characters that show nothing, so that two texts differing by them would look the same.
+        {"\xEF\xBB\xBF"
+         "bom soft\xC2\xADhyphen cgj\xCD\x8F mvs\xE1\xA0\x8E",
+         R"(\ufeffbom soft\u00adhyphen cgj\u034f mvs\u180e)"},
+        {"zw\xE2\x80\x8B\xE2\x80\x8C\xE2\x80\x8D|\xE2\x81\xA0\xE2\x81\xA4|\xE2\x81\xAA\xE2\x81\xAF|"
+         "\xEF\xBF\xB9\xEF\xBF\xBB",
+         R"(zw\u200b\u200c\u200d|\u2060\u2064|\u206a\u206f|\ufff9\ufffb)"},
+        {"tags \xF3\xA0\x80\x80\xF3\xA0\x81\x81\xF3\xA0\x81\xBF fillers "
+         "\xE1\x85\x9F\xE1\x85\xA0\xE3\x85\xA4\xEF\xBE\xA0",
+         R"(tags \ue0000\ue0041\ue007f fillers \u115f\u1160\u3164\uffa0)"},
+        // Their neighbours stay: a hair space, an Arabic letter, an em dash, U+2065, U+FFFC and U+E0080.
+        {"\xE2\x80\x8A\xD8\xB9\xE2\x80\x94\xE2\x81\xA5\xEF\xBF\xBC\xF3\xA0\x82\x80",
+         "\xE2\x80\x8A\xD8\xB9\xE2\x80\x94\xE2\x81\xA5\xEF\xBF\xBC\xF3\xA0\x82\x80"},
         {"bad \xC3 and \xFF, \xC0\xAF, \xED\xA0\x80.", R"(bad \xc3 and \xff, \xc0\xaf, \xed\xa0\x80.)"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "game/scenarioScript/action/global/ChangeModule.h"
 
 #include "game/Application.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -34,6 +35,7 @@ void ChangeModule::onReady(const std::string& moduleName) {
     if (auto* project = Application::global->skerrowinEngine->scriptSystem->getCurrentProject()) {
         project->startModule();
     }
+    platform::app::ScriptMarks::raise("module:" + moduleName);
     completed.dispatch();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "game/util/SkerrowinTracker.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "quorvent/assets/Assets.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace scenarioScript::action::scene {
 
@@ -66,8 +68,8 @@ void AvatarGoToScene::changeScene(const std::string& sceneName) {
     const std::string level = levelFile(sceneName);
     // The name comes from the scenario: it must stay a plain path inside the content.
     if (const char* refusal = platform::filesystem::ConfinedPath::lexicalRefusal(level)) {
-        fail(formatText("Scene {} cannot be played: its level {} is refused ({}). AvatarGoToScene finished.",
-                        inQuotes(sceneName), inQuotes(level), refusal));
+        fail(formatText("Scene {} cannot be played: its level {} is refused ({})", inQuotes(sceneName), inQuotes(level),
+                        refusal));
         return;
     }
     auto& esm = world();
@@ -77,8 +79,7 @@ void AvatarGoToScene::changeScene(const std::string& sceneName) {
     }
     if (!esm.sceneSystem->exists(sceneName) &&
         Application::global->skerrowinCreator->createLevel(sceneName, level, false) == nullptr) {
-        fail(formatText("Scene {} cannot be played: its level {} is no scene. AvatarGoToScene finished.",
-                        inQuotes(sceneName), inQuotes(level)));
+        fail(formatText("Scene {} cannot be played: its level {} is no scene", inQuotes(sceneName), inQuotes(level)));
         return;
     }
     m_wait = ScopedConnection(esm.sceneSystem->sceneReady, {this, &AvatarGoToScene::onSceneChanged});
@@ -88,8 +89,8 @@ void AvatarGoToScene::changeScene(const std::string& sceneName) {
 
 void AvatarGoToScene::loadLevel(const std::string& sceneName, const std::string& level) {
     if (m_loadAsked == sceneName) {
-        fail(formatText("Scene {} cannot be played: its level {} could not be loaded. AvatarGoToScene finished.",
-                        inQuotes(sceneName), inQuotes(level)));
+        fail(formatText("Scene {} cannot be played: its level {} could not be loaded", inQuotes(sceneName),
+                        inQuotes(level)));
         return;
     }
     m_loadAsked = sceneName;
@@ -103,6 +104,7 @@ void AvatarGoToScene::loadLevel(const std::string& sceneName, const std::string&
 void AvatarGoToScene::onSceneChanged(const std::string& sceneName) {
     stopWaiting();
     Monitoring::log(Criticality::info, formatText("Scene loaded : {}", sceneName), "script");
+    m_entered = sceneName;
     auto& esm = world();
     esm.layerSystem->forceResize();
     addAvatarToScene();
@@ -113,11 +115,15 @@ void AvatarGoToScene::onSceneChanged(const std::string& sceneName) {
 }
 
 void AvatarGoToScene::onSceneFailed(const std::string& sceneName) {
-    fail(formatText("Scene {} could not be entered. AvatarGoToScene finished.", inQuotes(sceneName)));
+    fail(formatText("Scene {} could not be entered from its level {}", inQuotes(sceneName),
+                    inQuotes(levelFile(sceneName))));
 }
 
 void AvatarGoToScene::onSceneReady() {
     stopWaiting();
+    if (!m_entered.empty()) {
+        platform::app::ScriptMarks::raise("scene:" + std::exchange(m_entered, {}));
+    }
     completed.dispatch();
 }
 
@@ -125,10 +131,15 @@ void AvatarGoToScene::addAvatarToScene() {
     Application::global->addAvatar();
 }
 
-// The scene stays as it was: so does the avatar in it.
-void AvatarGoToScene::fail(const std::string& message) {
+// The scene stays as it was: so does the avatar in it. Without a scene to stay in, the game cannot start, and
+// the scenario stops here.
+void AvatarGoToScene::fail(const std::string& reason) {
     stopWaiting();
-    Monitoring::log(Criticality::error, message, "script");
+    if (!Application::global->playing()) {
+        Application::global->stopStart(reason);
+        return;
+    }
+    Monitoring::log(Criticality::error, reason + ". AvatarGoToScene finished.", "script");
     if (world().sceneSystem->currentScene() != nullptr && !avatarInEngine()) {
         addAvatarToScene();
         waitForCamera();

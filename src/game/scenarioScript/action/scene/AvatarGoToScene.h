@@ -29,7 +29,7 @@ private:
     void onSceneReady();
     void addAvatarToScene();
     void waitForCamera();
-    void fail(const std::string& message);
+    void fail(const std::string& reason);
     void stopWaiting();
     static bool avatarInEngine();
 
@@ -38,6 +38,8 @@ private:
     quorvent::signals::ScopedConnection m_failed;
     // The scene whose level was asked for: a second absence means the load failed.
     std::string m_loadAsked;
+    // The scene changed to, whose mark ("scene:<name>") is raised once the camera shows it.
+    std::string m_entered;
 };
 
 } // namespace scenarioScript::action::scene

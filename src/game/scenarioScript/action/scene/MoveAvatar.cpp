@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "game/util/PivotUtil.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
@@ -109,6 +110,7 @@ void MoveAvatar::executeSpecific() {
     if (locked) {
         world().interactionSystem->pointerEnabled = false;
     }
+    m_arrived = "arrived:" + target->name();
     m_changed = ScopedConnection(m_path->changed, {this, &MoveAvatar::onChange});
     m_finished = ScopedConnection(m_path->finished, {this, &MoveAvatar::onFinished});
     m_removed = ScopedConnection(world().engine->entityRemoved, {this, &MoveAvatar::onEntityRemoved});
@@ -143,6 +145,7 @@ std::shared_ptr<Entity> MoveAvatar::destination() {
 
 void MoveAvatar::onFinished() {
     stopListening();
+    platform::app::ScriptMarks::raise(m_arrived);
     finish();
 }
 

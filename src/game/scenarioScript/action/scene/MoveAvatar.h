@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace scenarioScript::action::scene {
 
@@ -49,6 +50,8 @@ private:
     std::shared_ptr<quorvent::scripts::actions::Action> m_onArrive;
     std::shared_ptr<quorvent::scripts::actions::Action> m_onChange;
     std::shared_ptr<quorvent::iso::motion::components::Path> m_path;
+    // The mark raised for a scripted play when the walk has arrived: "arrived:<destination>".
+    std::string m_arrived;
     std::shared_ptr<quorvent::scripts::functionBool::BoolFunction> m_lockMove;
     quorvent::signals::ScopedConnection m_changed;
     quorvent::signals::ScopedConnection m_finished;

@@ -1,5 +1,6 @@
 #include "game/scenarioScript/action/scene/ShowEntities.h"
 
+#include "platform/app/ScriptMarks.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/standard/components/Display.h"
 
@@ -10,6 +11,9 @@ ShowEntities::ShowEntities() : EntitiesSwitch("ShowEntities", "m_show") {}
 void ShowEntities::apply(const std::string& name, quorvent::core::entity::Entity& entity, bool flag) {
     if (const auto component = entity.get<quorvent::standard::components::Display>()) {
         component->visible = flag;
+        if (flag) {
+            platform::app::ScriptMarks::raise("shown:" + name);
+        }
     } else {
         warn(name, "does not have a Display component");
     }

@@ -180,7 +180,8 @@ void MobileProtocol::belongToContentBuild() {
     }
     deleteAll();
     if (!m_index->write(contentBuildName,
-                        std::span(reinterpret_cast<const std::uint8_t*>(build->data()), build->size()), error)) {
+                        std::span(reinterpret_cast<const std::uint8_t*>(build->data()), build->size()), error,
+                        ConfinedFolder::Durability::light)) {
         Monitoring::log(Criticality::error, formatText("Error on writing file : {} - {}", contentBuildName, error),
                         "mobileprotocol");
     }
@@ -242,7 +243,9 @@ std::optional<Amf3Value> MobileProtocol::read(const ConfinedFolder& folder, std:
 bool MobileProtocol::write(const ConfinedFolder& folder, std::string_view path, const Amf3Value& data,
                            std::string& error) {
     std::vector<std::uint8_t> encoded;
-    return Amf3::encode(data, encoded, error) && folder.write(path, encoded, error);
+    // A copy that a crash cut short is read as bad, deleted and downloaded again: the frame that keeps a file
+    // does not wait for the disk.
+    return Amf3::encode(data, encoded, error) && folder.write(path, encoded, error, ConfinedFolder::Durability::light);
 }
 
 bool MobileProtocol::excluded(std::string_view path) const {

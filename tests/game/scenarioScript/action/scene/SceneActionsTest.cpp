@@ -9,6 +9,7 @@
 #include "game/scenarioScript/action/scene/TeleportEntity.h"
 #include "game/util/SkerrowinTracker.h"
 #include "platform/MainLoop.h"
+#include "platform/app/ScriptMarks.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/iso/IsoEsm.h"
@@ -40,6 +41,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenarioScript::action::scene {
@@ -257,7 +259,11 @@ TEST_F(SceneActionsTest, ACameraZoomAboveZeroIsFixedAndAnyOtherIsIgnored) {
     }
 }
 
+// Each entity made clickable or shown raises its mark for a scripted play.
 TEST_F(SceneActionsTest, EntitiesAreMadeClickableOrShownByNameAndUnknownOnesAreWarnedAbout) {
+    std::vector<std::string> marks;
+    const platform::app::ScriptMarks::Listening listening(
+        [&marks](std::string_view mark) { marks.emplace_back(mark); });
     EXPECT_EQ(run(*made<SetClickable>(names({"nobody", "guard"}), boolValue(false))), 1);
     EXPECT_FALSE(entity("guard")->get<quorvent::standard::interaction::components::Interactive>()->enable);
     EXPECT_TRUE(log.contains("warning", "Entity named \"nobody\" can not be found, ignoring."));
@@ -272,6 +278,7 @@ TEST_F(SceneActionsTest, EntitiesAreMadeClickableOrShownByNameAndUnknownOnesAreW
     EXPECT_TRUE(log.contains("warning", "Entity named \"start_pos\" does not have a Display component, ignoring."));
     EXPECT_EQ(run(*made<ShowEntities>(names({"key"}))), 1);
     EXPECT_TRUE(entity("key")->get<quorvent::standard::components::Display>()->visible);
+    EXPECT_EQ(marks, (std::vector<std::string>{"clickable:guard", "shown:key"}));
 }
 
 TEST_F(SceneActionsTest, TheAvatarIsHiddenAndShownWithTheCameraFollowingIt) {
