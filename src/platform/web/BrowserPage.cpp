@@ -6,6 +6,7 @@
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/Utf8.h"
 #include "platform/utils/Base64.h"
+#include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
 
@@ -19,7 +20,7 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 5;
+constexpr int preparingSteps = 6;
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
@@ -325,8 +326,9 @@ void BrowserPage::prepare() {
     m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
                     counted);
+    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, m_opening.sessionId,
+                    this, counted);
     m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
-    sizePage();
 }
 
 // The page is laid out at the size of the view's place, as it is shown.
@@ -342,8 +344,11 @@ void BrowserPage::sizePage() {
                     m_opening.sessionId);
 }
 
+// The view port the view has now, which may have changed while the page was prepared, goes before the first
+// address: the page opens at its size.
 void BrowserPage::opened() {
     m_opening.state = State::open;
+    sizePage();
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
         perform(step);
