@@ -181,7 +181,7 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 }
 
 std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
-    return m_screencast.picture();
+    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId) : nullptr;
 }
 
 void BrowserPage::pointer(const Pointer& event) {

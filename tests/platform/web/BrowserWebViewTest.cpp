@@ -434,17 +434,28 @@ public:
         testsupport::runFrames(m_loop, 1);
         return m_canvas.draw(*m_stage)->getPixel32(x, y);
     }
-    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order.
+    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order. A
+    // changing page's pictures come near its colours (JPEG) before its exact one: near `colour` counts as it.
     std::vector<std::uint32_t> until(int x, int y, std::uint32_t colour) {
         std::vector<std::uint32_t> seen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline && (seen.empty() || seen.back() != colour)) {
-            const std::uint32_t now = frame(x, y);
-            if (seen.empty() || seen.back() != now) {
-                seen.push_back(now);
+        std::uint32_t now = ~colour;
+        while (std::chrono::steady_clock::now() < deadline && now != colour) {
+            now = frame(x, y);
+            const std::uint32_t seenAs = near(now, colour) ? colour : now;
+            if (seen.empty() || seen.back() != seenAs) {
+                seen.push_back(seenAs);
             }
         }
         return seen;
+    }
+    static bool near(std::uint32_t one, std::uint32_t other) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > 6) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static constexpr std::uint32_t stageColour = 0xFF336699u;
