@@ -537,6 +537,30 @@ TEST_F(BrowserWebViewTest, APageIsLaidOutAtItsViewPortsSizeWheneverItChanges) {
     EXPECT_EQ(echo(probe, "sizes.join()"), "600x380,160x100");
 }
 
+// A view port set while the browser prepares the page (a stand-in for the browser holds the preparation's last
+// answer until the test lets it go) is the one the page opens at.
+TEST_F(BrowserWebViewTest, AViewPortSetWhileThePageIsPreparedIsTheOneItOpensAt) {
+    testsupport::TempHome home;
+    const std::filesystem::path gate = home.home() / "gate";
+    testsupport::ScopedEnvironment environment;
+    environment.set("QUORVENT_TEST_OPENING_GATE", gate.string());
+    ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/gated-opening-browser.py");
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page("<p>A page</p>"));
+    StagePictures pictures(loop, 320, 200);
+    ViewProbe probe(loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 300, 200));
+    probe.view->loadURL(ownServer.url("/page.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return std::filesystem::exists(gate.string() + ".asked"); }));
+    probe.view->setViewPort(geom::Rectangle(10, 10, 240, 160));
+    std::ofstream(gate).close();
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes == 1; }));
+    EXPECT_EQ(echo(probe, "innerWidth + 'x' + innerHeight", loop), "240x160");
+    probe.view->dispose();
+}
+
 // The browser refuses to cast a document it is already replacing (a stand-in for it refuses the first casts
 // it is asked for): a page refused once is asked again and shown, with nothing said; one refused twice is said
 // not to be shown, until the view is placed again.
