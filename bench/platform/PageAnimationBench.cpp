@@ -39,7 +39,8 @@ using platform::media::StageWebView;
 using platform::web::WebViewBackend;
 using Clock = std::chrono::steady_clock;
 
-// Counts the frames it draws (`drawn`); Echo(text) reports a text by a navigation the view holds back.
+// Counts the frames it draws (`drawn`), one only with "#still"; Echo(text) reports a text by a navigation the view
+// holds back.
 std::string animatedPage(int width, int height) {
     return fmt::format(
         "<!DOCTYPE html><html><head><style>body {{ margin: 0; background: #ffffff; }} canvas {{ display: block; }}"
@@ -59,7 +60,7 @@ std::string animatedPage(int width, int height) {
         " context.arc(({0} / 2) + Math.cos(a * 1.3) * {0} * 0.45, ({1} / 2) + Math.sin(a * 0.7) * {1} * 0.45,"
         " 6 + i % 20, 0, 2 * Math.PI); context.fill(); }}"
         " context.fillStyle = '#ffffff'; context.font = '24px sans-serif';"
-        " context.fillText('Frame ' + drawn, 20, {1} - 20); requestAnimationFrame(draw); }}"
+        " context.fillText('Frame ' + drawn, 20, {1} - 20); if (!location.hash) requestAnimationFrame(draw); }}"
         "requestAnimationFrame(draw);</script></body></html>",
         width, height);
 }
@@ -113,7 +114,7 @@ double groupCpuSeconds(pid_t group) {
 // A view of the animated page on a stage of the page's size, whose answers it counts.
 class AnimatedPage {
 public:
-    AnimatedPage(int width, int height) : m_width(width), m_height(height) {
+    AnimatedPage(int width, int height, bool animated = true) : m_width(width), m_height(height) {
         m_server.route("/anim.html",
                        testsupport::HttpResponse(200, animatedPage(width, height), {{"Content-Type", "text/html"}}));
         m_stage->setSize(width, height);
@@ -125,7 +126,7 @@ public:
             ++m_answers;
         });
         show(true);
-        view.loadURL(m_server.url("/anim.html"));
+        view.loadURL(m_server.url(animated ? "/anim.html" : "/anim.html#still"));
     }
 
     void show(bool shown) {
@@ -259,10 +260,10 @@ BENCHMARK(BM_AnimatedPagePicturesOnStage)
     ->Unit(benchmark::kSecond)
     ->Iterations(3);
 
-// A press on a button of the animated page: until its new colour shows on the stage, frames run at about 60 a
-// second, against until the page's handler's answer is back (the page heard the press).
+// A press on a button of the page, animated or still (argument 1 or 0): until its new colour shows on the stage,
+// frames run at about 60 a second, against until the page's handler's answer is back (the page heard the press).
 void BM_PageClickToStage(benchmark::State& state) {
-    AnimatedPage page(800, 600);
+    AnimatedPage page(800, 600, state.range(0) != 0);
     if (!page.shownOnStage()) {
         state.SkipWithError("the page was not shown");
         return;
@@ -286,6 +287,12 @@ void BM_PageClickToStage(benchmark::State& state) {
     state.counters["heard_median_ms"] = median(heard) * 1000;
     state.counters["x_heard"] = median(toStage) / median(heard);
 }
-BENCHMARK(BM_PageClickToStage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_PageClickToStage)
+    ->ArgName("animated")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
