@@ -5,8 +5,9 @@
 namespace platform::web {
 
 // The lists a page's selects open. A headless browser draws them as pop-ups of its own, outside the page, which
-// a picture of the page never shows: every document asks, as a style sheet of the lowest weight that any rule of
-// its author's overrides, for the selects' base look, whose list the page draws itself over its content.
+// a picture of the page never shows: every document asks for the selects' base look, whose list the page draws
+// itself over its content, in a style sheet whose rule for selects weighs least of all (any rule of the page's
+// author for selects overrides it).
 class PagePopUps {
 public:
     PagePopUps() = delete;
