@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,9 +78,17 @@ public:
         }
         return std::chrono::duration<double>(Clock::now() - began).count();
     }
-    // Whether the stage comes to show the colour.
+    // Whether the stage comes to show the colour, as the page's frame brings it (JPEG: near it).
     bool showing(std::uint32_t rgb) {
-        return runUntil(m_loop, [&] { return m_canvas.draw(*m_stage)->getPixel(400, 590) == rgb; });
+        return runUntil(m_loop, [&] { return near(m_canvas.draw(*m_stage)->getPixel(400, 590), rgb); });
+    }
+    static bool near(std::uint32_t one, std::uint32_t other) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > 6) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Seconds from a change until the browser's own picture of the page is decoded and drawn on the stage;
@@ -103,7 +112,7 @@ public:
             return -1;
         }
         m_onStage->copyPixels(*picture, picture->rect(), {0, 0}, true);
-        if (m_onStage->getPixel(400, 590) != rgb) {
+        if (!near(m_onStage->getPixel(400, 590), rgb)) {
             return -1;
         }
         drawing = std::chrono::duration<double>(Clock::now() - decoding).count();

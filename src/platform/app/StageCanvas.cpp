@@ -3,11 +3,13 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/media/StageWebView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,10 +30,7 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     // The newest page that hides the whole stage, and everything below it.
     const geom::Rectangle whole = m_pixels->rect();
     const auto cover = std::find_if(pages.rbegin(), pages.rend(), [&](const Shown& page) {
-        geom::Rectangle drawn = pictured(page);
-        drawn.x = page.port.x;
-        drawn.y = page.port.y;
-        return !page.picture->transparent() && drawn.containsRect(whole);
+        return !page.picture->transparent() && page.port.containsRect(whole);
     });
     if (cover == pages.rend()) {
         m_covered.clear();
@@ -60,14 +59,17 @@ std::vector<StageCanvas::Shown> StageCanvas::shownOn(const display::Stage& stage
     return pages;
 }
 
-// A picture of another size than its view port's (the port has just changed) is cut to it.
-geom::Rectangle StageCanvas::pictured(const Shown& page) {
-    return {0, 0, std::min(page.port.width, double(page.picture->width())),
-            std::min(page.port.height, double(page.picture->height()))};
-}
-
+// A picture of another size than its view port's (the port has just changed, the page's picture at the new
+// size is on its way) is stretched over it: the page shows whole, at the place and size it is going to have.
 void StageCanvas::paint(const Shown& page, bool over) {
-    m_pixels->copyPixels(*page.picture, pictured(page), geom::Point(page.port.x, page.port.y), over);
+    const display::BitmapData& picture = *page.picture;
+    if (picture.width() == std::lround(page.port.width) && picture.height() == std::lround(page.port.height)) {
+        m_pixels->copyPixels(picture, picture.rect(), geom::Point(page.port.x, page.port.y), over);
+        return;
+    }
+    const geom::Matrix fitted(page.port.width / picture.width(), 0, 0, page.port.height / picture.height(), page.port.x,
+                              page.port.y);
+    m_pixels->draw(picture, fitted, {}, true);
 }
 
 bool StageCanvas::writePng(const display::Stage& stage, const std::string& path, std::string& error) {

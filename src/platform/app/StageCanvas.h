@@ -30,8 +30,6 @@ private:
     };
 
     static std::vector<Shown> shownOn(const display::Stage& stage);
-    // The part of the page's picture shown, in the picture's coordinates.
-    static geom::Rectangle pictured(const Shown& page);
     void paint(const Shown& page, bool over);
 
     std::shared_ptr<display::BitmapData> m_pixels;

@@ -7,6 +7,7 @@
 #include "platform/ecma/Utf8.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
+#include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/UrlScheme.h"
 
@@ -20,7 +21,7 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 7;
+constexpr int preparingSteps = 8;
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
@@ -157,7 +158,7 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 }
 
 std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
-    return m_screencast.picture();
+    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId) : nullptr;
 }
 
 void BrowserPage::pointer(const Pointer& event) {
@@ -308,11 +309,12 @@ void BrowserPage::prepare() {
                     counted);
     m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PageTargets::guardScript}},
                     m_opening.sessionId, this, counted);
+    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, m_opening.sessionId,
+                    this, counted);
     m_browser->send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
                     m_opening.sessionId, this, counted);
     m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
     m_browser->send(PagePointer::interceptCommand, {{"enabled", true}}, m_opening.sessionId);
-    sizePage();
 }
 
 // The page is laid out at the size of the view's place, as it is shown.
@@ -328,8 +330,11 @@ void BrowserPage::sizePage() {
                     m_opening.sessionId);
 }
 
+// The view port the view has now, which may have changed while the page was prepared, goes before the first
+// address: the page opens at its size.
 void BrowserPage::opened() {
     m_opening.state = State::open;
+    sizePage();
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
         perform(step);

@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/imaging/JpegCodec.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/Browser.h"
 
@@ -13,6 +14,9 @@
 namespace platform::web {
 
 namespace {
+// Good enough that text and edges of a moving page look as drawn; a still page's exact picture follows.
+constexpr int jpegQuality = 90;
+
 // An opaque copy of a picture without a translucent pixel, which the stage's picture then takes as it is, and
 // which hides what lies below it.
 std::shared_ptr<const display::BitmapData> opaque(std::shared_ptr<display::BitmapData> picture) {
@@ -33,6 +37,8 @@ void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::o
     if (size == m_size) {
         return;
     }
+    m_settling.reset();
+    m_lastFrame.clear();
     if (m_size) {
         ++m_requests;
         m_framesCount = false;
@@ -42,9 +48,12 @@ void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::o
     if (!size) {
         return;
     }
-    // PNG: the page's colours as it drew them, which the stage's pictures are checked by.
     browser.send("Page.startScreencast",
-                 {{"format", "png"}, {"maxWidth", size->first}, {"maxHeight", size->second}, {"everyNthFrame", 1}},
+                 {{"format", "jpeg"},
+                  {"quality", jpegQuality},
+                  {"maxWidth", size->first},
+                  {"maxHeight", size->second},
+                  {"everyNthFrame", 1}},
                  sessionId, this,
                  [this, request = ++m_requests, refused = std::move(refused)](const DevToolsMessage& answer) {
                      if (request != m_requests) {
@@ -63,19 +72,35 @@ void PageScreencast::onFrame(Browser& browser, const std::string& sessionId, con
     if (const auto frame = DevToolsMessage::integerOf(params, "sessionId")) {
         browser.send("Page.screencastFrameAck", {{"sessionId", *frame}}, sessionId);
     }
-    if (m_framesCount) {
-        m_frame = DevToolsMessage::textOf(params, "data");
+    if (!m_framesCount) {
+        return;
     }
+    // The browser casts a frame again when it is asked for the exact picture: the same frame is no change.
+    std::string frame = DevToolsMessage::textOf(params, "data");
+    if (frame == m_lastFrame) {
+        return;
+    }
+    m_lastFrame = frame;
+    m_frame = std::move(frame);
+    m_frameIsPng = false;
+    ++m_frames;
+    m_settling = std::chrono::steady_clock::now();
 }
 
-std::shared_ptr<const display::BitmapData> PageScreencast::picture() {
+std::shared_ptr<const display::BitmapData> PageScreencast::picture(Browser& browser, const std::string& sessionId) {
+    if (m_settling && std::chrono::steady_clock::now() - *m_settling >= settleTime) {
+        askExact(browser, sessionId);
+    }
     if (!m_frame.empty()) {
         const std::string frame = std::move(m_frame);
         m_frame.clear();
         std::string error = "not Base64";
-        const auto png = utils::Base64::decode(frame);
-        if (auto decoded = png ? display::PngCodec::decode(*png, error) : nullptr) {
-            m_picture = opaque(std::move(decoded));
+        const auto bytes = utils::Base64::decode(frame);
+        auto decoded = !bytes         ? nullptr
+                       : m_frameIsPng ? display::PngCodec::decode(*bytes, error)
+                                      : imaging::JpegCodec::decode(*bytes, error);
+        if (decoded) {
+            m_picture = decoded->transparent() ? opaque(std::move(decoded)) : std::move(decoded);
         } else {
             Diagnostics::write("warning", ecma::formatText("a picture of a page could not be read: {}", error),
                                "webview");
@@ -84,8 +109,22 @@ std::shared_ptr<const display::BitmapData> PageScreencast::picture() {
     return m_picture;
 }
 
+// The page's picture as the browser draws it, of the screencast under way and of the frame that is newest now.
+void PageScreencast::askExact(Browser& browser, const std::string& sessionId) {
+    m_settling.reset();
+    browser.send("Page.captureScreenshot", {{"format", "png"}}, sessionId, this,
+                 [this, request = m_requests, frame = m_frames](const DevToolsMessage& answer) {
+                     if (!answer.error && request == m_requests && frame == m_frames && m_framesCount) {
+                         m_frame = DevToolsMessage::textOf(answer.result, "data");
+                         m_frameIsPng = true;
+                     }
+                 });
+}
+
 void PageScreencast::clear() {
     m_frame.clear();
+    m_lastFrame.clear();
+    m_settling.reset();
     m_picture.reset();
 }
 

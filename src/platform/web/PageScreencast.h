@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,8 +16,11 @@
 namespace platform::web {
 
 // The pictures of a page shown on the stage: the browser's screencast of it, which sends a frame whenever the
-// page's drawing changes and nothing while it stays as it is. Each frame is acknowledged at once, so that the
-// next can come; only the newest is decoded, and only once it is asked for.
+// page's drawing changes and nothing while it stays as it is. The frames are JPEG, which the browser makes
+// several times faster than PNG, so that an animation reaches the stage at the rate the page draws it; once the
+// page has stayed the same for a moment, its exact picture (PNG) replaces the last frame, so that a still page
+// shows the colours it drew. Each frame is acknowledged at once, so that the next can come; only the newest is
+// decoded, and only once it is asked for.
 class PageScreencast {
 public:
     // Whole pixels, width and height.
@@ -25,6 +29,9 @@ public:
     // Why the browser did not start a screencast.
     using Refused = std::function<void(const std::string& error)>;
 
+    // How long the newest frame stays the page's picture before its exact picture is asked for.
+    static constexpr std::chrono::milliseconds settleTime{100};
+
     // Starts the screencast of the page at `size`, or stops it with none; another size starts it again. A start
     // the browser refuses, unless a later call overtook it, is told to `refused` and leaves no size, so that
     // the next call with one starts again. The browser must forget the answers it awaits for this object when
@@ -32,19 +39,29 @@ public:
     void cast(Browser& browser, const std::string& sessionId, std::optional<Size> size, Refused refused);
     // A frame of the browser's (`Page.screencastFrame`): kept when it belongs to the screencast under way.
     void onFrame(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
-    // The newest frame, opaque as the browser draws its pages; null before the first one and after clear().
-    std::shared_ptr<const display::BitmapData> picture();
+    // The newest picture, opaque as the browser draws its pages; null before the first one and after clear().
+    // Asks for the exact picture of a page that has stayed the same since settleTime.
+    std::shared_ptr<const display::BitmapData> picture(Browser& browser, const std::string& sessionId);
     // Nothing is shown until the next frame.
     void clear();
 
 private:
+    void askExact(Browser& browser, const std::string& sessionId);
+
     std::optional<Size> m_size;
     // Starts and stops sent, so that the answer to an earlier start finds itself overtaken.
     std::uint64_t m_requests = 0;
     // The start under way has been answered: the frames that follow are of it.
     bool m_framesCount = false;
-    // The newest frame as it came (Base64 PNG), until it is decoded.
+    // Frames kept, so that an exact picture asked before a newer frame came is dropped.
+    std::uint64_t m_frames = 0;
+    // When the newest frame came, while its exact picture has not been asked for.
+    std::optional<std::chrono::steady_clock::time_point> m_settling;
+    // The newest picture as it came (Base64), until it is decoded.
     std::string m_frame;
+    bool m_frameIsPng = false;
+    // The newest frame of the screencast as it came.
+    std::string m_lastFrame;
     std::shared_ptr<const display::BitmapData> m_picture;
 };
 

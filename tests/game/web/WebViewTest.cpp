@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -108,6 +109,22 @@ TEST_F(WebViewTest, TheAddressGetsTheGamesParametersAndIsLoggedMasked) {
         "stage=***#top"));
     // The page covers the stage.
     EXPECT_EQ(fixture.webViews.page().area, platform::geom::Rectangle(0, 0, 800, 600));
+}
+
+TEST_F(WebViewTest, ThePageCoversTheStageAtEachSizeItTakesOnceShown) {
+    using platform::geom::Rectangle;
+    auto& page = fixture.webViews.page();
+    fixture.stage->setSize(1024, 700);
+    EXPECT_EQ(page.area, std::nullopt);
+    view->showURL("https://pages.test/p.html", {}, false, false);
+    EXPECT_EQ(page.area, Rectangle(0, 0, 1024, 700));
+    for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{640, 480}, std::pair{1280, 1024}}) {
+        fixture.stage->setSize(width, height);
+        EXPECT_EQ(page.area, Rectangle(0, 0, width, height));
+    }
+    view->dispose();
+    fixture.stage->setSize(800, 600);
+    EXPECT_TRUE(fixture.webViews.pages().empty());
 }
 
 TEST_F(WebViewTest, ThePlayersTokenComesAlongEncodedAndIsNeverLogged) {

@@ -434,25 +434,36 @@ TEST_F(StageRunnerTest, ThePagesShownAreDrawnOverTheStageInTheirViewPorts) {
     const auto pixels = [&] {
         runner.run(1, path);
         const auto picture = readPng(path);
-        return std::vector<std::uint32_t>{picture->getPixel32(5, 5), picture->getPixel32(20, 30),
-                                          picture->getPixel32(70, 50), picture->getPixel32(150, 80),
-                                          picture->getPixel32(165, 95)};
+        return std::vector<std::uint32_t>{picture->getPixel32(5, 5),    picture->getPixel32(20, 30),
+                                          picture->getPixel32(70, 50),  picture->getPixel32(150, 80),
+                                          picture->getPixel32(165, 95), picture->getPixel32(105, 30)};
     };
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(5, 0xFFFF0000u)));
-    webViews.pages()[0]->drawn = pagePicture(100, 50, 0xFF00AA00u);
-    // A picture larger than its port (the port has just shrunk) is cut to it.
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(6, 0xFFFF0000u)));
+    // A picture of another size than its port (the port has just changed) is fitted to it until the page's
+    // picture at the new size comes: smaller, it still fills the port; larger, nothing of it lies outside.
+    webViews.pages()[0]->drawn = pagePicture(50, 25, 0xFF00AA00u);
     webViews.pages()[1]->drawn = pagePicture(120, 60, 0xFF0000AAu);
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFFF0000u}));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFFF0000u,
+                                                    0xFF00AA00u}));
     upper.setViewPort({});
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF00AA00u, 0xFFFF0000u, 0xFFFF0000u}));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00AA00u, 0xFF00AA00u, 0xFFFF0000u, 0xFFFF0000u,
+                                                    0xFF00AA00u}));
     lower.setStage(nullptr);
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(5, 0xFFFF0000u)));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>(6, 0xFFFF0000u)));
     // A page covering the whole stage hides it, and follows its pictures; a newer one lies over it.
     lower.setStage(stage.get());
     lower.setViewPort(platform::geom::Rectangle(0, 0, 320, 200));
     webViews.pages()[0]->drawn = pagePicture(320, 200, 0xFF00AA00u);
     upper.setViewPort(platform::geom::Rectangle(60, 40, 100, 50));
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFF00AA00u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFF00AA00u}));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFF00AA00u, 0xFF00AA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFF00AA00u,
+                                                    0xFF00AA00u}));
     webViews.pages()[0]->drawn = pagePicture(320, 200, 0xFFAAAA00u);
-    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFAAAA00u, 0xFFAAAA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFAAAA00u}));
+    EXPECT_EQ(pixels(), (std::vector<std::uint32_t>{0xFFAAAA00u, 0xFFAAAA00u, 0xFF0000AAu, 0xFF0000AAu, 0xFFAAAA00u,
+                                                    0xFFAAAA00u}));
+    // Grown with the stage, the covering page's earlier picture still covers it all.
+    stage->setSize(640, 400);
+    lower.setViewPort(platform::geom::Rectangle(0, 0, 640, 400));
+    upper.setViewPort({});
+    runner.run(1, path);
+    EXPECT_EQ(readPng(path)->getPixel32(600, 380), 0xFFAAAA00u);
 }

@@ -447,17 +447,28 @@ public:
         testsupport::runFrames(m_loop, 1);
         return m_canvas.draw(*m_stage)->getPixel32(x, y);
     }
-    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order.
+    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order. A
+    // changing page's pictures come near its colours (JPEG) before its exact one: near `colour` counts as it.
     std::vector<std::uint32_t> until(int x, int y, std::uint32_t colour) {
         std::vector<std::uint32_t> seen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline && (seen.empty() || seen.back() != colour)) {
-            const std::uint32_t now = frame(x, y);
-            if (seen.empty() || seen.back() != now) {
-                seen.push_back(now);
+        std::uint32_t now = ~colour;
+        while (std::chrono::steady_clock::now() < deadline && now != colour) {
+            now = frame(x, y);
+            const std::uint32_t seenAs = near(now, colour) ? colour : now;
+            if (seen.empty() || seen.back() != seenAs) {
+                seen.push_back(seenAs);
             }
         }
         return seen;
+    }
+    static bool near(std::uint32_t one, std::uint32_t other) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > 6) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static constexpr std::uint32_t stageColour = 0xFF336699u;
@@ -503,6 +514,64 @@ TEST_F(BrowserWebViewTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollows
               (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}));
     probe.view->dispose();
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
+}
+
+// A page is laid out at its view port's size: the one set while the page was opening is the one it opens
+// at, and each later one lays it out afresh, its resize event fired, nothing of it cut off (a box it keeps in
+// its bottom right corner shows there, at its own size).
+TEST_F(BrowserWebViewTest, APageIsLaidOutAtItsViewPortsSizeWheneverItChanges) {
+    server.route("/sized.html",
+                 page("<style>body { margin: 0; background: #123456; } #corner { position: fixed; right: 0; "
+                      "bottom: 0; width: 10px; height: 10px; background: #aa0055; }</style><div id='corner'></div>"
+                      "<script>const sizes = []; addEventListener('resize', () => sizes.push(innerWidth + 'x' + "
+                      "innerHeight));</script>"));
+    StagePictures pictures(*s_loop, 640, 400);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->loadURL(server.url("/sized.html"));
+    // The corner box at its place and size, and only there.
+    const auto cornerShown = [&](const geom::Rectangle& port) {
+        const int right = static_cast<int>(port.x + port.width);
+        const int bottom = static_cast<int>(port.y + port.height);
+        return waitFor([&] {
+            return pictures.frame(right - 5, bottom - 5) == 0xFFAA0055u &&
+                   pictures.frame(right - 15, bottom - 5) == 0xFF123456u &&
+                   pictures.frame(right - 5, bottom - 15) == 0xFF123456u;
+        });
+    };
+    const geom::Rectangle opening(0, 0, 300, 200);
+    probe.view->setViewPort(opening);
+    EXPECT_TRUE(cornerShown(opening));
+    EXPECT_EQ(echo(probe, "innerWidth + 'x' + innerHeight + ' ' + sizes.join()"), "300x200 ");
+    for (const geom::Rectangle& port : {geom::Rectangle(20, 10, 600, 380), geom::Rectangle(0, 0, 160, 100)}) {
+        probe.view->setViewPort(port);
+        EXPECT_TRUE(cornerShown(port)) << port.width;
+    }
+    EXPECT_EQ(echo(probe, "sizes.join()"), "600x380,160x100");
+}
+
+// A view port set while the browser prepares the page (a stand-in for the browser holds the preparation's last
+// answer until the test lets it go) is the one the page opens at.
+TEST_F(BrowserWebViewTest, AViewPortSetWhileThePageIsPreparedIsTheOneItOpensAt) {
+    testsupport::TempHome home;
+    const std::filesystem::path gate = home.home() / "gate";
+    testsupport::ScopedEnvironment environment;
+    environment.set("QUORVENT_TEST_OPENING_GATE", gate.string());
+    ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/gated-opening-browser.py");
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page("<p>A page</p>"));
+    StagePictures pictures(loop, 320, 200);
+    ViewProbe probe(loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 300, 200));
+    probe.view->loadURL(ownServer.url("/page.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return std::filesystem::exists(gate.string() + ".asked"); }));
+    probe.view->setViewPort(geom::Rectangle(10, 10, 240, 160));
+    std::ofstream(gate).close();
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes == 1; }));
+    EXPECT_EQ(echo(probe, "innerWidth + 'x' + innerHeight", loop), "240x160");
+    probe.view->dispose();
 }
 
 // The browser refuses to cast a document it is already replacing (a stand-in for it refuses the first casts
@@ -984,6 +1053,53 @@ TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
     // a page, 122, at a time).
     drag({433, 176}, {433, 220}, true);
     ASSERT_TRUE(heard("((top) => top > 280 && top < 310)(document.getElementById('scroller').scrollTop)", "true"));
+}
+
+// A select's list opens over the page, drawn by the page itself and so on the stage, and takes the player's
+// click; the page's own style of it stays.
+TEST_F(BrowserWebViewTest, ASelectsListOpensOnTheStageAndTakesAClick) {
+    server.route("/select.html",
+                 page("<style>body { margin: 0; background: #ffffff; } #s { position: absolute; left: 20px; top: "
+                      "20px; width: 140px; font: 16px sans-serif; color: #102030; } option { background: #e0e0e0; }"
+                      " option[value=b] { background: #00aa55; }</style><select id='s'><option value='a'>Alpha"
+                      "</option><option value='b'>Beta</option><option value='c'>Gamma</option></select><script>"
+                      "const s = document.getElementById('s'); const changes = []; s.addEventListener('change', "
+                      "() => changes.push(s.value));</script>"));
+    StagePictures pictures(*s_loop, 400, 300);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    const geom::Rectangle port(50, 40, 300, 200);
+    probe.view->setViewPort(port);
+    open(probe, server.url("/select.html"));
+    ASSERT_EQ(pictures.until(60, 230, 0xFFFFFFFFu).back(), 0xFFFFFFFFu);
+    EXPECT_EQ(echo(probe, "getComputedStyle(s).color"), "rgb(16, 32, 48)");
+    const auto click = [&](double x, double y) {
+        for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+            probe.view->pointer({.type = type,
+                                 .x = port.x + x,
+                                 .y = port.y + y,
+                                 .button = WebViewBackend::Pointer::Button::left,
+                                 .buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0,
+                                 .clickCount = 1});
+        }
+    };
+    click(60, 30);
+    ASSERT_TRUE(waitFor([&] { return echo(probe, "s.matches(':open')") == "true"; }));
+    const std::string beta = echo(probe,
+                                  "(() => { const box = s.options[1].getBoundingClientRect(); "
+                                  "return Math.round(box.left + box.width / 2) + ',' + "
+                                  "Math.round(box.top + box.height / 2); })()");
+    const auto comma = beta.find(',');
+    ASSERT_NE(comma, std::string::npos) << beta;
+    const int x = std::stoi(beta.substr(0, comma));
+    const int y = std::stoi(beta.substr(comma + 1));
+    // Below the select, over what the page had there.
+    EXPECT_GT(y, 50);
+    EXPECT_EQ(pictures.until(static_cast<int>(port.x) + x, static_cast<int>(port.y) + y, 0xFF00AA55u).back(),
+              0xFF00AA55u);
+    click(x, y);
+    EXPECT_TRUE(waitFor(
+        [&] { return echo(probe, "s.value + ' ' + changes.join() + ' ' + s.matches(':open')") == "b b false"; }));
 }
 
 // No one sees a page's dialog: it is answered at once, and the page goes on.

@@ -43,6 +43,9 @@ AirWebView::AirWebView(platform::MainLoop& loop)
     m_webView->addEventListener(LocationChangeEvent::LOCATION_CHANGING, {this, &AirWebView::onLocationChanging});
     m_webView->addEventListener(Event::COMPLETE, {this, &AirWebView::onLoaded});
     m_webView->addEventListener(ErrorEvent::ERROR, {this, &AirWebView::onFailed});
+    if (auto* stage = m_webView->stage()) {
+        stage->addEventListener(Event::RESIZE, {this, &AirWebView::onStageResized});
+    }
 }
 
 AirWebView::~AirWebView() {
@@ -60,9 +63,8 @@ void AirWebView::showURL(const std::string& url) {
         m_poster.post([this, reason = formatText("its address is refused ({})", refusal)] { fail(reason); });
         return;
     }
-    const auto* stage = platform::display::Stage::current();
-    m_webView->setViewPort(platform::geom::Rectangle(0, 0, stage != nullptr ? stage->stageWidth() : 0,
-                                                     stage != nullptr ? stage->stageHeight() : 0));
+    m_covering = true;
+    coverStage();
     // The browser reads the address as it was checked.
     m_webView->loadURL(*address);
 }
@@ -106,6 +108,9 @@ void AirWebView::dispose() {
     m_webView->removeEventListener(LocationChangeEvent::LOCATION_CHANGING, {this, &AirWebView::onLocationChanging});
     m_webView->removeEventListener(Event::COMPLETE, {this, &AirWebView::onLoaded});
     m_webView->removeEventListener(ErrorEvent::ERROR, {this, &AirWebView::onFailed});
+    if (auto* stage = m_webView->stage()) {
+        stage->removeEventListener(Event::RESIZE, {this, &AirWebView::onStageResized});
+    }
     m_webView->dispose();
     // The view may be telling us something right now.
     m_loop.releaseLater(std::move(m_webView));
@@ -157,6 +162,18 @@ void AirWebView::onLocationChanging(LocationChangeEvent& event) {
     const KeywordFunction function = entry->second;
     if (function) {
         function(call->data);
+    }
+}
+
+void AirWebView::coverStage() {
+    const auto* stage = m_webView->stage();
+    m_webView->setViewPort(platform::geom::Rectangle(0, 0, stage != nullptr ? stage->stageWidth() : 0,
+                                                     stage != nullptr ? stage->stageHeight() : 0));
+}
+
+void AirWebView::onStageResized(Event&) {
+    if (m_covering) {
+        coverStage();
     }
 }
 

@@ -30,9 +30,9 @@ public:
     AirWebView(const AirWebView&) = delete;
     AirWebView& operator=(const AirWebView&) = delete;
 
-    // Covers the stage as it is now, then opens the address as the browser reads it (net::ExternalAddress's
-    // normalised form). An address that net::ExternalAddress refuses (code, another scheme, a file outside
-    // the application folder) fails instead, in the next gap.
+    // Covers the stage, at its new size whenever it is resized, then opens the address as the browser reads it
+    // (net::ExternalAddress's normalised form). An address that net::ExternalAddress refuses (code, another scheme, a
+    // file outside the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
     // Runs function(arguments...) in the page one millisecond later, if the page is still there.
     void sendData(std::string_view function, const std::vector<Argument>& arguments) override;
@@ -44,6 +44,8 @@ public:
     void closeView(const std::optional<std::string>& data);
 
 private:
+    void coverStage();
+    void onStageResized(platform::events::Event& event);
     void onLocationChanging(platform::events::LocationChangeEvent& event);
     void onLoaded(platform::events::Event& event);
     void onFailed(platform::events::ErrorEvent& event);
@@ -57,6 +59,8 @@ private:
     FailFunction m_onFailed;
     // Until the first page has loaded, an address the view refuses means the page is not shown.
     bool m_loaded = false;
+    // A page was asked for: the view covers the stage.
+    bool m_covering = false;
 };
 
 } // namespace web::impl
