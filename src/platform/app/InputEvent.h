@@ -24,13 +24,14 @@ struct InputEvent {
         screenshot,   // a picture of the stage as last shown, written to file
         pageWait,     // wait for a web page shown over the game, loaded since the last one pressed
         pagePress,    // press the element of id `element` in the web page shown over the game
+        randomSeed,   // the process's random numbers from now on drawn from a generator seeded with `keyCode`
     };
 
     // A page event holds the script until its page is there.
     [[nodiscard]] bool waitsForPage() const { return kind == Kind::pageWait || kind == Kind::pagePress; }
 
     Kind kind;
-    std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code
+    std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code; randomSeed: the seed
     int width = 0;             // resize
     int height = 0;            // resize
     double x = 0.0;            // pointer events, in stage coordinates

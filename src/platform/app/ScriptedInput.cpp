@@ -154,6 +154,18 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.kind = InputEvent::Kind::pointerLeave;
         return expect(0, "no arguments");
     }
+    if (name == "random_seed") {
+        if (auto wrong = expect(1, "one whole number")) {
+            return wrong;
+        }
+        const auto seed = wholeNumber<std::uint32_t>(line[2]);
+        if (!seed) {
+            return ecma::formatText("\"random_seed\" needs a whole number, not {}", echoed(line[2]));
+        }
+        event = InputEvent{InputEvent::Kind::randomSeed};
+        event.keyCode = *seed;
+        return std::nullopt;
+    }
     if (name == "page_wait") {
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");

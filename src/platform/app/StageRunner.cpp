@@ -1,6 +1,8 @@
 #include "platform/app/StageRunner.h"
 
 #include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/SystemRandom.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/ecma/FormatText.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace platform::app {
@@ -160,6 +163,9 @@ void StageRunner::apply(const InputEvent& event) {
             break;
         case InputEvent::Kind::screenshot:
             writeScreenshot(event.file);
+            break;
+        case InputEvent::Kind::randomSeed:
+            Random::use(std::make_shared<SystemRandom>(event.keyCode));
             break;
         case InputEvent::Kind::pageWait: // held apart, see playHeld
         case InputEvent::Kind::pagePress:

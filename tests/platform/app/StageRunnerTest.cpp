@@ -1,6 +1,7 @@
 #include "platform/app/StageRunner.h"
 
 #include "platform/MainLoop.h"
+#include "platform/Random.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
@@ -175,6 +176,23 @@ TEST_F(StageRunnerTest, AResizeChangesTheStageOnlyWhenItDoesNotScale) {
     runner.run(3);
     EXPECT_EQ(stage->stageWidth(), 320);
     EXPECT_TRUE(journal.empty());
+}
+
+// A seeded run draws the same numbers from the seed on, whatever was drawn before it.
+TEST_F(StageRunnerTest, ARandomSeedMakesTheDrawsAfterItTheSameInEveryRun) {
+    const auto drawsAfterSeed = [this](int drawnBefore) {
+        for (int i = 0; i < drawnBefore; ++i) {
+            platform::Random::current().next();
+        }
+        script("1f random_seed 7\n");
+        runner.run(2);
+        return std::vector<double>{platform::Random::current().next(), platform::Random::current().next()};
+    };
+    const auto first = drawsAfterSeed(0);
+    const auto second = drawsAfterSeed(3);
+    platform::Random::use(nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[0], first[1]);
 }
 
 TEST_F(StageRunnerTest, StopEndsTheRunAfterTheFrameUnderWay) {
