@@ -96,8 +96,9 @@ std::string scriptWithTheTour() {
         }
         at += 100;
     };
-    // A tap on the text shown, then a click on what it asks for.
+    // Once the page pressed last is gone, a tap on the text shown, then a click on what it asks for.
     const auto tapThenClick = [&](int x, int y) {
+        played += std::to_string(at) + "ms page_closed\n";
         for (const auto& [px, py] : {std::pair{400, 560}, std::pair{x, y}}) {
             at += 1000;
             played += std::to_string(at) + "ms pointer_down " + std::to_string(px) + " " + std::to_string(py) + "\n";

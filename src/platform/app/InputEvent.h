@@ -24,11 +24,14 @@ struct InputEvent {
         screenshot,   // a picture of the stage as last shown, written to file
         pageWait,     // wait for a web page shown over the game, loaded since the last one pressed
         pagePress,    // press the element of id `element` in the web page shown over the game
+        pageClosed,   // wait until the page pressed last is no longer shown, its press delivered
         randomSeed,   // the process's random numbers from now on drawn from a generator seeded with `keyCode`
     };
 
     // A page event holds the script until its page is there.
-    [[nodiscard]] bool waitsForPage() const { return kind == Kind::pageWait || kind == Kind::pagePress; }
+    [[nodiscard]] bool waitsForPage() const {
+        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::pageClosed;
+    }
 
     Kind kind;
     std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code; randomSeed: the seed

@@ -166,6 +166,10 @@ std::optional<std::string> read(const std::vector<std::string_view>& line, bool&
         event.keyCode = *seed;
         return std::nullopt;
     }
+    if (name == "page_closed") {
+        event.kind = InputEvent::Kind::pageClosed;
+        return expect(0, "no arguments");
+    }
     if (name == "page_wait") {
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");

@@ -23,7 +23,8 @@ namespace platform::app {
 // coordinates), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last shown, at a
 // relative path without ".." inside the runner's picture folder), and for web pages shown over the game
 // "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
-// has loaded, then presses that element of it), and "random_seed <n>" (the random numbers drawn after it are
+// has loaded, then presses that element of it), "page_closed" (until the page pressed last is gone), and
+// "random_seed <n>" (the random numbers drawn after it are
 // the same in every run). Events due in the same gap come in the order of the file. The
 // runner plays a page event once its page is there: the events after it wait for it, their times moved on by
 // as long as it waited (delay).

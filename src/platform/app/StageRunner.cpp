@@ -126,11 +126,14 @@ void StageRunner::playHeld(std::int64_t frame) {
     std::string folderError;
     if (!m_pages.play(m_held->event, m_window == nullptr, pictureFolder(folderError))) {
         if (heldTooLong()) {
-            const std::string event = m_held->event.kind == InputEvent::Kind::pagePress
-                                          ? "\"page_press " + m_held->event.element + "\""
-                                          : std::string("\"page_wait\"");
-            m_scriptError = ecma::formatText("{} waited {} s for a page that never came; the run ends", event,
-                                             static_cast<double>(m_holdLimit.count()) / 1000);
+            const auto kind = m_held->event.kind;
+            const std::string event =
+                kind == InputEvent::Kind::pagePress
+                    ? "\"page_press " + m_held->event.element + "\""
+                    : std::string(kind == InputEvent::Kind::pageClosed ? "\"page_closed\"" : "\"page_wait\"");
+            m_scriptError = ecma::formatText(
+                "{} waited {} s for {}; the run ends", event, static_cast<double>(m_holdLimit.count()) / 1000,
+                kind == InputEvent::Kind::pageClosed ? "its page to close" : "a page that never came");
             stop();
         }
         return;
@@ -169,6 +172,7 @@ void StageRunner::apply(const InputEvent& event) {
             break;
         case InputEvent::Kind::pageWait: // held apart, see playHeld
         case InputEvent::Kind::pagePress:
+        case InputEvent::Kind::pageClosed:
             break;
         case InputEvent::Kind::keyDown:
         case InputEvent::Kind::keyUp:

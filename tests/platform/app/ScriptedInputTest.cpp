@@ -50,6 +50,8 @@ std::string describe(const InputEvent& event) {
             return "page wait";
         case Kind::pagePress:
             return "page press " + event.element;
+        case Kind::pageClosed:
+            return "page closed";
         case Kind::randomSeed:
             return "seed " + std::to_string(event.keyCode);
         case Kind::text: // a window's only
@@ -124,7 +126,9 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
         "1f deactivate\n"
         "40ms page_press continue\n"
         "3f key_down D\n"
-        "60ms key_up D\n";
+        "60ms key_up D\n"
+        "8f page_closed\n"
+        "8f activate\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
@@ -137,6 +141,8 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
     input.delay(0, 10);
     EXPECT_EQ(take(input, 7, 143), Names{});
     EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
+    EXPECT_EQ(take(input, 13, 160), (Names{"page closed"}));
+    EXPECT_EQ(take(input, 13, 160), (Names{"activate"}));
 }
 
 // However long the pages kept the script waiting, an event waits for its own time: the latest a line may name
@@ -195,6 +201,7 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f screenshot ../a.png", "\"screenshot\" refuses \"../a.png\": parent folder in path"},
         {"2f screenshot file:a.png", "\"screenshot\" refuses \"file:a.png\": scheme or drive in path"},
         {"2f page_wait 3", "\"page_wait\" takes no arguments"},
+        {"2f page_closed now", "\"page_closed\" takes no arguments"},
         {"2f page_press", "\"page_press\" takes one element id"},
         {"2f page_press ok continue", "\"page_press\" takes one element id"},
         {"2f page_press "

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -335,6 +336,40 @@ TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenClicked) {
     EXPECT_TRUE(gameHeard.empty());
     // No page loaded since the last one pressed.
     EXPECT_EQ(result.undelivered, 1u);
+    EXPECT_EQ(result.error, "");
+}
+
+// A press that closes its page takes a moment of the browser's: what the game does after the page is acted on
+// only once the page is gone.
+TEST_F(StageRunnerTest, AfterPageClosedTheScriptGoesOnOnceThePagePressedIsGone) {
+    testsupport::FakeWebViews webViews;
+    runner.setPictureFolder(home.home());
+    script(
+        "1f page_press continue\n"
+        "1f page_closed\n"
+        "2f deactivate\n");
+    std::optional<platform::media::StageWebView> view(std::in_place, loop);
+    view->setStage(stage.get());
+    view->setViewPort(platform::geom::Rectangle(20, 10, 160, 100));
+    view->loadURL("https://pages.test/poi.html");
+    auto& page = webViews.page();
+    page.arrive("https://pages.test/poi.html");
+    page.complete();
+    page.drawn = pagePicture(160, 100, 0xFFAA0000u);
+    page.png = {0x89, 'P', 'N', 'G'};
+    page.elementsAt["continue"] = platform::geom::Point(30, 40);
+    // The page goes with its view: what it heard is kept first.
+    std::size_t clicks = 0;
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 6) {
+                                    clicks = page.pointers.size();
+                                    view.reset();
+                                }
+                            }));
+    const auto result = runner.run(10);
+    EXPECT_EQ(clicks, 3u);
+    EXPECT_EQ(journal, (Journal{"deactivate before frame 7"}));
+    EXPECT_EQ(result.undelivered, 0u);
     EXPECT_EQ(result.error, "");
 }
 

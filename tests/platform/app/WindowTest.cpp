@@ -120,6 +120,7 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
             case Kind::screenshot: // scripted only
             case Kind::pageWait:
             case Kind::pagePress:
+            case Kind::pageClosed:
             case Kind::randomSeed:
                 names.push_back("scripted");
                 break;
