@@ -2,14 +2,17 @@
 
 #include "platform/Random.h"
 
+#include <cstdint>
 #include <random>
 
 namespace platform {
 
-// Uniform numbers from a generator seeded by the operating system.
+// Uniform numbers from a generator seeded by the operating system, or by the caller for a run that draws the
+// same numbers each time.
 class SystemRandom : public Random {
 public:
     SystemRandom();
+    explicit SystemRandom(std::uint64_t seed);
 
     double next() override;
 

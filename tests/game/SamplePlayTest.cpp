@@ -56,14 +56,14 @@ const std::vector<std::string> storyToTheCellar{"trace script : mobile device: t
 
 class SamplePlayTest : public testsupport::game::HeadlessPlay {
 protected:
-    // The whole play's script up to its first page event.
+    // The whole play's script up to the arrival in the cellar.
     static std::string scriptBeforeThePages() {
         const std::string script = fileText(QUORVENT_TEST_DATA "/game/whole-play.txt");
-        return script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
+        return script.substr(0, script.find('\n', script.find(" screenshot cellar.png")) + 1);
     }
 };
 
-// The part of the whole play that needs no web page: up to the cellar, whose pages come after its pause.
+// The part of the whole play that needs no web page: up to the cellar, whose pages follow the player's clicks there.
 TEST_F(SamplePlayTest, TheScriptedRunTalksToTheGuardTakesTheKeyAndGoesDownToTheCellar) {
     {
         ScopedApplication app(QUORVENT_CONTENT);

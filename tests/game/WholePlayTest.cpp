@@ -81,10 +81,12 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
 }
 
 // The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
-// presses it, its "Continue", and a count of the barrels in the game that is wrong.
+// presses it, its "Continue", the lamp and a barrel are clicked after the texts that ask for them, and the
+// count of the barrels in the game is wrong.
 std::string scriptWithTheTour() {
     const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
-    std::string played = script.substr(0, script.rfind('\n', script.find(" page_")) + 1);
+    // Up to the arrival in the cellar, where the tour comes first.
+    std::string played = script.substr(0, script.find('\n', script.find(" screenshot cellar.png")) + 1);
     int at = 49000;
     const auto press = [&](std::initializer_list<const char*> elements) {
         played += std::to_string(at) + "ms page_wait\n";
@@ -94,10 +96,23 @@ std::string scriptWithTheTour() {
         }
         at += 100;
     };
+    // Once the page pressed last is gone, a tap on the text shown, then a click on what it asks for.
+    const auto tapThenClick = [&](int x, int y) {
+        played += std::to_string(at) + "ms page_closed\n";
+        for (const auto& [px, py] : {std::pair{400, 560}, std::pair{x, y}}) {
+            at += 1000;
+            played += std::to_string(at) + "ms pointer_down " + std::to_string(px) + " " + std::to_string(py) + "\n";
+            played += std::to_string(at + 50) + "ms pointer_up " + std::to_string(px) + " " + std::to_string(py) + "\n";
+        }
+        at += 100;
+    };
     // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker, the end.
-    for (int page = 0; page < 5; ++page) {
+    for (int page = 0; page < 4; ++page) {
         press({"continue"});
     }
+    tapThenClick(292, 220);
+    press({"continue"});
+    tapThenClick(512, 255);
     press({"barrels-2", "continue"});
     press({"continue"});
     press({"continue"});
@@ -306,6 +321,8 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
                             "progressed Quest/Open%20the%20cellar (quest) " + progress + "0.5}}",
                             "interacted Item/SecurityGate/key (item)",
                             "accessed Cellar (Reachable)",
+                            "interacted Item/Cellar/lamp (item)",
+                            "interacted Item/Cellar/barrel2 (item)",
                             "progressed Quest/Open%20the%20cellar (quest) " + progress + "0.9}}",
                             R"(completed Quest/Open%20the%20cellar (quest) {"success":false,"score":{"scaled":1}})",
                             R"(completed Game/SkerrowinQuorvent (serious-game) {"success":true,"score":{"scaled":1}})",

@@ -2,6 +2,7 @@
 
 #include "game/Main.h"
 #include "platform/MainLoop.h"
+#include "platform/Random.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
@@ -28,6 +29,9 @@ namespace testsupport::game {
 // the test's home, its log is recorded.
 class HeadlessPlay : public testing::Test {
 protected:
+    // A script that seeds the random numbers leaves them seeded: the tests after it draw from the system again.
+    ~HeadlessPlay() override { platform::Random::use(nullptr); }
+
     static std::string fileText(const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -26,7 +26,7 @@ std::optional<std::string> textAt(const nlohmann::ordered_json& json, const char
 std::string endUrlOf(const nlohmann::ordered_json& json) {
     const auto url = textAt(json, "endUrl");
     if (!url) {
-        return ExternalConfiguration::defaultEndUrl;
+        return ExternalConfiguration::defaultEndUrl();
     }
     if (const auto refusal = platform::net::ExternalAddress::refusal(*url)) {
         Monitoring::log(
@@ -35,7 +35,7 @@ std::string endUrlOf(const nlohmann::ordered_json& json) {
                                        "platform's default end address is used",
                                        platform::ecma::inQuotes(platform::net::maskedAddress(*url)), *refusal),
             "url-param");
-        return ExternalConfiguration::defaultEndUrl;
+        return ExternalConfiguration::defaultEndUrl();
     }
     return *url;
 }

@@ -44,7 +44,10 @@ std::string withoutLastRead(std::string error) {
 
 } // namespace
 
-std::string ExternalConfiguration::defaultEndUrl = "https://learning-platform.example/student";
+std::string ExternalConfiguration::defaultEndUrl() {
+    const auto* parameters = Parameters::global();
+    return parameters != nullptr ? parameters->getValue(defaultEndUrlKey).value_or("") : std::string();
+}
 
 ExternalConfiguration::ExternalConfiguration() = default;
 

@@ -31,8 +31,10 @@ public:
     static constexpr std::size_t maxFileBytes = std::size_t{4} << 20;
     static constexpr const char* callbackLoaderName = "loading-callback-url";
     static constexpr const char* externsLoaderName = "loading-externs-url";
-    // The learning platform's student portal: where the game ends when the callback file names no end page.
-    static std::string defaultEndUrl;
+    static constexpr const char* defaultEndUrlKey = "default-end-url";
+    // The learning platform's student portal, as the configuration names it: where the game ends when the
+    // launch names no end page. Empty when the configuration names none.
+    [[nodiscard]] static std::string defaultEndUrl();
 
     ExternalConfiguration();
     virtual ~ExternalConfiguration();

@@ -25,15 +25,17 @@ struct InputEvent {
         pageWait,     // wait for a web page shown over the game, loaded since the last one pressed
         pagePress,    // press the element of id `element` in the web page shown over the game
         markWait,     // wait for the program to raise the mark `element` (ScriptMarks) once more
+        pageClosed,   // wait until the page pressed last is no longer shown, its press delivered
+        randomSeed,   // the process's random numbers from now on drawn from a generator seeded with `keyCode`
     };
 
     // A page event or a mark's wait holds the script until what it waits for is there.
     [[nodiscard]] bool holdsScript() const {
-        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::markWait;
+        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::pageClosed || kind == Kind::markWait;
     }
 
     Kind kind;
-    std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code
+    std::uint32_t keyCode = 0; // keyDown, keyUp: a platform::ui::Keyboard code; randomSeed: the seed
     int width = 0;             // resize
     int height = 0;            // resize
     double x = 0.0;            // pointer events, in stage coordinates

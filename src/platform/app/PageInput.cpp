@@ -68,6 +68,11 @@ void PageInput::press(media::StageWebView& page, const std::string& element, con
 
 bool PageInput::play(const InputEvent& event, bool pictures, const std::filesystem::path& folder) {
     media::StageWebView* page = media::StageWebView::shownPage();
+    if (event.kind == InputEvent::Kind::pageClosed) {
+        // The press's click goes to the page first.
+        const bool delivered = !m_state->pressing && m_state->input.empty();
+        return delivered && (page == nullptr || page->document() != m_pressed);
+    }
     if (page == nullptr || (event.kind == InputEvent::Kind::pageWait && page->document() <= m_pressed)) {
         return false;
     }

@@ -13,6 +13,7 @@ namespace platform::app {
 
 // The scripted input's part in the web pages shown over the game (media::StageWebView::shownPage): a page
 // event is played once its page is there. "page_wait" wants a page loaded since the last one pressed;
+// "page_closed" wants the page pressed last gone (no page shown, or another one), its click delivered;
 // "page_press" wants any loaded page, whose element it then finds and presses as a player does: a click in
 // its middle, which comes as the pointer's input (takeInput) and reaches the page as a player's click does.
 // With pictures on, each page pressed is first pictured as the browser drew it, into the picture folder as

@@ -153,6 +153,22 @@ std::optional<std::string> readLine(const std::vector<std::string_view>& line, b
         event.kind = InputEvent::Kind::pointerLeave;
         return expect(0, "no arguments");
     }
+    if (name == "random_seed") {
+        if (auto wrong = expect(1, "one whole number")) {
+            return wrong;
+        }
+        const auto seed = wholeNumber<std::uint32_t>(line[2]);
+        if (!seed) {
+            return ecma::formatText("\"random_seed\" needs a whole number, not {}", echoed(line[2]));
+        }
+        event = InputEvent{InputEvent::Kind::randomSeed};
+        event.keyCode = *seed;
+        return std::nullopt;
+    }
+    if (name == "page_closed") {
+        event.kind = InputEvent::Kind::pageClosed;
+        return expect(0, "no arguments");
+    }
     if (name == "page_wait") {
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");

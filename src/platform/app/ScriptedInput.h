@@ -23,11 +23,12 @@ namespace platform::app {
 // coordinates), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last shown, at a
 // relative path without ".." inside the runner's picture folder), for web pages shown over the game
 // "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
-// has loaded, then presses that element of it), and "mark_wait <name>" (until the program has raised the mark
-// of that name, ScriptMarks, as often as the script has waited for it: its n-th wait for a name passes once
-// the mark has been raised n times, however early). Events due in the same gap come in the order of the file.
-// The runner plays a holding event (a page event or a mark's wait) once what it waits for is there: the events
-// after it wait for it, their times moved on by as long as it waited (delay).
+// has loaded, then presses that element of it), "page_closed" (until the page pressed last is gone),
+// "mark_wait <name>" (until the program has raised the mark of that name, ScriptMarks, as often as the script
+// has waited for it: its n-th wait for a name passes once the mark has been raised n times, however early) and
+// "random_seed <n>" (the random numbers drawn after it are the same in every run). Events due in the same gap
+// come in the order of the file. The runner plays a holding event (a page event or a mark's wait) once what it
+// waits for is there: the events after it wait for it, their times moved on by as long as it waited (delay).
 //
 // The file's text is kept and each line read again when it is taken, so that a script costs its text and a few
 // bytes a line, and a frame only the lines that come due in it.

@@ -1,6 +1,8 @@
 #include "platform/app/StageRunner.h"
 
 #include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/SystemRandom.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/ecma/FormatText.h"
@@ -8,9 +10,37 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace platform::app {
+
+namespace {
+// A held event as the script wrote it, and what it was waiting for, for the line that ends a run.
+std::string heldWords(const InputEvent& held) {
+    switch (held.kind) {
+        case InputEvent::Kind::markWait:
+            return "\"mark_wait " + held.element + "\"";
+        case InputEvent::Kind::pagePress:
+            return "\"page_press " + held.element + "\"";
+        case InputEvent::Kind::pageClosed:
+            return "\"page_closed\"";
+        default:
+            return "\"page_wait\"";
+    }
+}
+
+std::string heldAwaited(const InputEvent& held) {
+    switch (held.kind) {
+        case InputEvent::Kind::markWait:
+            return "a mark that never came";
+        case InputEvent::Kind::pageClosed:
+            return "its page to close";
+        default:
+            return "a page that never came";
+    }
+}
+} // namespace
 
 StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
     : m_stage(stage),
@@ -135,13 +165,7 @@ void StageRunner::playHeld(std::int64_t frame) {
             const InputEvent& held = m_held->event;
             const double seconds = static_cast<double>(m_holdLimit.count()) / 1000;
             m_scriptError =
-                held.kind == InputEvent::Kind::markWait
-                    ? ecma::formatText("\"mark_wait {}\" waited {} s for a mark that never came; the run ends",
-                                       held.element, seconds)
-                    : ecma::formatText("{} waited {} s for a page that never came; the run ends",
-                                       held.kind == InputEvent::Kind::pagePress ? "\"page_press " + held.element + "\""
-                                                                                : std::string("\"page_wait\""),
-                                       seconds);
+                ecma::formatText("{} waited {} s for {}; the run ends", heldWords(held), seconds, heldAwaited(held));
             stop();
         }
         return;
@@ -192,9 +216,13 @@ void StageRunner::apply(const InputEvent& event) {
         case InputEvent::Kind::screenshot:
             writeScreenshot(event.file);
             break;
+        case InputEvent::Kind::randomSeed:
+            Random::use(std::make_shared<SystemRandom>(event.keyCode));
+            break;
         case InputEvent::Kind::pageWait: // held apart, see playHeld
         case InputEvent::Kind::pagePress:
         case InputEvent::Kind::markWait:
+        case InputEvent::Kind::pageClosed:
             break;
         case InputEvent::Kind::keyDown:
         case InputEvent::Kind::keyUp:

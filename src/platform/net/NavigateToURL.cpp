@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -55,17 +56,43 @@ std::optional<std::filesystem::path> findProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// Starts the program on its own, so that the browser it opens outlives nothing of ours and leaves no child
-// to wait for: the intermediate child ends at once and the opener belongs to init.
-bool start(const std::filesystem::path& program, const std::string& url) {
+// The opener is watched this long: one that cannot open the page (no browser, or a browser that refuses to
+// start) ends within it; one still running has a browser showing the page.
+constexpr long watchSteps = 200;
+constexpr long watchStepNanoseconds = 20'000'000;
+
+// In the watching child: the opener's exit code once it ends, 0 when it is still running after the watch.
+[[noreturn]] void watch(pid_t opener) {
+    const timespec step{0, watchStepNanoseconds};
+    for (long i = 0; i < watchSteps; ++i) {
+        int status = 0;
+        const pid_t ended = ::waitpid(opener, &status, WNOHANG);
+        if (ended == opener) {
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        if (ended < 0 && errno != EINTR) {
+            ::_exit(0);
+        }
+        ::nanosleep(&step, nullptr);
+    }
+    ::_exit(0);
+}
+
+// Starts the program on its own, so that the browser it opens outlives nothing of ours: a watching child
+// waits a moment for the opener to fail, then leaves it to init. The opener's exit code when it failed (127:
+// it could not run), none when it opened the page or is still at it.
+std::optional<int> start(const std::filesystem::path& program, const std::string& url) {
     std::string programText = program.string();
     std::string argument = url;
     std::vector<char*> argv{programText.data(), argument.data(), nullptr};
     const pid_t child = ::fork();
     if (child == 0) {
         const pid_t opener = ::fork();
+        if (opener < 0) {
+            ::_exit(127);
+        }
         if (opener != 0) {
-            ::_exit(opener < 0 ? 1 : 0);
+            watch(opener);
         }
         ::setsid();
         const int null = ::open("/dev/null", O_RDWR);
@@ -77,12 +104,15 @@ bool start(const std::filesystem::path& program, const std::string& url) {
         ::_exit(127);
     }
     if (child < 0) {
-        return false;
+        return 127;
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return WEXITSTATUS(status) == 0 ? std::nullopt : std::optional<int>(WEXITSTATUS(status));
 }
 
 } // namespace
@@ -118,10 +148,10 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
                            "browser");
         return false;
     }
-    if (!start(*program, *address)) {
+    if (const auto failure = start(*program, *address)) {
         Diagnostics::write("error",
-                           ecma::formatText("{} cannot be opened: {} did not start", shown(request.url),
-                                            ecma::inQuotes(program->string())),
+                           ecma::formatText("{} cannot be opened: {} failed with code {}", shown(request.url),
+                                            ecma::inQuotes(program->string()), *failure),
                            "browser");
         return false;
     }

@@ -133,7 +133,7 @@ TEST_F(ExternalConfigurationTest, WithoutALaunchAddressNothingIsLoaded) {
 }
 
 TEST_F(ExternalConfigurationTest, TheCallbackDataTakesItsDefaultsForWhatIsMissing) {
-    const std::string portal = std::exchange(ExternalConfiguration::defaultEndUrl, "https://portal.test/student");
+    configure("default-end-url=https://portal.test/student");
     const struct {
         const char* body;
         std::vector<std::string> fields;
@@ -175,7 +175,6 @@ TEST_F(ExternalConfigurationTest, TheCallbackDataTakesItsDefaultsForWhatIsMissin
         quorvent::assets::Assets::global().reset();
     }
     EXPECT_FALSE(log.mentions("info", "tok"));
-    ExternalConfiguration::defaultEndUrl = portal;
 }
 
 TEST_F(ExternalConfigurationTest, TheCallbackNamesTheExternsAndTheScenario) {

@@ -52,6 +52,10 @@ std::string describe(const InputEvent& event) {
             return "page press " + event.element;
         case Kind::markWait:
             return "mark wait " + event.element;
+        case Kind::pageClosed:
+            return "page closed";
+        case Kind::randomSeed:
+            return "seed " + std::to_string(event.keyCode);
         case Kind::text: // a window's only
             return "text " + event.text;
     }
@@ -104,14 +108,15 @@ TEST(ScriptedInputTest, PointerLinesClickMoveAndTurnTheWheel) {
         "2f wheel -3\n"
         "2f pointer_leave\n"
         "3f pointer_menu 7 8\n"
-        "3f screenshot shots/after.png\n";
+        "3f screenshot shots/after.png\n"
+        "3f random_seed 4294967295\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(take(input, 0, 0), (Names{"move 10.000000,20.500000"}));
     EXPECT_EQ(take(input, 1, 0), (Names{"press 10.000000,20.500000", "release -4.000000,100.000000"}));
     EXPECT_EQ(take(input, 2, 0), (Names{"wheel -3", "leave"}));
-    EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000", "screenshot shots/after.png"}));
+    EXPECT_EQ(take(input, 3, 0), (Names{"menu 7.000000,8.000000", "screenshot shots/after.png", "seed 4294967295"}));
 }
 
 // A page event ends what is taken at once; what comes after it waits for the runner, which moves it on by as
@@ -123,7 +128,9 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
         "1f deactivate\n"
         "40ms page_press continue\n"
         "3f key_down D\n"
-        "60ms key_up D\n";
+        "60ms key_up D\n"
+        "8f page_closed\n"
+        "8f activate\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
@@ -136,6 +143,8 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
     input.delay(0, 10);
     EXPECT_EQ(take(input, 7, 143), Names{});
     EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
+    EXPECT_EQ(take(input, 13, 160), (Names{"page closed"}));
+    EXPECT_EQ(take(input, 13, 160), (Names{"activate"}));
 }
 
 // A mark's wait holds the rest as a page event does; lines out of the file's order of time still come in it.
@@ -220,12 +229,16 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f wheel", "\"wheel\" takes a whole number of lines"},
         {"2f wheel 1.5", "\"wheel\" needs a whole number of lines, not \"1.5\""},
         {"2f pointer_leave 3", "\"pointer_leave\" takes no arguments"},
+        {"2f random_seed", "\"random_seed\" takes one whole number"},
+        {"2f random_seed -1", "\"random_seed\" needs a whole number, not \"-1\""},
+        {"2f random_seed 4294967296", "\"random_seed\" needs a whole number, not \"4294967296\""},
         {"2f screenshot", "\"screenshot\" takes one relative file name"},
         {"2f screenshot a.png b.png", "\"screenshot\" takes one relative file name"},
         {"2f screenshot /tmp/a.png", "\"screenshot\" refuses \"/tmp/a.png\": absolute path"},
         {"2f screenshot ../a.png", "\"screenshot\" refuses \"../a.png\": parent folder in path"},
         {"2f screenshot file:a.png", "\"screenshot\" refuses \"file:a.png\": scheme or drive in path"},
         {"2f page_wait 3", "\"page_wait\" takes no arguments"},
+        {"2f page_closed now", "\"page_closed\" takes no arguments"},
         {"2f page_press", "\"page_press\" takes one element id"},
         {"2f page_press ok continue", "\"page_press\" takes one element id"},
         {"2f page_press "

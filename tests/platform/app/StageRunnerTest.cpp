@@ -1,6 +1,7 @@
 #include "platform/app/StageRunner.h"
 
 #include "platform/MainLoop.h"
+#include "platform/Random.h"
 #include "platform/app/ScriptMarks.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/display/BitmapData.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -178,6 +180,23 @@ TEST_F(StageRunnerTest, AResizeChangesTheStageOnlyWhenItDoesNotScale) {
     EXPECT_TRUE(journal.empty());
 }
 
+// A seeded run draws the same numbers from the seed on, whatever was drawn before it.
+TEST_F(StageRunnerTest, ARandomSeedMakesTheDrawsAfterItTheSameInEveryRun) {
+    const auto drawsAfterSeed = [this](int drawnBefore) {
+        for (int i = 0; i < drawnBefore; ++i) {
+            platform::Random::current().next();
+        }
+        script("1f random_seed 7\n");
+        runner.run(2);
+        return std::vector<double>{platform::Random::current().next(), platform::Random::current().next()};
+    };
+    const auto first = drawsAfterSeed(0);
+    const auto second = drawsAfterSeed(3);
+    platform::Random::use(nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[0], first[1]);
+}
+
 TEST_F(StageRunnerTest, StopEndsTheRunAfterTheFrameUnderWay) {
     stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) {
                                 if (frames == 4) {
@@ -318,6 +337,40 @@ TEST_F(StageRunnerTest, PageEventsWaitForTheirPageWhichIsPicturedThenClicked) {
     EXPECT_TRUE(gameHeard.empty());
     // No page loaded since the last one pressed.
     EXPECT_EQ(result.undelivered, 1u);
+    EXPECT_EQ(result.error, "");
+}
+
+// A press that closes its page takes a moment of the browser's: what the game does after the page is acted on
+// only once the page is gone.
+TEST_F(StageRunnerTest, AfterPageClosedTheScriptGoesOnOnceThePagePressedIsGone) {
+    testsupport::FakeWebViews webViews;
+    runner.setPictureFolder(home.home());
+    script(
+        "1f page_press continue\n"
+        "1f page_closed\n"
+        "2f deactivate\n");
+    std::optional<platform::media::StageWebView> view(std::in_place, loop);
+    view->setStage(stage.get());
+    view->setViewPort(platform::geom::Rectangle(20, 10, 160, 100));
+    view->loadURL("https://pages.test/poi.html");
+    auto& page = webViews.page();
+    page.arrive("https://pages.test/poi.html");
+    page.complete();
+    page.drawn = pagePicture(160, 100, 0xFFAA0000u);
+    page.png = {0x89, 'P', 'N', 'G'};
+    page.elementsAt["continue"] = platform::geom::Point(30, 40);
+    // The page goes with its view: what it heard is kept first.
+    std::size_t clicks = 0;
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 6) {
+                                    clicks = page.pointers.size();
+                                    view.reset();
+                                }
+                            }));
+    const auto result = runner.run(10);
+    EXPECT_EQ(clicks, 3u);
+    EXPECT_EQ(journal, (Journal{"deactivate before frame 7"}));
+    EXPECT_EQ(result.undelivered, 0u);
     EXPECT_EQ(result.error, "");
 }
 

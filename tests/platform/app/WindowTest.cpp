@@ -121,6 +121,8 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
             case Kind::pageWait:
             case Kind::pagePress:
             case Kind::markWait:
+            case Kind::pageClosed:
+            case Kind::randomSeed:
                 names.push_back("scripted");
                 break;
         }

@@ -93,4 +93,36 @@ TEST_F(NavigateToURLTest, AHeadlessRunOpensNothingAndSaysSo) {
     EXPECT_EQ(openedText(1), "https://platform.example/after\n");
 }
 
+// No browser, or one that refuses to start, is told in an error line; the query's secrets stay out of it.
+TEST_F(NavigateToURLTest, AnOpenerThatFailsLeavesAnErrorLineNamingTheAddress) {
+    NativeApplication application(loop);
+    application.setWindowed(true);
+    const auto script = [this](const char* name, const std::string& text) {
+        const auto path = home.home() / name;
+        std::ofstream(path) << text;
+        ::chmod(path.c_str(), 0700);
+        return path.string();
+    };
+    const auto failing = script("failing", "#!/bin/sh\nexit 3\n");
+    const auto broken = script("broken", "#!/no/such/shell\n");
+    const struct {
+        std::string opener;
+        std::string error;
+    } cases[] = {
+        {failing, "\"https://portal.example/end\" cannot be opened: \"" + failing + "\" failed with code 3"},
+        {broken, "\"https://portal.example/end\" cannot be opened: \"" + broken + "\" failed with code 127"},
+        {"no-such-opener-anywhere",
+         "\"https://portal.example/end\" cannot be opened: no program \"no-such-opener-anywhere\" to open it with"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        testsupport::RecordingDiagnostics diagnostics;
+        platform::net::setBrowserOpener(c.opener);
+        EXPECT_FALSE(navigateToURL(URLRequest("https://portal.example/end?token=secret"), "_self"));
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_EQ(diagnostics.lines[0].level, "error");
+        EXPECT_EQ(diagnostics.lines[0].text, c.error);
+    }
+}
+
 } // namespace

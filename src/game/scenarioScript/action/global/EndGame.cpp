@@ -10,6 +10,8 @@
 #include "platform/net/NavigateToURL.h"
 #include "platform/net/URLRequest.h"
 #include "platform/utils/Timeout.h"
+#include "quorvent/monitoring/Criticality.h"
+#include "quorvent/monitoring/Monitoring.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,7 @@ std::string EndGame::endAddress() {
         !configuration->callbackData->endUrl.empty()) {
         return configuration->callbackData->endUrl;
     }
-    return util::ExternalConfiguration::defaultEndUrl;
+    return util::ExternalConfiguration::defaultEndUrl();
 }
 
 void EndGame::executeSpecific() {
@@ -71,7 +73,11 @@ void EndGame::leave() {
         platform::utils::clearTimeout(*m_giveUp);
         m_giveUp.reset();
     }
-    platform::net::navigateToURL(platform::net::URLRequest(endAddress()), "_self");
+    if (const std::string address = endAddress(); !address.empty()) {
+        platform::net::navigateToURL(platform::net::URLRequest(address), "_self");
+    } else {
+        quorvent::monitoring::Monitoring::log(quorvent::monitoring::Criticality::info, noEndAddress, "end");
+    }
     if (auto* application = platform::desktop::NativeApplication::nativeApplication()) {
         application->exit(0);
     }

@@ -11,17 +11,21 @@ namespace scenarioScript::action::global {
 
 // Ends the game: reports the whole game completed to the tracker and, when the tracker is connected, sends
 // its statements on their way and waits for the answer (giving up after flushWait ms), then opens the
-// learning platform's end page in the game's window and quits with code 0. Takes no parameter.
+// learning platform's end page in the player's browser and quits with code 0; without an end address it only
+// quits, saying so. Takes no parameter.
 class EndGame : public GameAction<> {
 public:
     static constexpr double flushWait = 3000;
+    static constexpr const char* noEndAddress =
+        "The game ends without opening a page: neither the launch nor the configuration's \"default-end-url\" "
+        "names an end address";
 
     EndGame();
     ~EndGame() override;
     EndGame(const EndGame&) = delete;
     EndGame& operator=(const EndGame&) = delete;
 
-    // The launch's end address when its callback data names one, otherwise the platform's default.
+    // The launch's end address when its callback data names one, otherwise the configuration's (maybe empty).
     static std::string endAddress();
 
 protected:

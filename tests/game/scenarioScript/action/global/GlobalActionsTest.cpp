@@ -11,6 +11,7 @@
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/functionString/StringValue.h"
+#include "quorvent/standard/file/configuration/Parameters.h"
 #include "quorvent/standard/scripts/ScriptSystem.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
@@ -42,6 +43,7 @@ using testsupport::scripts::textValue;
 
 using quorvent::scripts::ScriptValue;
 using quorvent::scripts::functionString::StringValue;
+using quorvent::standard::file::configuration::Parameters;
 using testsupport::scripts::made;
 
 // The sample game, its first module running.
@@ -102,10 +104,13 @@ TEST_F(ChangeModuleTest, AnUnknownModuleIsToldAndTheGameStaysAtTheGate) {
 }
 
 // The game's end over a tracker connected to the learning platform's page, with an opener that writes down
-// the addresses it is asked to open.
+// the addresses it is asked to open, and the portal's address in the configuration.
 class EndGameTest : public testing::Test {
 protected:
+    static constexpr const char* portal = "https://portal.test/student";
+
     EndGameTest() : opened(home.home() / "opened.txt") {
+        Parameters::global()->setValue("default-end-url", portal);
         const auto opener = home.home() / "opener";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
         ::chmod(opener.c_str(), 0700);
@@ -119,7 +124,10 @@ protected:
         page.answer("StartCallback", "{}", true);
         connected = page.calls().size();
     }
-    ~EndGameTest() override { platform::net::setBrowserOpener("xdg-open"); }
+    ~EndGameTest() override {
+        platform::net::setBrowserOpener("xdg-open");
+        Parameters::global()->remove("default-end-url");
+    }
 
     // The page calls made since the tracker connected.
     [[nodiscard]] std::vector<std::string> reported() const {
@@ -166,7 +174,7 @@ TEST_F(EndGameTest, TheGameCompletedIsFlushedBeforeTheEndPageOpensAndTheProgramE
     page.answer("FlushCallback", "{}", true);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(native.exitCode(), 0);
-    EXPECT_EQ(openedText(), util::ExternalConfiguration::defaultEndUrl + "\n");
+    EXPECT_EQ(openedText(), std::string(portal) + "\n");
 }
 
 // A page that never answers keeps the game no longer than about three seconds.
@@ -225,11 +233,44 @@ TEST(EndGameUntrackedTest, WithoutAConnectedTrackerTheGameEndsAtOnce) {
 }
 
 TEST_F(EndGameTest, TheEndAddressIsTheLaunchsUnlessItHasNone) {
-    EXPECT_EQ(EndGame::endAddress(), util::ExternalConfiguration::defaultEndUrl);
+    EXPECT_EQ(EndGame::endAddress(), portal);
     launchedWith({{"endUrl", "https://platform.test/done?run=7"}});
     EXPECT_EQ(EndGame::endAddress(), "https://platform.test/done?run=7");
     application.externalConfig->callbackData->endUrl = "";
-    EXPECT_EQ(EndGame::endAddress(), util::ExternalConfiguration::defaultEndUrl);
+    EXPECT_EQ(EndGame::endAddress(), portal);
+}
+
+// Without an end address the game only ends; with one that no browser can show, it ends all the same and the
+// log names the address, without its query.
+TEST_F(EndGameTest, TheGameEndsWithoutAnEndAddressOrABrowser) {
+    const struct {
+        const char* endUrl;
+        const char* opener;
+        const char* level;
+        std::string line;
+    } cases[] = {
+        {"", nullptr, "info", EndGame::noEndAddress},
+        {"https://portal.test/student?token=secret", "no-such-browser-opener", "error",
+         "\"https://portal.test/student\" cannot be opened: no program \"no-such-browser-opener\" to open it with"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endUrl);
+        Parameters::global()->setValue("default-end-url", c.endUrl);
+        if (c.opener != nullptr) {
+            platform::net::setBrowserOpener(c.opener);
+        }
+        testsupport::RecordingLog endLog;
+        EndGame action;
+        int completions = 0;
+        action.completed.add([&completions] { ++completions; });
+        action.execute();
+        page.answer("FlushCallback", "{}", true);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(native.exitCode(), 0);
+        EXPECT_TRUE(endLog.contains(c.level, c.line)) << endLog.problems();
+        EXPECT_FALSE(endLog.mentions(c.level, "secret"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(opened));
 }
 
 TEST_F(EndGameTest, ParametersAreRefusedOneByOne) {
