@@ -87,8 +87,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
-      // A frame of a page's screencast is acknowledged as it comes, so that the next one is cast without waiting
-      // for the game's next frame.
+      // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
       m_pipeListener(loop.addReadable(m_pipe.fd(), [this] { serve(); })),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe) {
