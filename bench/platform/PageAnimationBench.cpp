@@ -2,6 +2,7 @@
 // shown: how many new pictures of it a second reach the stage against the frames the browser draws for it alone;
 // how soon a click on one of its buttons shows its changed look on the stage against how soon the page hears it;
 // and the browser's processor time a second for a small animation, shown and alone.
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/app/StageCanvas.h"
 #include "platform/display/BitmapData.h"
@@ -27,7 +28,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -69,7 +69,8 @@ std::string animatedPage(int width, int height) {
 // False when `done` does not hold within a minute.
 bool runFrames(MainLoop& loop, const std::function<bool()>& done, const std::function<void()>& each = {}) {
     const auto began = Clock::now();
-    auto next = began;
+    auto& clock = platform::Clock::current();
+    double next = clock.getTimer();
     while (!done()) {
         if (Clock::now() - began > std::chrono::minutes(1)) {
             return false;
@@ -78,8 +79,9 @@ bool runFrames(MainLoop& loop, const std::function<bool()>& done, const std::fun
         if (each) {
             each();
         }
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(std::max(next, Clock::now() + std::chrono::microseconds(200)));
+        // As the game waits for its next frame, reading the browser's messages as they come.
+        next = std::max(next + 1000.0 / 60, static_cast<double>(clock.getTimer()));
+        loop.waitUntil(next);
     }
     return true;
 }

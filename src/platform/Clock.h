@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -17,6 +18,9 @@ public:
     virtual double now() const = 0;
     // Returns once getTimer() has reached `timer` (fractional milliseconds); a virtual clock jumps there.
     virtual void waitUntil(double timer) = 0;
+    // The real milliseconds left until getTimer() reaches `timer` (negative once past); none for a clock that
+    // does not run by itself but jumps when waited on.
+    virtual std::optional<double> realMsUntil(double /*timer*/) const { return std::nullopt; }
 
     static Clock& current();
     // Installs `clock` for the whole process; nullptr goes back to the system clock.

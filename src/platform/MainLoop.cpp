@@ -2,8 +2,11 @@
 
 #include "platform/Clock.h"
 
+#include <poll.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 namespace platform {
@@ -72,6 +75,62 @@ void MainLoop::removeEnterFrame(ListenerId id) {
         (*found)->removed = true;
         m_listeners.erase(found);
     }
+}
+
+MainLoop::ListenerId MainLoop::addReadable(int fd, Callback readable) {
+    const ListenerId id = m_nextId++;
+    m_readables.push_back(std::make_shared<Readable>(Readable{id, fd, std::move(readable)}));
+    return id;
+}
+
+void MainLoop::removeReadable(ListenerId id) {
+    const auto found =
+        std::find_if(m_readables.begin(), m_readables.end(), [id](const auto& readable) { return readable->id == id; });
+    if (found != m_readables.end()) {
+        (*found)->removed = true;
+        m_readables.erase(found);
+    }
+}
+
+void MainLoop::waitUntil(double timer) {
+    auto& clock = Clock::current();
+    for (;;) {
+        const auto left = clock.realMsUntil(timer);
+        if (!left || m_readables.empty()) {
+            clock.waitUntil(timer);
+            return;
+        }
+        if (*left <= 0) {
+            return;
+        }
+        if (!serveReadable(*left)) {
+            clock.waitUntil(timer);
+            return;
+        }
+    }
+}
+
+bool MainLoop::serveReadable(double ms) {
+    // The watches of this wait; the shared pointers keep one alive while it removes itself.
+    const auto watched = m_readables;
+    std::vector<pollfd> fds;
+    fds.reserve(watched.size());
+    for (const auto& readable : watched) {
+        fds.push_back({readable->fd, POLLIN, 0});
+    }
+    const double whole = std::floor(ms);
+    const timespec timeout{static_cast<std::time_t>(whole / 1000),
+                           static_cast<long>(std::fmod(whole, 1000) * 1e6 + (ms - whole) * 1e6)};
+    const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    if (ready < 0) {
+        return errno == EINTR;
+    }
+    for (std::size_t index = 0; index < fds.size(); ++index) {
+        if (fds[index].revents != 0 && !watched[index]->removed) {
+            watched[index]->callback();
+        }
+    }
+    return true;
 }
 
 void MainLoop::runFrame() {
@@ -167,7 +226,7 @@ void MainLoop::run() {
         auto& clock = Clock::current();
         // A late frame does not make the following ones race to catch up.
         next = std::max(next + 1000.0 / m_frameRate, static_cast<double>(clock.getTimer()));
-        clock.waitUntil(next);
+        waitUntil(next);
     }
 }
 

@@ -13,7 +13,9 @@ namespace platform {
 
 // The one loop of the program. Platform work that finishes (downloads, timers, input, page messages) posts a
 // callback, which runs in the gap before the next frame, never inside the call that started it; then the
-// enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. A test steps frames
+// enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. While the loop
+// waits for its next frame on a real clock, it serves the file descriptors watched (a browser's pipe) as they become
+// readable, on this thread, so that what comes between frames is read and answered at once. A test steps frames
 // itself with runFrame(), or runs paced frames over a VirtualClock with run().
 class MainLoop {
 public:
@@ -53,6 +55,15 @@ public:
     // A listener removed while a frame is dispatched is not called any more in that frame.
     void removeEnterFrame(ListenerId id);
 
+    // Calls `readable` whenever `fd` has something to read (or was closed) while the loop waits for a frame. The
+    // owner removes it before closing `fd`; one that leaves a closed descriptor watched keeps the wait busy.
+    ListenerId addReadable(int fd, Callback readable);
+    // A watch removed while the loop waits is not called any more in that wait.
+    void removeReadable(ListenerId id);
+    // Returns once Clock::current() has reached `timer`, serving the watched descriptors meanwhile; a clock that
+    // jumps is not waited on.
+    void waitUntil(double timer);
+
     // One frame: the callbacks posted before it (those they post wait for the next gap), then the
     // enter-frame listeners registered when it started.
     void runFrame();
@@ -71,6 +82,16 @@ private:
         bool removed = false;
     };
 
+    struct Readable {
+        ListenerId id;
+        int fd;
+        Callback callback;
+        bool removed = false;
+    };
+
+    // Waits at most `ms` real milliseconds for a watched descriptor, and serves those readable; false when it
+    // could not wait on them.
+    bool serveReadable(double ms);
     void deliverGap();
     void deliverCallbacks();
     void deliverTimed();
@@ -84,6 +105,7 @@ private:
     std::unordered_map<TimerId, double> m_timedDue;
     TimerId m_nextTimerId = 1;
     std::vector<std::shared_ptr<Listener>> m_listeners;
+    std::vector<std::shared_ptr<Readable>> m_readables;
     // Those of the frame being dispatched.
     std::vector<std::shared_ptr<Listener>> m_frameListeners;
     bool m_dispatching = false;

@@ -21,6 +21,10 @@ double SystemClock::now() const {
     return std::floor(std::chrono::duration<double, std::milli>(sinceEpoch).count());
 }
 
+std::optional<double> SystemClock::realMsUntil(double timer) const {
+    return timer - elapsed();
+}
+
 void SystemClock::waitUntil(double timer) {
     double remaining = timer - elapsed();
     if (remaining > 0) {

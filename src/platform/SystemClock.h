@@ -14,6 +14,7 @@ public:
     int32_t getTimer() const override;
     double now() const override;
     void waitUntil(double timer) override;
+    std::optional<double> realMsUntil(double timer) const override;
 
 private:
     double elapsed() const;

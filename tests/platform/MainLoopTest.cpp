@@ -1,9 +1,13 @@
 #include "platform/MainLoop.h"
 
+#include "platform/Clock.h"
+#include "platform/FileDescriptor.h"
 #include "support/ScopedVirtualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -161,6 +165,60 @@ TEST_F(MainLoopTest, RunPacesFramesOnTheClockUntilStopped) {
     loop.run();
     EXPECT_EQ(frameTimes, (std::vector<int32_t>{0, 20, 40, 60}));
     EXPECT_EQ(clock->getTimer(), 60);
+}
+
+// Two ends of a stream socket; what is written to `far` is readable at `near`.
+struct SocketPair {
+    SocketPair() {
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        near = FileDescriptor(ends[0]);
+        far = FileDescriptor(ends[1]);
+    }
+    void write(const std::string& text) const {
+        EXPECT_EQ(::write(far.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    std::string read() const {
+        char buffer[16];
+        const ssize_t count = ::recv(near.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+        return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : std::string();
+    }
+    FileDescriptor near;
+    FileDescriptor far;
+};
+
+TEST_F(MainLoopTest, TheWaitForAFrameServesWatchedDescriptorsAsTheyBecomeReadable) {
+    SocketPair served;
+    SocketPair removed;
+    std::string read;
+    // What the first reading answers comes in the same wait.
+    loop.addReadable(served.near.get(), [&] {
+        read += served.read();
+        if (read == "ab") {
+            served.write("c");
+        }
+    });
+    loop.removeReadable(loop.addReadable(removed.near.get(), [&] { calls.push_back("removed"); }));
+    removed.write("x");
+    served.write("ab");
+
+    auto& clock = Clock::current();
+    const double until = clock.getTimer() + 200.0;
+    loop.waitUntil(until);
+    EXPECT_EQ(read, "abc");
+    EXPECT_TRUE(calls.empty());
+    // The wait lasts its whole time however soon the descriptors are served.
+    EXPECT_GE(clock.getTimer(), static_cast<int32_t>(until));
+}
+
+TEST_F(MainLoopTest, AClockThatJumpsIsNotWaitedOnForDescriptors) {
+    testsupport::ScopedVirtualClock clock;
+    SocketPair pair;
+    loop.addReadable(pair.near.get(), [&] { calls.push_back("read"); });
+    pair.write("a");
+    loop.waitUntil(1000);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(clock->getTimer(), 1000);
 }
 
 TEST_F(MainLoopTest, FrameRateKeepsItsValueWhenGivenNonsense) {

@@ -77,7 +77,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         }
         // A late frame does not make the following ones race to catch up.
         next = std::max(next + 1000.0 / m_stage.frameRate(), static_cast<double>(Clock::current().getTimer()));
-        Clock::current().waitUntil(next);
+        m_loop.waitUntil(next);
     }
     result.undelivered = m_script.pending() + m_waiting.size() + (m_held ? 1 : 0);
     if (!screenshot.empty()) {

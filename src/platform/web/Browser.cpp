@@ -87,6 +87,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_process(std::move(process)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
+      // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
+      m_pipeListener(loop.addReadable(m_pipe.fd(), [this] { serve(); })),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe) {
     // Awaited: its answer tells that the browser is up.
@@ -100,6 +102,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
 Browser::~Browser() {
     if (!m_ended) {
         m_loop.removeEnterFrame(m_frameListener);
+        m_loop.removeReadable(m_pipeListener);
     }
 }
 
@@ -275,6 +278,7 @@ void Browser::onDownload() {
 void Browser::finish(const std::string& how) {
     m_ended = true;
     m_loop.removeEnterFrame(m_frameListener);
+    m_loop.removeReadable(m_pipeListener);
     m_pending.clear();
     m_pipe.close();
     m_process->end();

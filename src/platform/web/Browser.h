@@ -20,16 +20,17 @@
 
 namespace platform::web {
 
-// A running web browser and its DevTools connection, served once a frame by a loop: commands go out with an
-// id each, the answer to one goes to the handler given with it, and events go to every listener. Answers and
-// events are handed over during the loop's enter-frame dispatch; events no listener takes are dropped
-// before they are read. When the browser ends (it crashed, was killed, or left a command to itself that someone
-// awaits unanswered past the answer limit), everything it started is killed, its profile folder removed, and the
-// listeners are told. A page's session that leaves commands unanswered is the page's own fault (its script
-// spins), which its owner sees through silence(): the browser itself is asked then whether it still answers. Its
-// pages may not download files: the browser refuses every download, and the first try is logged. Every target the
-// browser makes waits for a word before it runs: pages made by a command are let go at once; windows opened by a
-// page and workers that outlive a page are handed to the listeners as `Target.attachedToTarget` events.
+// A running web browser and its DevTools connection, served once a frame by a loop and as its messages come
+// while the loop waits for a frame: commands go out with an id each, the answer to one goes to the handler given
+// with it, and events go to every listener. Answers and events are handed over during the loop's enter-frame
+// dispatch or its wait between frames, never inside a frame's callbacks; what the handlers send goes out at once.
+// Events no listener takes are dropped before they are read. When the browser ends (it crashed, was killed, or left a
+// command to itself that someone awaits unanswered past the answer limit), everything it started is killed, its profile
+// folder removed, and the listeners are told. A page's session that leaves commands unanswered is the page's own fault
+// (its script spins), which its owner sees through silence(): the browser itself is asked then whether it still
+// answers. Its pages may not download files: the browser refuses every download, and the first try is logged. Every
+// target the browser makes waits for a word before it runs: pages made by a command are let go at once; windows opened
+// by a page and workers that outlive a page are handed to the listeners as `Target.attachedToTarget` events.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<BrowserProcess> m_process;
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
+    MainLoop::ListenerId m_pipeListener;
     std::chrono::steady_clock::time_point m_lastServe;
     std::chrono::steady_clock::time_point m_servingSince;
     bool m_answered = false;

@@ -23,7 +23,8 @@ bool DevToolsPipe::serve(const Handlers& handlers) {
         return false;
     }
     Budget budget{std::chrono::steady_clock::now() + maxTimePerServe};
-    if (!flush() || !receive(handlers, budget)) {
+    // What the handlers answered (a frame's acknowledgement) goes out now, not a frame later.
+    if (!flush() || !receive(handlers, budget) || !flush()) {
         close();
     }
     return open();

@@ -12,7 +12,7 @@
 namespace platform::web {
 
 // Our end of a browser's DevTools pipe: a stream socket that carries texts both ways, each followed by a zero
-// byte. Non-blocking; its owner serves it once a frame.
+// byte. Non-blocking; its owner serves it once a frame, and whenever its socket is readable.
 class DevToolsPipe {
 public:
     struct Handlers {
@@ -38,6 +38,8 @@ public:
     // other side has gone (closed or broken); the pipe is closed then.
     bool serve(const Handlers& handlers);
     bool open() const { return m_socket.valid(); }
+    // The socket, to wait on; invalid once closed.
+    int fd() const { return m_socket.get(); }
     // Whether the last serve() handed over everything that had come: the other side is not waiting on us.
     bool caughtUp() const { return m_caughtUp; }
     void close();

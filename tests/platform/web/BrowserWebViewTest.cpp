@@ -1,4 +1,5 @@
 // Web views in the real browser, against pages of our own served on the loopback interface.
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/app/InputEvent.h"
 #include "platform/app/KeyInput.h"
@@ -42,6 +43,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -1273,6 +1275,26 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
     probe.browser()->removeListener(&events);
     EXPECT_EQ(events.methods, std::vector<std::string>{"Page.loadEventFired"});
     EXPECT_EQ(echo(probe, "'still there'"), "still there");
+}
+
+// What the browser sends while the loop waits for its next frame is read as it comes, and handed to the view in the
+// next gap, so that a page's answer takes one frame.
+TEST_F(BrowserWebViewTest, ThePagesAnswerIsReadWhileTheLoopWaitsForAFrame) {
+    server.route("/page.html", page(""));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    const std::size_t before = probe.answers.size();
+    probe.view->loadURL("javascript:Echo('between frames')");
+    s_loop->runFrame();
+    auto& clock = Clock::current();
+    const auto began = std::chrono::steady_clock::now();
+    while (s_loop->pendingCallbacks() == 0 && std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+        s_loop->waitUntil(clock.getTimer() + 20.0);
+    }
+    EXPECT_EQ(probe.answers.size(), before);
+    s_loop->runFrame();
+    ASSERT_EQ(probe.answers.size(), before + 1);
+    EXPECT_EQ(dataOf(probe.answers.back()), "between frames");
 }
 
 BrowserProcess* keptToTheEnd = nullptr;

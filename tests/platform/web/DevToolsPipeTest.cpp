@@ -59,6 +59,14 @@ TEST_F(DevToolsPipeTest, SendsEachTextFollowedByAZeroByte) {
     EXPECT_EQ(browserReads(), std::string("{\"id\":1}\0\0", 10));
 }
 
+// An acknowledgement sent by a handler reaches the browser in the same serve, not the next one.
+TEST_F(DevToolsPipeTest, WhatAHandlerSendsGoesOutInTheSameServe) {
+    handlers.text = [this](std::string_view text) { pipe->send(std::string("ack ") + std::string(text)); };
+    browserWrites(std::string("frame\0", 6));
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_EQ(browserReads(), std::string("ack frame\0", 10));
+}
+
 TEST_F(DevToolsPipeTest, HandsOverTextsHoweverTheyArriveSplit) {
     browserWrites(std::string("first\0sec", 9));
     EXPECT_TRUE(pipe->serve(handlers));
