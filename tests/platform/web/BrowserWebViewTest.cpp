@@ -771,7 +771,8 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
     EXPECT_EQ(probe.departures, std::vector<std::string>{next});
     EXPECT_EQ(probe.arrivals.back(), next);
     EXPECT_EQ(probe.view->location(), next);
-    EXPECT_EQ(openedWindows(*probe.browser(), *s_loop), 0u);
+    // The window is closed by a message of its own, which may come after the view's arrival.
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
     EXPECT_EQ(diagnostics.count("warning", "window"), 1u);
     Folders::setApplication({});
 }
