@@ -224,6 +224,7 @@ void WebViewInput::key(std::uint32_t keyCode, bool down) {
     if (keyCode >= m_held.size()) {
         return;
     }
+    const bool repeat = down && m_held.test(keyCode);
     if (!m_held.test(keyCode)) {
         media::StageWebView* view = keyReceiver();
         m_gameHeld.set(keyCode, view == nullptr);
@@ -243,7 +244,8 @@ void WebViewInput::key(std::uint32_t keyCode, bool down) {
             m_keys.release(keyCode);
         }
     } else if (view != nullptr) {
-        if (const auto event = web::PageKeys::key(keyCode, down, modifiers())) {
+        if (auto event = web::PageKeys::key(keyCode, down, modifiers())) {
+            event->repeat = repeat;
             view->key(*event);
         }
     }

@@ -76,6 +76,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     }
     // Typed characters as the system's layout and input method make them, for web pages.
     sdl().StartTextInput();
+    // The click that brings the window to the front counts, as in a browser's window: SDL drops it on X11.
+    // A value set in the environment wins over this default.
+    sdl().SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 

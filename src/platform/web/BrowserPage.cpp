@@ -195,7 +195,8 @@ void BrowserPage::key(const Key& event) {
                           {"key", event.key},
                           {"code", event.code},
                           {"windowsVirtualKeyCode", event.keyCode},
-                          {"modifiers", event.modifiers}};
+                          {"modifiers", event.modifiers},
+                          {"autoRepeat", event.repeat}};
     if (!event.text.empty()) {
         params["text"] = event.text;
         params["unmodifiedText"] = event.text;

@@ -71,6 +71,8 @@ public:
         // What the key types: for a key going down only when the key itself types it (Enter); the characters.
         std::string text;
         int modifiers = 0;
+        // A key going down again while held (the system's auto-repeat): a page's event says so (`repeat`).
+        bool repeat = false;
     };
 
     // The empty text, or why the element was not found.

@@ -219,7 +219,8 @@ TEST_F(WebViewInputTest, MovesCarryTheButtonHeldAndAReleaseGoesWhereItsPressWent
 }
 
 // A key's repeats and its release go where its first press went, even when another view came meanwhile; once
-// that page has gone, nowhere, and never to the game as a release without its press.
+// that page has gone, nowhere, and never to the game as a release without its press. A page is told which
+// presses are repeats.
 TEST_F(WebViewInputTest, AKeysRepeatsAndReleaseGoWhereItsFirstPressWent) {
     upper.setViewPort({});
     lower.setViewPort({});
@@ -229,6 +230,7 @@ TEST_F(WebViewInputTest, AKeysRepeatsAndReleaseGoWhereItsFirstPressWent) {
     key(Kind::keyDown, Keyboard::B);
     auto passing = std::make_unique<StageWebView>(loop);
     show(*passing, {0, 0, 50, 50}, 2);
+    key(Kind::keyDown, Keyboard::B);
     key(Kind::keyUp, Keyboard::B);
     key(Kind::keyDown, Keyboard::C);
     passing.reset();
@@ -237,8 +239,9 @@ TEST_F(WebViewInputTest, AKeysRepeatsAndReleaseGoWhereItsFirstPressWent) {
     EXPECT_EQ(game, (Journal{"keyDown 65", "keyDown 65", "keyUp 65"}));
     std::vector<std::string> sent;
     for (const auto& event : pageOf(0).keys) {
-        sent.push_back(fmt::format("{} {}", event.type == Backend::Key::Type::up ? "up" : "down", event.key));
+        sent.push_back(fmt::format("{} {}{}", event.type == Backend::Key::Type::up ? "up" : "down", event.key,
+                                   event.repeat ? " again" : ""));
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{"down b", "up b"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"down b", "down b again", "up b"}));
     EXPECT_TRUE(pageOf(1).keys.empty());
 }

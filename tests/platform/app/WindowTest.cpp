@@ -179,6 +179,11 @@ TEST_F(WindowTest, MouseEventsOfTheMainButtonAndTheWheelBecomePointerEvents) {
     EXPECT_EQ(describe(window->poll()), std::vector<std::string>{"press 50,25"});
 }
 
+// SDL reads the hint when the press comes: on X11 a press within 10 ms of the focus is dropped without it.
+TEST_F(WindowTest, TheClickThatFocusesTheWindowIsKept) {
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 TEST_F(WindowTest, TheRunnerShowsEveryFrameAndEndsWhenTheWindowCloses) {
     testsupport::ScopedVirtualClock clock;
     platform::MainLoop loop;

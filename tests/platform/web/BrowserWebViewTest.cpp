@@ -620,7 +620,9 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
                       "Echo('click ' + event.isTrusted + ' ' + event.detail + ' ' + event.offsetX + ',' + "
                       "event.offsetY));"
                       "document.getElementById('field').addEventListener('keydown', (event) => {"
-                      "if (event.key === 'Enter') Echo('typed ' + event.target.value); });</script>"));
+                      "if (event.key === 'Enter') Echo('typed ' + event.target.value); });"
+                      "addEventListener('keydown', (event) => { if (event.key === 'a') Echo('a ' + event.repeat); });"
+                      "</script>"));
     StagePictures pictures(*s_loop, 400, 300);
     auto ground = std::make_shared<display::Sprite>();
     ground->graphics().beginFill(0x808080);
@@ -680,6 +682,13 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     key(ui::Keyboard::SPACE);
     ASSERT_TRUE(waitFor([&] { return probe.answers.size() == 3; }));
     EXPECT_EQ(dataOf(probe.answers.back()).substr(0, 13), "click true 0 ");
+    // A key held down: the system's repeats reach the page as repeats.
+    input.apply({app::InputEvent::Kind::keyDown, ui::Keyboard::A});
+    input.apply({app::InputEvent::Kind::keyDown, ui::Keyboard::A});
+    input.apply({app::InputEvent::Kind::keyUp, ui::Keyboard::A});
+    ASSERT_TRUE(waitFor([&] { return probe.answers.size() == 5; }));
+    EXPECT_EQ(dataOf(probe.answers[3]), "a false");
+    EXPECT_EQ(dataOf(probe.answers[4]), "a true");
     app::InputEvent wheel{app::InputEvent::Kind::wheel};
     wheel.delta = -3;
     input.apply(wheel);
