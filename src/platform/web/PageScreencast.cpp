@@ -1,5 +1,6 @@
 #include "platform/web/PageScreencast.h"
 
+#include "platform/Clock.h"
 #include "platform/Diagnostics.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
@@ -48,8 +49,11 @@ void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::o
     if (!size) {
         return;
     }
+    // A clock that jumps runs frames faster than a page can stay still long enough for its exact picture: such
+    // runs (scripted plays, tests) are cast in exact frames throughout.
+    m_castsPng = !Clock::current().realMsUntil(0).has_value();
     browser.send("Page.startScreencast",
-                 {{"format", "jpeg"},
+                 {{"format", m_castsPng ? "png" : "jpeg"},
                   {"quality", jpegQuality},
                   {"maxWidth", size->first},
                   {"maxHeight", size->second},
@@ -82,9 +86,11 @@ void PageScreencast::onFrame(Browser& browser, const std::string& sessionId, con
     }
     m_lastFrame = frame;
     m_frame = std::move(frame);
-    m_frameIsPng = false;
+    m_frameIsPng = m_castsPng;
     ++m_frames;
-    m_settling = std::chrono::steady_clock::now();
+    if (!m_castsPng) {
+        m_settling = std::chrono::steady_clock::now();
+    }
 }
 
 std::shared_ptr<const display::BitmapData> PageScreencast::picture(Browser& browser, const std::string& sessionId) {

@@ -60,6 +60,8 @@ private:
     // The newest picture as it came (Base64), until it is decoded.
     std::string m_frame;
     bool m_frameIsPng = false;
+    // The screencast under way sends PNG frames rather than JPEG.
+    bool m_castsPng = false;
     // The newest frame of the screencast as it came.
     std::string m_lastFrame;
     std::shared_ptr<const display::BitmapData> m_picture;
