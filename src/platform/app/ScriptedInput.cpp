@@ -173,29 +173,25 @@ std::optional<std::string> readLine(const std::vector<std::string_view>& line, b
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");
     }
-    if (name == "mark_wait") {
-        if (auto wrong = expect(1, "one mark's name")) {
+    // A word naming what it waits for or acts on: a mark, or an element of the page.
+    const auto named = [&](InputEvent::Kind kind, const char* what,
+                           std::string_view noun) -> std::optional<std::string> {
+        if (auto wrong = expect(1, what)) {
             return wrong;
         }
         if (line[2].size() > ScriptedInput::maxElementIdLength) {
-            return ecma::formatText("\"mark_wait\" takes a name of at most {} bytes",
+            return ecma::formatText("\"{}\" takes {} of at most {} bytes", name, noun,
                                     ScriptedInput::maxElementIdLength);
         }
-        event = InputEvent{InputEvent::Kind::markWait};
+        event = InputEvent{kind};
         event.element = line[2];
         return std::nullopt;
+    };
+    if (name == "mark_wait") {
+        return named(InputEvent::Kind::markWait, "one mark's name", "a name");
     }
     if (name == "page_press") {
-        if (auto wrong = expect(1, "one element id")) {
-            return wrong;
-        }
-        if (line[2].size() > ScriptedInput::maxElementIdLength) {
-            return ecma::formatText("\"page_press\" takes an element id of at most {} bytes",
-                                    ScriptedInput::maxElementIdLength);
-        }
-        event = InputEvent{InputEvent::Kind::pagePress};
-        event.element = line[2];
-        return std::nullopt;
+        return named(InputEvent::Kind::pagePress, "one element id", "an element id");
     }
     return ecma::formatText("unknown event {}", echoed(name));
 }
