@@ -68,6 +68,9 @@ void PageScreencast::cast(Browser& browser, const std::string& sessionId, std::o
                          refused(*answer.error);
                      } else {
                          m_framesCount = true;
+                         // Its first frame may have come before this answer and been dropped, and a still page
+                         // sends no other: its exact picture is asked for all the same.
+                         m_settling = std::chrono::steady_clock::now();
                      }
                  });
 }

@@ -55,7 +55,8 @@ private:
     bool m_framesCount = false;
     // Frames kept, so that an exact picture asked before a newer frame came is dropped.
     std::uint64_t m_frames = 0;
-    // When the newest frame came, while its exact picture has not been asked for.
+    // When the newest frame came or the start under way was answered, while the exact picture has not been asked
+    // for since.
     std::optional<std::chrono::steady_clock::time_point> m_settling;
     // The newest picture as it came (Base64), until it is decoded.
     std::string m_frame;

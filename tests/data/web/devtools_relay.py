@@ -32,7 +32,8 @@ def answer(message):
 
 def run(on_command, on_answer=lambda message: None):
     """Relays until the program closes the pipe. on_command(message) says whether the browser gets the command;
-    on_answer(message) sees each of the browser's messages before the program does."""
+    on_answer(message) sees each of the browser's messages before the program does, and holds it back when it
+    says False (it may send it later with answer())."""
     browser_in_r, browser_in_w = os.pipe()
     browser_out_r, browser_out_w = os.pipe()
 
@@ -43,8 +44,8 @@ def run(on_command, on_answer=lambda message: None):
 
     def relay_answers():
         for message in _messages(browser_out_r):
-            on_answer(message)
-            answer(message)
+            if on_answer(message) is not False:
+                answer(message)
 
     browser = subprocess.Popen(["chromium"] + sys.argv[1:], preexec_fn=browser_pipe, close_fds=False)
     os.close(browser_in_r)

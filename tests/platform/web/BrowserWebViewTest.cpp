@@ -552,6 +552,42 @@ TEST_F(BrowserWebViewTest, APageIsLaidOutAtItsViewPortsSizeWheneverItChanges) {
     EXPECT_EQ(echo(probe, "sizes.join()"), "600x380,160x100");
 }
 
+// Quick resizes, each overtaking the last before the browser has drawn it, leave the page's picture laid out at
+// the last size, whether the page was shown at the size before or not yet.
+TEST_F(BrowserWebViewTest, AfterQuickResizesThePageIsShownAtTheLastSize) {
+    server.route("/sized.html",
+                 page("<style>body { margin: 0; background: #123456; } #corner { position: fixed; right: 0; "
+                      "bottom: 0; width: 10px; height: 10px; background: #aa0055; }</style><div id='corner'></div>"));
+    StagePictures pictures(*s_loop, 640, 400);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 300, 200));
+    open(probe, server.url("/sized.html"));
+    const auto cornerShown = [&](const geom::Rectangle& port) {
+        const int right = static_cast<int>(port.x + port.width);
+        const int bottom = static_cast<int>(port.y + port.height);
+        // A picture of any size before, stretched, would put the box's edges elsewhere.
+        return waitFor([&] {
+            return pictures.frame(right - 1, bottom - 1) == 0xFFAA0055u &&
+                   pictures.frame(right - 10, bottom - 10) == 0xFFAA0055u &&
+                   pictures.frame(right - 12, bottom - 5) == 0xFF123456u &&
+                   pictures.frame(right - 5, bottom - 12) == 0xFF123456u;
+        });
+    };
+    for (int round = 0; round < 12; ++round) {
+        // None, one and two stage frames between resizes: the browser answers some before the next.
+        const int framesBetween = round % 3;
+        for (int step = 0; step < 8; ++step) {
+            probe.view->setViewPort(geom::Rectangle(0, 0, 160 + 30 * step + 2 * round, 100 + 20 * step + round));
+            testsupport::runFrames(*s_loop, framesBetween);
+        }
+        const geom::Rectangle last(0, 0, 600 - 20 * (round % 2), 380 - 10 * (round % 4));
+        probe.view->setViewPort(last);
+        EXPECT_TRUE(cornerShown(last)) << "round " << round;
+    }
+    probe.view->dispose();
+}
+
 // A view port set while the browser prepares the page (a stand-in for the browser holds the preparation's last
 // answer until the test lets it go) is the one the page opens at.
 TEST_F(BrowserWebViewTest, AViewPortSetWhileThePageIsPreparedIsTheOneItOpensAt) {
@@ -605,6 +641,38 @@ TEST_F(BrowserWebViewTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRefu
         EXPECT_EQ(diagnostics.count("warning", warning), refusals == 2 ? 1u : 0u);
         probe.view->dispose();
     }
+}
+
+// The browser may send the first frame of a screencast restarted at a new size before it answers the start (a
+// stand-in for it holds the answer back until then): the page, which then stays still, is still shown at the
+// new size.
+TEST_F(BrowserWebViewTest, APageIsShownAtItsNewSizeWhenItsFirstFrameComesBeforeTheCastIsAnswered) {
+    ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/late-cast-answer-browser.py");
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route(
+        "/sized.html",
+        page("<style>body { margin: 0; background: #123456; } #corner { position: fixed; right: 0; "
+             "bottom: 0; width: 10px; height: 10px; background: #aa0055; }</style><div id='corner'></div>"));
+    StagePictures pictures(loop, 640, 400);
+    ViewProbe probe(loop);
+    probe.view->setStage(&pictures.stage());
+    for (const geom::Rectangle& port :
+         {geom::Rectangle(0, 0, 300, 200), geom::Rectangle(0, 0, 600, 380), geom::Rectangle(20, 10, 400, 250)}) {
+        probe.view->setViewPort(port);
+        if (probe.completes == 0) {
+            open(probe, ownServer.url("/sized.html"), loop);
+        }
+        const int right = static_cast<int>(port.x + port.width);
+        const int bottom = static_cast<int>(port.y + port.height);
+        EXPECT_TRUE(waitFor(loop, [&] {
+            return pictures.frame(right - 1, bottom - 1) == 0xFFAA0055u &&
+                   pictures.frame(right - 10, bottom - 10) == 0xFFAA0055u &&
+                   pictures.frame(right - 12, bottom - 5) == 0xFF123456u &&
+                   pictures.frame(right - 5, bottom - 12) == 0xFF123456u;
+        })) << port.width;
+    }
+    probe.view->dispose();
 }
 
 // The player's pointer and keys over a page shown reach it as a player's own (trusted events, in the page's
