@@ -118,9 +118,8 @@ bool MainLoop::serveReadable(double ms) {
     for (const auto& readable : watched) {
         fds.push_back({readable->fd, POLLIN, 0});
     }
-    const double whole = std::floor(ms);
-    const timespec timeout{static_cast<std::time_t>(whole / 1000),
-                           static_cast<long>(std::fmod(whole, 1000) * 1e6 + (ms - whole) * 1e6)};
+    const auto ns = static_cast<long long>(ms * 1e6);
+    const timespec timeout{static_cast<std::time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
     if (ready < 0) {
         return errno == EINTR;

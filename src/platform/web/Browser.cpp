@@ -149,8 +149,13 @@ std::optional<std::chrono::milliseconds> Browser::silence(const std::function<bo
     if (oldest == m_pending.end()) {
         return std::nullopt;
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 std::max(oldest->second.sentAt, m_servingSince));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        waited(oldest->second, std::chrono::steady_clock::now()));
+}
+
+std::chrono::steady_clock::duration Browser::waited(const Pending& pending,
+                                                    std::chrono::steady_clock::time_point now) const {
+    return now - std::max(pending.sentAt, m_servingSince);
 }
 
 void Browser::addListener(Listener* listener) {
@@ -191,17 +196,16 @@ void Browser::serve() {
 }
 
 void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
-    const auto waited = [&](const Pending& pending) { return now - std::max(pending.sentAt, m_servingSince); };
     const auto own = std::find_if(m_pending.begin(), m_pending.end(),
                                   [](const auto& entry) { return entry.second.sessionId.empty(); });
     if (own != m_pending.end()) {
-        if (waited(own->second) > answerLimit()) {
+        if (waited(own->second, now) > answerLimit()) {
             finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
         }
         return;
     }
     // A page's silence is the page's, unless the browser is silent too.
-    if (!m_probing && !m_pending.empty() && waited(m_pending.begin()->second) > probeAfter &&
+    if (!m_probing && !m_pending.empty() && waited(m_pending.begin()->second, now) > probeAfter &&
         now - m_probedAt > probeAfter) {
         m_probing = true;
         m_probedAt = now;

@@ -103,6 +103,8 @@ private:
     bool releaseOwnPage(const DevToolsMessage& event);
     void checkAnswers(std::chrono::steady_clock::time_point now);
     std::optional<std::chrono::milliseconds> silence(const std::function<bool(const Pending&)>& counts) const;
+    // How long the command has waited at `now` while the loop served the browser.
+    std::chrono::steady_clock::duration waited(const Pending& pending, std::chrono::steady_clock::time_point now) const;
     void onDownload();
     void finish(const std::string& how);
 
