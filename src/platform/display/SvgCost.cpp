@@ -346,22 +346,14 @@ Layering declared(std::string_view style, std::size_t& functions) {
     return layering;
 }
 
-// Whether a name is the lowered one, letters' case aside.
-bool sameName(std::string_view name, std::string_view lower) {
-    return name.size() == lower.size() && std::ranges::equal(name, lower, [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-           });
-}
-
 // The work per view pixel of the layers an element's attributes give it; `functions` counts the filter
 // functions they name.
 Count layersOf(pugi::xml_node node, std::size_t& functions) {
     Layering layering;
     for (const pugi::xml_attribute attribute : node.attributes()) {
-        const auto name = localName(attribute.name());
-        const auto* property =
-            std::ranges::find_if(layerProperties, [name](std::string_view lower) { return sameName(name, lower); });
-        if (sameName(name, "style")) {
+        const std::string name = lowered(localName(attribute.name()));
+        const auto property = std::ranges::find(layerProperties, name);
+        if (name == "style") {
             layering.add(declared(attribute.value(), functions));
         } else if (property != layerProperties.end()) {
             const std::string value = lowered(attribute.value());
