@@ -249,8 +249,9 @@ Count functionsWork(std::string_view text, std::size_t& count) {
 }
 
 // CSS text (lowered) with its comments made blanks, since a comment may stand between a property and its
-// colon. Read as CSS reads it: a quoted string (ended by its quote or a line's end) and a url() without quotes
-// hold no comment. A backslash, which could escape a quote, is refused before.
+// colon. Read as CSS reads it: a quoted string (ended by its quote or a line's end, which a carriage return or a
+// form feed also is) and a url() without quotes hold no comment. A backslash, which could escape a quote, is
+// refused before.
 std::string withoutComments(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -265,7 +266,8 @@ std::string withoutComments(std::string_view text) {
             continue;
         }
         if (rest.front() == '"' || rest.front() == '\'') {
-            end = std::min(text.find_first_of(std::string{rest.front(), '\n'}, at + 1), text.size() - 1) + 1;
+            end =
+                std::min(text.find_first_of(std::string{rest.front(), '\n', '\r', '\f'}, at + 1), text.size() - 1) + 1;
         } else if (rest.starts_with("url(") && (at == 0 || !inIdentifier(text[at - 1]))) {
             const auto first = std::min(text.find_first_not_of(" \t\r\n", at + 4), text.size());
             end = first < text.size() && (text[first] == '"' || text[first] == '\'')
@@ -344,22 +346,14 @@ Layering declared(std::string_view style, std::size_t& functions) {
     return layering;
 }
 
-// Whether a name is the lowered one, letters' case aside.
-bool sameName(std::string_view name, std::string_view lower) {
-    return name.size() == lower.size() && std::ranges::equal(name, lower, [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-           });
-}
-
 // The work per view pixel of the layers an element's attributes give it; `functions` counts the filter
 // functions they name.
 Count layersOf(pugi::xml_node node, std::size_t& functions) {
     Layering layering;
     for (const pugi::xml_attribute attribute : node.attributes()) {
-        const auto name = localName(attribute.name());
-        const auto* property =
-            std::ranges::find_if(layerProperties, [name](std::string_view lower) { return sameName(name, lower); });
-        if (sameName(name, "style")) {
+        const std::string name = lowered(localName(attribute.name()));
+        const auto property = std::ranges::find(layerProperties, name);
+        if (name == "style") {
             layering.add(declared(attribute.value(), functions));
         } else if (property != layerProperties.end()) {
             const std::string value = lowered(attribute.value());

@@ -85,6 +85,10 @@ TEST(SvgCost, EveryLayerLibrsvgMakesIsWeighed) {
         // What only looks like a comment's start, in a string or a url() without quotes.
         {R"svg(<rect id="a" width="1" height="1" style="font-family:'/*'; opacity/**/: .5; x: '*/'"/>)svg", 1},
         {R"svg(<rect id="a" width="1" height="1" style="fill:url(a'/*b); opacity/**/: .5; x: '*/'"/>)svg", 1},
+        // A string ends at a carriage return as at a line feed: what follows is read as declarations.
+        {R"svg(<rect id="a" width="1" height="1" style="font-family:'a&#13;;opacity/**/:.5;'"/>)svg", 1},
+        {R"svg(<style>rect { font-family: "a&#13;; opacity/**/: .5; }</style><rect id="a" width="1" height="1"/>)svg",
+         1},
         // One layer holds them all.
         {R"svg(<rect id="a" width="1" height="1" opacity=".5" style="mix-blend-mode:screen"/>)svg", 1},
         {R"svg(<g id="a" opacity=".5"><rect width="1" height="1" opacity=".5"/></g>)svg", 2},
