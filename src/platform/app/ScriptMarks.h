@@ -8,7 +8,7 @@
 namespace platform::app {
 
 // Named moments a program raises for whoever plays it by a script ("mark_wait <name>" of ScriptedInput): a
-// text shown, answers that take clicks, a walk arrived. Raising costs nothing while nobody listens; a
+// text shown, answers that take clicks, a walk arrived. Raised with nobody listening, a mark does nothing; a
 // listener hears each mark raised while its Listening lives, on the thread of the program's loop.
 class ScriptMarks {
 public:

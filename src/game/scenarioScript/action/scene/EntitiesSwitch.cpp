@@ -1,6 +1,7 @@
 #include "game/scenarioScript/action/scene/EntitiesSwitch.h"
 
 #include "game/Application.h"
+#include "platform/app/ScriptMarks.h"
 #include "platform/ecma/FormatText.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/entity/Entity.h"
@@ -20,8 +21,8 @@ using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 using quorvent::scripts::ScriptValue;
 
-EntitiesSwitch::EntitiesSwitch(std::string shortName, std::string flagField)
-    : Action(std::move(shortName)), m_flagField(std::move(flagField)) {}
+EntitiesSwitch::EntitiesSwitch(std::string shortName, std::string flagField, std::string mark)
+    : Action(std::move(shortName)), m_flagField(std::move(flagField)), m_mark(std::move(mark)) {}
 
 void EntitiesSwitch::setParameter(std::int32_t index, const ScriptValue& value) {
     switch (index) {
@@ -47,7 +48,9 @@ void EntitiesSwitch::executeSpecific() {
             }
             const std::string name = function->getValue().toText();
             if (const auto entity = engine.getEntity(name)) {
-                apply(name, *entity, flag);
+                if (apply(name, *entity, flag) && flag) {
+                    platform::app::ScriptMarks::raise(m_mark + ":" + name);
+                }
             } else {
                 warn(name, "can not be found");
             }

@@ -1,22 +1,19 @@
 #include "game/scenarioScript/action/scene/SetClickable.h"
 
-#include "platform/app/ScriptMarks.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/standard/interaction/components/Interactive.h"
 
 namespace scenarioScript::action::scene {
 
-SetClickable::SetClickable() : EntitiesSwitch("SetClickable", "m_clickable") {}
+SetClickable::SetClickable() : EntitiesSwitch("SetClickable", "m_clickable", "clickable") {}
 
-void SetClickable::apply(const std::string& name, quorvent::core::entity::Entity& entity, bool flag) {
+bool SetClickable::apply(const std::string& name, quorvent::core::entity::Entity& entity, bool flag) {
     if (const auto component = entity.get<quorvent::standard::interaction::components::Interactive>()) {
         component->enable = flag;
-        if (flag) {
-            platform::app::ScriptMarks::raise("clickable:" + name);
-        }
-    } else {
-        warn(name, "does not have an Interactive component");
+        return true;
     }
+    warn(name, "does not have an Interactive component");
+    return false;
 }
 
 } // namespace scenarioScript::action::scene

@@ -10,7 +10,7 @@ public:
     SetClickable();
 
 protected:
-    void apply(const std::string& name, quorvent::core::entity::Entity& entity, bool flag) override;
+    bool apply(const std::string& name, quorvent::core::entity::Entity& entity, bool flag) override;
 };
 
 } // namespace scenarioScript::action::scene
