@@ -86,6 +86,8 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     browser.send("Fetch.enable", PageRequests::holdAll(), session);
     browser.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
                  session);
+    // A frame's session runs no script on its new documents until its page events are on.
+    browser.send("Page.enable", nlohmann::json::object(), session);
     browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", guardScript}}, session);
     browser.send("Runtime.evaluate", {{"expression", guardScript}}, session);
     browser.send(resume, nlohmann::json::object(), session);

@@ -961,6 +961,33 @@ TEST_F(BrowserWebViewTest, NoSocketOrWebRtcReachesOutFromAPageItsFramesOrWorkers
     EXPECT_FALSE(packets.received());
 }
 
+// A frame of another site, drawn by another process, has the same guard in its own document.
+TEST_F(BrowserWebViewTest, AFrameOfAnotherProcessMakesNoSocket) {
+    testsupport::LoopbackListener sockets;
+    const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+    server.route("/page.html", page("<iframe src='http://localhost:" + port + "/frame.html'></iframe>"));
+    server.route("/frame.html", page(fmt::format("<script>let tried = 'refused'; try {{ new WebSocket("
+                                                 "'ws://127.0.0.1:{}/'); tried = 'made'; }} catch (error) {{}} "
+                                                 "fetch('/frame-' + tried);</script>",
+                                                 sockets.port())));
+    server.route("/frame-made", HttpResponse(200, "", {}));
+    server.route("/frame-refused", HttpResponse(200, "", {}));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    std::string tried;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& request : server.requests()) {
+            if (request.target.starts_with("/frame-")) {
+                tried = request.target;
+            }
+        }
+        return !tried.empty();
+    }));
+    EXPECT_EQ(tried, "/frame-refused");
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(sockets.accept().valid());
+}
+
 // A page whose script never lets go, before or after it has drawn, or that opens dialogs without end, is
 // closed alone with a line naming it: the view fails as for a page lost, and the browser and another page live
 // on.
