@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/web/Browser.h"
 #include "platform/web/DevToolsMessage.h"
+#include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
 
 #include <utility>
@@ -89,6 +90,7 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     // A frame's session runs no script on its new documents until its page events are on.
     browser.send("Page.enable", nlohmann::json::object(), session);
     browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", guardScript}}, session);
+    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, session);
     browser.send("Runtime.evaluate", {{"expression", guardScript}}, session);
     browser.send(resume, nlohmann::json::object(), session);
     if (!window) {

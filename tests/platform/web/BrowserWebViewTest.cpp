@@ -1162,51 +1162,139 @@ TEST_F(BrowserWebViewTest, DragsWithTheButtonHeldWorkAsInABrowserWindow) {
     ASSERT_TRUE(heard("((top) => top > 280 && top < 310)(document.getElementById('scroller').scrollTop)", "true"));
 }
 
+// A select at 20, 20 of its document, whose second option is green unless `styled` says otherwise.
+std::string selectMarkup(const std::string& styled = "style='background: #00aa55'") {
+    return "<select style='position: absolute; left: 20px; top: 20px; width: 140px; font: 16px sans-serif'><option "
+           "value='a'>Alpha</option><option value='b' " +
+           styled + ">Beta</option><option value='c'>Gamma</option></select>";
+}
+
+// Defines watch(select): from then on, state() tells the select's look, whether its list is open, where the
+// middle of its second option is, its value and the values its changes gave.
+const std::string selectWatch =
+    "const changes = []; let watched; function watch(s) { watched = s; s.addEventListener('change', () => "
+    "changes.push(s.value)); } function state() { const box = watched.options[1].getBoundingClientRect(); return "
+    "[getComputedStyle(watched).appearance, watched.matches(':open'), Math.round(box.left + box.width / 2), "
+    "Math.round(box.top + box.height / 2), watched.value, changes.join()].join(' '); }";
+
 // A select's list opens over the page, drawn by the page itself and so on the stage, and takes the player's
-// click; the page's own style of it stays.
+// click, wherever the select is and whatever the page does with its own style sheets; the page's own style of it
+// stays, and an author's rule for its look wins.
 TEST_F(BrowserWebViewTest, ASelectsListOpensOnTheStageAndTakesAClick) {
-    server.route("/select.html",
-                 page("<style>body { margin: 0; background: #ffffff; } #s { position: absolute; left: 20px; top: "
-                      "20px; width: 140px; font: 16px sans-serif; color: #102030; } option { background: #e0e0e0; }"
-                      " option[value=b] { background: #00aa55; }</style><select id='s'><option value='a'>Alpha"
-                      "</option><option value='b'>Beta</option><option value='c'>Gamma</option></select><script>"
-                      "const s = document.getElementById('s'); const changes = []; s.addEventListener('change', "
-                      "() => changes.push(s.value));</script>"));
-    StagePictures pictures(*s_loop, 400, 300);
-    ViewProbe probe(*s_loop);
-    probe.view->setStage(&pictures.stage());
-    const geom::Rectangle port(50, 40, 300, 200);
-    probe.view->setViewPort(port);
-    open(probe, server.url("/select.html"));
-    ASSERT_EQ(pictures.until(60, 230, 0xFFFFFFFFu).back(), 0xFFFFFFFFu);
-    EXPECT_EQ(echo(probe, "getComputedStyle(s).color"), "rgb(16, 32, 48)");
-    const auto click = [&](double x, double y) {
-        for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
-            probe.view->pointer({.type = type,
-                                 .x = port.x + x,
-                                 .y = port.y + y,
-                                 .button = WebViewBackend::Pointer::Button::left,
-                                 .buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0,
-                                 .clickCount = 1});
-        }
+    const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+    // A frame's select tells its state to the page, which keeps the last.
+    const std::string frameHeard =
+        "<script>let said = ''; addEventListener('message', (event) => { said = event.data; }); "
+        "function state() { return said; }</script>";
+    const auto frame = [&](const std::string& origin) {
+        return "<iframe src='" + origin +
+               "/frame.html' style='position: absolute; left: 0; top: 0; width: 300px; height: 200px; border: "
+               "0'></iframe>" +
+               frameHeard;
     };
-    click(60, 30);
-    ASSERT_TRUE(waitFor([&] { return echo(probe, "s.matches(':open')") == "true"; }));
-    const std::string beta = echo(probe,
-                                  "(() => { const box = s.options[1].getBoundingClientRect(); "
-                                  "return Math.round(box.left + box.width / 2) + ',' + "
-                                  "Math.round(box.top + box.height / 2); })()");
-    const auto comma = beta.find(',');
-    ASSERT_NE(comma, std::string::npos) << beta;
-    const int x = std::stoi(beta.substr(0, comma));
-    const int y = std::stoi(beta.substr(comma + 1));
-    // Below the select, over what the page had there.
-    EXPECT_GT(y, 50);
-    EXPECT_EQ(pictures.until(static_cast<int>(port.x) + x, static_cast<int>(port.y) + y, 0xFF00AA55u).back(),
-              0xFF00AA55u);
-    click(x, y);
-    EXPECT_TRUE(waitFor(
-        [&] { return echo(probe, "s.value + ' ' + changes.join() + ' ' + s.matches(':open')") == "b b false"; }));
+    const auto shadowed = [&](const std::string& mode) {
+        return "<div id='host'></div><script>" + selectWatch + " const root = document.getElementById('host')" +
+               ".attachShadow({mode: '" + mode + "'}); root.innerHTML = \"" + selectMarkup() +
+               "\"; watch(root.querySelector('select'));</script>";
+    };
+    const std::string watchTop = "<script>" + selectWatch + " watch(document.querySelector('select'));</script>";
+    // The page's own sheet gives the option its green, so that it shows the sheet is still there.
+    const std::string ownSheet =
+        "const own = new CSSStyleSheet(); own.replaceSync('option[value=b] { background: #00aa55 }'); ";
+    server.route("/frame.html", page(selectMarkup() + "<script>" + selectWatch +
+                                     " watch(document.querySelector('select')); "
+                                     "setInterval(() => parent.postMessage(state(), '*'), 50);</script>"));
+    const struct {
+        std::string name;
+        std::string body;
+        // The select's look once the page is done, and whether it takes a click.
+        std::string look;
+        bool clicked;
+    } cases[] = {
+        {"the top document", selectMarkup() + watchTop, "base-select", true},
+        {"an open shadow root", shadowed("open"), "base-select", true},
+        {"a closed shadow root", shadowed("closed"), "base-select", true},
+        {"a shadow root the parser attaches",
+         "<div id='host'><template shadowrootmode='open'>" + selectMarkup() + "</template></div><script>" +
+             selectWatch + " watch(document.getElementById('host').shadowRoot.querySelector('select'));</script>",
+         "base-select", true},
+        {"a frame of the same site", frame(""), "base-select", true},
+        {"a frame of another site drawn by another process", frame("http://localhost:" + port), "base-select", true},
+        {"a page that sets its adopted sheets",
+         selectMarkup("") + "<script>" + ownSheet + "document.adoptedStyleSheets = [own];</script>" + watchTop,
+         "base-select", true},
+        {"a page that empties its adopted sheets and adds its own",
+         selectMarkup("") + "<script>" + ownSheet +
+             "document.adoptedStyleSheets.length = 0; document.adoptedStyleSheets.push(own);</script>" + watchTop,
+         "base-select", true},
+        {"a page that empties its adopted sheets later, from a list it kept",
+         selectMarkup("") + "<script>" + ownSheet +
+             "const kept = document.adoptedStyleSheets; setTimeout(() => { kept.length = 0; kept.push(own); });"
+             "</script>" +
+             watchTop,
+         "auto", true},
+        {"a page whose author asks for the system's look",
+         "<style>* { appearance: auto }</style>" + selectMarkup() + watchTop, "auto", false},
+    };
+    for (const auto& select : cases) {
+        SCOPED_TRACE(select.name);
+        server.route("/select.html", page("<style>body { margin: 0; background: #ffffff; }</style>" + select.body));
+        StagePictures pictures(*s_loop, 400, 300);
+        ViewProbe probe(*s_loop);
+        probe.view->setStage(&pictures.stage());
+        const geom::Rectangle place(50, 40, 300, 200);
+        probe.view->setViewPort(place);
+        open(probe, server.url("/select.html"));
+        ASSERT_EQ(pictures.until(60, 230, 0xFFFFFFFFu).back(), 0xFFFFFFFFu);
+        std::string state;
+        const auto stateIs = [&](const std::function<bool(std::istringstream&)>& wanted) {
+            return waitFor([&] {
+                state = echo(probe, "state()");
+                std::istringstream words(state);
+                return wanted(words);
+            });
+        };
+        const auto looks = [&](const std::string& wanted) {
+            return [wanted](std::istringstream& words) {
+                std::string word;
+                return words >> word && word == wanted;
+            };
+        };
+        ASSERT_TRUE(stateIs(looks(select.look))) << state;
+        if (!select.clicked) {
+            continue;
+        }
+        const auto look = looks("base-select");
+        const auto click = [&](double x, double y) {
+            for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+                probe.view->pointer({.type = type,
+                                     .x = place.x + x,
+                                     .y = place.y + y,
+                                     .button = WebViewBackend::Pointer::Button::left,
+                                     .buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0,
+                                     .clickCount = 1});
+            }
+        };
+        click(60, 30);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(stateIs([&](std::istringstream& words) {
+            std::string opened;
+            return look(words) && words >> opened && opened == "true" && words >> x >> y;
+        })) << state;
+        // Below the select, over what the page had there.
+        EXPECT_GT(y, 50);
+        EXPECT_EQ(pictures.until(static_cast<int>(place.x) + x, static_cast<int>(place.y) + y, 0xFF00AA55u).back(),
+                  0xFF00AA55u);
+        click(x, y);
+        EXPECT_TRUE(stateIs([&](std::istringstream& words) {
+            std::string opened;
+            std::string value;
+            std::string changes;
+            return look(words) && words >> opened >> x >> y >> value >> changes && opened == "false" && value == "b" &&
+                   changes == "b";
+        })) << state;
+    }
 }
 
 // No one sees a page's dialog: it is answered at once, and the page goes on.
