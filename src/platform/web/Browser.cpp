@@ -20,6 +20,8 @@ std::optional<std::string>& failedCommand() {
 }
 
 constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
+constexpr std::string_view pausedEvent = "Fetch.requestPaused";
+constexpr std::string_view detachedEvent = "Target.detachedFromTarget";
 // Page sessions silent this long have the browser asked whether it still answers, at most once a while.
 constexpr std::chrono::seconds probeAfter(1);
 
@@ -95,6 +97,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
     send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
+    send("Fetch.enable", {{"patterns", nlohmann::json::array({{{"urlPattern", "*"}, {"resourceType", "Document"}}})}});
     // Nothing a page opens runs before its owner has set its checks.
     send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }
@@ -129,6 +132,19 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
 
 void Browser::forget(const void* owner) {
     std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
+}
+
+void Browser::createPage(const std::string& contextId, const void* owner, Answer answer) {
+    m_pagesAsked.insert(contextId);
+    send("Target.createTarget", {{"url", "about:blank"}, {"browserContextId", contextId}}, {}, owner,
+         [this, contextId, answer = std::move(answer)](const DevToolsMessage& made) {
+             if (DevToolsMessage::textOf(made.result, "targetId").empty()) {
+                 if (const auto asked = m_pagesAsked.find(contextId); asked != m_pagesAsked.end()) {
+                     m_pagesAsked.erase(asked);
+                 }
+             }
+             answer(made);
+         });
 }
 
 std::optional<std::chrono::milliseconds> Browser::silence(const std::string& sessionId) const {
@@ -243,6 +259,12 @@ void Browser::receive(std::string_view text) {
     if (message->method == attachedEvent && releaseOwnPage(*message)) {
         return;
     }
+    if (message->method == pausedEvent && message->sessionId.empty() && !refuseHeldDocument(*message)) {
+        return;
+    }
+    if (message->method == detachedEvent && message->sessionId.empty()) {
+        m_heldPages.erase(DevToolsMessage::textOf(message->params, "targetId"));
+    }
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
@@ -252,22 +274,40 @@ void Browser::receive(std::string_view text) {
     }
 }
 
-// The pages made by Target.createTarget are attached by their owners, who set their checks before they load
-// anything; the browser holds the rest for the listeners.
+// The pages made by createPage are attached by their owners, who set their checks before they load anything;
+// the browser holds the rest for the listeners. A page without an opener is not ours for that: a click with a
+// modifier key makes one in the page's own context.
 bool Browser::releaseOwnPage(const DevToolsMessage& event) {
     const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");
     if (!event.sessionId.empty() || DevToolsMessage::memberOf(event.params, "waitingForDebugger") != true ||
-        DevToolsMessage::textOf(target, "type") != "page" || !DevToolsMessage::textOf(target, "openerId").empty()) {
+        DevToolsMessage::textOf(target, "type") != "page") {
         return false;
     }
+    const auto asked = m_pagesAsked.find(DevToolsMessage::textOf(target, "browserContextId"));
+    if (asked == m_pagesAsked.end()) {
+        m_heldPages.insert(DevToolsMessage::textOf(target, "targetId"));
+        return false;
+    }
+    m_pagesAsked.erase(asked);
     const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
     send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), session);
     send("Target.detachFromTarget", {{"sessionId", session}});
     return true;
 }
 
+// A page is announced as it is made, before it asks for its first document.
+bool Browser::refuseHeldDocument(const DevToolsMessage& event) {
+    const std::string request = DevToolsMessage::textOf(event.params, "requestId");
+    if (!m_heldPages.contains(DevToolsMessage::textOf(event.params, "frameId"))) {
+        send("Fetch.continueRequest", {{"requestId", request}});
+        return false;
+    }
+    send("Fetch.failRequest", {{"requestId", request}, {"errorReason", "Aborted"}});
+    return true;
+}
+
 bool Browser::anyoneTakes(std::string_view method) const {
-    return method == downloadEvent || method == attachedEvent ||
+    return method == downloadEvent || method == attachedEvent || method == pausedEvent || method == detachedEvent ||
            std::any_of(m_listeners.begin(), m_listeners.end(),
                        [method](const Listener* listener) { return listener->takesEvent(method); });
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,12 @@ namespace platform::web {
 // folder removed, and the listeners are told. A page's session that leaves commands unanswered is the page's own fault
 // (its script spins), which its owner sees through silence(): the browser itself is asked then whether it still
 // answers. Its pages may not download files: the browser refuses every download, and the first try is logged. Every
-// target the browser makes waits for a word before it runs: pages made by a command are let go at once; windows opened
-// by a page and workers that outlive a page are handed to the listeners as `Target.attachedToTarget` events.
+// target the browser makes waits for a word before it runs: the pages made by createPage are let go at once; every
+// other page (a window a page opened, with an opener or without) and the workers that outlive a page are handed to
+// the listeners as `Target.attachedToTarget` events. The browser asks about every document too: those of the pages it
+// holds are refused there, even a first one the page's own check never sees (a page opened by a click with a modifier
+// key starts loading at once), and handed to the listeners as `Fetch.requestPaused` events without a session, so
+// that the owner learns where its window was going; the others are left to the pages' own checks.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
@@ -70,6 +75,9 @@ public:
     void send(std::string_view method, nlohmann::json params = nlohmann::json::object(),
               const std::string& sessionId = {}, const void* owner = nullptr, Answer answer = {});
     void forget(const void* owner);
+    // Makes the first page of the browser context `contextId` (`Target.createTarget`), let go as it starts: its
+    // owner attaches it and sets its checks before it loads anything.
+    void createPage(const std::string& contextId, const void* owner, Answer answer);
     // A listener stays registered until removed or the browser ended.
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
@@ -99,8 +107,10 @@ private:
     void serve();
     void receive(std::string_view text);
     bool anyoneTakes(std::string_view method) const;
-    // Lets a page made by a command run; false for other targets.
+    // Lets a page made by createPage run; false for other targets.
     bool releaseOwnPage(const DevToolsMessage& event);
+    // Whether the listeners are to hear of a document the browser asked about: one of a page it holds, refused.
+    bool refuseHeldDocument(const DevToolsMessage& event);
     void checkAnswers(std::chrono::steady_clock::time_point now);
     std::optional<std::chrono::milliseconds> silence(const std::function<bool(const Pending&)>& counts) const;
     // How long the command has waited at `now` while the loop served the browser.
@@ -124,6 +134,12 @@ private:
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;
     std::vector<Listener*> m_listeners;
+    // The contexts whose page createPage asked for and the browser has not yet announced. Known before the command
+    // goes, as the browser may announce the page before it answers; a page of such a context is the asked one, as
+    // nothing else can have made a page in it yet.
+    std::multiset<std::string> m_pagesAsked;
+    // The pages held for the listeners, by target, until they are gone.
+    std::set<std::string> m_heldPages;
 };
 
 } // namespace platform::web

@@ -171,6 +171,12 @@ void BrowserPage::key(const Key& event) {
     if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
+    // The browser's keys for back and forward, which only a window of its own would heed: whatever the page does
+    // with them, the player can go back to the page that opened another.
+    if (event.type == Key::Type::down && event.modifiers == alt &&
+        (event.key == "ArrowLeft" || event.key == "ArrowRight")) {
+        goThroughHistory(event.key == "ArrowLeft" ? -1 : 1);
+    }
     if (event.type == Key::Type::characters) {
         // One character an event, as typed: the browser cuts a longer text.
         for (std::size_t at = 0; at < event.text.size();) {
@@ -266,15 +272,14 @@ void BrowserPage::open() {
 }
 
 void BrowserPage::createTarget() {
-    m_browser->send("Target.createTarget", {{"url", "about:blank"}, {"browserContextId", m_opening.contextId}}, {},
-                    this, [this](const DevToolsMessage& answer) {
-                        const std::string targetId = textOf(answer.result, "targetId");
-                        if (targetId.empty()) {
-                            lose("the web browser did not open a page");
-                        } else {
-                            attach(targetId);
-                        }
-                    });
+    m_browser->createPage(m_opening.contextId, this, [this](const DevToolsMessage& answer) {
+        const std::string targetId = textOf(answer.result, "targetId");
+        if (targetId.empty()) {
+            lose("the web browser did not open a page");
+        } else {
+            attach(targetId);
+        }
+    });
 }
 
 void BrowserPage::attach(const std::string& targetId) {
@@ -368,6 +373,25 @@ void BrowserPage::navigate(const std::string& url) {
             m_client.failed(formatText("the page could not be loaded: {}", failure), WebViewClient::loadFailed);
         }
     });
+}
+
+void BrowserPage::goThroughHistory(int step) {
+    m_browser->send(
+        "Page.getNavigationHistory", nlohmann::json::object(), m_opening.sessionId, this,
+        [this, step](const DevToolsMessage& answer) {
+            const auto& entries = memberOf(answer.result, "entries");
+            const auto current = DevToolsMessage::integerOf(answer.result, "currentIndex");
+            if (!entries.is_array() || !current) {
+                return;
+            }
+            const std::int64_t wanted = *current + step;
+            if (wanted < 0 || wanted >= static_cast<std::int64_t>(entries.size())) {
+                return;
+            }
+            if (const auto entry = DevToolsMessage::integerOf(entries[static_cast<std::size_t>(wanted)], "id")) {
+                m_browser->send("Page.navigateToHistoryEntry", {{"entryId", *entry}}, m_opening.sessionId);
+            }
+        });
 }
 
 // Sent by us rather than by the page, a navigation escapes the page's own limits, so it keeps to the web:

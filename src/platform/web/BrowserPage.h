@@ -86,6 +86,8 @@ private:
     void opened();
     void perform(const Step& step);
     void navigate(const std::string& url);
+    // Goes `step` entries back (negative) or forward in the page's history, when it has them.
+    void goThroughHistory(int step);
     bool mayFollow(const std::string& url) const;
     void sizePage();
     void awaitDrawn();

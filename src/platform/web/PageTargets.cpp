@@ -6,6 +6,7 @@
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::web {
@@ -60,8 +61,20 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         }
         return m_sessions.erase(session) > 0;
     }
-    if (event.method != PageRequests::pausedEvent || event.sessionId.empty()) {
+    if (event.method != PageRequests::pausedEvent) {
         return false;
+    }
+    if (event.sessionId.empty()) {
+        // A window's document, which the browser has refused already.
+        const std::string targetId = DevToolsMessage::textOf(event.params, "frameId");
+        const auto window = std::find_if(m_windows.begin(), m_windows.end(),
+                                         [&](const auto& entry) { return entry.second.targetId == targetId; });
+        if (window == m_windows.end()) {
+            return false;
+        }
+        const std::string session = window->first;
+        leave(browser, session, event);
+        return true;
     }
     if (m_windows.contains(event.sessionId)) {
         onWindowRequest(browser, event.sessionId, event, log);
@@ -117,6 +130,10 @@ void PageTargets::onWindowRequest(Browser& browser, const std::string& session, 
     browser.send("Fetch.failRequest",
                  {{"requestId", DevToolsMessage::textOf(event.params, "requestId")}, {"errorReason", "Aborted"}},
                  session);
+    leave(browser, session, event);
+}
+
+void PageTargets::leave(Browser& browser, const std::string& session, const DevToolsMessage& event) {
     closeWindow(browser, session);
     const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
     // The page may be told to go elsewhere; the handler may end it.

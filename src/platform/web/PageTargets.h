@@ -17,8 +17,9 @@ struct DevToolsMessage;
 // set: frames drawn by other processes and workers of every kind have their requests checked as the page's own
 // (PageRequests) and the channels that check cannot see taken away (guardScript), and so do theirs in turn. A
 // window the page opens is never shown: it is let go with the same checks only until it asks for its first
-// document, which it is refused; the window is closed then, or after a moment when it asks for none, and the
-// address is handed on. A window opened by a window goes the same way.
+// document, which it is refused (by the browser, as the window's own check never sees the first one of a page a
+// modified click opened); the window is closed then, or after a moment when it asks for none, and the address is
+// handed on. A window opened by a window goes the same way.
 class PageTargets {
 public:
     // Runs in every document and worker of a page before its own script: it takes away what would reach out
@@ -44,6 +45,8 @@ public:
 private:
     void attach(Browser& browser, const DevToolsMessage& event);
     void onWindowRequest(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    // Closes the window and hands on the address of the document it asked for.
+    void leave(Browser& browser, const std::string& session, const DevToolsMessage& event);
     void closeWindow(Browser& browser, const std::string& session);
 
     MainLoop& m_loop;

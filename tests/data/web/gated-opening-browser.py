@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Stands in for the web browser: runs the real one, relaying its DevTools pipe, and holds back the answer to
-the first Fetch.enable (the last step of a page's preparation) until the file QUORVENT_TEST_OPENING_GATE
+the first Fetch.enable of a page's session (the last step of its preparation) until the file QUORVENT_TEST_OPENING_GATE
 exists; the file of that name with ".asked" added is made once the command came."""
 import json
 import os
@@ -14,7 +14,7 @@ held = {"id": None, "asked": False}
 
 def on_command(message):
     command = json.loads(message)
-    if not held["asked"] and command.get("method") == "Fetch.enable":
+    if not held["asked"] and command.get("method") == "Fetch.enable" and "sessionId" in command:
         held["asked"] = True
         held["id"] = command["id"]
         open(gate + ".asked", "w").close()

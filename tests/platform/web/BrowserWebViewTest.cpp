@@ -20,6 +20,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
+#include "platform/web/PageKeys.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
@@ -765,8 +766,9 @@ TEST_F(BrowserWebViewTest, ThePlayersPointerAndKeysReachThePageShownAndNotTheGam
     EXPECT_EQ(game, (std::vector<std::string>{"mouseOver", "mouseOut"}));
 }
 
-// Presses the element of the id as the player would, so that the page may open windows.
-void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId) {
+// Presses the element of the id as the player would, with the modifier keys held, so that the page may open
+// windows.
+void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId, int modifiers = 0) {
     std::optional<geom::Point> middle;
     bool located = false;
     probe.view->locate(elementId, [&](std::optional<geom::Point> at, const std::string&) {
@@ -783,6 +785,7 @@ void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId) {
         event.button = WebViewBackend::Pointer::Button::left;
         event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
         event.clickCount = 1;
+        event.modifiers = modifiers;
         probe.view->backend()->pointer(event);
     }
 }
@@ -851,6 +854,157 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
     // The window is closed by a message of its own, which may come after the view's arrival.
     EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
     EXPECT_EQ(diagnostics.count("warning", "window"), 1u);
+    Folders::setApplication({});
+}
+
+// A window refused leaves the page that opened it shown and following its changes, whether it asked for the
+// refused address at once, went there from an empty document or came of a modified click: a page left open in
+// front would hide the view's page, whose pictures would stop.
+TEST_F(BrowserWebViewTest, ARefusedWindowLeavesThePageShown) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
+    std::ofstream(elsewhere.home() / "outside.html") << "<html><body>outside</body></html>";
+    std::ofstream(application.home() / "page.html")
+        << echoScript
+        << "<style>body { margin: 0; background: #123456; } button { display: block; width: 100px; height: 40px; "
+           "margin: 20px; }</style><button id='open' onclick=\"window.open('"
+        << outside << "')\">open</button><button id='later' onclick=\"window.open('about:blank').location = '"
+        << outside << "'\">later</button><a id='hidden' style='display: none' href='" << outside
+        << "'>hidden</a><button id='continue' onclick=\"document.getElementById('hidden').dispatchEvent("
+           "new MouseEvent('click', {ctrlKey: true}))\">Continue</button>";
+    for (const std::string element : {"open", "later", "continue"}) {
+        SCOPED_TRACE(element);
+        StagePictures pictures(*s_loop, 320, 240);
+        ViewProbe probe(*s_loop);
+        probe.view->setStage(&pictures.stage());
+        probe.view->setViewPort(geom::Rectangle(0, 0, 320, 240));
+        open(probe, "file://" + (application.home() / "page.html").string());
+        ASSERT_EQ(pictures.until(300, 200, 0xFF123456u).back(), 0xFF123456u);
+        const std::size_t before = diagnostics.count("warning", "which is refused");
+        press(probe, *s_loop, element);
+        ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", "which is refused") > before; }));
+        probe.view->loadURL("javascript:document.body.style.background = '#aa5500'");
+        EXPECT_EQ(pictures.until(300, 200, 0xFFAA5500u).back(), 0xFFAA5500u);
+        EXPECT_EQ(echo(probe, "document.visibilityState"), "visible");
+    }
+    Folders::setApplication({});
+}
+
+// A page opened in a new window is shown in the view in place of the page that opened it, which stays in the
+// view's history: the page's history.back() and the browser's back key (Alt+Left) return to it.
+TEST_F(BrowserWebViewTest, APageOpenedInANewWindowLeadsBackToItsOpener) {
+    server.route("/page.html", page("<style>a, button { display: block; width: 100px; height: 40px; margin: 20px; }"
+                                    "</style><a id='blank' href='/next.html' target='_blank'>blank</a>"
+                                    "<button id='script' onclick=\"window.open('/next.html')\">script</button>"
+                                    "<a id='plain' href='/next.html'>plain</a>"));
+    server.route("/next.html", page("next"));
+    const struct {
+        std::string name;
+        std::string element;
+        int modifiers;
+        bool key;
+    } cases[] = {
+        {"a link's new window, history.back()", "blank", 0, false},
+        {"a link's new window, the back key", "blank", 0, true},
+        {"a script's new window", "script", 0, true},
+        {"a link clicked with Ctrl", "plain", WebViewBackend::control, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ViewProbe probe(*s_loop);
+        open(probe, server.url("/page.html"));
+        press(probe, *s_loop, entry.element, entry.modifiers);
+        const int before = probe.completes;
+        ASSERT_TRUE(waitFor([&] { return probe.completes > before; }));
+        EXPECT_EQ(probe.view->location(), server.url("/next.html"));
+        EXPECT_EQ(probe.departures, std::vector<std::string>{server.url("/next.html")});
+        if (entry.key) {
+            for (const bool down : {true, false}) {
+                probe.view->backend()->key(*PageKeys::key(ui::Keyboard::LEFT, down, WebViewBackend::alt));
+            }
+        } else {
+            probe.view->loadURL("javascript:history.back()");
+        }
+        EXPECT_TRUE(waitFor([&] { return probe.view->location() == server.url("/page.html"); }));
+    }
+}
+
+// The pages beside the view's own in its browser context: those its page opened and the browser holds.
+std::size_t pagesBeside(ViewProbe& probe, MainLoop& loop) {
+    std::optional<std::size_t> pages;
+    const std::string location = probe.view->location();
+    probe.browser()->send(
+        "Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& answer) {
+            const auto& targets = DevToolsMessage::memberOf(answer.result, "targetInfos");
+            const auto own = std::find_if(targets.begin(), targets.end(), [&](const auto& target) {
+                return DevToolsMessage::textOf(target, "url") == location;
+            });
+            const std::string context = own == targets.end() ? "" : DevToolsMessage::textOf(*own, "browserContextId");
+            pages = static_cast<std::size_t>(
+                        std::count_if(targets.begin(), targets.end(),
+                                      [&](const auto& target) {
+                                          return DevToolsMessage::textOf(target, "type") == "page" &&
+                                                 DevToolsMessage::textOf(target, "browserContextId") == context;
+                                      })) -
+                    1;
+        });
+    EXPECT_TRUE(waitFor(loop, [&] { return pages.has_value(); }));
+    return pages.value_or(0);
+}
+
+// A click with a modifier key held opens its address in a page of its own, which the browser makes without an
+// opener; so does a form sent that way, and a modified click the page's script makes up inside the player's plain
+// one. Each is a window of the page like any other: its address is refused with a line, and nothing of it runs.
+TEST_F(BrowserWebViewTest, AModifiedClickOpensNoPageThatIsNotChecked) {
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+    Folders::setApplication(application.home());
+    server.route("/leaked", HttpResponse(200, "", {}));
+    std::ofstream(elsewhere.home() / "outside.html")
+        << "<html><body><script>fetch('" << server.url("/leaked") << "', {mode: 'no-cors'}); new Image().src = '"
+        << server.url("/leaked") << "';</script></body></html>";
+    const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
+    std::ofstream(application.home() / "page.html")
+        << "<style>a, button { display: block; width: 100px; height: 40px; margin: 20px; }</style>"
+           "<a id='link' href='"
+        << outside << "?token=abc'>outside</a><a id='hidden' style='display: none' href='" << outside
+        << "?token=abc'>hidden</a><button id='continue' onclick=\"document.getElementById('hidden').dispatchEvent("
+           "new MouseEvent('click', {ctrlKey: true}))\">Continue</button><form action='"
+        << outside << "'><input type='hidden' name='token' value='abc'><button id='send'>send</button></form>";
+    const std::string page = "file://" + (application.home() / "page.html").string();
+    const std::string refused = fmt::format(
+        "a page opened a window at \"{}?token=***\", which is refused (the file lies outside the application folder)",
+        outside);
+    const struct {
+        std::string name;
+        std::string element;
+        int modifiers;
+    } cases[] = {
+        {"Ctrl", "link", WebViewBackend::control},
+        {"Shift", "link", WebViewBackend::shift},
+        {"Ctrl+Shift", "link", WebViewBackend::control | WebViewBackend::shift},
+        {"a script's", "continue", 0},
+        {"a form's", "send", WebViewBackend::control},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        ViewProbe probe(*s_loop);
+        open(probe, page);
+        press(probe, *s_loop, entry.element, entry.modifiers);
+        EXPECT_TRUE(waitFor([&] { return diagnostics.count("warning", refused) == 1; }));
+        EXPECT_TRUE(waitFor([&] { return pagesBeside(probe, *s_loop) == 0; }));
+        EXPECT_EQ(probe.view->location(), page);
+        EXPECT_TRUE(probe.departures.empty());
+    }
+    // What ran would have asked by now.
+    testsupport::runFrames(*s_loop, 50);
+    const auto requests = server.requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                             [](const auto& request) { return request.target == "/leaked"; }));
     Folders::setApplication({});
 }
 
