@@ -21,7 +21,6 @@
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/PageRequests.h"
-#include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
 #include "support/Escaped.h"
 #include "support/LoopbackHttpServer.h"
@@ -29,6 +28,7 @@
 #include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedPageWatchLimit.h"
 #include "support/ScopedStage.h"
 #include "support/TempHome.h"
 
@@ -982,11 +982,11 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
         SCOPED_TRACE(entry.name);
         testsupport::RecordingDiagnostics diagnostics;
         server.route("/stuck.html", page("<script>" + entry.script + "</script>"));
-        PageWatch::setLimit(std::chrono::milliseconds(1500));
+        auto limit = std::make_unique<testsupport::ScopedPageWatchLimit>(std::chrono::milliseconds(1500));
         ViewProbe stuck(*s_loop);
         stuck.view->loadURL(server.url("/stuck.html#token=abc"));
         ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty(); }));
-        PageWatch::setLimit(std::chrono::seconds(10));
+        limit.reset();
         EXPECT_EQ(stuck.errors.front().errorID(), WebViewClient::pageLost);
         EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
         EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" did not answer within 1.5 s and was closed",
