@@ -1355,6 +1355,33 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
     EXPECT_EQ(echo(probe, "'still there'"), "still there");
 }
 
+// A page that floods its console without end keeps the browser's pipe busy; that holds up no other page's
+// answers, and a page that truly stops answering beside it is still closed.
+TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillClosed) {
+    testsupport::RecordingDiagnostics diagnostics;
+    testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
+    server.route("/other.html", page("other"));
+    server.route("/flood.html", page("<script>const line = 'x'.repeat(200);"
+                                     "const burst = () => { for (let i = 0; i < 20000; ++i) console.error(line);"
+                                     " setTimeout(burst, 0); };"
+                                     "addEventListener('load', () => setTimeout(burst, 0));</script>"));
+    server.route("/stuck.html", page("<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
+                                     "</script>"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    ViewProbe flood(*s_loop);
+    open(flood, server.url("/flood.html"));
+    ViewProbe stuck(*s_loop);
+    open(stuck, server.url("/stuck.html"));
+    ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty() || !other.errors.empty(); }));
+    EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
+    for (int round = 0; round < 20; ++round) {
+        const std::string said = "round " + std::to_string(round);
+        ASSERT_EQ(echo(other, "'" + said + "'"), said);
+    }
+    EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
+}
+
 // What the browser sends while the loop waits for its next frame is read as it comes, and handed to the view in the
 // next gap, so that a page's answer takes one frame.
 TEST_F(BrowserWebViewTest, ThePagesAnswerIsReadWhileTheLoopWaitsForAFrame) {
