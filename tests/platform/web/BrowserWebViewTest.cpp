@@ -1356,10 +1356,10 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
 }
 
 // A page that floods its console without end keeps the browser's pipe busy; that holds up no other page's
-// answers, and a page that truly stops answering beside it is still closed.
+// answers, and a page that truly stops answering beside it is still closed. The flood's own answers wait behind
+// its messages: it may be closed too.
 TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillClosed) {
     testsupport::RecordingDiagnostics diagnostics;
-    testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
     server.route("/other.html", page("other"));
     server.route("/flood.html", page("<script>const line = 'x'.repeat(200);"
                                      "const burst = () => { for (let i = 0; i < 20000; ++i) console.error(line);"
@@ -1373,7 +1373,9 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
     open(flood, server.url("/flood.html"));
     ViewProbe stuck(*s_loop);
     open(stuck, server.url("/stuck.html"));
+    testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
     ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty() || !other.errors.empty(); }));
+    ASSERT_FALSE(stuck.errors.empty()) << "the other page failed first: " << other.errors.front().text();
     EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
     for (int round = 0; round < 20; ++round) {
         const std::string said = "round " + std::to_string(round);
