@@ -4,6 +4,7 @@
 #include "platform/ecma/FormatText.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform::web {
@@ -145,28 +146,6 @@ void Browser::createPage(const std::string& contextId, const void* owner, Answer
              }
              answer(made);
          });
-}
-
-std::optional<std::chrono::milliseconds> Browser::silence(const std::string& sessionId) const {
-    return silence([&](const Pending& pending) { return pending.sessionId == sessionId; });
-}
-
-std::optional<std::chrono::milliseconds> Browser::silence(const std::string& sessionId, const void* owner) const {
-    return silence([&](const Pending& pending) { return pending.sessionId == sessionId && pending.owner == owner; });
-}
-
-std::optional<std::chrono::milliseconds> Browser::silence(const std::function<bool(const Pending&)>& counts) const {
-    if (!m_pipe.caughtUp()) {
-        return std::nullopt;
-    }
-    // Ids grow: the first one found is the oldest.
-    const auto oldest =
-        std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& entry) { return counts(entry.second); });
-    if (oldest == m_pending.end()) {
-        return std::nullopt;
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        waited(oldest->second, std::chrono::steady_clock::now()));
 }
 
 std::chrono::steady_clock::duration Browser::waited(const Pending& pending,

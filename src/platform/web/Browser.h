@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,7 +27,7 @@ namespace platform::web {
 // Events no listener takes are dropped before they are read. When the browser ends (it crashed, was killed, or left a
 // command to itself that someone awaits unanswered past the answer limit), everything it started is killed, its profile
 // folder removed, and the listeners are told. A page's session that leaves commands unanswered is the page's own fault
-// (its script spins), which its owner sees through silence(): the browser itself is asked then whether it still
+// (its script spins), which its owner watches (PageWatch): the browser itself is asked then whether it still
 // answers. Its pages may not download files: the browser refuses every download, and the first try is logged. Every
 // target the browser makes waits for a word before it runs: the pages made by createPage are let go at once; every
 // other page (a window a page opened, with an opener or without) and the workers that outlive a page are handed to
@@ -82,12 +81,6 @@ public:
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
-    // How long the oldest awaited command to the session (of `owner` only, when given) has waited while the
-    // loop served the browser; none when nothing is awaited or not all the browser sent has been read.
-    [[nodiscard]] std::optional<std::chrono::milliseconds> silence(const std::string& sessionId) const;
-    [[nodiscard]] std::optional<std::chrono::milliseconds> silence(const std::string& sessionId,
-                                                                   const void* owner) const;
-
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
 
@@ -112,7 +105,6 @@ private:
     // Whether the listeners are to hear of a document the browser asked about: one of a page it holds, refused.
     bool refuseHeldDocument(const DevToolsMessage& event);
     void checkAnswers(std::chrono::steady_clock::time_point now);
-    std::optional<std::chrono::milliseconds> silence(const std::function<bool(const Pending&)>& counts) const;
     // How long the command has waited at `now` while the loop served the browser.
     std::chrono::steady_clock::duration waited(const Pending& pending, std::chrono::steady_clock::time_point now) const;
     void onDownload();

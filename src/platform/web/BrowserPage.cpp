@@ -291,7 +291,6 @@ void BrowserPage::attach(const std::string& targetId) {
                             lose("the web browser did not open a page");
                         } else {
                             m_targets.start(m_opening.sessionId, m_opening.contextId);
-                            m_watch.watch(m_browser, m_opening.sessionId);
                             prepare();
                         }
                     });
@@ -340,6 +339,9 @@ void BrowserPage::sizePage() {
 // address: the page opens at its size.
 void BrowserPage::opened() {
     m_opening.state = State::open;
+    // Not before: until its first address the page runs no script of its own, and a busy browser may take its
+    // time to prepare it.
+    m_watch.watch(m_browser, m_opening.sessionId);
     sizePage();
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {

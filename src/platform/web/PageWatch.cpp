@@ -8,8 +8,6 @@ namespace platform::web {
 
 namespace {
 constexpr std::chrono::seconds askEvery(1);
-// A browser whose own answer is this late is stopped as a whole, which is its own fault to find.
-constexpr std::chrono::seconds browserLate(2);
 
 std::chrono::milliseconds& limitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(10);
@@ -47,6 +45,9 @@ void PageWatch::stop() {
         browser->forget(this);
     }
     m_browser.reset();
+    m_waiting = false;
+    m_browserAsked = false;
+    m_pageHasItSince.reset();
 }
 
 void PageWatch::check() {
@@ -54,20 +55,48 @@ void PageWatch::check() {
     if (!browser || browser->ended()) {
         return;
     }
-    if (const auto silence = browser->silence(m_sessionId, this)) {
-        const auto own = browser->silence(std::string());
-        if (*silence > limit() && (!own || *own < browserLate)) {
-            stop();
-            // The handler may end the page and this watch with it.
-            const auto silent = m_silent;
-            silent();
+    const auto now = Clock::now();
+    if (!m_waiting) {
+        if (now - m_askedAt >= askEvery) {
+            ask(*browser, now);
         }
+    } else if (!m_browserAsked && now - m_askedAt >= askEvery &&
+               (!m_pageHasItSince || now - *m_pageHasItSince >= limit())) {
+        askBrowser(*browser);
+    }
+}
+
+void PageWatch::ask(Browser& browser, Clock::time_point now) {
+    m_waiting = true;
+    m_askedAt = now;
+    m_pageHasItSince.reset();
+    browser.send("Runtime.evaluate", {{"expression", "0"}}, m_sessionId, this,
+                 [this, question = ++m_questions](const DevToolsMessage&) {
+                     if (question == m_questions) {
+                         m_waiting = false;
+                     }
+                 });
+}
+
+void PageWatch::askBrowser(Browser& browser) {
+    m_browserAsked = true;
+    browser.send("Browser.getVersion", nlohmann::json::object(), {}, this,
+                 [this, question = m_questions](const DevToolsMessage&) { onBrowserAnswer(question); });
+}
+
+// Asked the limit after the page had the question, or to learn that it has it.
+void PageWatch::onBrowserAnswer(std::uint64_t question) {
+    m_browserAsked = false;
+    if (!m_waiting || question != m_questions) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_askedAt >= askEvery) {
-        m_askedAt = now;
-        browser->send("Runtime.evaluate", {{"expression", "0"}}, m_sessionId, this, [](const DevToolsMessage&) {});
+    if (!m_pageHasItSince) {
+        m_pageHasItSince = Clock::now();
+    } else {
+        stop();
+        // The handler may end the page and this watch with it.
+        const auto silent = m_silent;
+        silent();
     }
 }
 

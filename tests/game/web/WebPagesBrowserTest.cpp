@@ -18,7 +18,6 @@
 #include "platform/sensors/Geolocation.h"
 #include "platform/sensors/ScriptedLocation.h"
 #include "platform/web/Browser.h"
-#include "platform/web/PageWatch.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/iso/IsoEsm.h"
@@ -29,6 +28,7 @@
 #include "support/LoopbackListener.h"
 #include "support/RecordingLog.h"
 #include "support/RunUntil.h"
+#include "support/ScopedPageWatchLimit.h"
 #include "support/ScopedStage.h"
 #include "support/TempHome.h"
 
@@ -324,10 +324,10 @@ TEST_F(WebPagesBrowserTest, APageThatStopsAnsweringEndsItsActionWithALogLine) {
     address->setValue(server.url("/spinning.html"));
     spinning->setParameter(0, ScriptValue(address));
     spinning->setParameter(1, ScriptValue(passed));
-    platform::web::PageWatch::setLimit(std::chrono::milliseconds(1500));
+    auto limit = std::make_unique<testsupport::ScopedPageWatchLimit>(std::chrono::milliseconds(1500));
     start(spinning);
     const bool ended = waitFor([&] { return completions == 1; });
-    platform::web::PageWatch::setLimit(std::chrono::seconds(10));
+    limit.reset();
     ASSERT_TRUE(ended) << logged();
     EXPECT_TRUE(log.mentions("warning", "did not answer within 1.5 s and was closed")) << logged();
     EXPECT_TRUE(log.mentions("warning", "could not be shown: the page stopped answering")) << logged();

@@ -22,7 +22,6 @@
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/PageRequests.h"
-#include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
 #include "support/Escaped.h"
 #include "support/LoopbackHttpServer.h"
@@ -30,6 +29,7 @@
 #include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedPageWatchLimit.h"
 #include "support/ScopedStage.h"
 #include "support/TempHome.h"
 
@@ -1163,11 +1163,11 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
         SCOPED_TRACE(entry.name);
         testsupport::RecordingDiagnostics diagnostics;
         server.route("/stuck.html", page("<script>" + entry.script + "</script>"));
-        PageWatch::setLimit(std::chrono::milliseconds(1500));
+        auto limit = std::make_unique<testsupport::ScopedPageWatchLimit>(std::chrono::milliseconds(1500));
         ViewProbe stuck(*s_loop);
         stuck.view->loadURL(server.url("/stuck.html#token=abc"));
         ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty(); }));
-        PageWatch::setLimit(std::chrono::seconds(10));
+        limit.reset();
         EXPECT_EQ(stuck.errors.front().errorID(), WebViewClient::pageLost);
         EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
         EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" did not answer within 1.5 s and was closed",
@@ -1622,6 +1622,35 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
     probe.browser()->removeListener(&events);
     EXPECT_EQ(events.methods, std::vector<std::string>{"Page.loadEventFired"});
     EXPECT_EQ(echo(probe, "'still there'"), "still there");
+}
+
+// A page that floods its console without end keeps the browser's pipe busy; that holds up no other page's
+// answers, and a page that truly stops answering beside it is still closed. The flood's own answers wait behind
+// its messages: it may be closed too.
+TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillClosed) {
+    testsupport::RecordingDiagnostics diagnostics;
+    server.route("/other.html", page("other"));
+    server.route("/flood.html", page("<script>const line = 'x'.repeat(200);"
+                                     "const burst = () => { for (let i = 0; i < 20000; ++i) console.error(line);"
+                                     " setTimeout(burst, 0); };"
+                                     "addEventListener('load', () => setTimeout(burst, 0));</script>"));
+    server.route("/stuck.html", page("<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
+                                     "</script>"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    ViewProbe flood(*s_loop);
+    open(flood, server.url("/flood.html"));
+    ViewProbe stuck(*s_loop);
+    open(stuck, server.url("/stuck.html"));
+    testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty() || !other.errors.empty(); }));
+    ASSERT_FALSE(stuck.errors.empty()) << "the other page failed first: " << other.errors.front().text();
+    EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
+    for (int round = 0; round < 20; ++round) {
+        const std::string said = "round " + std::to_string(round);
+        ASSERT_EQ(echo(other, "'" + said + "'"), said);
+    }
+    EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
 
 // What the browser sends while the loop waits for its next frame is read as it comes, and handed to the view in the
