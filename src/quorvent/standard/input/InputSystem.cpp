@@ -66,6 +66,7 @@ void InputSystem::removeFromEngine(core::Engine& engine) {
 void InputSystem::update(double dt) {
     m_pointer->isOnScene = m_cachePointerOnScene;
     m_pointer->data->press = m_cachePointerPress;
+    m_pressRead = true;
     if (std::exchange(m_clickPressed, false)) {
         m_cachePointerPress = false;
     }
@@ -201,6 +202,8 @@ void InputSystem::onPointerOut() {
 void InputSystem::onPointerPress() {
     // The release of an earlier click must not end this press.
     m_clickPressed = false;
+    m_pressHeard = true;
+    m_pressRead = false;
     m_cachePointerPress = true;
 }
 
@@ -214,12 +217,18 @@ void InputSystem::onPointerReleaseOut() {
 }
 
 void InputSystem::OnMouseClickHack() {
+    const bool pressRead = std::exchange(m_pressHeard, false) && m_pressRead;
     if (m_cachePointerPress) {
         m_cachePointerPress = false;
         m_clickPressed = false;
         return;
     }
-    // Not a timed press: a frame held up after the gap (a busy or stalled machine) would never see it.
+    // A step saw the press: the next one sees the release.
+    if (pressRead) {
+        return;
+    }
+    // Pressed again until a step has read it. Not for a time: a step held up after the gap (a busy or stalled
+    // machine) would never see it.
     m_cachePointerPress = true;
     m_clickPressed = true;
 }

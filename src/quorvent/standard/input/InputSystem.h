@@ -44,9 +44,9 @@ public:
     void onPointerPress();
     void onPointerRelease();
     void onPointerReleaseOut();
-    // A click after its press and release were heard in one gap presses again until a frame has read the
-    // press, however late that frame runs, so that the frame notices the click; a click while a press is still
-    // recorded releases.
+    // A click whose press no frame step has read (its press and release came in one gap, or no press was heard)
+    // presses again until one has read the press, however late it runs, so that it notices the click; a click
+    // while a press is still recorded releases.
     void OnMouseClickHack();
     void onAddedToStage();
     void onRemovedFromStage();
@@ -66,8 +66,11 @@ private:
     core::node::NodeList<nodes::KeyboardNode>* m_keyInputNodeList = nullptr;
     bool m_cachePointerPress = false;
     bool m_cachePointerOnScene = true;
-    // The press is a click's, released once a frame has read it.
+    // The press is a click's, released once a frame step has read it.
     bool m_clickPressed = false;
+    // A press heard since the last click, and whether a frame step has read the pointer since.
+    bool m_pressHeard = false;
+    bool m_pressRead = false;
     // The stage whose mouse-leave is listened to, while the container is on it.
     platform::events::WatchedPtr<platform::events::EventDispatcher> m_listenedStage;
 
