@@ -187,8 +187,14 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         Monitoring::log(Criticality::warning,
                         formatText("{} scripted input events came after the last frame", result.undelivered), "init");
     }
+    if (result.closed) {
+        Monitoring::log(Criticality::info, "The player closed the window: the game ends", "init");
+    }
     if (!result.scriptError.empty()) {
         fail(formatText("scripted input: {}", result.scriptError));
+        for (const std::string& line : result.scriptAccount) {
+            fail(formatText("scripted input: {}", line));
+        }
         return 1;
     }
     if (!result.error.empty()) {

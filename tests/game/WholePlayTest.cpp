@@ -81,38 +81,45 @@ std::shared_ptr<platform::display::BitmapData> picture(const fs::path& file) {
 }
 
 // The whole play's script with the platform's tour among the cellar's pages: each page is pressed as a player
-// presses it, its "Continue", the lamp and a barrel are clicked after the texts that ask for them, and the
-// count of the barrels in the game is wrong.
+// presses it, its "Continue", the lamp and a barrel are clicked after the texts that ask for them, each step
+// waiting for its page or mark, and the count of the barrels in the game is wrong.
 std::string scriptWithTheTour() {
     const std::string script = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
     // Up to the arrival in the cellar, where the tour comes first.
     std::string played = script.substr(0, script.find('\n', script.find(" screenshot cellar.png")) + 1);
     int at = 49000;
+    const auto line = [&](int after, const std::string& event) {
+        at += after;
+        played += std::to_string(at) + "ms " + event + "\n";
+    };
     const auto press = [&](std::initializer_list<const char*> elements) {
-        played += std::to_string(at) + "ms page_wait\n";
+        line(0, "page_wait");
         for (const char* element : elements) {
-            at += 1000;
-            played += std::to_string(at) + "ms page_press " + element + "\n";
+            line(1000, std::string("page_press ") + element);
         }
         at += 100;
     };
-    // Once the page pressed last is gone, a tap on the text shown, then a click on what it asks for.
-    const auto tapThenClick = [&](int x, int y) {
-        played += std::to_string(at) + "ms page_closed\n";
-        for (const auto& [px, py] : {std::pair{400, 560}, std::pair{x, y}}) {
-            at += 1000;
-            played += std::to_string(at) + "ms pointer_down " + std::to_string(px) + " " + std::to_string(py) + "\n";
-            played += std::to_string(at + 50) + "ms pointer_up " + std::to_string(px) + " " + std::to_string(py) + "\n";
-        }
+    // Once the page pressed last is gone, a tap on the text shown once it takes one, then a click on what it asks
+    // for once that is clickable.
+    const auto tapThenClick = [&](int x, int y, const std::string& clickable) {
+        const std::string place = std::to_string(x) + " " + std::to_string(y);
+        line(0, "page_closed");
+        line(1000, "mark_wait text");
+        line(100, "pointer_down 400 560");
+        line(50, "pointer_up 400 560");
+        line(1000, "mark_wait clickable:" + clickable);
+        line(100, "pointer_move " + place);
+        line(10, "pointer_down " + place);
+        line(50, "pointer_up " + place);
         at += 100;
     };
     // The tour's start, its two points and its end; the scenario's lamp, the game, the caretaker, the end.
     for (int page = 0; page < 4; ++page) {
         press({"continue"});
     }
-    tapThenClick(292, 220);
+    tapThenClick(292, 220, "lamp");
     press({"continue"});
-    tapThenClick(512, 255);
+    tapThenClick(512, 255, "barrel2");
     press({"barrels-2", "continue"});
     press({"continue"});
     press({"continue"});

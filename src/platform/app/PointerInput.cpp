@@ -60,7 +60,7 @@ void PointerInput::press(double x, double y) {
     m_down = true;
     m_pressed = Tracked(target);
     if (target != nullptr) {
-        send(*target, events::MouseEvent::MOUSE_DOWN, true);
+        sendObserved(*target, events::MouseEvent::MOUSE_DOWN);
     }
 }
 
@@ -79,7 +79,7 @@ void PointerInput::release(double x, double y) {
     }
     // A mouseUp listener may have destroyed the pressed object.
     if (InteractiveObject* still = pressed.get()) {
-        send(*still, over ? events::MouseEvent::CLICK : events::MouseEvent::RELEASE_OUTSIDE, true);
+        sendObserved(*still, over ? events::MouseEvent::CLICK : events::MouseEvent::RELEASE_OUTSIDE);
     }
 }
 
@@ -179,6 +179,13 @@ void PointerInput::changeOver(InteractiveObject* next) {
     if (InteractiveObject* still = nextWatched.get()) {
         send(*still, events::MouseEvent::MOUSE_OVER, true, previous);
     }
+}
+
+void PointerInput::sendObserved(InteractiveObject& target, std::string_view type) {
+    if (m_observer) {
+        m_observer(type, target);
+    }
+    send(target, type, true);
 }
 
 void PointerInput::send(InteractiveObject& target, std::string_view type, bool bubbles, InteractiveObject* related,

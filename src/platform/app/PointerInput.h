@@ -6,6 +6,7 @@
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Point.h"
 
+#include <functional>
 #include <string_view>
 
 namespace platform::app {
@@ -35,6 +36,11 @@ public:
     // Once a frame: what lies under a pointer that did not move may have changed (an object came or went).
     void refresh();
 
+    // Hears each press, and each click or release outside, that goes to an object of the stage, with that object,
+    // just before it is sent (the scripted input's account).
+    using Observer = std::function<void(std::string_view type, display::InteractiveObject& target)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
     // The cursor to show: the one asked for through ui::Mouse::setCursor, or with MouseCursor::AUTO the hand
     // over a Sprite with buttonMode and useHandCursor (or over anything inside one), else the arrow.
     [[nodiscard]] Cursor cursor() const;
@@ -47,6 +53,8 @@ private:
     void changeOver(display::InteractiveObject* next);
     void send(display::InteractiveObject& target, std::string_view type, bool bubbles,
               display::InteractiveObject* related = nullptr, int delta = 0);
+    // send, told to the observer first.
+    void sendObserved(display::InteractiveObject& target, std::string_view type);
 
     display::Stage& m_stage;
     geom::Point m_at;
@@ -57,6 +65,7 @@ private:
     ContextMenuView m_menu;
     // The release that ends a press spent on the menu goes nowhere.
     bool m_swallowRelease = false;
+    Observer m_observer;
 };
 
 } // namespace platform::app

@@ -236,6 +236,7 @@ ScriptedInput ScriptedInput::read(std::string text, std::string_view source, std
             }
             continue;
         }
+        input.m_waitsOnMarks = input.m_waitsOnMarks || event.kind == InputEvent::Kind::markWait;
         (entry.inFrames ? input.m_byFrame : input.m_byMs).push_back(static_cast<std::uint32_t>(input.m_entries.size()));
         input.m_entries.push_back(entry);
     }

@@ -61,6 +61,8 @@ public:
     void delay(std::int64_t frames, double ms);
     // How many events have not been taken yet.
     [[nodiscard]] std::size_t pending() const { return m_entries.size() - m_taken; }
+    // Whether a line waits for a mark ("mark_wait").
+    [[nodiscard]] bool waitsOnMarks() const { return m_waitsOnMarks; }
     // The bytes the script holds (its text and its tables, as reserved).
     [[nodiscard]] std::size_t footprint() const;
 
@@ -93,6 +95,7 @@ private:
     // delay only ever moves the times as far as the hold before it lasted.
     std::vector<std::uint32_t> m_due;
     std::size_t m_taken = 0;
+    bool m_waitsOnMarks = false;
     std::int64_t m_delayFrames = 0;
     double m_delayMs = 0;
 };

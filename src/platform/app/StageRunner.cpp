@@ -16,20 +16,7 @@
 namespace platform::app {
 
 namespace {
-// A held event as the script wrote it, and what it was waiting for, for the line that ends a run.
-std::string heldWords(const InputEvent& held) {
-    switch (held.kind) {
-        case InputEvent::Kind::markWait:
-            return "\"mark_wait " + held.element + "\"";
-        case InputEvent::Kind::pagePress:
-            return "\"page_press " + held.element + "\"";
-        case InputEvent::Kind::pageClosed:
-            return "\"page_closed\"";
-        default:
-            return "\"page_wait\"";
-    }
-}
-
+// What a held event was waiting for, for the line that ends a run.
 std::string heldAwaited(const InputEvent& held) {
     switch (held.kind) {
         case InputEvent::Kind::markWait:
@@ -48,8 +35,27 @@ StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
       m_window(window),
       m_keys(stage),
       m_pointer(stage),
-      m_input(stage, m_pointer, m_keys),
-      m_marks([this](std::string_view name) { ++m_marksRaised[std::string(name)]; }) {}
+      m_input(stage, m_pointer, m_keys) {
+    m_pointer.setObserver(
+        [this](std::string_view type, display::InteractiveObject& target) { m_account.pointed(type, target); });
+}
+
+void StageRunner::setScript(ScriptedInput script) {
+    m_script = std::move(script);
+    // Raised with nobody listening, a mark costs nothing: only a script that waits on marks listens.
+    if (!m_script.waitsOnMarks()) {
+        m_marks.reset();
+    } else if (!m_marks) {
+        m_marks.emplace([this](std::string_view name) {
+            ++m_marksRaised[std::string(name)];
+            m_account.raised(name, m_frame, now());
+        });
+    }
+}
+
+double StageRunner::now() {
+    return static_cast<double>(Clock::current().getTimer());
+}
 
 StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const std::string& screenshot) {
     Result result;
@@ -57,6 +63,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
     const bool untilScriptEnds = !frames && m_window == nullptr && m_script.pending() > 0;
     double next = Clock::current().getTimer();
     while (!frames || result.frames < *frames) {
+        m_frame = result.frames;
         if (!feedInput(result.frames)) {
             result.closed = true;
             break;
@@ -90,18 +97,19 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         result.error = std::move(pageError);
     }
     result.scriptError = std::exchange(m_scriptError, {});
+    result.scriptAccount = std::exchange(m_scriptAccount, {});
     return result;
 }
 
 bool StageRunner::feedInput(std::int64_t frame) {
     if (m_window != nullptr) {
         for (InputEvent& event : m_window->poll()) {
-            m_waiting.push_back(std::move(event));
+            m_waiting.push_back({std::move(event), false});
         }
     }
     // The presses of the script's page events come as a player's clicks.
     for (InputEvent& event : m_pages.takeInput()) {
-        m_waiting.push_back(std::move(event));
+        m_waiting.push_back({std::move(event), true});
     }
     takeScript(frame);
     if (!applyWaiting()) {
@@ -124,10 +132,9 @@ void StageRunner::takeScript(std::int64_t frame) {
         }
         for (InputEvent& event : due) {
             if (event.holdsScript()) {
-                m_held = Held{std::move(event), frame, static_cast<double>(Clock::current().getTimer()),
-                              std::chrono::steady_clock::now()};
+                m_held = Held{std::move(event), frame, now(), std::chrono::steady_clock::now()};
             } else {
-                m_waiting.push_back(std::move(event));
+                m_waiting.push_back({std::move(event), true});
             }
         }
         playHeld(frame);
@@ -138,7 +145,7 @@ bool StageRunner::applyWaiting() {
     // Whether each key handed over in this gap went down (true) or up; a repeated press is no change.
     std::map<std::uint32_t, bool> keys;
     while (!m_waiting.empty()) {
-        const InputEvent& next = m_waiting.front();
+        const InputEvent& next = m_waiting.front().event;
         if (next.kind == InputEvent::Kind::keyDown || next.kind == InputEvent::Kind::keyUp) {
             const bool down = next.kind == InputEvent::Kind::keyDown;
             const auto [key, first] = keys.emplace(next.keyCode, down);
@@ -146,12 +153,16 @@ bool StageRunner::applyWaiting() {
                 return true;
             }
         }
-        const InputEvent event = std::move(m_waiting.front());
+        const Waiting waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
-        if (event.kind == InputEvent::Kind::close) {
+        if (waiting.event.kind == InputEvent::Kind::close) {
             return false;
         }
-        apply(event);
+        if (waiting.scripted) {
+            applyScripted(waiting.event);
+        } else {
+            apply(waiting.event);
+        }
     }
     return true;
 }
@@ -164,13 +175,19 @@ void StageRunner::playHeld(std::int64_t frame) {
         if (heldTooLong()) {
             const InputEvent& held = m_held->event;
             const double seconds = static_cast<double>(m_holdLimit.count()) / 1000;
-            m_scriptError =
-                ecma::formatText("{} waited {} s for {}; the run ends", heldWords(held), seconds, heldAwaited(held));
+            m_scriptError = ecma::formatText("\"{}\" waited {} s for {}; the run ends", ScriptAccount::words(held),
+                                             seconds, heldAwaited(held));
+            m_scriptAccount = m_account.lines();
             stop();
         }
         return;
     }
-    m_script.delay(frame - m_held->frame, static_cast<double>(Clock::current().getTimer()) - m_held->ms);
+    if (m_held->event.kind == InputEvent::Kind::markWait) {
+        m_account.markCame(m_held->event.element, frame, now());
+    } else {
+        m_account.passed(m_held->event, frame, now());
+    }
+    m_script.delay(frame - m_held->frame, now() - m_held->ms);
     m_held.reset();
 }
 
@@ -192,9 +209,15 @@ bool StageRunner::playedHeld() {
 }
 
 bool StageRunner::heldTooLong() const {
-    const double runMs = static_cast<double>(Clock::current().getTimer()) - m_held->ms;
+    const double runMs = now() - m_held->ms;
     return runMs >= static_cast<double>(m_holdLimit.count()) &&
            std::chrono::steady_clock::now() - m_held->since >= m_holdLimit;
+}
+
+void StageRunner::applyScripted(const InputEvent& event) {
+    m_account.delivering(event, m_frame, now());
+    apply(event);
+    m_account.done();
 }
 
 void StageRunner::apply(const InputEvent& event) {

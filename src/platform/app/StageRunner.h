@@ -6,6 +6,7 @@
 #include "platform/app/KeyInput.h"
 #include "platform/app/PageInput.h"
 #include "platform/app/PointerInput.h"
+#include "platform/app/ScriptAccount.h"
 #include "platform/app/ScriptMarks.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::app {
 
@@ -37,7 +39,9 @@ namespace platform::app {
 // got there, which a virtual clock measures. Their presses come as a player's clicks, and a headless run
 // pictures each page pressed beside the script's screenshots. A mark's wait holds the script the same way until
 // the program has raised the mark (ScriptMarks) once more than the script's earlier waits for it took: the
-// runner counts the marks raised while it lives.
+// runner counts the marks raised from the moment it is given a script that waits on marks, and listens to none
+// otherwise. A script that waits in vain ends the run with an account of what it did since its last mark came
+// (ScriptAccount).
 class StageRunner {
 public:
     struct Result {
@@ -51,6 +55,8 @@ public:
         // Why the script could not go on (a page or a mark it waited for never came), which ended the run; empty
         // otherwise.
         std::string scriptError;
+        // With a scriptError, what the script did since its last mark came, a line each (ScriptAccount::lines).
+        std::vector<std::string> scriptAccount;
     };
 
     // How long a page event waits for its page by default: far longer than a page takes.
@@ -59,7 +65,7 @@ public:
     // Headless when window is null; the window, if any, must outlive the runner.
     StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
 
-    void setScript(ScriptedInput script) { m_script = std::move(script); }
+    void setScript(ScriptedInput script);
     // Called after each frame has been drawn (and shown in the window), with the number of frames run.
     void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
@@ -88,6 +94,9 @@ private:
     // Whether the held event has waited the hold limit on both clocks.
     [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
+    // apply, told to the account.
+    void applyScripted(const InputEvent& event);
+    [[nodiscard]] static double now();
     // The working folder when none was set, or the reason it is not known.
     std::filesystem::path pictureFolder(std::string& error) const;
     void writeScreenshot(const std::string& file);
@@ -99,8 +108,13 @@ private:
     PointerInput m_pointer;
     WebViewInput m_input;
     ScriptedInput m_script;
-    // Input of the window and the script not handed over yet, oldest first.
-    std::deque<InputEvent> m_waiting;
+    // Input of the window and the script (scripted: the script's, and its page presses' clicks) not handed over
+    // yet, oldest first.
+    struct Waiting {
+        InputEvent event;
+        bool scripted;
+    };
+    std::deque<Waiting> m_waiting;
     // The script's holding event waiting for what it waits for, with the frame and times (the run's and the real one)
     // it was taken at.
     struct Held {
@@ -118,10 +132,14 @@ private:
     std::string m_pictureError;
     std::chrono::milliseconds m_holdLimit = defaultHoldLimit;
     std::string m_scriptError;
+    ScriptAccount m_account;
+    std::vector<std::string> m_scriptAccount;
+    // The frame under way, or the next one between frames.
+    std::int64_t m_frame = 0;
     // How often each mark was raised, and how many of those the script's waits have taken.
     std::map<std::string, std::size_t, std::less<>> m_marksRaised;
     std::map<std::string, std::size_t, std::less<>> m_marksWaited;
-    ScriptMarks::Listening m_marks;
+    std::optional<ScriptMarks::Listening> m_marks;
 };
 
 } // namespace platform::app

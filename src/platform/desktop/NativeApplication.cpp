@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <cerrno>
 #include <utility>
 
 namespace platform::desktop {
@@ -90,16 +92,40 @@ void NativeApplication::exit(int code) {
         return;
     }
     m_exitCode = code;
-    if (m_exitHandler) {
-        m_exitHandler(code);
-    }
+    callExitHandler();
 }
 
 void NativeApplication::setExitHandler(std::function<void(int)> handler) {
     m_exitHandler = std::move(handler);
-    if (m_exitCode && m_exitHandler) {
+    callExitHandler();
+}
+
+void NativeApplication::callExitHandler() {
+    if (m_exitCode && m_exitHandler && m_watchedChildren == 0) {
         m_exitHandler(*m_exitCode);
     }
+}
+
+void NativeApplication::watchChild(int child, std::function<void(int)> ended) {
+    ++m_watchedChildren;
+    pollChild(child, std::move(ended));
+}
+
+void NativeApplication::pollChild(int child, std::function<void(int)> ended) {
+    m_poster.post([this, child, ended = std::move(ended)]() mutable {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0 || (done < 0 && errno == EINTR)) {
+            pollChild(child, std::move(ended));
+            return;
+        }
+        // A child that cannot be waited for any more has left nothing to wait for.
+        if (done == child) {
+            ended(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        --m_watchedChildren;
+        callExitHandler();
+    });
 }
 
 bool NativeApplication::setSystemIdleMode(std::string_view mode) {

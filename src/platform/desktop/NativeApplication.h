@@ -36,12 +36,18 @@ public:
     void invoke(std::vector<std::string> arguments);
     [[nodiscard]] std::size_t waitingInvokes() const { return m_waiting.size(); }
 
-    // Ends the run with that code: the program stops after the frame under way. Only the first call counts.
+    // Ends the run with that code: the program stops after the frame under way, or, while a child is watched,
+    // once the last one watched has ended, its frames going on meanwhile. Only the first call counts.
     void exit(int code = 0);
     // The code asked for by exit(); none while the application runs.
     [[nodiscard]] std::optional<int> exitCode() const { return m_exitCode; }
-    // What the program does on exit() (stop its frames); called at once, or when set after an exit().
+    // What the program does on exit() (stop its frames); called at once, or when set after an exit(), or once
+    // no child is watched any more.
     void setExitHandler(std::function<void(int)> handler);
+    // Watches a process the program started (the browser's opener) in the gaps between frames, holding none up:
+    // `ended` gets its exit code (128 + the signal's number when a signal ended it) once it has ended.
+    void watchChild(int child, std::function<void(int)> ended);
+    [[nodiscard]] std::size_t watchedChildren() const { return m_watchedChildren; }
 
     // One of SystemIdleMode's texts; NORMAL at first, with the window's screen saver left as SDL sets it until a
     // mode is chosen. An unknown text is refused (false).
@@ -56,6 +62,9 @@ public:
 private:
     void watchForListener();
     void deliver();
+    // Looks at the child in the next gap, and in each gap after it until it has ended.
+    void pollChild(int child, std::function<void(int)> ended);
+    void callExitHandler();
     void applyIdleMode() const;
 
     GuardedPoster m_poster;
@@ -63,6 +72,7 @@ private:
     bool m_deliveryPosted = false;
     std::optional<int> m_exitCode;
     std::function<void(int)> m_exitHandler;
+    std::size_t m_watchedChildren = 0;
     std::string m_idleMode{"normal"};
     bool m_idleModeSet = false;
     bool m_windowed = false;

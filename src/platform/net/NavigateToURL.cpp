@@ -79,9 +79,10 @@ constexpr long watchStepNanoseconds = 20'000'000;
 }
 
 // Starts the program on its own, so that the browser it opens outlives nothing of ours: a watching child
-// waits a moment for the opener to fail, then leaves it to init. The opener's exit code when it failed (127:
-// it could not run), none when it opened the page or is still at it.
-std::optional<int> start(const std::filesystem::path& program, const std::string& url) {
+// waits a moment for the opener to fail, then leaves it to init, and ends with the opener's exit code when it
+// failed (127: it could not run), 0 when it opened the page or is still at it. The watching child, or none when
+// it could not be made.
+std::optional<pid_t> start(const std::filesystem::path& program, const std::string& url) {
     std::string programText = program.string();
     std::string argument = url;
     std::vector<char*> argv{programText.data(), argument.data(), nullptr};
@@ -103,16 +104,7 @@ std::optional<int> start(const std::filesystem::path& program, const std::string
         ::execve(argv[0], argv.data(), environ);
         ::_exit(127);
     }
-    if (child < 0) {
-        return 127;
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status)) {
-        return 128 + WTERMSIG(status);
-    }
-    return WEXITSTATUS(status) == 0 ? std::nullopt : std::optional<int>(WEXITSTATUS(status));
+    return child < 0 ? std::nullopt : std::optional<pid_t>(child);
 }
 
 } // namespace
@@ -134,7 +126,7 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
                            "browser");
         return false;
     }
-    const desktop::NativeApplication* application = desktop::NativeApplication::nativeApplication();
+    desktop::NativeApplication* application = desktop::NativeApplication::nativeApplication();
     if (application == nullptr || !application->windowed()) {
         Diagnostics::write("info", ecma::formatText("no window: {} is not opened in a browser", shown(request.url)),
                            "browser");
@@ -148,13 +140,21 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
                            "browser");
         return false;
     }
-    if (const auto failure = start(*program, *address)) {
-        Diagnostics::write("error",
-                           ecma::formatText("{} cannot be opened: {} failed with code {}", shown(request.url),
-                                            ecma::inQuotes(program->string()), *failure),
-                           "browser");
+    const auto failed = [address = shown(request.url), name = ecma::inQuotes(program->string())](int code) {
+        Diagnostics::write(
+            "error", ecma::formatText("{} cannot be opened: {} failed with code {}", address, name, code), "browser");
+    };
+    const auto watcher = start(*program, *address);
+    if (!watcher) {
+        failed(127);
         return false;
     }
+    // xdg-open waits for the browser it starts: watched from the gaps, it holds up no frame of the game.
+    application->watchChild(*watcher, [failed](int code) {
+        if (code != 0) {
+            failed(code);
+        }
+    });
     return true;
 }
 

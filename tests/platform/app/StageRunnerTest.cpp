@@ -441,6 +441,47 @@ TEST_F(StageRunnerTest, AMarkNeverRaisedEndsTheRunOnceItHasWaitedItsLimit) {
     EXPECT_EQ(result.undelivered, 2u);
 }
 
+// A script that waits in vain ends the run with what it did since its last mark came: each event with its frame
+// and time, the marks raised, and for each press and click the object under the pointer and the one that took
+// it, or that none did.
+TEST_F(StageRunnerTest, AWaitInVainTellsWhatTheScriptDidSinceItsLastMark) {
+    auto button = std::make_shared<platform::display::Sprite>();
+    button->setName("button");
+    button->graphics().beginFill(0xFF0000);
+    button->graphics().drawRect(0, 0, 40, 40);
+    button->addEventListener(MouseEvent::CLICK, EventListener([](Event&) {}));
+    stage->addChild(button);
+    runner.setHoldLimit(std::chrono::milliseconds(100));
+    script(
+        "0f pointer_down 10 10\n"
+        "0f mark_wait start\n"
+        "2f pointer_down 10 10\n"
+        "2f pointer_up 10 10\n"
+        "3f pointer_down 200 100\n"
+        "3f pointer_up 200 100\n"
+        "4f mark_wait arrived:key\n");
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) {
+                                if (frames == 2) {
+                                    platform::app::ScriptMarks::raise("start");
+                                }
+                                if (frames == 4) {
+                                    platform::app::ScriptMarks::raise("other");
+                                }
+                            }));
+    const auto result = runner.run(std::nullopt);
+    EXPECT_EQ(result.scriptError, "\"mark_wait arrived:key\" waited 0.1 s for a mark that never came; the run ends");
+    EXPECT_EQ(result.scriptAccount,
+              (std::vector<std::string>{
+                  "since the mark \"start\" came, frame 2 at 33 ms:",
+                  "frame 3 at 50 ms: the mark \"other\" raised",
+                  "frame 4 at 66 ms: pointer_down 10 10; mouseDown on the stage > Sprite \"button\", taken by nothing",
+                  "frame 4 at 66 ms: pointer_up 10 10; click on the stage > Sprite \"button\", taken by the stage > "
+                  "Sprite \"button\"",
+                  "frame 5 at 83 ms: pointer_down 200 100; mouseDown on the stage, taken by nothing",
+                  "frame 5 at 83 ms: pointer_up 200 100; click on the stage, taken by nothing",
+              }));
+}
+
 // A page that never comes ends the run, with the reason, once the event has waited its limit both on the run's
 // clock and in real time: frames far quicker than the clock (a virtual one) wait for the real time, which the
 // browser keeps to; frames slower than it (a sanitized build on a loaded machine) for the run's, in which the

@@ -1,8 +1,11 @@
 #include "platform/net/NavigateToURL.h"
 
 #include "platform/MainLoop.h"
+#include "platform/app/StageRunner.h"
 #include "platform/desktop/NativeApplication.h"
+#include "platform/display/Stage.h"
 #include "support/RecordingDiagnostics.h"
+#include "support/RunUntil.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,14 @@ protected:
     ~NavigateToURLTest() override { platform::net::setBrowserOpener("xdg-open"); }
 
     // What the opener wrote down, once it has written `lines` lines (or a guard time has passed).
+    // An opener of the test's own, the script's text in a file of the home.
+    std::string script(const char* name, const std::string& text) const {
+        const auto path = home.home() / name;
+        std::ofstream(path) << text;
+        ::chmod(path.c_str(), 0700);
+        return path.string();
+    }
+
     std::string openedText(std::size_t lines) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         std::string text;
@@ -93,36 +104,63 @@ TEST_F(NavigateToURLTest, AHeadlessRunOpensNothingAndSaysSo) {
     EXPECT_EQ(openedText(1), "https://platform.example/after\n");
 }
 
-// No browser, or one that refuses to start, is told in an error line; the query's secrets stay out of it.
+// No browser, or one that refuses to start, is told in an error line, at once or from a gap once the opener
+// has failed; the query's secrets stay out of it.
 TEST_F(NavigateToURLTest, AnOpenerThatFailsLeavesAnErrorLineNamingTheAddress) {
     NativeApplication application(loop);
     application.setWindowed(true);
-    const auto script = [this](const char* name, const std::string& text) {
-        const auto path = home.home() / name;
-        std::ofstream(path) << text;
-        ::chmod(path.c_str(), 0700);
-        return path.string();
-    };
     const auto failing = script("failing", "#!/bin/sh\nexit 3\n");
     const auto broken = script("broken", "#!/no/such/shell\n");
     const struct {
         std::string opener;
+        bool started;
         std::string error;
     } cases[] = {
-        {failing, "\"https://portal.example/end\" cannot be opened: \"" + failing + "\" failed with code 3"},
-        {broken, "\"https://portal.example/end\" cannot be opened: \"" + broken + "\" failed with code 127"},
-        {"no-such-opener-anywhere",
+        {failing, true, "\"https://portal.example/end\" cannot be opened: \"" + failing + "\" failed with code 3"},
+        {broken, true, "\"https://portal.example/end\" cannot be opened: \"" + broken + "\" failed with code 127"},
+        {"no-such-opener-anywhere", false,
          "\"https://portal.example/end\" cannot be opened: no program \"no-such-opener-anywhere\" to open it with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opener);
         testsupport::RecordingDiagnostics diagnostics;
         platform::net::setBrowserOpener(c.opener);
-        EXPECT_FALSE(navigateToURL(URLRequest("https://portal.example/end?token=secret"), "_self"));
+        EXPECT_EQ(navigateToURL(URLRequest("https://portal.example/end?token=secret"), "_self"), c.started);
+        EXPECT_TRUE(testsupport::runUntil(loop, [&] { return application.watchedChildren() == 0; }));
         ASSERT_EQ(diagnostics.lines.size(), 1u);
         EXPECT_EQ(diagnostics.lines[0].level, "error");
         EXPECT_EQ(diagnostics.lines[0].text, c.error);
     }
+}
+
+// The opener is watched from the gaps: the game's frames go on while it runs (xdg-open waits for the browser it
+// starts), and the game's end waits for it, so that its failure still makes its line.
+TEST_F(NavigateToURLTest, TheFramesGoOnWhileTheOpenerRunsAndTheEndWaitsForIt) {
+    NativeApplication application(loop);
+    application.setWindowed(true);
+    platform::net::setBrowserOpener(script("slow", "#!/bin/sh\nsleep 3\nexit 3\n"));
+    testsupport::RecordingDiagnostics diagnostics;
+    platform::display::Stage stage(loop);
+    platform::app::StageRunner runner(stage, loop);
+    int ends = 0;
+    application.setExitHandler([&](int) {
+        ++ends;
+        runner.stop();
+    });
+    // As the game ends: the end's page opened, then the end asked for, in the first frame.
+    runner.setFrameShown([&](std::int64_t frames) {
+        if (frames == 1) {
+            navigateToURL(URLRequest("https://portal.example/end"), "_self");
+            application.exit(0);
+        }
+    });
+    const auto result = runner.run(std::nullopt);
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_EQ(diagnostics.lines[0].text, "\"https://portal.example/end\" cannot be opened: \"" + home.home().string() +
+                                             "/slow\" failed with code 3");
+    // Three seconds of frames, at the least a few even on a machine many times too busy for its sixty a second.
+    EXPECT_GE(result.frames - 1, 10);
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TouchEvent.h"
 #include "platform/ui/Mouse.h"
-#include "platform/utils/Timeout.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/camera/Camera.h"
 #include "quorvent/standard/input/components/KeyboardInput.h"
 
+#include <utility>
 #include <vector>
 
 namespace quorvent::standard::input {
@@ -24,12 +24,10 @@ using platform::events::TouchEvent;
 using platform::events::WatchedPtr;
 
 InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
-                         const std::shared_ptr<platform::display::DisplayObject>& sceneContainer,
-                         platform::MainLoop& loop)
+                         const std::shared_ptr<platform::display::DisplayObject>& sceneContainer)
     : m_sceneContainer(sceneContainer),
       m_pointer(pointer ? std::move(pointer) : std::make_shared<utils::ScenePointer>(nullptr)),
-      m_keyPoll(keyPoll ? std::move(keyPoll) : std::make_shared<utils::KeyPoll>()),
-      m_loop(loop) {
+      m_keyPoll(keyPoll ? std::move(keyPoll) : std::make_shared<utils::KeyPoll>()) {
     if (!sceneContainer) {
         monitoring::Monitoring::log(monitoring::Criticality::error,
                                     "Input system without a scene container: the pointer is never heard", "input");
@@ -37,7 +35,6 @@ InputSystem::InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shar
 }
 
 InputSystem::~InputSystem() {
-    clearClickTimeout();
     unlistenMouse();
     unlistenTouch();
 }
@@ -56,6 +53,10 @@ void InputSystem::addToEngine(core::Engine& engine) {
 
 void InputSystem::removeFromEngine(core::Engine& engine) {
     unlistenMouse();
+    // No frame of this engine reads a click's press any more: back in one, the system must not press anew.
+    if (std::exchange(m_clickPressed, false)) {
+        m_cachePointerPress = false;
+    }
     m_keyPoll->setListener(nullptr);
     m_keyInputNodeList = nullptr;
     m_multiInputNodeList = nullptr;
@@ -65,6 +66,10 @@ void InputSystem::removeFromEngine(core::Engine& engine) {
 void InputSystem::update(double dt) {
     m_pointer->isOnScene = m_cachePointerOnScene;
     m_pointer->data->press = m_cachePointerPress;
+    m_pressRead = true;
+    if (std::exchange(m_clickPressed, false)) {
+        m_cachePointerPress = false;
+    }
     computePointerCoordinates();
     if (m_keyInputNodeList != nullptr) {
         for (nodes::KeyboardNode* node = m_keyInputNodeList->head(); node != nullptr; node = node->next) {
@@ -195,8 +200,10 @@ void InputSystem::onPointerOut() {
 }
 
 void InputSystem::onPointerPress() {
-    // The delay of an earlier click must not end this press.
-    clearClickTimeout();
+    // The release of an earlier click must not end this press.
+    m_clickPressed = false;
+    m_pressHeard = true;
+    m_pressRead = false;
     m_cachePointerPress = true;
 }
 
@@ -210,25 +217,20 @@ void InputSystem::onPointerReleaseOut() {
 }
 
 void InputSystem::OnMouseClickHack() {
+    const bool pressRead = std::exchange(m_pressHeard, false) && m_pressRead;
     if (m_cachePointerPress) {
         m_cachePointerPress = false;
+        m_clickPressed = false;
         return;
     }
-    m_cachePointerPress = true;
-    clearClickTimeout();
-    m_clickTimeout = platform::utils::setTimeout(
-        [this] {
-            m_clickTimeout.reset();
-            onPointerRelease();
-        },
-        1, m_loop);
-}
-
-void InputSystem::clearClickTimeout() {
-    if (m_clickTimeout) {
-        platform::utils::clearTimeout(*m_clickTimeout, m_loop);
-        m_clickTimeout.reset();
+    // A step saw the press: the next one sees the release.
+    if (pressRead) {
+        return;
     }
+    // Pressed again until a step has read it. Not for a time: a step held up after the gap (a busy or stalled
+    // machine) would never see it.
+    m_cachePointerPress = true;
+    m_clickPressed = true;
 }
 
 } // namespace quorvent::standard::input

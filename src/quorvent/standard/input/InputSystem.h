@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/MainLoop.h"
 #include "platform/display/Fwd.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/WatchedPtr.h"
@@ -13,7 +12,6 @@
 #include "quorvent/standard/input/utils/ScenePointer.h"
 
 #include <memory>
-#include <optional>
 
 namespace quorvent::standard::input {
 
@@ -23,11 +21,9 @@ namespace quorvent::standard::input {
 // Run it first in a frame (priority 0) so that later systems read this frame's pointer.
 class InputSystem : public core::system::System {
 public:
-    // A null pointer or key poll is replaced by one of the system's own; the container is held weakly. The
-    // loop runs the click's 1 ms delay.
+    // A null pointer or key poll is replaced by one of the system's own; the container is held weakly.
     InputSystem(std::shared_ptr<utils::ScenePointer> pointer, std::shared_ptr<utils::KeyPoll> keyPoll,
-                const std::shared_ptr<platform::display::DisplayObject>& sceneContainer,
-                platform::MainLoop& loop = platform::MainLoop::instance());
+                const std::shared_ptr<platform::display::DisplayObject>& sceneContainer);
     ~InputSystem() override;
 
     void addToEngine(core::Engine& engine) override;
@@ -48,8 +44,9 @@ public:
     void onPointerPress();
     void onPointerRelease();
     void onPointerReleaseOut();
-    // A click after its press and release were seen presses again for 1 ms, so that a frame notices it; a
-    // click while a press is still recorded releases.
+    // A click whose press no frame step has read (its press and release came in one gap, or no press was heard)
+    // presses again until one has read the press, however late it runs, so that it notices the click; a click
+    // while a press is still recorded releases.
     void OnMouseClickHack();
     void onAddedToStage();
     void onRemovedFromStage();
@@ -61,7 +58,6 @@ private:
     [[nodiscard]] platform::display::DisplayObject* container() const;
     // The pointer in the container's content space.
     [[nodiscard]] platform::geom::Point localPointer() const;
-    void clearClickTimeout();
 
     std::weak_ptr<platform::display::DisplayObject> m_sceneContainer;
     std::shared_ptr<utils::ScenePointer> m_pointer;
@@ -70,8 +66,11 @@ private:
     core::node::NodeList<nodes::KeyboardNode>* m_keyInputNodeList = nullptr;
     bool m_cachePointerPress = false;
     bool m_cachePointerOnScene = true;
-    platform::MainLoop& m_loop;
-    std::optional<platform::MainLoop::TimerId> m_clickTimeout;
+    // The press is a click's, released once a frame step has read it.
+    bool m_clickPressed = false;
+    // A press heard since the last click, and whether a frame step has read the pointer since.
+    bool m_pressHeard = false;
+    bool m_pressRead = false;
     // The stage whose mouse-leave is listened to, while the container is on it.
     platform::events::WatchedPtr<platform::events::EventDispatcher> m_listenedStage;
 

@@ -1,5 +1,6 @@
 #include "quorvent/standard/interaction/InteractionSystem.h"
 
+#include "platform/app/ScriptMarks.h"
 #include "platform/ui/Mouse.h"
 #include "platform/ui/MouseCursor.h"
 #include "quorvent/core/Engine.h"
@@ -192,6 +193,8 @@ void InteractionSystem::signalRelease(InteractiveNode& node) {
     const std::string name = node.entity->name();
     if (node.interactive->isPress()) {
         node.interactive->setRelease(name);
+        // For a scripted run's account: which entity a click of the pointer reached.
+        platform::app::ScriptMarks::raise("clicked:" + name);
         clicked.dispatch(&node);
         return;
     }

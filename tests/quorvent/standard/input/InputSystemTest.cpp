@@ -100,7 +100,7 @@ struct Rig {
     std::shared_ptr<platform::display::Sprite> other = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<ScenePointer> pointer = std::make_shared<ScenePointer>(std::make_shared<PointerData>());
     quorvent::core::Engine engine;
-    InputSystem system{pointer, std::make_shared<KeyPoll>(), scene, loop};
+    InputSystem system{pointer, std::make_shared<KeyPoll>(), scene};
     platform::app::PointerInput input{*stage};
 };
 
@@ -119,13 +119,16 @@ TEST(InputSystemFramesTest, ThePointerStateOfEachFrameIsTheLastOneBeforeIt) {
          {"frame", "wait 8", "down 50 50", "wait 8", "frame", "wait 16", "frame", "wait 8", "up 60 60", "wait 8",
           "frame", "wait 16", "frame"},
          {"-S", "PS", "PS", "-S", "-S"}},
-        {"a release just before a frame: the click holds the press for that frame",
+        {"a release just before a frame, the press seen by the frame before: that frame sees the release",
          {"down 50 50", "frame", "wait 16", "up 60 60", "frame", "wait 16", "frame"},
-         {"PS", "PS", "-S"}},
-        {"down, up and click in one gap: pressed until the click's delay of 1 ms ends",
+         {"PS", "-S", "-S"}},
+        {"down, up and click in one gap: pressed for the frame after it",
          {"down 50 50", "up 50 50", "frame", "wait 2", "frame"},
          {"PS", "-S"}},
-        {"a press right after a quick click is not ended by the click's delay",
+        {"down, up and click in one gap, the frame held up after it (a busy machine): the frame still sees the press",
+         {"down 50 50", "up 50 50", "wait 2", "frame", "wait 16", "frame"},
+         {"PS", "-S"}},
+        {"a press right after a quick click is not ended by the click's release",
          {"down 50 50", "up 50 50", "frame", "down 50 50", "wait 16", "frame", "wait 16", "frame"},
          {"PS", "PS", "PS"}},
         {"released over another object: neither pressed nor on the scene",
@@ -261,7 +264,7 @@ TEST_F(InputSystemTest, EveryKeyBindingIsCheckedEachFrameTheMultipleOnesNewestFi
 
 TEST_F(InputSystemTest, WithoutASceneContainerTheSystemSaysSoAndStillRunsTheKeys) {
     testsupport::RecordingLog log;
-    auto blind = std::make_shared<InputSystem>(nullptr, nullptr, nullptr, loop);
+    auto blind = std::make_shared<InputSystem>(nullptr, nullptr, nullptr);
     EXPECT_TRUE(log.contains("error", "Input system without a scene container: the pointer is never heard"));
     int presses = 0;
     auto keys = std::make_shared<quorvent::core::entity::Entity>("keys");

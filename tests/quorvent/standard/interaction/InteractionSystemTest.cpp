@@ -504,7 +504,7 @@ TEST_F(InteractionSystemTest, TheInputSystemsPointerDrivesClicksAndWalks) {
     container->graphics().drawRect(0, 0, 400, 400);
     stage->addChild(container);
     platform::app::PointerInput input{*stage};
-    input::InputSystem inputSystem{pointer, std::make_shared<input::utils::KeyPoll>(), container, loop};
+    input::InputSystem inputSystem{pointer, std::make_shared<input::utils::KeyPoll>(), container};
     engine.addSystem(inputSystem, 0);
     addClickable("X", 100, 100, 1);
     addWalker("avatar");
@@ -525,11 +525,21 @@ TEST_F(InteractionSystemTest, TheInputSystemsPointerDrivesClicksAndWalks) {
     frame();
     input.release(30, 40);
     frame();
+    // A quick click, pressed and released in one gap, before a frame that comes late (every frame here comes
+    // 16 ms after its input): a click all the same.
+    input.move(105, 105);
+    frame();
+    input.press(105, 105);
+    input.release(105, 105);
+    frame();
+    frame();
     input.leave();
     frame();
     engine.removeSystem(inputSystem);
-    EXPECT_EQ(journal, (std::vector<std::string>{"X over", "X lit", "X press", "X click", "X released", "clicked X",
-                                                 "X out", "X unlit", "avatar walks to 30,40", "clicked null"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"X over", "X lit", "X press", "X click", "X released", "clicked X", "X out",
+                                        "X unlit", "avatar walks to 30,40", "clicked null", "X over", "X lit",
+                                        "X press", "X click", "X released", "clicked X", "X out", "X unlit"}));
 }
 
 } // namespace
