@@ -449,18 +449,31 @@ public:
         testsupport::runFrames(m_loop, 1);
         return m_canvas.draw(*m_stage)->getPixel32(x, y);
     }
-    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order. A
-    // changing page's pictures come near its colours (JPEG) before its exact one: near `colour` counts as it.
+    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order.
     std::vector<std::uint32_t> until(int x, int y, std::uint32_t colour) {
-        std::vector<std::uint32_t> seen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::uint32_t now = ~colour;
-        while (std::chrono::steady_clock::now() < deadline && now != colour) {
-            now = frame(x, y);
-            const std::uint32_t seenAs = near(now, colour) ? colour : now;
+        return coloursUntil([&] { return frame(x, y); }, [&] { return std::chrono::steady_clock::now() < deadline; },
+                            colour);
+    }
+    // The colours `next` gives while `more` says so, until `colour` itself, each once in a row. A changing page's
+    // pictures come near its colours (JPEG) before its exact one: near `colour` is noted as it on the way, but
+    // only `colour` itself ends the wait; without it, the last colour seen is noted as it was, so that a wait
+    // never passes on a likeness.
+    static std::vector<std::uint32_t> coloursUntil(const std::function<std::uint32_t()>& next,
+                                                   const std::function<bool()>& more, std::uint32_t colour) {
+        std::vector<std::uint32_t> seen;
+        const auto note = [&](std::uint32_t seenAs) {
             if (seen.empty() || seen.back() != seenAs) {
                 seen.push_back(seenAs);
             }
+        };
+        std::uint32_t now = ~colour;
+        while (more() && now != colour) {
+            now = next();
+            note(near(now, colour) ? colour : now);
+        }
+        if (now != colour) {
+            note(now);
         }
         return seen;
     }
@@ -480,6 +493,30 @@ private:
     std::shared_ptr<display::Stage> m_stage;
     app::StageCanvas m_canvas;
 };
+
+// A wait for a colour ends only at that colour: pictures near it (JPEG) on the way are noted as it, but a wait
+// that met only those ends on the last of them as it was.
+TEST(StagePicturesTest, AWaitForAColourEndsOnlyAtItsExactPicture) {
+    constexpr std::uint32_t stage = StagePictures::stageColour;
+    constexpr std::uint32_t colour = 0xFF123456u;
+    constexpr std::uint32_t likeness = 0xFF133455u;
+    const struct {
+        std::string name;
+        std::vector<std::uint32_t> frames;
+        std::vector<std::uint32_t> seen;
+    } cases[] = {
+        {"exact at last", {stage, likeness, likeness, colour, stage}, {stage, colour}},
+        {"only near", {stage, likeness, likeness}, {stage, colour, likeness}},
+        {"never near", {stage, stage}, {stage}},
+    };
+    for (const auto& entry : cases) {
+        std::size_t given = 0;
+        EXPECT_EQ(StagePictures::coloursUntil([&] { return entry.frames[given++]; },
+                                              [&] { return given < entry.frames.size(); }, colour),
+                  entry.seen)
+            << entry.name;
+    }
+}
 
 // A page shown on the stage is drawn over it in its view port from its first picture on, and never blank:
 // the stage shows until the page has drawn, a page's next document only once it has drawn, and the page's
