@@ -1039,26 +1039,34 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
     }
 }
 
-// A page that asks for refused addresses without end leaves the first few lines, then their count once it
-// closes.
+// A page that asks for refused addresses without end leaves the first few lines, then their count, naming it,
+// once another page comes or it closes: a later page's refusals are written in full again.
 TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
     testsupport::RecordingDiagnostics diagnostics;
     testsupport::TempHome application;
     testsupport::TempHome elsewhere;
     Folders::setApplication(application.home());
     const std::string outside = "file://" + (elsewhere.home() / "picture.png").string();
-    std::ofstream(application.home() / "page.html")
-        << echoScript << "<script>for (let i = 0; i < 40; ++i) { const image = new Image(); image.src = '" << outside
-        << "?' + i; }</script>";
     ViewProbe probe(*s_loop);
-    open(probe, "file://" + (application.home() / "page.html").string());
-    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", "which is refused") == RefusalLog::shownLines; }));
-    EXPECT_EQ(echo(probe, "'loaded'"), "loaded");
+    const std::string pages[] = {"first.html", "second.html"};
+    for (std::size_t index = 0; index < std::size(pages); ++index) {
+        std::ofstream(application.home() / pages[index])
+            << echoScript << "<script>let failed = 0; for (let i = 0; i < 40; ++i) { const image = new Image(); "
+            << "image.onerror = () => { if (++failed === 40) Echo('refused'); }; image.src = '" << outside
+            << "?' + i; }</script>";
+        const std::size_t answers = probe.answers.size();
+        open(probe, "file://" + (application.home() / pages[index]).string());
+        ASSERT_TRUE(waitFor([&] { return probe.answers.size() > answers; }));
+        EXPECT_EQ(diagnostics.count("warning", "which is refused"), (index + 1) * RefusalLog::shownLines);
+    }
     probe.view->dispose();
-    EXPECT_EQ(diagnostics.count("warning", "which is refused"), RefusalLog::shownLines);
-    EXPECT_EQ(diagnostics.count("warning",
-                                fmt::format("{} more requests of the page were refused", 40 - RefusalLog::shownLines)),
-              1u);
+    for (const auto& name : pages) {
+        EXPECT_EQ(diagnostics.count("warning",
+                                    fmt::format("{} more requests of the page \"file://{}\" were refused",
+                                                40 - RefusalLog::shownLines, (application.home() / name).string())),
+                  1u)
+            << name;
+    }
     Folders::setApplication({});
 }
 
