@@ -998,6 +998,35 @@ TEST_F(BrowserWebViewTest, NoSocketOrWebRtcReachesOutFromAPageItsFramesOrWorkers
     EXPECT_FALSE(packets.received());
 }
 
+// Without the guard script (a page of the browser's own, unchecked), the browser keeps WebRTC off UDP only: a
+// TURN server over TCP is reached, while the STUN server and the TURN server over UDP hear nothing.
+TEST_F(BrowserWebViewTest, TheBrowserKeepsWebRtcOffUdpOnly) {
+    testsupport::LoopbackListener sockets;
+    LoopbackPackets packets;
+    server.route("/rtc.html",
+                 page(fmt::format("<script>const connection = new RTCPeerConnection({{iceServers: [{{urls: "
+                                  "'stun:127.0.0.1:{0}'}}, {{urls: 'turn:127.0.0.1:{0}?transport=udp', username: 'a', "
+                                  "credential: 'b'}}, {{urls: 'turn:127.0.0.1:{1}?transport=tcp', username: 'a', "
+                                  "credential: 'b'}}]}}); connection.createDataChannel('x'); "
+                                  "connection.createOffer().then((offer) => connection.setLocalDescription(offer));"
+                                  "</script>",
+                                  packets.port(), sockets.port())));
+    std::string target;
+    s_browser->send(
+        "Target.createTarget", {{"url", server.url("/rtc.html")}}, {}, nullptr,
+        [&](const DevToolsMessage& answer) { target = DevToolsMessage::textOf(answer.result, "targetId"); });
+    FileDescriptor turn;
+    EXPECT_TRUE(waitFor([&] {
+        turn = sockets.accept();
+        return turn.valid();
+    }));
+    // The packets, sent from the start of the gathering, would have come by now.
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(packets.received());
+    ASSERT_TRUE(waitFor([&] { return !target.empty(); }));
+    s_browser->send("Target.closeTarget", {{"targetId", target}});
+}
+
 // A page whose script never lets go, before or after it has drawn, or that opens dialogs without end, is
 // closed alone with a line naming it: the view fails as for a page lost, and the browser and another page live
 // on.
