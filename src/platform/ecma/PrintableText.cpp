@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace platform::ecma {
@@ -22,15 +23,23 @@ bool changesTheLine(char32_t codePoint) {
 }
 
 // Characters that show nothing, so that two texts that differ by them look the same: the soft hyphen, the
-// combining grapheme joiner, the Hangul fillers, the Mongolian vowel separator, the zero-width space, joiners
-// and word joiner, the invisible operators, the deprecated format characters, the byte order mark, the
-// interlinear annotation marks and the tag characters.
+// combining grapheme joiner, the Hangul fillers, the Khmer inherent vowels, the Mongolian free variation
+// selectors and vowel separator, the zero-width space, joiners and word joiner, the invisible operators, the
+// deprecated format characters, the variation selectors, the byte order mark, the interlinear annotation marks,
+// the shorthand format controls, the musical beams and ties' format controls, the tag characters and the
+// supplementary variation selectors.
+constexpr struct {
+    char32_t first;
+    char32_t last;
+} invisibleRanges[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200D},
+    {0x2060, 0x2064}, {0x206A, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF9, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
+};
+
 bool isInvisible(char32_t codePoint) {
-    return codePoint == 0x00AD || codePoint == 0x034F || codePoint == 0x115F || codePoint == 0x1160 ||
-           codePoint == 0x180E || (codePoint >= 0x200B && codePoint <= 0x200D) ||
-           (codePoint >= 0x2060 && codePoint <= 0x2064) || (codePoint >= 0x206A && codePoint <= 0x206F) ||
-           codePoint == 0x3164 || codePoint == 0xFEFF || codePoint == 0xFFA0 ||
-           (codePoint >= 0xFFF9 && codePoint <= 0xFFFB) || (codePoint >= 0xE0000 && codePoint <= 0xE007F);
+    return std::ranges::any_of(invisibleRanges,
+                               [&](const auto& range) { return codePoint >= range.first && codePoint <= range.last; });
 }
 
 // The backslash too: otherwise a text holding "\n" reads like an escaped line break.

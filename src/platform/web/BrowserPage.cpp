@@ -368,6 +368,7 @@ void BrowserPage::perform(const Step& step) {
 }
 
 void BrowserPage::navigate(const std::string& url) {
+    m_refusals.setPage(url);
     m_browser->send("Page.navigate", {{"url", url}}, m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
         const std::string failure = answer.error ? *answer.error : textOf(answer.result, "errorText");
         // An aborted load was replaced by another one.
@@ -524,6 +525,7 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
         m_screencast.clear();
     } else {
         m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
+        m_refusals.setPage(m_location);
         m_client.locationChanged(m_location);
     }
     castPage();

@@ -139,6 +139,8 @@ bool sandboxPossible() {
     return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
+// script that takes WebRTC away: a TURN server over TCP would still be reached.
 std::vector<std::string> arguments(const std::filesystem::path& program, const std::filesystem::path& profile) {
     std::vector<std::string> args{program.string(),
                                   "--headless",

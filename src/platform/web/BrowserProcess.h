@@ -13,7 +13,7 @@ namespace platform::web {
 
 // One run of the web browser program, driven over its DevTools pipe: headless, without a display to show a
 // window on, started with a fresh profile folder of its own and the flags that keep it from reaching out by
-// itself (no sync, no component updates, no background networking, no WebRTC without a proxy). It runs in a process
+// itself (no sync, no component updates, no background networking, no WebRTC over UDP). It runs in a process
 // group of its own, which end() kills whole before it removes the profile folder; it is killed as well when our program
 // dies, and ended at a normal exit. The profile folder holds the browser's temporary folder and home folder too, so
 // that nothing it writes lies outside it, and its name tells which run of our program made it, so that a later run

@@ -2,11 +2,22 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/MaskedAddress.h"
+
+#include <utility>
 
 namespace platform::web {
 
 RefusalLog::~RefusalLog() {
     close();
+}
+
+void RefusalLog::setPage(std::string_view address) {
+    std::string page = net::maskedAddress(address);
+    if (page != m_page) {
+        close();
+        m_page = std::move(page);
+    }
 }
 
 void RefusalLog::refused(const std::string& line) {
@@ -17,10 +28,13 @@ void RefusalLog::refused(const std::string& line) {
 
 void RefusalLog::close() {
     if (m_count > shownLines) {
-        Diagnostics::write(
-            "warning", ecma::formatText("{} more requests of the page were refused", m_count - shownLines), "webview");
+        Diagnostics::write("warning",
+                           ecma::formatText("{} more requests of the page {} were refused", m_count - shownLines,
+                                            ecma::inQuotes(m_page)),
+                           "webview");
     }
     m_count = 0;
+    m_page.clear();
 }
 
 } // namespace platform::web

@@ -450,18 +450,31 @@ public:
         testsupport::runFrames(m_loop, 1);
         return m_canvas.draw(*m_stage)->getPixel32(x, y);
     }
-    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order. A
-    // changing page's pictures come near its colours (JPEG) before its exact one: near `colour` counts as it.
+    // Runs frames until the pixel at x, y is `colour`; every colour it had on the way, once each, in order.
     std::vector<std::uint32_t> until(int x, int y, std::uint32_t colour) {
-        std::vector<std::uint32_t> seen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::uint32_t now = ~colour;
-        while (std::chrono::steady_clock::now() < deadline && now != colour) {
-            now = frame(x, y);
-            const std::uint32_t seenAs = near(now, colour) ? colour : now;
+        return coloursUntil([&] { return frame(x, y); }, [&] { return std::chrono::steady_clock::now() < deadline; },
+                            colour);
+    }
+    // The colours `next` gives while `more` says so, until `colour` itself, each once in a row. A changing page's
+    // pictures come near its colours (JPEG) before its exact one: near `colour` is noted as it on the way, but
+    // only `colour` itself ends the wait; without it, the last colour seen is noted as it was, so that a wait
+    // never passes on a likeness.
+    static std::vector<std::uint32_t> coloursUntil(const std::function<std::uint32_t()>& next,
+                                                   const std::function<bool()>& more, std::uint32_t colour) {
+        std::vector<std::uint32_t> seen;
+        const auto note = [&](std::uint32_t seenAs) {
             if (seen.empty() || seen.back() != seenAs) {
                 seen.push_back(seenAs);
             }
+        };
+        std::uint32_t now = ~colour;
+        while (more() && now != colour) {
+            now = next();
+            note(near(now, colour) ? colour : now);
+        }
+        if (now != colour) {
+            note(now);
         }
         return seen;
     }
@@ -481,6 +494,30 @@ private:
     std::shared_ptr<display::Stage> m_stage;
     app::StageCanvas m_canvas;
 };
+
+// A wait for a colour ends only at that colour: pictures near it (JPEG) on the way are noted as it, but a wait
+// that met only those ends on the last of them as it was.
+TEST(StagePicturesTest, AWaitForAColourEndsOnlyAtItsExactPicture) {
+    constexpr std::uint32_t stage = StagePictures::stageColour;
+    constexpr std::uint32_t colour = 0xFF123456u;
+    constexpr std::uint32_t likeness = 0xFF133455u;
+    const struct {
+        std::string name;
+        std::vector<std::uint32_t> frames;
+        std::vector<std::uint32_t> seen;
+    } cases[] = {
+        {"exact at last", {stage, likeness, likeness, colour, stage}, {stage, colour}},
+        {"only near", {stage, likeness, likeness}, {stage, colour, likeness}},
+        {"never near", {stage, stage}, {stage}},
+    };
+    for (const auto& entry : cases) {
+        std::size_t given = 0;
+        EXPECT_EQ(StagePictures::coloursUntil([&] { return entry.frames[given++]; },
+                                              [&] { return given < entry.frames.size(); }, colour),
+                  entry.seen)
+            << entry.name;
+    }
+}
 
 // A page shown on the stage is drawn over it in its view port from its first picture on, and never blank:
 // the stage shows until the page has drawn, a page's next document only once it has drawn, and the page's
@@ -1142,6 +1179,44 @@ TEST_F(BrowserWebViewTest, AFrameOfAnotherProcessMakesNoSocket) {
     EXPECT_FALSE(sockets.accept().valid());
 }
 
+// Without the guard script (a page of the browser's own, unchecked), the browser keeps WebRTC off UDP only: a
+// TURN server over TCP is reached, while the STUN server and the TURN server over UDP hear nothing.
+TEST_F(BrowserWebViewTest, TheBrowserKeepsWebRtcOffUdpOnly) {
+    testsupport::LoopbackListener sockets;
+    LoopbackPackets packets;
+    server.route("/rtc.html",
+                 page(fmt::format("<script>const connection = new RTCPeerConnection({{iceServers: [{{urls: "
+                                  "'stun:127.0.0.1:{0}'}}, {{urls: 'turn:127.0.0.1:{0}?transport=udp', username: 'a', "
+                                  "credential: 'b'}}, {{urls: 'turn:127.0.0.1:{1}?transport=tcp', username: 'a', "
+                                  "credential: 'b'}}]}}); connection.createDataChannel('x'); "
+                                  "connection.createOffer().then((offer) => connection.setLocalDescription(offer));"
+                                  "</script>",
+                                  packets.port(), sockets.port())));
+    std::string context;
+    s_browser->send(
+        "Target.createBrowserContext", nlohmann::json::object(), {}, nullptr,
+        [&](const DevToolsMessage& answer) { context = DevToolsMessage::textOf(answer.result, "browserContextId"); });
+    ASSERT_TRUE(waitFor([&] { return !context.empty(); }));
+    // A page of the browser's own runs at once; attached to, it is sent to the test's page.
+    s_browser->createPage(context, nullptr, [&](const DevToolsMessage& made) {
+        s_browser->send("Target.attachToTarget",
+                        {{"targetId", DevToolsMessage::textOf(made.result, "targetId")}, {"flatten", true}}, {},
+                        nullptr, [&](const DevToolsMessage& attached) {
+                            s_browser->send("Page.navigate", {{"url", server.url("/rtc.html")}},
+                                            DevToolsMessage::textOf(attached.result, "sessionId"));
+                        });
+    });
+    FileDescriptor turn;
+    EXPECT_TRUE(waitFor([&] {
+        turn = sockets.accept();
+        return turn.valid();
+    }));
+    // The packets, sent from the start of the gathering, would have come by now.
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(packets.received());
+    s_browser->send("Target.disposeBrowserContext", {{"browserContextId", context}});
+}
+
 // A page whose script never lets go, before or after it has drawn, or that opens dialogs without end, is
 // closed alone with a line naming it: the view fails as for a page lost, and the browser and another page live
 // on.
@@ -1183,26 +1258,34 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
     }
 }
 
-// A page that asks for refused addresses without end leaves the first few lines, then their count once it
-// closes.
+// A page that asks for refused addresses without end leaves the first few lines, then their count, naming it,
+// once another page comes or it closes: a later page's refusals are written in full again.
 TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
     testsupport::RecordingDiagnostics diagnostics;
     testsupport::TempHome application;
     testsupport::TempHome elsewhere;
     Folders::setApplication(application.home());
     const std::string outside = "file://" + (elsewhere.home() / "picture.png").string();
-    std::ofstream(application.home() / "page.html")
-        << echoScript << "<script>for (let i = 0; i < 40; ++i) { const image = new Image(); image.src = '" << outside
-        << "?' + i; }</script>";
     ViewProbe probe(*s_loop);
-    open(probe, "file://" + (application.home() / "page.html").string());
-    ASSERT_TRUE(waitFor([&] { return diagnostics.count("warning", "which is refused") == RefusalLog::shownLines; }));
-    EXPECT_EQ(echo(probe, "'loaded'"), "loaded");
+    const std::string pages[] = {"first.html", "second.html"};
+    for (std::size_t index = 0; index < std::size(pages); ++index) {
+        std::ofstream(application.home() / pages[index])
+            << echoScript << "<script>let failed = 0; for (let i = 0; i < 40; ++i) { const image = new Image(); "
+            << "image.onerror = () => { if (++failed === 40) Echo('refused'); }; image.src = '" << outside
+            << "?' + i; }</script>";
+        const std::size_t answers = probe.answers.size();
+        open(probe, "file://" + (application.home() / pages[index]).string());
+        ASSERT_TRUE(waitFor([&] { return probe.answers.size() > answers; }));
+        EXPECT_EQ(diagnostics.count("warning", "which is refused"), (index + 1) * RefusalLog::shownLines);
+    }
     probe.view->dispose();
-    EXPECT_EQ(diagnostics.count("warning", "which is refused"), RefusalLog::shownLines);
-    EXPECT_EQ(diagnostics.count("warning",
-                                fmt::format("{} more requests of the page were refused", 40 - RefusalLog::shownLines)),
-              1u);
+    for (const auto& name : pages) {
+        EXPECT_EQ(diagnostics.count("warning",
+                                    fmt::format("{} more requests of the page \"file://{}\" were refused",
+                                                40 - RefusalLog::shownLines, (application.home() / name).string())),
+                  1u)
+            << name;
+    }
     Folders::setApplication({});
 }
 
