@@ -299,8 +299,8 @@ TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
     }
 }
 
-// A layer is as large as the view box drawn under the matrix: larger when scaled, and when rotated it spans
-// both sides of a long view box, whatever the area the matrix keeps.
+// A layer is as large as the bounds of the view box drawn under the matrix: larger when scaled, and when rotated
+// each side spans both sides of the view box, whatever the area the matrix keeps.
 TEST(SvgArt, ALayeredElementIsDrawnOnlyWhereItsLayersAreAffordable) {
     std::string error;
     const auto svg = SvgArt::read(
@@ -325,6 +325,16 @@ TEST(SvgArt, ALayeredElementIsDrawnOnlyWhereItsLayersAreAffordable) {
     for (const auto& c : cases) {
         EXPECT_EQ(svg->maxPixels(c.id, c.matrix) > 0, c.drawn) << c.id << " " << c.matrix.a << " " << c.matrix.b;
     }
+    // A square view box turned 45° covers twice its area.
+    const auto square = SvgArt::read(
+        bytesOf(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><rect id="a" width="9" height="9"
+            filter="blur(1)"/></svg>)svg"),
+        error);
+    ASSERT_NE(square, nullptr) << error;
+    const double large = 1.5 * turn;
+    EXPECT_GT(square->maxPixels("a", {1.5, 0, 0, 1.5, 0, 0}), 0u);
+    EXPECT_EQ(square->maxPixels("a", {large, large, -large, large, 0, 0}), 0u);
+    EXPECT_EQ(square->maxPixels("a", {large, -large, large, large, 0, 0}), 0u);
 }
 
 TEST(SvgArt, AFileThatCannotBeReadIsNamed) {
