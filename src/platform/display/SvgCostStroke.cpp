@@ -57,11 +57,17 @@ std::optional<double> numberAt(std::string_view text, std::size_t& at) {
     return value;
 }
 
-// Pixels a unit stands for at librsvg's 96 dots per inch; none for a unit relative to the view or a font, or
-// an unknown one.
+// Pixels a unit stands for at the 90 dots per inch librsvg reads SvgArt's pictures with; none for a unit relative
+// to the view or a font, or an unknown one.
 std::optional<double> unitSize(std::string_view unit) {
-    static constexpr std::array<std::pair<std::string_view, double>, 7> units{
-        {{"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16}}};
+    constexpr double inch = 90;
+    static constexpr std::array<std::pair<std::string_view, double>, 7> units{{{"", 1},
+                                                                               {"px", 1},
+                                                                               {"in", inch},
+                                                                               {"cm", inch / 2.54},
+                                                                               {"mm", inch / 25.4},
+                                                                               {"pt", inch / 72},
+                                                                               {"pc", inch / 6}}};
     const auto* found = std::ranges::find(units, unit, &std::pair<std::string_view, double>::first);
     return found == units.end() ? std::nullopt : std::optional<double>(found->second);
 }
@@ -87,8 +93,8 @@ std::string_view valueOf(std::string_view value) {
     return value;
 }
 
-// The dashes per unit of a stroke-dasharray value (lowered): none for "none", a keyword, a negative length or
-// an all-zero pattern, which librsvg draws undashed.
+// The dashes per unit of a stroke-dasharray value (lowered): none for "none", a keyword or an all-zero pattern,
+// which librsvg draws undashed, and for a negative length, which it ignores (what is inherited is weighed apart).
 double densityOf(std::string_view text) {
     const auto value = valueOf(text);
     static constexpr std::array<std::string_view, 5> undashed{"", "none", "inherit", "initial", "unset"};

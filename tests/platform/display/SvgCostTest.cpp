@@ -145,7 +145,7 @@ TEST(SvgCost, DashesAreCountedAsLibrsvgMakesThem) {
     } cases[] = {
         {R"svg(<line x2="100" stroke-dasharray="1 1"/>)svg", 50},
         {R"svg(<line x1="-50" x2="50" stroke-dasharray="1"/>)svg", 50},
-        {R"svg(<line x2="9600" stroke-dasharray="1in,1in"/>)svg", 50},
+        {R"svg(<line x2="9000" stroke-dasharray="1in,1in"/>)svg", 50},
         {R"svg(<line x2="100" stroke-dasharray="2.5e-1 , .75 1 0"/>)svg", 100},
         {R"svg(<g stroke-dasharray="1 1"><g><line x2="100"/></g></g>)svg", 50},
         {R"svg(<line x2="100" style="stroke-dasharray /* fine */ : 1 1"/>)svg", 50},
