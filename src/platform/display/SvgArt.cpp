@@ -111,11 +111,11 @@ bool viewportOf(RsvgHandle* handle, RsvgRectangle& viewport) {
     return true;
 }
 
-// The pixels of each layer librsvg makes when drawing under the matrix: the view box's sides carried by the
-// matrix's linear part, in whole pixels (rotated, a long side spans both).
+// The pixels of each layer librsvg makes when drawing under the matrix: the bounds of the view box carried by
+// the matrix's linear part, in whole pixels (turned, each side spans both).
 double layerPixels(const RsvgRectangle& viewport, const geom::Matrix& matrix) {
-    const double width = std::ceil(std::abs(matrix.a * viewport.width + matrix.c * viewport.height));
-    const double height = std::ceil(std::abs(matrix.b * viewport.width + matrix.d * viewport.height));
+    const double width = std::ceil(std::abs(matrix.a) * viewport.width + std::abs(matrix.c) * viewport.height);
+    const double height = std::ceil(std::abs(matrix.b) * viewport.width + std::abs(matrix.d) * viewport.height);
     return width * height;
 }
 

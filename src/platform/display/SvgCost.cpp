@@ -1,5 +1,7 @@
 #include "platform/display/SvgCost.h"
 
+#include "platform/display/SvgCostCss.h"
+
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
 
@@ -61,18 +63,6 @@ constexpr std::array<FilterFunction, 10> filterFunctions{{{"blur", blurWork},
 // A text's characters drawn count as an element every so many.
 constexpr Count charactersPerElement = 16;
 
-std::string_view localName(const char* name) {
-    const std::string_view text(name);
-    const auto colon = text.find(':');
-    return colon == std::string_view::npos ? text : text.substr(colon + 1);
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return out;
-}
-
 // The numbers of a list such as "3" or "2 4" or "1,2".
 std::vector<double> numbersOf(std::string_view text) {
     std::vector<double> numbers;
@@ -87,7 +77,7 @@ std::vector<double> numbersOf(std::string_view text) {
 
 // How many vertices a marker may be drawn at on the element: every number of its geometry could start one.
 Count vertices(pugi::xml_node node) {
-    const auto name = localName(node.name());
+    const auto name = SvgCostCss::localName(node.name());
     if (name != "path" && name != "line" && name != "polyline" && name != "polygon") {
         return 1;
     }
@@ -150,7 +140,7 @@ bool startsAnAddress(std::string_view text, std::size_t at) {
 // a picture inside would escape these counts), a style sheet importing another, or a CSS escape that could
 // spell a reference unseen.
 const char* refusal(std::string_view text) {
-    const std::string lower = lowered(text);
+    const std::string lower = SvgCostCss::lowered(text);
     for (auto at = lower.find("data:"); at != std::string::npos; at = lower.find("data:", at + 1)) {
         if (startsAnAddress(lower, at)) {
             return "a file inside it (a data: address)";
@@ -167,7 +157,7 @@ const char* refusal(std::string_view text) {
 
 // A filter primitive's work per pixel, zero for what is no primitive; none, with the reason, past a cap.
 std::optional<Count> primitiveWork(pugi::xml_node node, std::string& error) {
-    const auto name = localName(node.name());
+    const auto name = SvgCostCss::localName(node.name());
     const auto numbers = [&node](const char* attribute, double absent) {
         auto values = node.attribute(attribute) ? numbersOf(node.attribute(attribute).value()) : std::vector<double>{};
         values.resize(2, values.empty() ? absent : values.front());
@@ -224,18 +214,13 @@ std::optional<Count> primitiveWork(pugi::xml_node node, std::string& error) {
     return std::ranges::find(plain, name) != plain.end() ? plainWork : 0;
 }
 
-bool inIdentifier(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
 // The work per view pixel of the filter functions a text (lowered) names, and how many it names: every
 // function's name right before a '(', wherever it stands (a quote or a comment only makes the count larger).
 Count functionsWork(std::string_view text, std::size_t& count) {
     Count work = 0;
     for (auto at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
         auto start = at;
-        while (start > 0 && inIdentifier(text[start - 1])) {
+        while (start > 0 && SvgCostCss::inIdentifier(text[start - 1])) {
             --start;
         }
         const auto name = text.substr(start, at - start);
@@ -248,52 +233,14 @@ Count functionsWork(std::string_view text, std::size_t& count) {
     return work;
 }
 
-// CSS text (lowered) with its comments made blanks, since a comment may stand between a property and its
-// colon. Read as CSS reads it: a quoted string (ended by its quote or a line's end, which a carriage return or a
-// form feed also is) and a url() without quotes hold no comment. A backslash, which could escape a quote, is
-// refused before.
-std::string withoutComments(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto rest = text.substr(at);
-        std::size_t end = at + 1;
-        if (rest.starts_with("/*")) {
-            end = std::min(text.find("*/", at + 2), text.size() - 2) + 2;
-            out += ' ';
-            at = end;
-            continue;
-        }
-        if (rest.front() == '"' || rest.front() == '\'') {
-            end =
-                std::min(text.find_first_of(std::string{rest.front(), '\n', '\r', '\f'}, at + 1), text.size() - 1) + 1;
-        } else if (rest.starts_with("url(") && (at == 0 || !inIdentifier(text[at - 1]))) {
-            const auto first = std::min(text.find_first_not_of(" \t\r\n", at + 4), text.size());
-            end = first < text.size() && (text[first] == '"' || text[first] == '\'')
-                      ? first
-                      : std::min(text.find(')', first), text.size() - 1) + 1;
-        }
-        out += text.substr(at, end - at);
-        at = end;
-    }
-    return out;
-}
-
 // The properties for which librsvg draws an element into a layer of its own.
 constexpr std::array<std::string_view, 6> layerProperties{"filter",  "mask",           "clip-path",
                                                           "opacity", "mix-blend-mode", "isolation"};
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string_view::npos ? std::string_view()
-                                           : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Whether the property's value (lowered) makes a layer: anything but the value that makes none, an unread
 // one included.
 bool makesLayer(std::string_view property, std::string_view value) {
-    value = trimmed(value);
+    value = SvgCostCss::trimmed(value);
     if (property == "opacity") {
         const double number = ecma::parseFloat(value);
         return !((value.find('%') == std::string_view::npos ? number : number / 100) >= 1);
@@ -325,24 +272,15 @@ struct Layering {
     }
 };
 
-// The layers a style attribute or style sheet declares: every layer property's name standing alone and
-// followed by a colon, with its value up to the next ';', ':' or brace (a value cut there that reads as
-// making no layer is one CSS would refuse whole), and every filter function named.
-Layering declared(std::string_view style, std::size_t& functions) {
-    const std::string css = withoutComments(lowered(style));
-    const std::string_view text(css);
+// The layers a style attribute or style sheet declares (readable text): every layer property's declaration and
+// every filter function named.
+Layering declared(std::string_view css, std::size_t& functions) {
     Layering layering;
     for (const std::string_view property : layerProperties) {
-        for (auto at = text.find(property); at != std::string_view::npos; at = text.find(property, at + 1)) {
-            const auto colon = std::min(text.find_first_not_of(" \t\r\n", at + property.size()), text.size());
-            if ((at > 0 && inIdentifier(text[at - 1])) || colon == text.size() || text[colon] != ':') {
-                continue;
-            }
-            const auto end = std::min(text.find_first_of(";:{}", colon + 1), text.size());
-            layering.set(property, text.substr(colon + 1, end - colon - 1));
-        }
+        SvgCostCss::declarations(css, property,
+                                 [&layering, property](std::string_view value) { layering.set(property, value); });
     }
-    layering.functions = functionsWork(text, functions);
+    layering.functions = functionsWork(css, functions);
     return layering;
 }
 
@@ -351,12 +289,12 @@ Layering declared(std::string_view style, std::size_t& functions) {
 Count layersOf(pugi::xml_node node, std::size_t& functions) {
     Layering layering;
     for (const pugi::xml_attribute attribute : node.attributes()) {
-        const std::string name = lowered(localName(attribute.name()));
+        const std::string name = SvgCostCss::lowered(SvgCostCss::localName(attribute.name()));
         const auto property = std::ranges::find(layerProperties, name);
         if (name == "style") {
-            layering.add(declared(attribute.value(), functions));
+            layering.add(declared(SvgCostCss::readable(attribute.value()), functions));
         } else if (property != layerProperties.end()) {
-            const std::string value = lowered(attribute.value());
+            const std::string value = SvgCostCss::lowered(attribute.value());
             layering.set(*property, value);
             if (*property == "filter") {
                 layering.functions = plus(layering.functions, functionsWork(value, functions));
@@ -367,7 +305,7 @@ Count layersOf(pugi::xml_node node, std::size_t& functions) {
 }
 
 bool isStyleSheet(pugi::xml_node node) {
-    return localName(node.name()) == "style";
+    return SvgCostCss::localName(node.name()) == "style";
 }
 
 // The text of an element's text and character-data children.
@@ -399,7 +337,8 @@ std::vector<Reference> drawnBy(pugi::xml_node node, const SvgCost::Elements& ele
         const auto first = references.size();
         namedElements(attribute.value(), elements, references);
         if (references.size() > first &&
-            (lowered(attribute.name()) + " " + lowered(attribute.value())).find("marker") != std::string::npos) {
+            (SvgCostCss::lowered(attribute.name()) + " " + SvgCostCss::lowered(attribute.value())).find("marker") !=
+                std::string::npos) {
             if (!markers) {
                 markers = vertices(node);
             }
@@ -440,10 +379,13 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
         error = ecma::formatText("more than {} filter primitives", static_cast<double>(maxFilterPrimitives));
         return false;
     };
-    std::vector<pugi::xml_node> pending{root};
+    // Each element with the dash density it inherits.
+    std::vector<std::pair<pugi::xml_node, double>> pending{{root, 0}};
     while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
+        const auto [node, inherited] = pending.back();
         pending.pop_back();
+        const double density = std::max(inherited, SvgCostStroke::ownDensity(node));
+        m_density[node.internal_object()] = density;
         for (const pugi::xml_attribute attribute : node.attributes()) {
             if (const char* reason = refusal(attribute.value())) {
                 error = reason;
@@ -451,12 +393,12 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
             }
         }
         // librsvg draws a pattern's tile whole, however large, before it fills anything with it.
-        if (localName(node.name()) == "pattern") {
+        if (SvgCostCss::localName(node.name()) == "pattern") {
             error = "a pattern";
             return false;
         }
         // librsvg puts an XInclude's file, or its fallback, in its place.
-        if (localName(node.name()) == "include") {
+        if (SvgCostCss::localName(node.name()) == "include") {
             error = "a file inside it (an XInclude)";
             return false;
         }
@@ -473,7 +415,9 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
             }
             namedElements(sheet, elements, sheetTargets);
             // Each sheet on its own, as CSS reads it: a comment or a string left open ends with its sheet.
-            sheetLayers.add(declared(sheet, primitives));
+            const std::string css = SvgCostCss::readable(sheet);
+            sheetLayers.add(declared(css, primitives));
+            m_stroke.readSheet(css);
         }
         if (!fewPrimitives()) {
             return false;
@@ -481,7 +425,7 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
         placements = plus(placements, vertices(node));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element) {
-                pending.push_back(child);
+                pending.emplace_back(child, density);
             }
         }
     }
@@ -497,10 +441,15 @@ bool SvgCost::readAll(pugi::xml_node root, const Elements& elements, std::string
         const Count drawings = times(placements, target.times);
         m_sheets.elements = plus(m_sheets.elements, times(drawings, work.elements));
         m_sheets.layers = plus(m_sheets.layers, times(drawings, work.layers));
+        m_sheets.dashes += static_cast<double>(drawings) * work.dashes;
     }
     if (of(root).elements > maxDrawnElements) {
         error = ecma::formatText("more than {} elements drawn once its references are followed",
                                  static_cast<double>(maxDrawnElements));
+        return false;
+    }
+    if (!(of(root).dashes <= maxDashes)) {
+        error = ecma::formatText("more than {} dashes in its strokes", maxDashes);
         return false;
     }
     return true;
@@ -536,11 +485,19 @@ bool SvgCost::weigh(pugi::xml_node root, const Elements& elements, std::size_t& 
         const Open& done = path.back();
         ++m_effort.elements;
         const Count own = plus(primitiveWork(done.node, ignored).value_or(0), layersOf(done.node, functions));
-        Work work{1 + textSize(done.node) / charactersPerElement, plus(own, m_sheetLayers)};
+        const double density = std::max(m_density.at(done.node.internal_object()), m_stroke.sheetDensity());
+        const double length = m_stroke.length(done.node);
+        Work work{1 + textSize(done.node) / charactersPerElement, plus(own, m_sheetLayers), length,
+                  SvgCostStroke::dashes(length, density)};
         for (const Reference& reference : done.draws) {
             const Work& drawn = m_work.at(reference.target.internal_object());
             work.elements = plus(work.elements, times(reference.times, drawn.elements));
             work.layers = plus(work.layers, times(reference.times, drawn.layers));
+            // What a reference draws also takes the patterns of the element naming it (a <use> passes them on).
+            const double inherited =
+                reference.target.parent() == done.node ? 0 : SvgCostStroke::dashes(drawn.length, density);
+            work.length += static_cast<double>(reference.times) * drawn.length;
+            work.dashes += static_cast<double>(reference.times) * (drawn.dashes + inherited);
         }
         m_work[done.node.internal_object()] = work;
         open.erase(done.node.internal_object());
@@ -556,7 +513,8 @@ bool SvgCost::plainId(std::string_view id) {
 SvgCost::Work SvgCost::of(pugi::xml_node element) const {
     const auto found = m_work.find(element.internal_object());
     const Work work = found == m_work.end() ? Work{} : found->second;
-    return {plus(work.elements, m_sheets.elements), plus(work.layers, m_sheets.layers)};
+    return {plus(work.elements, m_sheets.elements), plus(work.layers, m_sheets.layers), work.length,
+            work.dashes + m_sheets.dashes};
 }
 
 std::uint64_t SvgCost::maxPixels(const Work& work, double viewPixels) {

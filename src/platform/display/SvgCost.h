@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/SvgCostStroke.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -20,8 +22,9 @@ namespace platform::display {
 // draws once references are followed (<use>, url(#id), a marker at every vertex, a style sheet's references at
 // every element), each counting one; and per pixel of the picture's view box at the scale drawn, its layers'
 // work: librsvg draws an element with a filter, a mask, a clip, an opacity below one, a blend mode or
-// isolation into a surface of that size, and runs each filter primitive or filter function over it. Pictures
-// past the caps are refused.
+// isolation into a surface of that size, and runs each filter primitive or filter function over it. Apart from
+// both, cairo makes every dash of a dashed stroke, at any scale (SvgCostStroke). Pictures past the caps are
+// refused.
 class SvgCost {
 public:
     using Elements = std::map<std::string, pugi::xml_node, std::less<>>;
@@ -29,6 +32,9 @@ public:
     struct Work {
         std::uint64_t elements = 1;
         std::uint64_t layers = 0;
+        // The longest its strokes may be, in their own units, and the dashes they may make.
+        double length = 0;
+        double dashes = 0;
     };
     // The weighing's own work, which must grow no faster than the picture: elements weighed (each once
     // however often it is drawn) and references followed (a name repeated in a row is followed once).
@@ -39,6 +45,8 @@ public:
 
     // Elements drawn by the whole picture once references are followed.
     static constexpr std::uint64_t maxDrawnElements = 50000;
+    // Dashes the whole picture's strokes make, about a tenth of a second and ten megabytes of cairo's.
+    static constexpr double maxDashes = 65536;
     // Filter functions (blur(3) in a filter property) count as primitives.
     static constexpr std::size_t maxFilterPrimitives = 32;
     // Costly parameters of filter primitives: feTurbulence's octaves, feConvolveMatrix's kernel side,
@@ -73,6 +81,9 @@ private:
     bool weigh(pugi::xml_node root, const Elements& elements, std::size_t& functions, std::string& error);
 
     std::unordered_map<const void*, Work> m_work;
+    SvgCostStroke m_stroke;
+    // The most dashes per unit each element's own or inherited patterns give it, the sheets' aside.
+    std::unordered_map<const void*, double> m_density;
     // What the style sheets' references add to every element.
     Work m_sheets{0, 0};
     // The layers' work per view pixel the style sheets' declarations may give any element.

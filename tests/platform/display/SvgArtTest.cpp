@@ -120,6 +120,10 @@ std::string filtered(const std::string& primitives, const std::string& filterAtt
            ">" + primitives + R"svg(</filter><rect id="a" width="10" height="10" filter="url(#f)"/></svg>)svg";
 }
 
+std::string dashed(const std::string& body) {
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 76 72">)svg" + body + "</svg>";
+}
+
 TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
     std::string deep = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)";
     for (int i = 0; i < SvgArt::maxDepth; ++i) {
@@ -187,6 +191,24 @@ TEST(SvgArt, UnusablePicturesAreRefusedWithTheReason) {
              repeated(R"svg(<rect width="1" height="1"/>)svg", 200) + "</marker>" +
              repeated(R"svg(<path d="M0 0 L1 1 L2 2"/>)svg", 300) + "</svg>",
          "more than 50000 elements drawn once its references are followed"},
+        // cairo makes every dash, at any scale: a stroke of 4e9 units cut every unit keeps a frame busy for
+        // seconds and takes a gigabyte.
+        {dashed(R"svg(<line x2="4000000000" stroke-dasharray="0.5 0.5"/>)svg"),
+         "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<g style="stroke-dasharray:.5"><polygon points="0,0 1e5,0"/></g>)svg"),
+         "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<defs stroke-dasharray="1 1"><marker id="m"><line x2="1000"/></marker></defs><path d="M0 0)svg" +
+                repeated(" L1 1", 200) + R"svg(" marker-mid="url(#m)"/>)svg"),
+         "more than 65536 dashes in its strokes"},
+        // Text, and a length relative to the view or a font, have no bound.
+        {dashed(R"svg(<g stroke-dasharray="1 1"><text>dashed</text></g>)svg"), "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<text id="t">dashed</text><use href="#t" stroke-dasharray="1 1"/>)svg"),
+         "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<line x2="100" stroke-dasharray="0.01%"/>)svg"), "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<style>* { stroke-dasharray: 1em }</style><line x2="100"/>)svg"),
+         "more than 65536 dashes in its strokes"},
+        {dashed(R"svg(<rect width="100%" height="1" stroke-dasharray="1 1"/>)svg"),
+         "more than 65536 dashes in its strokes"},
         {R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="a"><use href="#b"/></g>
             <g id="b"><use href="#a"/></g></svg>)svg",
          "references that lead back to themselves"},
@@ -299,8 +321,8 @@ TEST(SvgArt, ACostlyElementIsDrawnOverFewerPixels) {
     }
 }
 
-// A layer is as large as the view box drawn under the matrix: larger when scaled, and when rotated it spans
-// both sides of a long view box, whatever the area the matrix keeps.
+// A layer is as large as the bounds of the view box drawn under the matrix: larger when scaled, and when rotated
+// each side spans both sides of the view box, whatever the area the matrix keeps.
 TEST(SvgArt, ALayeredElementIsDrawnOnlyWhereItsLayersAreAffordable) {
     std::string error;
     const auto svg = SvgArt::read(
@@ -325,6 +347,16 @@ TEST(SvgArt, ALayeredElementIsDrawnOnlyWhereItsLayersAreAffordable) {
     for (const auto& c : cases) {
         EXPECT_EQ(svg->maxPixels(c.id, c.matrix) > 0, c.drawn) << c.id << " " << c.matrix.a << " " << c.matrix.b;
     }
+    // A square view box turned 45° covers twice its area.
+    const auto square = SvgArt::read(
+        bytesOf(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><rect id="a" width="9" height="9"
+            filter="blur(1)"/></svg>)svg"),
+        error);
+    ASSERT_NE(square, nullptr) << error;
+    const double large = 1.5 * turn;
+    EXPECT_GT(square->maxPixels("a", {1.5, 0, 0, 1.5, 0, 0}), 0u);
+    EXPECT_EQ(square->maxPixels("a", {large, large, -large, large, 0, 0}), 0u);
+    EXPECT_EQ(square->maxPixels("a", {large, -large, large, large, 0, 0}), 0u);
 }
 
 TEST(SvgArt, AFileThatCannotBeReadIsNamed) {

@@ -135,6 +135,50 @@ TEST(SvgCost, FilterFunctionsWeighAsTheirPrimitives) {
     EXPECT_LT(byFunctions("x-blur(3)"), byFilter(blur));
 }
 
+// librsvg dashes a stroke in the element's units, with the pattern of its attribute, its style, a style sheet or
+// what it inherits, through a <use> too; the weighing's count is at least the dashes librsvg makes, and not
+// many times more.
+TEST(SvgCost, DashesAreCountedAsLibrsvgMakesThem) {
+    const struct {
+        std::string body;
+        double made;
+    } cases[] = {
+        {R"svg(<line x2="100" stroke-dasharray="1 1"/>)svg", 50},
+        {R"svg(<line x1="-50" x2="50" stroke-dasharray="1"/>)svg", 50},
+        {R"svg(<line x2="9000" stroke-dasharray="1in,1in"/>)svg", 50},
+        {R"svg(<line x2="100" stroke-dasharray="2.5e-1 , .75 1 0"/>)svg", 100},
+        {R"svg(<g stroke-dasharray="1 1"><g><line x2="100"/></g></g>)svg", 50},
+        {R"svg(<line x2="100" style="stroke-dasharray /* fine */ : 1 1"/>)svg", 50},
+        {R"svg(<style>line { stroke-dasharray: 1,1 }</style><line x2="100"/>)svg", 50},
+        {R"svg(<defs><line id="l" x2="100"/></defs><g stroke-dasharray="1 1"><use href="#l"/></g>)svg", 50},
+        {R"svg(<g stroke-dasharray="1 1"><line x2="100" stroke-dasharray="-1 1"/></g>)svg", 50},
+        {R"svg(<rect width="30" height="20" stroke-dasharray="1 1"/>)svg", 50},
+        {R"svg(<style>rect { width: 30px }</style><rect height="20" stroke-dasharray="1 1"/>)svg", 50},
+        {R"svg(<circle r="10" style="r: 100" stroke-dasharray="1 1"/>)svg", 314},
+        {R"svg(<ellipse rx="1" ry="100" stroke-dasharray="1 1"/>)svg", 200},
+        {R"svg(<polyline points="0,0 100,0" stroke-dasharray="1 1"/>)svg", 50},
+        {R"svg(<path d="m0 0 h100 v100 h-100 z" stroke-dasharray="1 1"/>)svg", 200},
+        {R"svg(<path d="M0 0C0 100 100 100 100 0" stroke-dasharray="1 1"/>)svg", 99},
+        // A smooth curve's control point is reflected from the last one, however far it went.
+        {R"svg(<path d="M0 0 Q50 0 0 0 T0 0 T0 0 T0 0" stroke-dasharray="1 1"/>)svg", 100},
+        {R"svg(<path d="M0 0 A1000 1000 0 1 0 1 0" stroke-dasharray="1 1"/>)svg", 3141},
+        {R"svg(<path d="M0 0 a1 1 0 1050 0" stroke-dasharray="1 1"/>)svg", 39},
+        // librsvg draws these undashed, and takes no length from pathLength.
+        {R"svg(<line x2="100" stroke-dasharray="0 0"/>)svg", 0},
+        {R"svg(<line x2="100" stroke-dasharray="-1 1"/>)svg", 0},
+        {R"svg(<line x2="100" stroke-dasharray="none"/>)svg", 0},
+        {R"svg(<line x2="100" pathLength="1000000" stroke-dasharray="1 1"/>)svg", 50},
+        {R"svg(<line x2="100" pathLength="1000000"/><text>plain</text>)svg", 0},
+    };
+    for (const auto& c : cases) {
+        const Weighed weighed(head + c.body + "</svg>");
+        ASSERT_TRUE(weighed.cost.has_value()) << weighed.error << " in " << c.body;
+        const double dashes = weighed.cost->of(weighed.document.document_element()).dashes;
+        EXPECT_GE(dashes, c.made) << c.body;
+        EXPECT_LE(dashes, 4 * c.made + 1) << c.body;
+    }
+}
+
 // The weighing reads a picture once, however it is shaped: each element is weighed once and each reference
 // followed once, a name repeated in a row included, at the size cap.
 TEST(SvgCost, APictureAtTheSizeCapIsWeighedInOneReading) {
