@@ -8,8 +8,8 @@
 #include "platform/Folders.h"
 #include "platform/ecma/JsonStringify.h"
 #include "platform/net/ExternalAddress.h"
+#include "platform/net/UrlScheme.h"
 #include "platform/utils/ShallowJson.h"
-#include "platform/web/UrlScheme.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::net::ExternalAddress;
     std::string refusal;
     const auto normalised = ExternalAddress::normalised(text, refusal);
-    if (normalised && platform::web::urlScheme(text) == "file") {
+    if (normalised && platform::net::urlScheme(text) == "file") {
         const auto file = ExternalAddress::applicationFile(text, refusal);
         if (!file || file->empty() || *file->begin() == ".." || file->is_absolute() ||
             ExternalAddress::applicationFile(*normalised, refusal) != file) {

@@ -6,7 +6,7 @@
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/net/ApplicationFileAddress.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 #include "platform/web/WebViewProvider.h"
 
 #include <algorithm>
@@ -125,7 +125,7 @@ void StageWebView::loadURL(std::string_view url) {
     if (!m_backend) {
         return;
     }
-    const std::string scheme = web::urlScheme(url);
+    const std::string scheme = net::urlScheme(url);
     if (scheme == "javascript") {
         m_backend->evaluate(std::string(url.substr(scheme.size() + 1)));
     } else if (scheme == "http" || scheme == "https" || scheme == "file" || url == "about:blank") {

@@ -1,7 +1,7 @@
 #include "platform/net/BrowserAddress.h"
 
 #include "platform/ecma/FormatText.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -126,7 +126,7 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
         return std::nullopt;
     }
     BrowserAddress read;
-    read.scheme = web::urlScheme(text);
+    read.scheme = net::urlScheme(text);
     if (read.scheme != "http" && read.scheme != "https" && read.scheme != "file") {
         refusal = ecma::formatText("scheme {} is not allowed", ecma::inQuotes(read.scheme));
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/net/BrowserAddress.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 
 #include <system_error>
 
@@ -35,7 +35,7 @@ std::optional<std::string> ExternalAddress::refusal(std::string_view address) {
 }
 
 std::optional<std::string> ExternalAddress::normalised(std::string_view address, std::string& refusal) {
-    const std::string scheme = web::urlScheme(address);
+    const std::string scheme = net::urlScheme(address);
     if (scheme.empty()) {
         if (BrowserAddress::holdsControl(address)) {
             refusal = "a control character in the address";

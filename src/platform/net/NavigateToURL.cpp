@@ -5,7 +5,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/net/AddressForText.h"
 #include "platform/net/ExternalAddress.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -118,7 +118,7 @@ std::optional<int> start(const std::filesystem::path& program, const std::string
 } // namespace
 
 bool navigateToURL(const URLRequest& request, std::string_view) {
-    const std::string scheme = web::urlScheme(request.url);
+    const std::string scheme = net::urlScheme(request.url);
     if (scheme != "http" && scheme != "https") {
         Diagnostics::write(
             "warning",

@@ -7,7 +7,7 @@
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/ExternalAddress.h"
 #include "platform/net/FileTransfer.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 
 #include <fmt/format.h>
 
@@ -55,7 +55,7 @@ void URLLoader::load(const URLRequest& request) {
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     const std::string_view url = request.url;
-    const std::string scheme = web::urlScheme(url);
+    const std::string scheme = net::urlScheme(url);
     if (scheme.empty() || scheme == "file") {
         const auto path = scheme.empty() ? filePath(url.substr(0, url.find_first_of("?#"))) : applicationFilePath(url);
         if (path && acceptsHeaders(request)) {

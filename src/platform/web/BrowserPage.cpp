@@ -6,10 +6,10 @@
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/Utf8.h"
 #include "platform/net/MaskedAddress.h"
+#include "platform/net/UrlScheme.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
-#include "platform/web/UrlScheme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +138,7 @@ void BrowserPage::proceed(const std::string& url) {
         Diagnostics::write("warning",
                            formatText("a page asked to open an address of the scheme {}, which a web view does not "
                                       "open",
-                                      ecma::inQuotes(urlScheme(url))),
+                                      ecma::inQuotes(net::urlScheme(url))),
                            area);
         m_client.failed("the address is not opened", WebViewClient::addressRefused);
         return;
@@ -373,8 +373,8 @@ void BrowserPage::navigate(const std::string& url) {
 // Sent by us rather than by the page, a navigation escapes the page's own limits, so it keeps to the web:
 // a file address only from a file page.
 bool BrowserPage::mayFollow(const std::string& url) const {
-    const std::string scheme = urlScheme(url);
-    return scheme == "http" || scheme == "https" || (scheme == "file" && urlScheme(m_location) == "file");
+    const std::string scheme = net::urlScheme(url);
+    return scheme == "http" || scheme == "https" || (scheme == "file" && net::urlScheme(m_location) == "file");
 }
 
 // A document lost before it drew (it was replaced) leaves the promise unanswered or failed, and the next one

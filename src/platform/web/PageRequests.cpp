@@ -3,9 +3,9 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/net/ExternalAddress.h"
 #include "platform/net/MaskedAddress.h"
+#include "platform/net/UrlScheme.h"
 #include "platform/web/Browser.h"
 #include "platform/web/RefusalLog.h"
-#include "platform/web/UrlScheme.h"
 
 namespace platform::web {
 
@@ -14,7 +14,7 @@ nlohmann::json PageRequests::holdAll() {
 }
 
 std::optional<std::string> PageRequests::refusal(const std::string& url) {
-    const std::string scheme = urlScheme(url);
+    const std::string scheme = net::urlScheme(url);
     const bool nowhere = scheme == "data" || scheme == "blob" || scheme == "about";
     return nowhere ? std::nullopt : net::ExternalAddress::refusal(url);
 }
