@@ -4,8 +4,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/net/AddressForText.h"
-#include "platform/net/ExternalAddress.h"
-#include "platform/net/UrlScheme.h"
+#include "platform/net/AddressPolicy.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -118,22 +117,15 @@ std::optional<int> start(const std::filesystem::path& program, const std::string
 } // namespace
 
 bool navigateToURL(const URLRequest& request, std::string_view) {
-    const std::string scheme = net::urlScheme(request.url);
-    if (scheme != "http" && scheme != "https") {
-        Diagnostics::write(
-            "warning",
-            ecma::formatText("navigateToURL refuses {}: only http and https addresses are opened", shown(request.url)),
-            "browser");
-        return false;
-    }
     // The browser is handed the address as it reads it, never one it would read otherwise.
-    std::string refusal;
-    const auto address = ExternalAddress::normalised(request.url, refusal);
-    if (!address) {
-        Diagnostics::write("warning", ecma::formatText("navigateToURL refuses {}: {}", shown(request.url), refusal),
+    const AddressVerdict verdict = AddressPolicy::judge(AddressUse::systemBrowser, request.url);
+    if (verdict.refusal) {
+        Diagnostics::write("warning",
+                           ecma::formatText("navigateToURL refuses {}: {}", shown(request.url), *verdict.refusal),
                            "browser");
         return false;
     }
+    const std::string& address = verdict.address;
     const desktop::NativeApplication* application = desktop::NativeApplication::nativeApplication();
     if (application == nullptr || !application->windowed()) {
         Diagnostics::write("info", ecma::formatText("no window: {} is not opened in a browser", shown(request.url)),
@@ -148,7 +140,7 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
                            "browser");
         return false;
     }
-    if (const auto failure = start(*program, *address)) {
+    if (const auto failure = start(*program, address)) {
         Diagnostics::write("error",
                            ecma::formatText("{} cannot be opened: {} failed with code {}", shown(request.url),
                                             ecma::inQuotes(program->string()), *failure),

@@ -86,7 +86,6 @@ private:
     void opened();
     void perform(const Step& step);
     void navigate(const std::string& url);
-    bool mayFollow(const std::string& url) const;
     void sizePage();
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.
