@@ -1,7 +1,7 @@
 // Reads the input as the learning platform's callback file: what it keeps nests no
 // deeper than the cap, and a scenario it names is one the game may load.
 #include "game/util/ExternalConfiguration.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/utils/JsonNesting.h"
 #include "platform/utils/ShallowJson.h"
 #include "quorvent/assets/Assets.h"
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (externs && platform::utils::jsonNesting(externs->dump(), depth) > depth) {
         __builtin_trap();
     }
-    if (platform::net::ExternalAddress::refusal(*Parameters::global()->getValue("default-scp-file"))) {
+    if (platform::net::AddressPolicy::refusal(platform::net::AddressUse::named,
+                                              *Parameters::global()->getValue("default-scp-file"))) {
         __builtin_trap();
     }
     return 0;

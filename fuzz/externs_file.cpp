@@ -6,7 +6,7 @@
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
 #include "game/util/ExternalConfiguration.h"
 #include "game/util/ExternsJsonReader.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/scripts/ScriptsGlobalVars.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -37,7 +37,7 @@ private:
 };
 
 bool accepted(const std::string& address) {
-    return address.empty() || !platform::net::ExternalAddress::refusal(address);
+    return address.empty() || !platform::net::AddressPolicy::refusal(platform::net::AddressUse::named, address);
 }
 
 bool acceptedList(const ListOfPOIValue* list) {

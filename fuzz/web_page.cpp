@@ -7,9 +7,8 @@
 #include "game/web/impl/KeywordCall.h"
 #include "platform/Folders.h"
 #include "platform/ecma/JsonStringify.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/utils/ShallowJson.h"
-#include "platform/web/UrlScheme.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,18 +21,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const bool folderSet = (platform::Folders::setApplication("/opt/skerrowin/content"), true);
     (void)folderSet;
-    using platform::net::ExternalAddress;
-    std::string refusal;
-    const auto normalised = ExternalAddress::normalised(text, refusal);
-    if (normalised && platform::web::urlScheme(text) == "file") {
-        const auto file = ExternalAddress::applicationFile(text, refusal);
-        if (!file || file->empty() || *file->begin() == ".." || file->is_absolute() ||
-            ExternalAddress::applicationFile(*normalised, refusal) != file) {
+    using platform::net::AddressKind;
+    using platform::net::AddressPolicy;
+    using platform::net::AddressUse;
+    const auto page = AddressPolicy::judge(AddressUse::page, text);
+    if (!page.refusal && page.kind == AddressKind::file) {
+        const auto& file = page.file;
+        if (file.empty() || *file.begin() == ".." || file.is_absolute() ||
+            AddressPolicy::judge(AddressUse::page, page.address).file != file) {
             __builtin_trap();
         }
     }
-    if (normalised && ExternalAddress::normalised(*normalised, refusal) != normalised) {
+    if (!page.refusal && AddressPolicy::judge(AddressUse::page, page.address).address != page.address) {
         __builtin_trap();
+    }
+    for (auto use = AddressUse::asset; use <= AddressUse::trackerPage;
+         use = static_cast<AddressUse>(static_cast<int>(use) + 1)) {
+        AddressPolicy::judge(use, text, "file:///opt/skerrowin/content/page.html");
     }
     if (const auto call = web::impl::KeywordCall::read(text)) {
         for (const char c : call->keyword) {

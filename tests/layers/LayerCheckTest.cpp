@@ -48,6 +48,20 @@ TEST(LayerCheck, FindsThePlantedUpwardReaches) {
               std::string::npos);
 }
 
+// The runtime's inner floors: networking reaching the browser above it by an include, the browser reaching
+// the application's floor by a declaration ahead, next to an allowed reach and downward ones.
+TEST(LayerCheck, FindsAnInnerFloorOfThePlatformReachingUp) {
+    const LayerReport report = LayerCheck(LayerMap::project()).run(QUORVENT_TEST_DATA "/layers/platform");
+
+    EXPECT_EQ(report.files, 3);
+    EXPECT_EQ(listed(report.upward), (std::vector<std::string>{
+                                         "platform/net/Fetch.cpp:4 platform/web/Browser.h",
+                                         "platform/web/Page.h:5 platform/app/",
+                                     }));
+    EXPECT_TRUE(report.unplaced.empty()) << report.describe();
+    EXPECT_EQ(std::ranges::count(report.unusedAllowances, std::string_view("Math.random")), 0);
+}
+
 TEST(LayerCheck, AnAllowanceNothingNeedsIsReported) {
     const LayerMap map({{"low/", 0}, {"high/", 1}}, {{"used", "low/A.", "high/"}, {"stale", "low/B.", "high/"}});
     const LayerReport report = LayerCheck(map).run(QUORVENT_TEST_DATA "/layers/allowances");

@@ -2,7 +2,7 @@
 
 #include "game/util/ExternalConfiguration.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -28,7 +28,7 @@ std::string endUrlOf(const nlohmann::ordered_json& json) {
     if (!url) {
         return ExternalConfiguration::defaultEndUrl();
     }
-    if (const auto refusal = platform::net::ExternalAddress::refusal(*url)) {
+    if (const auto refusal = platform::net::AddressPolicy::refusal(platform::net::AddressUse::named, *url)) {
         Monitoring::log(
             Criticality::warning,
             platform::ecma::formatText("The callback file's end address {} is refused ({}): the "

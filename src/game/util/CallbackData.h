@@ -10,7 +10,7 @@ namespace util {
 // What the learning platform's callback file says of the player's run: the tracker's login, the web pages'
 // access token and the address opened when the game ends. Each value is the key's text; a missing or null
 // key gives "unknown" (the end address: ExternalConfiguration::defaultEndUrl, also for an end address that
-// ExternalAddress refuses).
+// net::AddressPolicy refuses).
 class CallbackData {
 public:
     static constexpr const char* unknown = "unknown";

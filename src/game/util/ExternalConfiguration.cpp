@@ -3,7 +3,7 @@
 #include "game/Application.h"
 #include "game/util/ExternsJsonReader.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/ShallowJson.h"
 #include "quorvent/assets/Assets.h"
@@ -101,7 +101,7 @@ void ExternalConfiguration::loadNamed(bool isCallback, const std::string& messag
 }
 
 void ExternalConfiguration::loadContent(bool isCallback, const std::string& url) {
-    if (const auto refusal = platform::net::ExternalAddress::refusal(url)) {
+    if (const auto refusal = platform::net::AddressPolicy::refusal(platform::net::AddressUse::named, url)) {
         Monitoring::log(Criticality::warning,
                         formatText("The {} file's address {} is refused ({}): it is not loaded", kindOf(isCallback),
                                    inQuotes(maskedAddress(url)), *refusal),
@@ -182,7 +182,7 @@ void ExternalConfiguration::initFinished() {
 }
 
 void ExternalConfiguration::setScenarioUrl(const std::string& url) {
-    if (const auto refusal = platform::net::ExternalAddress::refusal(url)) {
+    if (const auto refusal = platform::net::AddressPolicy::refusal(platform::net::AddressUse::named, url)) {
         Monitoring::log(Criticality::warning,
                         formatText("The scenario path {} is refused ({}): the configured scenario is played",
                                    inQuotes(maskedAddress(url)), *refusal),

@@ -5,7 +5,7 @@
 #include "game/scenarioScript/mixed/ListOrGameValue.h"
 #include "game/scenarioScript/poi/ListOfPOIValue.h"
 #include "platform/ecma/FormatText.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -51,7 +51,7 @@ std::optional<std::string> accepted(std::optional<std::string> address, const st
     if (!address) {
         return std::nullopt;
     }
-    if (const auto refusal = platform::net::ExternalAddress::refusal(*address)) {
+    if (const auto refusal = platform::net::AddressPolicy::refusal(platform::net::AddressUse::named, *address)) {
         Monitoring::log(Criticality::warning,
                         formatText("The extern {} names the address {}, which is refused ({}): it is left out",
                                    inQuotes(name), inQuotes(platform::net::maskedAddress(*address)), *refusal),

@@ -13,7 +13,7 @@ namespace util {
 // of entries (old), or an object whose "externs" holds that array (new). An entry names a declared variable
 // ("name"), its kind ("type": "ListOfPOI", "ListOrGame", anything else for a plain value) and its "value".
 // Entries are applied in order; one that names no declared variable is skipped, one that cannot be read is
-// logged and the others are still read. Addresses must pass ExternalAddress: a refused one is left out as if
+// logged and the others are still read. Addresses must pass net::AddressPolicy: a refused one is left out as if
 // absent.
 class ExternsJsonReader {
 public:

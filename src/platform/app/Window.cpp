@@ -1,9 +1,9 @@
 #include "platform/app/Window.h"
 
 #include "platform/app/SdlKeys.h"
-#include "platform/app/SdlLibrary.h"
 #include "platform/app/StagePlacement.h"
 #include "platform/display/BitmapData.h"
+#include "platform/system/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -15,6 +15,8 @@
 #include <utility>
 
 namespace platform::app {
+
+using system::SdlLibrary;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "platform/desktop/NativeApplication.h"
 
 #include "platform/Diagnostics.h"
-#include "platform/app/SdlLibrary.h"
 #include "platform/desktop/InvokeEventReason.h"
 #include "platform/desktop/SystemIdleMode.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/events/InvokeEvent.h"
+#include "platform/system/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -148,7 +148,7 @@ void NativeApplication::applyIdleMode() const {
     if (!m_idleModeSet || !m_windowed) {
         return;
     }
-    const app::SdlLibrary* sdl = app::SdlLibrary::get();
+    const system::SdlLibrary* sdl = system::SdlLibrary::get();
     if (sdl == nullptr || sdl->WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }

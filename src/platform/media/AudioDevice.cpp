@@ -1,7 +1,7 @@
 #include "platform/media/AudioDevice.h"
 
-#include "platform/app/SdlLibrary.h"
 #include "platform/media/MixerLibrary.h"
+#include "platform/system/SdlLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,8 +19,8 @@ const MixerLibrary& mixer() {
     return *MixerLibrary::get();
 }
 
-const app::SdlLibrary& sdl() {
-    return *app::SdlLibrary::get();
+const system::SdlLibrary& sdl() {
+    return *system::SdlLibrary::get();
 }
 
 int mixerVolume(double volume) {
@@ -49,8 +49,8 @@ bool AudioDevice::open() {
         if (MixerLibrary::get() == nullptr) {
             m_error = "no sound mixer: " + MixerLibrary::error();
             m_state = State::failed;
-        } else if (app::SdlLibrary::get() == nullptr) {
-            m_error = app::SdlLibrary::error();
+        } else if (system::SdlLibrary::get() == nullptr) {
+            m_error = system::SdlLibrary::error();
             m_state = State::failed;
         } else if (openDriver()) {
             m_state = State::output;

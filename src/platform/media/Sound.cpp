@@ -1,6 +1,6 @@
 #include "platform/media/Sound.h"
 
-#include "platform/app/SdlLibrary.h"
+#include "platform/system/SdlLibrary.h"
 
 #include "platform/media/AudioDevice.h"
 #include "platform/media/MixerLibrary.h"
@@ -18,7 +18,7 @@ namespace platform::media {
 namespace {
 
 // The decoder's reading of `bytes`; the reader is closed here because the mixer leaks it on some failures.
-Mix_Chunk* decode(const app::SdlLibrary& sdl, const MixerLibrary& mixer, std::span<const std::uint8_t> bytes,
+Mix_Chunk* decode(const system::SdlLibrary& sdl, const MixerLibrary& mixer, std::span<const std::uint8_t> bytes,
                   std::string& error) {
     if (bytes.empty() || bytes.size() > INT_MAX) {
         error = bytes.empty() ? "no sound data" : "sound data too large";
@@ -49,7 +49,7 @@ std::shared_ptr<Sound> Sound::fromCompressedBytes(std::span<const std::uint8_t> 
     }
     // An open device has SDL and its mixer loaded.
     const MixerLibrary& mixer = *MixerLibrary::get();
-    Mix_Chunk* chunk = decode(*app::SdlLibrary::get(), mixer, bytes, error);
+    Mix_Chunk* chunk = decode(*system::SdlLibrary::get(), mixer, bytes, error);
     if (!chunk) {
         return nullptr;
     }

@@ -5,8 +5,8 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/ApplicationFileAddress.h"
-#include "platform/web/UrlScheme.h"
 #include "platform/web/WebViewProvider.h"
 
 #include <algorithm>
@@ -125,19 +125,20 @@ void StageWebView::loadURL(std::string_view url) {
     if (!m_backend) {
         return;
     }
-    const std::string scheme = web::urlScheme(url);
-    if (scheme == "javascript") {
-        m_backend->evaluate(std::string(url.substr(scheme.size() + 1)));
-    } else if (scheme == "http" || scheme == "https" || scheme == "file" || url == "about:blank") {
-        m_backend->load(std::string(url));
-    } else if (scheme.empty()) {
+    const net::AddressVerdict verdict = net::AddressPolicy::judge(net::AddressUse::view, url);
+    if (verdict.refusal) {
+        // Only the scheme: addresses may carry secrets.
+        Diagnostics::write(
+            "warning",
+            formatText("a web view does not open addresses of the scheme {}", ecma::inQuotes(verdict.scheme)),
+            "webview");
+        failed("the address is not opened", WebViewClient::addressRefused);
+    } else if (verdict.kind == net::AddressKind::code) {
+        m_backend->evaluate(verdict.address);
+    } else if (verdict.kind == net::AddressKind::relative) {
         loadApplicationFile(url);
     } else {
-        // Only the scheme: addresses may carry secrets.
-        Diagnostics::write("warning",
-                           formatText("a web view does not open addresses of the scheme {}", ecma::inQuotes(scheme)),
-                           "webview");
-        failed("the address is not opened", WebViewClient::addressRefused);
+        m_backend->load(verdict.address);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/filesystem/ConfinedPath.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 
 #include <fmt/format.h>
 
@@ -17,8 +17,8 @@ std::optional<std::string> ApplicationFileAddress::resolve(std::string_view rela
         return std::nullopt;
     }
     // A relative address's own rules first: no control character (the browser drops a tab from the query).
-    if (std::string refused; !ExternalAddress::normalised(relative, refused)) {
-        error = "path refused: " + refused;
+    if (const auto refused = AddressPolicy::refusal(AddressUse::page, relative)) {
+        error = "path refused: " + *refused;
         return std::nullopt;
     }
     const auto end = relative.find_first_of("?#");

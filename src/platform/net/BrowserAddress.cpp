@@ -1,8 +1,5 @@
 #include "platform/net/BrowserAddress.h"
 
-#include "platform/ecma/FormatText.h"
-#include "platform/web/UrlScheme.h"
-
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -111,7 +108,8 @@ std::string_view hostOf(std::string_view authority) {
 
 } // namespace
 
-std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std::string& refusal) {
+std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std::string_view scheme, bool file,
+                                                   std::string& refusal) {
     const auto outer = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     while (!address.empty() && outer(address.front())) {
         address.remove_prefix(1);
@@ -126,11 +124,7 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
         return std::nullopt;
     }
     BrowserAddress read;
-    read.scheme = web::urlScheme(text);
-    if (read.scheme != "http" && read.scheme != "https" && read.scheme != "file") {
-        refusal = ecma::formatText("scheme {} is not allowed", ecma::inQuotes(read.scheme));
-        return std::nullopt;
-    }
+    read.scheme = scheme;
     std::string_view rest(text);
     rest.remove_prefix(read.scheme.size() + 1);
     const auto pathEnd = std::min(rest.find_first_of("?#"), rest.size());
@@ -144,7 +138,7 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
         host = rest.substr(0, hostEnd);
         rest.remove_prefix(hostEnd);
     }
-    if (read.scheme != "file") {
+    if (!file) {
         // The browser would take a host from "http:host" or "http:///host": such a spelling is no plain one.
         if (!twoSlashes || hostOf(host).empty()) {
             refusal = "no host in address";

@@ -4,8 +4,7 @@
 #include "platform/desktop/NativeApplication.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/net/AddressForText.h"
-#include "platform/net/ExternalAddress.h"
-#include "platform/web/UrlScheme.h"
+#include "platform/net/AddressPolicy.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -110,19 +109,11 @@ std::optional<pid_t> start(const std::filesystem::path& program, const std::stri
 } // namespace
 
 bool navigateToURL(const URLRequest& request, std::string_view) {
-    const std::string scheme = web::urlScheme(request.url);
-    if (scheme != "http" && scheme != "https") {
-        Diagnostics::write(
-            "warning",
-            ecma::formatText("navigateToURL refuses {}: only http and https addresses are opened", shown(request.url)),
-            "browser");
-        return false;
-    }
     // The browser is handed the address as it reads it, never one it would read otherwise.
-    std::string refusal;
-    const auto address = ExternalAddress::normalised(request.url, refusal);
-    if (!address) {
-        Diagnostics::write("warning", ecma::formatText("navigateToURL refuses {}: {}", shown(request.url), refusal),
+    const AddressVerdict verdict = AddressPolicy::judge(AddressUse::systemBrowser, request.url);
+    if (verdict.refusal) {
+        Diagnostics::write("warning",
+                           ecma::formatText("navigateToURL refuses {}: {}", shown(request.url), *verdict.refusal),
                            "browser");
         return false;
     }
@@ -144,7 +135,7 @@ bool navigateToURL(const URLRequest& request, std::string_view) {
         Diagnostics::write(
             "error", ecma::formatText("{} cannot be opened: {} failed with code {}", address, name, code), "browser");
     };
-    const auto watcher = start(*program, *address);
+    const auto watcher = start(*program, verdict.address);
     if (!watcher) {
         failed(127);
         return false;

@@ -4,22 +4,18 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/net/AddressForText.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/CurlTransfer.h"
-#include "platform/net/ExternalAddress.h"
 #include "platform/net/FileTransfer.h"
-#include "platform/web/UrlScheme.h"
 
 #include <fmt/format.h>
 
 #include <sys/stat.h>
-#include <algorithm>
-#include <array>
 #include <filesystem>
 
 namespace platform::net {
 
 namespace {
-constexpr std::array<std::string_view, 3> allowedSchemes = {"http", "https", "file"};
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::chrono::milliseconds& timeLimitSetting() {
@@ -55,20 +51,23 @@ void URLLoader::load(const URLRequest& request) {
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     const std::string_view url = request.url;
-    const std::string scheme = web::urlScheme(url);
-    if (scheme.empty() || scheme == "file") {
-        const auto path = scheme.empty() ? filePath(url.substr(0, url.find_first_of("?#"))) : applicationFilePath(url);
-        if (path && acceptsHeaders(request)) {
-            startFile(*path);
+    const AddressVerdict verdict = AddressPolicy::judge(AddressUse::asset, url);
+    if (verdict.refusal) {
+        postSecurityError(fmt::format("address refused: {}", *verdict.refusal));
+        return;
+    }
+    if (verdict.kind == AddressKind::web) {
+        if (acceptsHeaders(request)) {
+            startWeb(request);
         }
         return;
     }
-    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), scheme) == allowedSchemes.end()) {
-        postSecurityError(fmt::format("address refused: scheme \"{}\" is not allowed", scheme));
-        return;
-    }
-    if (acceptsHeaders(request)) {
-        startWeb(request);
+    const std::string relative = verdict.kind == AddressKind::relative
+                                     ? std::string(url.substr(0, url.find_first_of("?#")))
+                                     : verdict.file.generic_string();
+    const auto path = filePath(relative);
+    if (path && acceptsHeaders(request)) {
+        startFile(*path);
     }
 }
 
@@ -101,16 +100,6 @@ void URLLoader::startWeb(const URLRequest& request) {
     if (!m_transfer) {
         postIOError(events::IOErrorEvent::transferFailed, std::move(error), 0);
     }
-}
-
-std::optional<std::filesystem::path> URLLoader::applicationFilePath(std::string_view url) {
-    std::string refusal;
-    const auto relative = ExternalAddress::applicationFile(url, refusal);
-    if (!relative) {
-        postSecurityError(fmt::format("address refused: {}", refusal));
-        return std::nullopt;
-    }
-    return filePath(relative->generic_string());
 }
 
 std::optional<std::filesystem::path> URLLoader::filePath(std::string_view relative) {

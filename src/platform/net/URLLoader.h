@@ -74,7 +74,6 @@ private:
     bool acceptsHeaders(const URLRequest& request);
     void startFile(const std::filesystem::path& path);
     void startWeb(const URLRequest& request);
-    std::optional<std::filesystem::path> applicationFilePath(std::string_view url);
     std::optional<std::filesystem::path> filePath(std::string_view relative);
     void onProgress(double bytesLoaded, double bytesTotal);
     void onFinish(const Transfer::Outcome& outcome);

@@ -5,11 +5,11 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/JsStringLiteral.h"
 #include "platform/ecma/Utf8.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
-#include "platform/web/UrlScheme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,12 +133,13 @@ void BrowserPage::proceed(const std::string& url) {
     if (m_opening.state != State::open) {
         return;
     }
-    if (!mayFollow(url)) {
+    const net::AddressVerdict verdict = net::AddressPolicy::judge(net::AddressUse::followed, url, m_location);
+    if (verdict.refusal) {
         // Only the scheme: addresses may carry secrets.
         Diagnostics::write("warning",
                            formatText("a page asked to open an address of the scheme {}, which a web view does not "
                                       "open",
-                                      ecma::inQuotes(urlScheme(url))),
+                                      ecma::inQuotes(verdict.scheme)),
                            area);
         m_client.failed("the address is not opened", WebViewClient::addressRefused);
         return;
@@ -397,13 +398,6 @@ void BrowserPage::goThroughHistory(int step) {
         });
 }
 
-// Sent by us rather than by the page, a navigation escapes the page's own limits, so it keeps to the web:
-// a file address only from a file page.
-bool BrowserPage::mayFollow(const std::string& url) const {
-    const std::string scheme = urlScheme(url);
-    return scheme == "http" || scheme == "https" || (scheme == "file" && urlScheme(m_location) == "file");
-}
-
 // A document lost before it drew (it was replaced) leaves the promise unanswered or failed, and the next one
 // asks again.
 void BrowserPage::awaitDrawn() {
@@ -545,8 +539,7 @@ void BrowserPage::onBrowserEnded(bool started) {
 // A window is not shown beside the page: its address is offered as the page's own navigation, as far as it may
 // be followed.
 void BrowserPage::onWindow(const std::string& url) {
-    const auto refused =
-        mayFollow(url) ? PageRequests::refusal(url) : std::optional<std::string>("a web view does not open it");
+    const auto refused = net::AddressPolicy::judge(net::AddressUse::window, url, m_location).refusal;
     if (refused) {
         m_refusals.refused(formatText("a page opened a window at {}, which is refused ({})",
                                       ecma::inQuotes(net::maskedAddress(url)), *refused));

@@ -88,7 +88,6 @@ private:
     void navigate(const std::string& url);
     // Goes `step` entries back (negative) or forward in the page's history, when it has them.
     void goThroughHistory(int step);
-    bool mayFollow(const std::string& url) const;
     void sizePage();
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.

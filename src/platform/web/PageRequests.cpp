@@ -1,11 +1,10 @@
 #include "platform/web/PageRequests.h"
 
 #include "platform/ecma/FormatText.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/web/Browser.h"
 #include "platform/web/RefusalLog.h"
-#include "platform/web/UrlScheme.h"
 
 namespace platform::web {
 
@@ -13,17 +12,11 @@ nlohmann::json PageRequests::holdAll() {
     return {{"patterns", nlohmann::json::array({{{"urlPattern", "*"}}})}};
 }
 
-std::optional<std::string> PageRequests::refusal(const std::string& url) {
-    const std::string scheme = urlScheme(url);
-    const bool nowhere = scheme == "data" || scheme == "blob" || scheme == "about";
-    return nowhere ? std::nullopt : net::ExternalAddress::refusal(url);
-}
-
 void PageRequests::decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params,
                           RefusalLog& log) {
     const std::string requestId = DevToolsMessage::textOf(params, "requestId");
     const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(params, "request"), "url");
-    const auto refused = refusal(url);
+    const auto refused = net::AddressPolicy::refusal(net::AddressUse::request, url);
     if (!refused) {
         browser.send("Fetch.continueRequest", {{"requestId", requestId}}, sessionId);
         return;

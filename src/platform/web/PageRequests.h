@@ -4,14 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::web {
 
 // Every request of a page (its documents and frames, forms sent, images, style sheets, scripts, fetches, its
-// workers' scripts) passes the check of addresses from outside, net::ExternalAddress, before the browser makes
+// workers' scripts) passes the address policy for a page's requests (net::AddressPolicy) before the browser makes
 // it: the browser holds each one back until it hears whether to go on. A refused one fails in the page, as
 // access denied, and leaves a line naming the address masked. Addresses that lead nowhere (data:, blob:,
 // about:) hold their content themselves or were made by the page, and pass; the browser asks about none of
@@ -24,8 +23,6 @@ public:
     static constexpr std::string_view pausedEvent = "Fetch.requestPaused";
     // The parameters of `Fetch.enable` that hold back every request.
     static nlohmann::json holdAll();
-    // Why a page may not have the address; none when it passes.
-    static std::optional<std::string> refusal(const std::string& url);
     // Lets the request go on or fails it.
     static void decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params, RefusalLog& log);
 };

@@ -1,7 +1,7 @@
 #include "platform/net/ApplicationFileAddress.h"
 
 #include "platform/Folders.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,9 @@
 
 namespace {
 
+using platform::net::AddressPolicy;
+using platform::net::AddressUse;
 using platform::net::ApplicationFileAddress;
-using platform::net::ExternalAddress;
 
 // A relative path names a file by its name as written: what the browser would read as a dot segment or
 // drop is encoded, or refused, so that the browser reads the same file.
@@ -36,8 +37,7 @@ TEST(ApplicationFileAddressTest, TheBrowserReadsTheFileThePathNames) {
         EXPECT_EQ(address.value_or(""), c.address) << c.relative;
         EXPECT_EQ(error, c.error) << c.relative;
         if (address) {
-            std::string refusal;
-            EXPECT_EQ(ExternalAddress::applicationFile(*address, refusal),
+            EXPECT_EQ(AddressPolicy::judge(AddressUse::asset, *address).file,
                       std::filesystem::path("%2e%2e/%2E%2e/etc/host name"));
         }
     }

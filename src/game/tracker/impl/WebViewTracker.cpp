@@ -8,7 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/geom/Rectangle.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -36,15 +36,14 @@ std::unique_ptr<WebViewTracker> WebViewTracker::create(std::string& failure, pla
         failure = noPageAddress;
         return nullptr;
     }
-    std::string refusal;
-    const auto page = platform::net::ExternalAddress::normalised(*address, refusal);
-    if (!page) {
+    const auto page = platform::net::AddressPolicy::judge(platform::net::AddressUse::trackerPage, *address);
+    if (page.refusal) {
         failure =
             formatText("The configuration's \"mobile-tracker-url\" {} is refused ({}) ! Game will not be tracked.",
-                       inQuotes(platform::net::maskedAddress(*address)), refusal);
+                       inQuotes(platform::net::maskedAddress(*address)), *page.refusal);
         return nullptr;
     }
-    return std::make_unique<WebViewTracker>(*page, loop);
+    return std::make_unique<WebViewTracker>(page.address, loop);
 }
 
 WebViewTracker::WebViewTracker(const std::string& pageAddress, platform::MainLoop& loop)

@@ -23,7 +23,7 @@ public:
         "The configuration has no \"mobile-tracker-url\" ! Game will not be tracked.";
 
     // Null, with `failure` saying why, on a platform without web views or when the configuration names no
-    // page, or one that net::ExternalAddress refuses. The page address comes from the configuration key
+    // page, or one that net::AddressPolicy refuses. The page address comes from the configuration key
     // "mobile-tracker-url"; the page opens at its normalised form, as the browser reads it.
     static std::unique_ptr<WebViewTracker> create(std::string& failure,
                                                   platform::MainLoop& loop = platform::MainLoop::instance());

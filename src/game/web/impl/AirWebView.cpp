@@ -10,7 +10,7 @@
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/media/StageWebView.h"
-#include "platform/net/ExternalAddress.h"
+#include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Timeout.h"
 #include "platform/web/WebViewBackend.h"
@@ -24,7 +24,8 @@ using platform::events::ErrorEvent;
 using platform::events::Event;
 using platform::events::LocationChangeEvent;
 using platform::media::StageWebView;
-using platform::net::ExternalAddress;
+using platform::net::AddressPolicy;
+using platform::net::AddressUse;
 using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
@@ -56,17 +57,16 @@ void AirWebView::showURL(const std::string& url) {
     if (!m_webView) {
         return;
     }
-    std::string refusal;
-    const auto address = ExternalAddress::normalised(url, refusal);
-    if (!address) {
+    const auto verdict = AddressPolicy::judge(AddressUse::page, url);
+    if (verdict.refusal) {
         // Told in the gap, as the view tells its own refusals.
-        m_poster.post([this, reason = formatText("its address is refused ({})", refusal)] { fail(reason); });
+        m_poster.post([this, reason = formatText("its address is refused ({})", *verdict.refusal)] { fail(reason); });
         return;
     }
     m_covering = true;
     coverStage();
     // The browser reads the address as it was checked.
-    m_webView->loadURL(*address);
+    m_webView->loadURL(verdict.address);
 }
 
 void AirWebView::sendData(std::string_view function, const std::vector<Argument>& arguments) {
@@ -133,7 +133,7 @@ void AirWebView::onLocationChanging(LocationChangeEvent& event) {
         return;
     }
     // A page may lead only where a page may be opened: whatever it asks on the way there is not heard.
-    if (const auto refusal = ExternalAddress::refusal(address)) {
+    if (const auto refusal = AddressPolicy::refusal(AddressUse::navigation, address)) {
         event.preventDefault();
         Monitoring::log(Criticality::warning,
                         formatText("A page tried to open {}, which is refused ({}).",

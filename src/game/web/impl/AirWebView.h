@@ -15,7 +15,7 @@ namespace web::impl {
 
 // A full-screen page in the platform's web view, on the application's stage. The page closes itself or
 // calls a keyword of the game by trying to open an address whose query names it (KeywordCall): such a
-// navigation is held back; any other goes ahead when net::ExternalAddress accepts the address, and is held
+// navigation is held back; any other goes ahead when net::AddressPolicy lets the address through, and is held
 // back with a warning, its keyword unread, when it does not. Page calls run a moment after they are asked for.
 class AirWebView : public IWebViewImpl {
 public:
@@ -31,8 +31,8 @@ public:
     AirWebView& operator=(const AirWebView&) = delete;
 
     // Covers the stage, at its new size whenever it is resized, then opens the address as the browser reads it
-    // (net::ExternalAddress's normalised form). An address that net::ExternalAddress refuses (code, another scheme, a
-    // file outside the application folder) fails instead, in the next gap.
+    // (net::AddressPolicy's form). An address the policy refuses for a page (code, another scheme, a file
+    // outside the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
     // Runs function(arguments...) in the page one millisecond later, if the page is still there.
     void sendData(std::string_view function, const std::vector<Argument>& arguments) override;

@@ -1,11 +1,11 @@
-#include "platform/app/SdlLibrary.h"
+#include "platform/system/SdlLibrary.h"
 
 #include "platform/system/LibraryLoader.h"
 
-namespace platform::app {
+namespace platform::system {
 
 SdlLibrary::SdlLibrary() {
-    system::LibraryLoader library(file);
+    LibraryLoader library(file);
     library.bind("SDL_GetError", GetError);
     library.bind("SDL_InitSubSystem", InitSubSystem);
     library.bind("SDL_QuitSubSystem", QuitSubSystem);
@@ -38,4 +38,4 @@ SdlLibrary::SdlLibrary() {
     m_error = library.error();
 }
 
-} // namespace platform::app
+} // namespace platform::system

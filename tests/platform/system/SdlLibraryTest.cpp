@@ -1,8 +1,8 @@
-#include "platform/app/SdlLibrary.h"
+#include "platform/system/SdlLibrary.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::app {
+namespace platform::system {
 namespace {
 
 TEST(SdlLibrary, IsLoadedOnFirstUseWithEveryFunctionTheProgramCalls) {
@@ -53,4 +53,4 @@ TEST(SdlLibrary, CallsTheSameSdlTheProcessLinks) {
 }
 
 } // namespace
-} // namespace platform::app
+} // namespace platform::system

@@ -1,8 +1,8 @@
-#include "platform/web/UrlScheme.h"
+#include "platform/net/UrlScheme.h"
 
 #include <cctype>
 
-namespace platform::web {
+namespace platform::net {
 
 std::string urlScheme(std::string_view url) {
     const auto colon = url.find(':');
@@ -20,4 +20,4 @@ std::string urlScheme(std::string_view url) {
     return scheme;
 }
 
-} // namespace platform::web
+} // namespace platform::net

@@ -4,12 +4,12 @@
 
 #include <SDL.h>
 
-namespace platform::app {
+namespace platform::system {
 
 // SDL2's functions, the library loaded the first time a window, the screen saver or a sound needs it: a
 // headless run uses none of it, and SDL brings some thirty-five libraries of its own (X11, Wayland, sound
 // servers) that every start, even --help, would otherwise load and link.
-class SdlLibrary : public system::LoadedLibrary<SdlLibrary> {
+class SdlLibrary : public LoadedLibrary<SdlLibrary> {
 public:
     decltype(&::SDL_GetError) GetError = nullptr;
     decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
@@ -45,8 +45,8 @@ public:
     static constexpr const char* file = "libSDL2-2.0.so.0";
 
 private:
-    friend class system::LoadedLibrary<SdlLibrary>;
+    friend class LoadedLibrary<SdlLibrary>;
     SdlLibrary();
 };
 
-} // namespace platform::app
+} // namespace platform::system

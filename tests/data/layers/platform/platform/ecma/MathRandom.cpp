@@ -1,0 +1,3 @@
+#include "platform/ecma/MathRandom.h"
+
+#include "platform/Random.h"
