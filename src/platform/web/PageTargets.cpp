@@ -22,6 +22,13 @@ const std::string_view PageTargets::guardScript = R"js((() => {
       Object.defineProperty(globalThis, name, {value: undefined, writable: false, configurable: false});
     } catch (error) {}
   }
+  // Nobody reads a page's console, and each message would cross the browser's pipe: a page writing without end
+  // would hold up every other page's answers behind its own.
+  for (const name of Object.keys(console)) {
+    try {
+      Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
+    } catch (error) {}
+  }
 })();)js";
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}

@@ -1707,9 +1707,8 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
     EXPECT_EQ(echo(probe, "'still there'"), "still there");
 }
 
-// A page that floods its console without end keeps the browser's pipe busy; that holds up no other page's
-// answers, and a page that truly stops answering beside it is still closed. The flood's own answers wait behind
-// its messages: it may be closed too.
+// A page that floods its console or its uncaught errors without end holds up no other page's answers, and a page
+// that truly stops answering beside it is still closed.
 TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillClosed) {
     testsupport::RecordingDiagnostics diagnostics;
     server.route("/other.html", page("other"));
@@ -1717,12 +1716,19 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
                                      "const burst = () => { for (let i = 0; i < 20000; ++i) console.error(line);"
                                      " setTimeout(burst, 0); };"
                                      "addEventListener('load', () => setTimeout(burst, 0));</script>"));
+    server.route("/errors.html", page("<script>const line = 'x'.repeat(200);"
+                                      "const burst = () => { for (let i = 0; i < 20000; ++i) {"
+                                      " Promise.reject(new Error(line)); setTimeout(() => { throw line; }, 0); }"
+                                      " setTimeout(burst, 0); };"
+                                      "addEventListener('load', () => setTimeout(burst, 0));</script>"));
     server.route("/stuck.html", page("<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 0));"
                                      "</script>"));
     ViewProbe other(*s_loop);
     open(other, server.url("/other.html"));
     ViewProbe flood(*s_loop);
     open(flood, server.url("/flood.html"));
+    ViewProbe errors(*s_loop);
+    open(errors, server.url("/errors.html"));
     ViewProbe stuck(*s_loop);
     open(stuck, server.url("/stuck.html"));
     testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
