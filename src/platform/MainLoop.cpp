@@ -77,9 +77,9 @@ void MainLoop::removeEnterFrame(ListenerId id) {
     }
 }
 
-MainLoop::ListenerId MainLoop::addReadable(int fd, Callback readable) {
+MainLoop::ListenerId MainLoop::addReadable(int fd, Callback readable, std::function<Backlog()> backlog) {
     const ListenerId id = m_nextId++;
-    m_readables.push_back(std::make_shared<Readable>(Readable{id, fd, std::move(readable)}));
+    m_readables.push_back(std::make_shared<Readable>(Readable{id, fd, std::move(readable), std::move(backlog)}));
     return id;
 }
 
@@ -114,18 +114,23 @@ bool MainLoop::serveReadable(double ms) {
     // The watches of this wait; the shared pointers keep one alive while it removes itself.
     const auto watched = m_readables;
     std::vector<pollfd> fds;
+    std::vector<bool> handOver;
     fds.reserve(watched.size());
+    handOver.reserve(watched.size());
     for (const auto& readable : watched) {
-        fds.push_back({readable->fd, POLLIN, 0});
+        const Backlog backlog = readable->backlog ? readable->backlog() : Backlog{};
+        fds.push_back({readable->fd, static_cast<short>(POLLIN | (backlog.toSend ? POLLOUT : 0)), 0});
+        handOver.push_back(backlog.toHandOver);
     }
-    const auto ns = static_cast<long long>(ms * 1e6);
+    const bool busy = std::find(handOver.begin(), handOver.end(), true) != handOver.end();
+    const auto ns = busy ? 0LL : static_cast<long long>(ms * 1e6);
     const timespec timeout{static_cast<std::time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
     if (ready < 0) {
         return errno == EINTR;
     }
     for (std::size_t index = 0; index < fds.size(); ++index) {
-        if (fds[index].revents != 0 && !watched[index]->removed) {
+        if ((fds[index].revents != 0 || handOver[index]) && !watched[index]->removed) {
             watched[index]->callback();
         }
     }

@@ -15,13 +15,19 @@ namespace platform {
 // callback, which runs in the gap before the next frame, never inside the call that started it; then the
 // enter-frame listeners run. Timed callbacks (timers) run in the first gap at or after their time. While the loop
 // waits for its next frame on a real clock, it serves the file descriptors watched (a browser's pipe) as they become
-// readable, on this thread, so that what comes between frames is read and answered at once. A test steps frames
-// itself with runFrame(), or runs paced frames over a VirtualClock with run().
+// readable, and while their owners have work left over, on this thread, so that what comes between frames is read and
+// answered at once. A test steps frames itself with runFrame(), or runs paced frames over a VirtualClock with run().
 class MainLoop {
 public:
     using Callback = std::function<void()>;
     using ListenerId = std::uint64_t;
     using TimerId = std::uint64_t;
+    // What a watch's owner still holds once served: texts it read and has not handed over yet (it is served
+    // again at once), or output the descriptor did not take yet (served again once the descriptor takes more).
+    struct Backlog {
+        bool toHandOver = false;
+        bool toSend = false;
+    };
 
     // The loop the platform posts to.
     static MainLoop& instance();
@@ -55,9 +61,10 @@ public:
     // A listener removed while a frame is dispatched is not called any more in that frame.
     void removeEnterFrame(ListenerId id);
 
-    // Calls `readable` whenever `fd` has something to read (or was closed) while the loop waits for a frame. The
-    // owner removes it before closing `fd`; one that leaves a closed descriptor watched keeps the wait busy.
-    ListenerId addReadable(int fd, Callback readable);
+    // Calls `readable` whenever `fd` has something to read (or was closed) while the loop waits for a frame, and
+    // whenever `backlog` tells of work left over. The owner removes it before closing `fd`; one that leaves a
+    // closed descriptor watched keeps the wait busy.
+    ListenerId addReadable(int fd, Callback readable, std::function<Backlog()> backlog = {});
     // A watch removed while the loop waits is not called any more in that wait.
     void removeReadable(ListenerId id);
     // Returns once Clock::current() has reached `timer`, serving the watched descriptors meanwhile; a clock that
@@ -86,6 +93,7 @@ private:
         ListenerId id;
         int fd;
         Callback callback;
+        std::function<Backlog()> backlog;
         bool removed = false;
     };
 

@@ -8,10 +8,12 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -209,6 +211,53 @@ TEST_F(MainLoopTest, TheWaitForAFrameServesWatchedDescriptorsAsTheyBecomeReadabl
     EXPECT_TRUE(calls.empty());
     // The wait lasts its whole time however soon the descriptors are served.
     EXPECT_GE(clock.getTimer(), static_cast<int32_t>(until));
+}
+
+// An owner that read more than it handed over, or that has output its descriptor did not take, is served again
+// within the wait though nothing more comes to read.
+TEST_F(MainLoopTest, TheWaitServesAWatchAgainWhileItHasWorkLeft) {
+    SocketPair reading;
+    std::string held;
+    std::string handed;
+    loop.addReadable(
+        reading.near.get(),
+        [&] {
+            held += reading.read();
+            handed += held.substr(0, 1);
+            held.erase(0, 1);
+        },
+        [&] {
+            return MainLoop::Backlog{!held.empty(), false};
+        });
+    reading.write("abc");
+
+    SocketPair writing;
+    std::size_t filled = 0;
+    const std::string chunk(4096, 'x');
+    for (ssize_t sent = 0; sent >= 0; filled += sent > 0 ? static_cast<std::size_t>(sent) : 0) {
+        sent = ::send(writing.near.get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+    }
+    std::string unsent = "end";
+    loop.addReadable(
+        writing.near.get(),
+        [&] {
+            unsent.erase(0,
+                         std::max<ssize_t>(0, ::send(writing.near.get(), unsent.data(), unsent.size(), MSG_DONTWAIT)));
+        },
+        [&] {
+            return MainLoop::Backlog{false, !unsent.empty()};
+        });
+    std::thread reader([&] {
+        std::string buffer(65536, '\0');
+        for (std::size_t read = 0; read < filled;) {
+            const ssize_t count = ::read(writing.far.get(), buffer.data(), std::min(buffer.size(), filled - read));
+            read += count > 0 ? static_cast<std::size_t>(count) : filled;
+        }
+    });
+    loop.waitUntil(Clock::current().getTimer() + 500.0);
+    reader.join();
+    EXPECT_EQ(handed, "abc");
+    EXPECT_EQ(unsent, "");
 }
 
 TEST_F(MainLoopTest, AClockThatJumpsIsNotWaitedOnForDescriptors) {

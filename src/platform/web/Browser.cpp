@@ -91,7 +91,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
       // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
-      m_pipeListener(loop.addReadable(m_pipe.fd(), [this] { serve(); })),
+      m_pipeListener(loop.addReadable(
+          m_pipe.fd(), [this] { serve(); }, [this] { return m_pipe.backlog(); })),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe) {
     // Awaited: its answer tells that the browser is up.

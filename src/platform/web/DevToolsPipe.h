@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
+#include "platform/MainLoop.h"
 #include "platform/web/DevToolsMessage.h"
 
 #include <chrono>
@@ -42,6 +43,8 @@ public:
     int fd() const { return m_socket.get(); }
     // Whether the last serve() handed over everything that had come: the other side is not waiting on us.
     bool caughtUp() const { return m_caughtUp; }
+    // What the last serve() left: texts read and not handed over, output the socket did not take.
+    MainLoop::Backlog backlog() const { return {m_searched < m_input.size(), !m_output.empty()}; }
     void close();
 
 private:

@@ -99,16 +99,35 @@ TEST_F(DevToolsPipeTest, HandsOverNoLongerThanItsTimeAllowsAndKeepsTheRest) {
     EXPECT_TRUE(pipe->serve(handlers));
     EXPECT_GE(texts.size(), 1u);
     EXPECT_LE(texts.size(), 3u);
-    // Texts still wait: the browser's silence cannot be judged yet.
+    // Texts still wait: the browser's silence cannot be judged yet, and the loop serves the pipe again at once.
     EXPECT_FALSE(pipe->caughtUp());
+    EXPECT_TRUE(pipe->backlog().toHandOver);
     while (texts.size() < 40 && pipe->serve(handlers)) {
     }
     ASSERT_EQ(texts.size(), 40u);
     EXPECT_TRUE(pipe->serve(handlers));
     EXPECT_TRUE(pipe->caughtUp());
+    EXPECT_FALSE(pipe->backlog().toHandOver);
     for (int index = 0; index < 40; ++index) {
         EXPECT_EQ(texts[static_cast<std::size_t>(index)], std::to_string(index));
     }
+}
+
+// What the socket does not take waits for a later serve, which the loop makes once the socket takes more.
+TEST_F(DevToolsPipeTest, KeepsTheOutputTheSocketDoesNotTake) {
+    const std::string text(std::size_t{1} << 20, 'x');
+    EXPECT_TRUE(pipe->send(text));
+    EXPECT_TRUE(pipe->serve(handlers));
+    EXPECT_TRUE(pipe->backlog().toSend);
+    std::size_t received = 0;
+    std::string bytes(65536, '\0');
+    while (received < text.size() + 1) {
+        const ssize_t count = ::recv(browser.get(), bytes.data(), bytes.size(), MSG_DONTWAIT);
+        received += count > 0 ? static_cast<std::size_t>(count) : 0;
+        ASSERT_TRUE(pipe->serve(handlers));
+    }
+    EXPECT_EQ(received, text.size() + 1);
+    EXPECT_FALSE(pipe->backlog().toSend);
 }
 
 TEST_F(DevToolsPipeTest, ReportsTheBrowserGone) {
