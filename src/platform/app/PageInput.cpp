@@ -5,6 +5,7 @@
 #include "platform/events/WatchedPtr.h"
 #include "platform/filesystem/ConfinedPath.h"
 #include "platform/geom/Point.h"
+#include "platform/media/ShownPages.h"
 #include "platform/media/StageWebView.h"
 
 #include <cctype>
@@ -67,7 +68,7 @@ void PageInput::press(media::StageWebView& page, const std::string& element, con
 }
 
 bool PageInput::play(const InputEvent& event, bool pictures, const std::filesystem::path& folder) {
-    media::StageWebView* page = media::StageWebView::shownPage();
+    media::StageWebView* page = media::ShownPages(m_stage).front();
     if (event.kind == InputEvent::Kind::pageClosed) {
         // The press's click goes to the page first.
         const bool delivered = !m_state->pressing && m_state->input.empty();

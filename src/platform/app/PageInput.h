@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/InputEvent.h"
+#include "platform/display/Fwd.h"
 #include "platform/media/Fwd.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace platform::app {
 
-// The scripted input's part in the web pages shown over the game (media::StageWebView::shownPage): a page
-// event is played once its page is there. "page_wait" wants a page loaded since the last one pressed;
+// The scripted input's part in the web pages shown over the stage (media::ShownPages::front): a page event is
+// played once its page is there. "page_wait" wants a page loaded since the last one pressed;
 // "page_closed" wants the page pressed last gone (no page shown, or another one), its click delivered;
 // "page_press" wants any loaded page, whose element it then finds and presses as a player does: a click in
 // its middle, which comes as the pointer's input (takeInput) and reaches the page as a player's click does.
@@ -21,6 +22,8 @@ namespace platform::app {
 // ".../pages/poi.html?stage=1"). A press that could not be made is a warning.
 class PageInput {
 public:
+    explicit PageInput(const display::Stage& stage) : m_stage(stage) {}
+
     // Whether the event was played; false while its page is not there yet, or an earlier press is still on
     // its way (its picture taken, its element found), so that presses keep their order.
     bool play(const InputEvent& event, bool pictures, const std::filesystem::path& folder);
@@ -40,6 +43,7 @@ private:
 
     static void press(media::StageWebView& page, const std::string& element, const std::shared_ptr<State>& state);
 
+    const display::Stage& m_stage;
     // The document of the page pressed last.
     std::uint64_t m_pressed = 0;
     std::shared_ptr<State> m_state = std::make_shared<State>();

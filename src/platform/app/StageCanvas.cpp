@@ -3,16 +3,17 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
+#include "platform/display/StageOverlay.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
-#include "platform/media/StageWebView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace platform::app {
 
@@ -26,7 +27,7 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     if (!m_pixels) {
         return nullptr;
     }
-    auto pages = shownOn(stage);
+    auto pages = picturesOn(stage);
     // The newest page that hides the whole stage, and everything below it.
     const geom::Rectangle whole = m_pixels->rect();
     const auto cover = std::find_if(pages.rbegin(), pages.rend(), [&](const Shown& page) {
@@ -51,10 +52,12 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     return m_pixels.get();
 }
 
-std::vector<StageCanvas::Shown> StageCanvas::shownOn(const display::Stage& stage) {
+std::vector<StageCanvas::Shown> StageCanvas::picturesOn(const display::Stage& stage) {
     std::vector<Shown> pages;
-    for (media::StageWebView* view : media::StageWebView::shownOn(stage)) {
-        pages.push_back({view->picture(), view->viewPort()});
+    for (display::StageOverlay* overlay : stage.overlays()) {
+        if (auto picture = overlay->picture()) {
+            pages.push_back({std::move(picture), overlay->viewPort()});
+        }
     }
     return pages;
 }

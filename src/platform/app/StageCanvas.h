@@ -9,9 +9,9 @@
 
 namespace platform::app {
 
-// The stage's picture: an opaque bitmap of the stage's size, its colour behind the display tree, and the web
-// views shown on the stage over everything (media::StageWebView::shownOn), each its page's picture in its view
-// port, the newest on top. A page that covers the whole stage opaquely hides what lies below it, which is then
+// The stage's picture: an opaque bitmap of the stage's size, its colour behind the display tree, and over
+// everything the stage's overlays that have a picture (its web views' pages), each in its view port, the newest
+// on top. A page that covers the whole stage opaquely hides what lies below it, which is then
 // not drawn: while its picture stays the same, so does the stage's, and a frame costs next to nothing.
 class StageCanvas {
 public:
@@ -29,7 +29,7 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    static std::vector<Shown> shownOn(const display::Stage& stage);
+    static std::vector<Shown> picturesOn(const display::Stage& stage);
     void paint(const Shown& page, bool over);
 
     std::shared_ptr<display::BitmapData> m_pixels;

@@ -35,7 +35,8 @@ StageRunner::StageRunner(display::Stage& stage, MainLoop& loop, Window* window)
       m_window(window),
       m_keys(stage),
       m_pointer(stage),
-      m_input(stage, m_pointer, m_keys) {
+      m_input(stage, m_pointer, m_keys),
+      m_pages(stage) {
     m_pointer.setObserver(
         [this](std::string_view type, display::InteractiveObject& target) { m_account.pointed(type, target); });
 }

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/media/ShownPages.h"
 #include "platform/media/StageWebView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/web/PageKeys.h"
@@ -64,7 +65,7 @@ void WebViewInput::releaseKeys() {
 }
 
 media::StageWebView* WebViewInput::viewAt(geom::Point at) const {
-    const auto shown = media::StageWebView::shownOn(m_stage);
+    const auto shown = media::ShownPages(m_stage).all();
     for (auto view = shown.rbegin(); view != shown.rend(); ++view) {
         if ((*view)->viewPort().containsPoint(at)) {
             return *view;
@@ -265,7 +266,7 @@ int WebViewInput::modifiers() const {
 }
 
 media::StageWebView* WebViewInput::keyReceiver() const {
-    const auto shown = media::StageWebView::shownOn(m_stage);
+    const auto shown = media::ShownPages(m_stage).all();
     return shown.empty() ? nullptr : shown.back();
 }
 

@@ -15,15 +15,14 @@
 
 namespace platform::app {
 
-// The player's pointer and keys, between the game and the web views shown over it
-// (media::StageWebView::shownOn). The pointer over a view port goes to its page, the newest view's where view
-// ports overlap, at the page's coordinates; elsewhere it goes to the game (PointerInput). Reaching a view port
-// the pointer leaves the game, whose objects under it lose it (their hover looks end), and leaving one it
-// leaves the page. A press, and the pointer until its release, stay with whoever took the press, as a window
-// system keeps the pointer for the window pressed. Keys and typed characters go to the newest view shown, so
-// that a page takes Enter without a click first, or to the game (KeyInput) when none is; a key's repeats and
-// its release go where its first press went, and nowhere once that page has gone. Every move carries the
-// buttons held, so that a page takes drags as in a window of its own.
+// The player's pointer and keys, between the game and the web views shown over it (media::ShownPages). The
+// pointer over a view port goes to its page, the newest view's where view ports overlap, at the page's coordinates;
+// elsewhere it goes to the game (PointerInput). Reaching a view port the pointer leaves the game, whose objects under
+// it lose it (their hover looks end), and leaving one it leaves the page. A press, and the pointer until its release,
+// stay with whoever took the press, as a window system keeps the pointer for the window pressed. Keys and typed
+// characters go to the newest view shown, so that a page takes Enter without a click first, or to the game (KeyInput)
+// when none is; a key's repeats and its release go where its first press went, and nowhere once that page has gone.
+// Every move carries the buttons held, so that a page takes drags as in a window of its own.
 class WebViewInput {
 public:
     // What the browser scrolls for a notch of the wheel in a window of its own (Linux, X11).

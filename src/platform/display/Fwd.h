@@ -14,5 +14,6 @@ class RenderContext;
 class Shape;
 class Sprite;
 class Stage;
+class StageOverlay;
 class SvgArt;
 } // namespace platform::display

@@ -1,8 +1,11 @@
 #include "platform/display/Stage.h"
 
 #include "platform/display/StageAlign.h"
+#include "platform/display/StageOverlay.h"
 #include "platform/events/Event.h"
 #include "platform/utils/PropertyTable.h"
+
+#include <algorithm>
 
 namespace platform::display {
 
@@ -64,6 +67,19 @@ void Stage::setActive(bool active) {
     m_active = active;
     events::Event event(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
     broadcast(event);
+}
+
+void Stage::addOverlay(StageOverlay& overlay) {
+    if (std::find(m_overlays.begin(), m_overlays.end(), &overlay) == m_overlays.end()) {
+        const auto later =
+            std::upper_bound(m_overlays.begin(), m_overlays.end(), overlay.made(),
+                             [](std::uint64_t made, const StageOverlay* other) { return made < other->made(); });
+        m_overlays.insert(later, &overlay);
+    }
+}
+
+void Stage::removeOverlay(const StageOverlay& overlay) {
+    std::erase(m_overlays, &overlay);
 }
 
 std::optional<utils::PropertyValue> Stage::getPublicProperty(std::string_view name) const {

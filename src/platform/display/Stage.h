@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::display {
 
@@ -54,9 +55,16 @@ public:
     [[nodiscard]] InteractiveObject* focus() const { return m_focus.get(); }
     void setFocus(InteractiveObject* object) { m_focus = events::WatchedPtr<InteractiveObject>(object); }
 
+    // What the stage shows over its display list, the oldest first: the last one lies on top. Not owned.
+    [[nodiscard]] const std::vector<StageOverlay*>& overlays() const { return m_overlays; }
+    // Put in its place by StageOverlay::made; one already on stays.
+    void addOverlay(StageOverlay& overlay);
+    void removeOverlay(const StageOverlay& overlay);
+
 private:
     MainLoop& m_loop;
     events::WatchedPtr<InteractiveObject> m_focus;
+    std::vector<StageOverlay*> m_overlays;
     MainLoop::ListenerId m_frameListener;
     int m_width = 0;
     int m_height = 0;

@@ -9,7 +9,6 @@
 #include "platform/net/ApplicationFileAddress.h"
 #include "platform/web/WebViewProvider.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -21,13 +20,6 @@ using events::ErrorEvent;
 using events::LocationChangeEvent;
 
 namespace {
-// Every view, oldest first. Not owned; kept past the end of static destruction, which views held by other
-// statics may outlive.
-std::vector<StageWebView*>& views() {
-    static auto* all = new std::vector<StageWebView*>();
-    return *all;
-}
-
 std::uint64_t& documentsLoaded() {
     static std::uint64_t count = 0;
     return count;
@@ -35,31 +27,10 @@ std::uint64_t& documentsLoaded() {
 } // namespace
 
 StageWebView::StageWebView(MainLoop& loop)
-    : m_poster(loop), m_backend(web::WebViewProvider::current().create(*this, loop)) {
-    views().push_back(this);
-}
+    : m_poster(loop), m_backend(web::WebViewProvider::current().create(*this, loop)) {}
 
 StageWebView::~StageWebView() {
     dispose();
-    std::erase(views(), this);
-}
-
-StageWebView* StageWebView::shownPage() {
-    const auto& all = views();
-    const auto shown = std::find_if(all.rbegin(), all.rend(), [](StageWebView* view) {
-        return view->m_document != 0 && view->picture() != nullptr;
-    });
-    return shown != all.rend() ? *shown : nullptr;
-}
-
-std::vector<StageWebView*> StageWebView::shownOn(const display::Stage& stage) {
-    std::vector<StageWebView*> shown;
-    for (StageWebView* view : views()) {
-        if (view->stage() == &stage && view->picture() != nullptr) {
-            shown.push_back(view);
-        }
-    }
-    return shown;
 }
 
 std::shared_ptr<const display::BitmapData> StageWebView::picture() {
@@ -108,8 +79,18 @@ display::Stage* StageWebView::stage() const {
 }
 
 void StageWebView::setStage(display::Stage* stage) {
-    m_stage = events::WatchedPtr(stage);
+    moveTo(stage);
     placePage();
+}
+
+void StageWebView::moveTo(display::Stage* stage) {
+    if (display::Stage* previous = m_stage.get(); previous != nullptr && previous != stage) {
+        previous->removeOverlay(*this);
+    }
+    m_stage = events::WatchedPtr(stage);
+    if (stage != nullptr) {
+        stage->addOverlay(*this);
+    }
 }
 
 void StageWebView::setViewPort(const geom::Rectangle& viewPort) {
@@ -155,7 +136,7 @@ void StageWebView::loadApplicationFile(std::string_view relative) {
 void StageWebView::dispose() {
     m_poster.cancel();
     m_backend.reset();
-    m_stage = {};
+    moveTo(nullptr);
 }
 
 void StageWebView::pageLoaded() {

@@ -3,6 +3,7 @@
 #include "platform/GuardedPoster.h"
 #include "platform/MainLoop.h"
 #include "platform/display/Fwd.h"
+#include "platform/display/StageOverlay.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Rectangle.h"
@@ -21,12 +22,13 @@ namespace platform::media {
 // The runtime's web view: a web page in a real browser, hidden, or shown over the game at its view port while
 // it is on a stage with a view port that is not empty: the page is laid out at the view port's size and its
 // pictures, once it has drawn, are drawn over the stage's display list there (app::StageCanvas), where the
-// player's pointer and keys reach it (app::WebViewInput). Its events
+// player's pointer and keys reach it (app::WebViewInput). On a stage it is one of the stage's overlays, which
+// ShownPages reads. Its events
 // come in the gap between frames: `complete` once a page has loaded, LocationChangeEvent::LOCATION_CHANGING
 // when the page itself is about to go to another address (preventDefault() keeps it where it is),
 // LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
 // errorID is one of WebViewClient's values). A view whose browser ended loads its next address in a new one.
-class StageWebView : public events::EventDispatcher, private web::WebViewClient {
+class StageWebView : public events::EventDispatcher, public display::StageOverlay, private web::WebViewClient {
 public:
     explicit StageWebView(MainLoop& loop = MainLoop::instance());
     ~StageWebView() override;
@@ -37,7 +39,7 @@ public:
     // Null when the view is on no stage (or its stage is gone).
     [[nodiscard]] display::Stage* stage() const;
     void setStage(display::Stage* stage);
-    [[nodiscard]] const geom::Rectangle& viewPort() const { return m_viewPort; }
+    [[nodiscard]] const geom::Rectangle& viewPort() const override { return m_viewPort; }
     // A rectangle with a side that is negative or not finite is refused.
     void setViewPort(const geom::Rectangle& viewPort);
     // The page's address once it has one; empty before.
@@ -56,18 +58,11 @@ public:
 
     // The page as it was last drawn, while the view shows it; null before the page's first picture, while the
     // view is on no stage or has an empty view port, and once it is disposed.
-    std::shared_ptr<const display::BitmapData> picture();
-    // The views showing a picture of their page on `stage`, oldest first: the newest lies on top of the others
-    // and takes the player's keys.
-    static std::vector<StageWebView*> shownOn(const display::Stage& stage);
+    std::shared_ptr<const display::BitmapData> picture() override;
     // The player's pointer over the view, in stage coordinates (the page gets them less the view port's
     // origin), and the player's keys.
     void pointer(web::WebViewBackend::Pointer event);
     void key(const web::WebViewBackend::Key& event);
-
-    // What scripted input presses: the page a player has in front of him, the newest view showing a picture
-    // of a page that has loaded; null when there is none.
-    static StageWebView* shownPage();
     // Tells the documents the views have loaded apart: a later one has a higher number; 0 before the first.
     [[nodiscard]] std::uint64_t document() const { return m_document; }
     // Where the middle of an element of the page lies on the stage, the element brought into view first
@@ -82,6 +77,8 @@ private:
     void locationChanged(const std::string& location) override;
     void locationChanging(const std::string& location) override;
     void failed(const std::string& text, int32_t errorID) override;
+    // Puts the view on its stage's overlays, or takes it off: it is on them while it is on a stage.
+    void moveTo(display::Stage* stage);
     void placePage();
     void loadApplicationFile(std::string_view relative);
 
