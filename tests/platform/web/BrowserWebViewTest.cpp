@@ -297,7 +297,9 @@ TEST_F(BrowserWebViewTest, AKeywordNavigationIsCancelledWithItsAddressDelivered)
 }
 
 TEST_F(BrowserWebViewTest, ANavigationAllowedGoesAhead) {
-    server.route("/go.html", page("<script>setTimeout(() => { location.href = 'next.html'; }, 0);</script>"));
+    // Only once loaded: a page that leaves before its load event never completes.
+    server.route("/go.html", page("<script>addEventListener('load', () => setTimeout(() => { location.href = "
+                                  "'next.html'; }, 0));</script>"));
     server.route("/next.html", page("next"));
     ViewProbe probe(*s_loop);
     open(probe, server.url("/go.html"));
