@@ -179,6 +179,16 @@ bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
     return testsupport::runUntil(loop, done, std::chrono::seconds(60));
 }
 
+// An application folder for the test's life, whatever way it ends, and a folder outside it.
+struct ApplicationFolders {
+    ApplicationFolders() { Folders::setApplication(application.home()); }
+    ~ApplicationFolders() { Folders::setApplication({}); }
+    ApplicationFolders(const ApplicationFolders&) = delete;
+    ApplicationFolders& operator=(const ApplicationFolders&) = delete;
+    testsupport::TempHome application;
+    testsupport::TempHome elsewhere;
+};
+
 // Most tests share one headless browser on one loop, so that it starts once. They need the browser
 // installed (CI installs it).
 class BrowserWebViewTest : public ::testing::Test {
@@ -386,9 +396,8 @@ TEST_F(BrowserWebViewTest, AnElementIsLocatedOnTheStageAndThePagePicturedAsDrawn
 // refusal leaves a line with the address masked.
 TEST_F(BrowserWebViewTest, EveryRequestOfAPagePassesTheCheckOfAddresses) {
     testsupport::RecordingDiagnostics diagnostics;
-    testsupport::TempHome application;
-    testsupport::TempHome elsewhere;
-    Folders::setApplication(application.home());
+    ApplicationFolders folders;
+    auto& [application, elsewhere] = folders;
     const auto write = [](const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file) << "<!DOCTYPE html><html><body>" << text << "</body></html>";
     };
@@ -423,7 +432,6 @@ TEST_F(BrowserWebViewTest, EveryRequestOfAPagePassesTheCheckOfAddresses) {
     probe.view->loadURL(outside);
     ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
     EXPECT_EQ(probe.errors.front().text(), "the page could not be loaded: net::ERR_ACCESS_DENIED");
-    Folders::setApplication({});
 }
 
 TEST_F(BrowserWebViewTest, FilePagesOfTheApplicationFolderLoad) {
@@ -847,9 +855,8 @@ std::size_t openedWindows(Browser& browser, MainLoop& loop) {
 // The page shown goes on showing its changes.
 TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) {
     testsupport::RecordingDiagnostics diagnostics;
-    testsupport::TempHome application;
-    testsupport::TempHome elsewhere;
-    Folders::setApplication(application.home());
+    ApplicationFolders folders;
+    auto& [application, elsewhere] = folders;
     std::ofstream(elsewhere.home() / "outside.html") << "<html><body>outside</body></html>";
     const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
     std::ofstream(application.home() / "next.html") << "<html><body>next</body></html>";
@@ -893,7 +900,6 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
     // The window is closed by a message of its own, which may come after the view's arrival.
     EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
     EXPECT_EQ(diagnostics.count("warning", "window"), 1u);
-    Folders::setApplication({});
 }
 
 // A window refused leaves the page that opened it shown and following its changes, whether it asked for the
@@ -901,9 +907,8 @@ TEST_F(BrowserWebViewTest, AWindowAPageOpensIsShownInTheViewOrRefusedWithALine) 
 // front would hide the view's page, whose pictures would stop.
 TEST_F(BrowserWebViewTest, ARefusedWindowLeavesThePageShown) {
     testsupport::RecordingDiagnostics diagnostics;
-    testsupport::TempHome application;
-    testsupport::TempHome elsewhere;
-    Folders::setApplication(application.home());
+    ApplicationFolders folders;
+    auto& [application, elsewhere] = folders;
     const std::string outside = "file://" + (elsewhere.home() / "outside.html").string();
     std::ofstream(elsewhere.home() / "outside.html") << "<html><body>outside</body></html>";
     std::ofstream(application.home() / "page.html")
@@ -929,7 +934,6 @@ TEST_F(BrowserWebViewTest, ARefusedWindowLeavesThePageShown) {
         EXPECT_EQ(pictures.until(300, 200, 0xFFAA5500u).back(), 0xFFAA5500u);
         EXPECT_EQ(echo(probe, "document.visibilityState"), "visible");
     }
-    Folders::setApplication({});
 }
 
 // A page opened in a new window is shown in the view in place of the page that opened it, which stays in the
@@ -998,9 +1002,8 @@ std::size_t pagesBeside(ViewProbe& probe, MainLoop& loop) {
 // opener; so does a form sent that way, and a modified click the page's script makes up inside the player's plain
 // one. Each is a window of the page like any other: its address is refused with a line, and nothing of it runs.
 TEST_F(BrowserWebViewTest, AModifiedClickOpensNoPageThatIsNotChecked) {
-    testsupport::TempHome application;
-    testsupport::TempHome elsewhere;
-    Folders::setApplication(application.home());
+    ApplicationFolders folders;
+    auto& [application, elsewhere] = folders;
     server.route("/leaked", HttpResponse(200, "", {}));
     std::ofstream(elsewhere.home() / "outside.html")
         << "<html><body><script>fetch('" << server.url("/leaked") << "', {mode: 'no-cors'}); new Image().src = '"
@@ -1044,7 +1047,6 @@ TEST_F(BrowserWebViewTest, AModifiedClickOpensNoPageThatIsNotChecked) {
     const auto requests = server.requests();
     EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
                              [](const auto& request) { return request.target == "/leaked"; }));
-    Folders::setApplication({});
 }
 
 // The requests of a frame drawn by another process, of a shared worker and of a service worker are held by
@@ -1264,9 +1266,8 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
 // once another page comes or it closes: a later page's refusals are written in full again.
 TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
     testsupport::RecordingDiagnostics diagnostics;
-    testsupport::TempHome application;
-    testsupport::TempHome elsewhere;
-    Folders::setApplication(application.home());
+    ApplicationFolders folders;
+    auto& [application, elsewhere] = folders;
     const std::string outside = "file://" + (elsewhere.home() / "picture.png").string();
     ViewProbe probe(*s_loop);
     const std::string pages[] = {"first.html", "second.html"};
@@ -1288,7 +1289,6 @@ TEST_F(BrowserWebViewTest, APagesRefusalsLeaveABoundedNumberOfLines) {
                   1u)
             << name;
     }
-    Folders::setApplication({});
 }
 
 // Drags made with the button held work as in a browser window: items dragged and dropped on their place (HTML5
