@@ -29,6 +29,13 @@ const std::string_view PageTargets::guardScript = R"js((() => {
       Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
     } catch (error) {}
   }
+  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled. Caught first, so
+  // that no listener of the page's can stop it; the page's own listeners still hear of them.
+  for (const type of ['error', 'unhandledrejection']) {
+    try {
+      addEventListener(type, (event) => { if (event.target === globalThis) event.preventDefault(); }, true);
+    } catch (error) {}
+  }
 })();)js";
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}

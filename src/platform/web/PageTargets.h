@@ -23,8 +23,8 @@ struct DevToolsMessage;
 class PageTargets {
 public:
     // Runs in every document and worker of a page before its own script: it takes away what would reach out
-    // without a request the browser holds back (WebSocket handshakes, WebRTC), and quiets the console, which
-    // nobody reads.
+    // without a request the browser holds back (WebSocket handshakes, WebRTC), and quiets the console and the
+    // reports of uncaught errors, which nobody reads.
     static const std::string_view guardScript;
     // How long a window that asks for no document may stay.
     static constexpr double windowGraceMs = 2000;

@@ -1709,6 +1709,34 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
     EXPECT_EQ(echo(probe, "'still there'"), "still there");
 }
 
+// What a page writes to its console and the errors it leaves uncaught cross no pipe, not even for a listener
+// that takes them, whatever the page's own listeners do; those still hear of its errors.
+TEST_F(BrowserWebViewTest, APagesConsoleAndUncaughtErrorsSendNothing) {
+    server.route("/page.html", page("<script>let heard = 0;"
+                                    "addEventListener('error', (event) => {"
+                                    " heard++; event.stopImmediatePropagation(); }, true);"
+                                    "addEventListener('unhandledrejection', () => heard++);</script>"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    EventProbe console("Runtime.consoleAPICalled");
+    EventProbe errors("Runtime.exceptionThrown");
+    probe.browser()->addListener(&console);
+    probe.browser()->addListener(&errors);
+    probe.view->loadURL(
+        "javascript:console.log('said'); console.error('failed');"
+        "setTimeout(() => { throw new Error('thrown'); }, 0);"
+        "Promise.reject(new Error('rejected')); reportError(new Error('reported'));"
+        "setTimeout(() => setTimeout(() => Echo(String(heard)), 0), 0)");
+    EXPECT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(echo(probe, "'after'"), "after");
+    probe.browser()->removeListener(&console);
+    probe.browser()->removeListener(&errors);
+    ASSERT_FALSE(probe.answers.empty());
+    EXPECT_EQ(dataOf(probe.answers.front()), "3");
+    EXPECT_TRUE(console.events.empty()) << console.events.front().params.dump();
+    EXPECT_TRUE(errors.events.empty()) << errors.events.front().params.dump();
+}
+
 // A page that floods its console or its uncaught errors without end holds up no other page's answers, and a page
 // that truly stops answering beside it is still closed.
 TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillClosed) {
@@ -1733,13 +1761,17 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
     open(errors, server.url("/errors.html"));
     ViewProbe stuck(*s_loop);
     open(stuck, server.url("/stuck.html"));
-    testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty() || !other.errors.empty(); }));
+    {
+        // Short, so that the stuck page is judged soon; the other page's answers below have the usual limit.
+        testsupport::ScopedPageWatchLimit limit(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty() || !other.errors.empty(); }));
+    }
     ASSERT_FALSE(stuck.errors.empty()) << "the other page failed first: " << other.errors.front().text();
     EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
     for (int round = 0; round < 20; ++round) {
         const std::string said = "round " + std::to_string(round);
-        ASSERT_EQ(echo(other, "'" + said + "'"), said);
+        ASSERT_EQ(echo(other, "'" + said + "'"), said)
+            << (other.errors.empty() ? std::string("no error") : other.errors.front().text());
     }
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
