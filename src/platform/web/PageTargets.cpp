@@ -29,13 +29,18 @@ const std::string_view PageTargets::guardScript = R"js((() => {
       Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
     } catch (error) {}
   }
-  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled. Caught first, so
-  // that no listener of the page's can stop it; the page's own listeners still hear of them.
-  for (const type of ['error', 'unhandledrejection']) {
-    try {
-      addEventListener(type, (event) => { if (event.target === globalThis) event.preventDefault(); }, true);
-    } catch (error) {}
-  }
+  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
+  // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
+  // page's own listeners still hear of them.
+  try {
+    const global = globalThis;
+    const call = Function.prototype.call;
+    const targetOf = call.bind(Object.getOwnPropertyDescriptor(Event.prototype, 'target').get);
+    const cancel = call.bind(Event.prototype.preventDefault);
+    for (const type of ['error', 'unhandledrejection']) {
+      addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
+    }
+  } catch (error) {}
 })();)js";
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}

@@ -1710,9 +1710,14 @@ TEST_F(BrowserWebViewTest, EventsNoListenerTakesAreNotHandedOver) {
 }
 
 // What a page writes to its console and the errors it leaves uncaught cross no pipe, not even for a listener
-// that takes them, whatever the page's own listeners do; those still hear of its errors.
+// that takes them, whatever the page's own listeners do or whatever it replaces; its listeners still hear of its
+// errors.
 TEST_F(BrowserWebViewTest, APagesConsoleAndUncaughtErrorsSendNothing) {
     server.route("/page.html", page("<script>let heard = 0;"
+                                    "for (const kind of [ErrorEvent, PromiseRejectionEvent]) {"
+                                    " kind.prototype.preventDefault = () => {};"
+                                    " Object.defineProperty(kind.prototype, 'target', {get() { return null; }}); }"
+                                    "globalThis.globalThis = null;"
                                     "addEventListener('error', (event) => {"
                                     " heard++; event.stopImmediatePropagation(); }, true);"
                                     "addEventListener('unhandledrejection', () => heard++);</script>"));
