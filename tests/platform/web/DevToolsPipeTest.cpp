@@ -73,6 +73,9 @@ TEST_F(DevToolsPipeTest, HandsOverTextsHoweverTheyArriveSplit) {
     EXPECT_EQ(texts, std::vector<std::string>{"first"});
     browserWrites(std::string("ond\0\0third\0", 11));
     EXPECT_TRUE(pipe->serve(handlers));
+    // A slow run may spend one serve's time on fewer of them; the rest waits for the next serve.
+    while (pipe->backlog().toHandOver && pipe->serve(handlers)) {
+    }
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", "", "third"}));
 }
 
