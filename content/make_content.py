@@ -22,7 +22,7 @@ TEXT_FILES = ["res/SecurityGate.level", "res/Cellar.level", "res/texts.csv", "sc
               "config/config.cfg", "tracker/tracker.html", "pages/pages.js", "pages/pages.css",
               "pages/tour-start.html", "pages/poi.html", "pages/tour-end.html", "pages/minigame.html",
               "pages/caretaker.html", "pages/caretaker.json", "pages/caretaker-recount.json",
-              "pages/end.html"]
+              "pages/end.html", "pages/end.json", "pages/end-recount.json"]
 
 # Colours a test can look for on the stage (0xRRGGBB, drawn opaque).
 AVATAR_BODY = 0xE03030

@@ -103,6 +103,25 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     return pieces;
 }
 
+// Zooms closer than this are the same.
+constexpr double zoomSlack = 1e-9;
+
+// The least zoom at which the camera's view is neither wider nor taller than its limits, so that the scene fills
+// the frame whatever its shape; at most `most`.
+double leastZoom(const quorvent::standard::camera::Camera& camera, double most) {
+    const auto& limits = camera.getLimits();
+    const auto& view = camera.getSize();
+    double least = 0;
+    if (limits.height > 0) {
+        least = view.y / limits.height;
+    }
+    if (limits.width > 0) {
+        least = std::max(least, view.x / limits.width);
+    }
+    // A scene without pictures keeps the default least zoom.
+    return least > 0 ? std::min(least, most) : quorvent::standard::camera::Camera::m_minZoomDefault;
+}
+
 } // namespace
 
 Application* Application::global = nullptr;
@@ -230,8 +249,28 @@ void Application::onPostResize() {
         return;
     }
     const double width = screenUtilityHeigth * *scene->utilityWidth / *scene->utilityHeight;
-    skerrowinEngine->cam->setSize(width, screenUtilityHeigth);
+    auto& camera = *skerrowinEngine->cam;
+    camera.setSize(width, screenUtilityHeigth);
     m_loadingScreen->setViewport(width, screenUtilityHeigth);
+    if (camera.useLimits()) {
+        const double before = camera.getZoomMin();
+        const double least = leastZoom(camera, camera.getZoomMax());
+        camera.setZoomScaleLimits(least, camera.getZoomMax());
+        // A zoom held at the least follows it; any other stays, within the new limits.
+        const double zoom = camera.getTargetZoomScale();
+        camera.setZoomScale(zoom <= before + zoomSlack ? least : zoom, true);
+    }
+}
+
+std::optional<platform::geom::Rectangle> Application::sceneFrame() const {
+    if (skerrowinEngine == nullptr || skerrowinEngine->layerSystem == nullptr) {
+        return std::nullopt;
+    }
+    const auto scene = skerrowinEngine->layerSystem->get(quorvent::standard::layer::DefaultLayer::sceneLayer);
+    if (scene == nullptr || scene->layer == nullptr || !scene->utilityWidth || !scene->utilityHeight) {
+        return std::nullopt;
+    }
+    return platform::geom::Rectangle(scene->layer->x(), scene->layer->y(), *scene->utilityWidth, *scene->utilityHeight);
 }
 
 void Application::onPermission(bool granted) {
@@ -486,11 +525,8 @@ void Application::placeCamera() {
         camera.setCameraBehaviour(true, true);
         const tools::math::Rectangle limits = scene->computeLimits();
         camera.setLimitRect(limits);
-        // A scene without height keeps the default minimum; the minimum never passes the maximum.
-        const double maxZoom = 2;
-        const double minZoom =
-            limits.height > 0 ? camera.getSize().y / limits.height : standard::camera::Camera::m_minZoomDefault;
-        camera.setZoomScaleLimits(std::min(minZoom, maxZoom), maxZoom);
+        const double mostZoom = 2;
+        camera.setZoomScaleLimits(leastZoom(camera, mostZoom), mostZoom);
         const double sceneScale = util::Hack::getSceneScale(scene->name);
         camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
     }

@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/Fwd.h"
 #include "platform/events/WatchedPtr.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/text/Fwd.h"
 #include "quorvent/core/Fwd.h"
 #include "quorvent/core/entity/Fwd.h"
@@ -75,6 +76,9 @@ public:
     // Places the avatar in the scene now current and points the camera at it: called once each scene the
     // scenario enters is ready. The camera is placed at the end of the update (cameraPlaced).
     void addAvatar();
+    // The frame every layer of the game is laid out in, centred on the stage, in stage pixels; none before the
+    // layers have their size.
+    [[nodiscard]] std::optional<platform::geom::Rectangle> sceneFrame() const;
     // Once the camera stands on the avatar placed by addAvatar: whatever the scenario does next to the camera
     // or the avatar holds from then on.
     quorvent::signals::Signal0 cameraPlaced;

@@ -217,14 +217,15 @@ TEST_F(WholePlayTest, ThePlatformsPlayerGoesThroughTheWholeGameToItsEndAndTheSto
     SCOPED_TRACE(game.output());
 
     // Every step of the story, in order: both answers to the guard, the key, the cellar and its pages, where the
-    // caretaker's reply follows the count.
+    // caretaker's reply and the end's closing words follow the count.
     EXPECT_EQ(
         linesWith(log, "trace script : "),
         (std::vector<std::string>{
             "trace script : mobile device: true", "trace script : guard asked", "trace script : branch: wrong answer",
             "trace script : guard asked", "trace script : branch: right answer", "trace script : key picked up",
             "trace script : cellar reached", "trace script : tour of 2 points, first: pages/poi.html?name=lamp",
-            "trace script : lamp found: true, barrels counted: false, caretaker: recount"}))
+            "trace script : lamp found: true, barrels counted: false, caretaker: recount",
+            "trace script : the end: recount"}))
         << log;
     // The cellar's pages, each shown until the player pressed it: the platform's tour, then the game's own,
     // each pictured as the browser drew it.

@@ -1,5 +1,6 @@
 #include "game/web/impl/AirWebView.h"
 
+#include "game/Application.h"
 #include "game/web/impl/KeywordCall.h"
 #include "platform/display/Stage.h"
 #include "platform/ecma/FormatText.h"
@@ -167,6 +168,13 @@ void AirWebView::onLocationChanging(LocationChangeEvent& event) {
 
 void AirWebView::coverStage() {
     const auto* stage = m_webView->stage();
+    // The page stands in the game's frame, as the scene does, when the game is on this stage.
+    if (const Application* game = Application::global; game != nullptr && stage != nullptr && game->stage() == stage) {
+        if (const auto frame = game->sceneFrame()) {
+            m_webView->setViewPort(*frame);
+            return;
+        }
+    }
     m_webView->setViewPort(platform::geom::Rectangle(0, 0, stage != nullptr ? stage->stageWidth() : 0,
                                                      stage != nullptr ? stage->stageHeight() : 0));
 }

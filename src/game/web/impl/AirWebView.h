@@ -30,7 +30,8 @@ public:
     AirWebView(const AirWebView&) = delete;
     AirWebView& operator=(const AirWebView&) = delete;
 
-    // Covers the stage, at its new size whenever it is resized, then opens the address as the browser reads it
+    // Covers the game's frame on the stage (the whole stage without a game), again whenever the stage is
+    // resized, then opens the address as the browser reads it
     // (net::AddressPolicy's form). An address the policy refuses for a page (code, another scheme, a file
     // outside the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
