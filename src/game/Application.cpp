@@ -105,6 +105,8 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
 
 // Zooms closer than this are the same.
 constexpr double zoomSlack = 1e-9;
+// The most the camera zooms in a scene, unless the scenario fixes more.
+constexpr double mostZoom = 2;
 
 // The least zoom at which the camera's view is neither wider nor taller than its limits, so that the scene fills
 // the frame whatever its shape; at most `most`.
@@ -118,8 +120,8 @@ double leastZoom(const quorvent::standard::camera::Camera& camera, double most) 
     if (limits.width > 0) {
         least = std::max(least, view.x / limits.width);
     }
-    // A scene without pictures keeps the default least zoom.
-    return least > 0 ? std::min(least, most) : quorvent::standard::camera::Camera::m_minZoomDefault;
+    // None (0) for a scene without pictures.
+    return std::min(least, most);
 }
 
 } // namespace
@@ -253,13 +255,23 @@ void Application::onPostResize() {
     camera.setSize(width, screenUtilityHeigth);
     m_loadingScreen->setViewport(width, screenUtilityHeigth);
     if (camera.useLimits()) {
-        const double before = camera.getZoomMin();
-        const double least = leastZoom(camera, camera.getZoomMax());
-        camera.setZoomScaleLimits(least, camera.getZoomMax());
-        // A zoom held at the least follows it; any other stays, within the new limits.
-        const double zoom = camera.getTargetZoomScale();
-        camera.setZoomScale(zoom <= before + zoomSlack ? least : zoom, true);
+        fitZoomLimits();
     }
+}
+
+void Application::setZoomLimits(double least, double most) {
+    m_zoomLimits = {least, most};
+    fitZoomLimits();
+}
+
+void Application::fitZoomLimits() {
+    auto& camera = *skerrowinEngine->cam;
+    const double before = camera.getZoomMin();
+    const double fill = leastZoom(camera, mostZoom);
+    camera.setZoomScaleLimits(std::max(m_zoomLimits.first, fill), std::max(m_zoomLimits.second, fill));
+    // A zoom held at the least follows it; any other stays, within the new limits.
+    const double zoom = camera.getTargetZoomScale();
+    camera.setZoomScale(zoom <= before + zoomSlack ? camera.getZoomMin() : zoom, true);
 }
 
 std::optional<platform::geom::Rectangle> Application::sceneFrame() const {
@@ -525,8 +537,7 @@ void Application::placeCamera() {
         camera.setCameraBehaviour(true, true);
         const tools::math::Rectangle limits = scene->computeLimits();
         camera.setLimitRect(limits);
-        const double mostZoom = 2;
-        camera.setZoomScaleLimits(leastZoom(camera, mostZoom), mostZoom);
+        setZoomLimits(quorvent::standard::camera::Camera::m_minZoomDefault, mostZoom);
         const double sceneScale = util::Hack::getSceneScale(scene->name);
         camera.setZoomScale(sceneScale != 0 ? sceneScale : 1 / avatarScale, true);
     }

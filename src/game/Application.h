@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The one object that lives for the whole run: the game's script actions, screens, trackers and web views
 // reach the engine and the game's state through Application::global. The start-up fills the fields once;
@@ -79,6 +80,9 @@ public:
     // The frame every layer of the game is laid out in, centred on the stage, in stage pixels; none before the
     // layers have their size.
     [[nodiscard]] std::optional<platform::geom::Rectangle> sceneFrame() const;
+    // The camera's zoom limits as the scene or the scenario wants them, each raised to the least zoom at which
+    // the scene fills the frame (at most 2): again at each resize.
+    void setZoomLimits(double least, double most);
     // Once the camera stands on the avatar placed by addAvatar: whatever the scenario does next to the camera
     // or the avatar holds from then on.
     quorvent::signals::Signal0 cameraPlaced;
@@ -132,6 +136,7 @@ private:
     void onKeyDown(platform::events::KeyboardEvent& event);
     // The camera follows the avatar in the scene's limits, at the scene's zoom.
     void placeCamera();
+    void fitZoomLimits();
     void showStartFailure(const std::string& reason);
 
     std::shared_ptr<quorvent::gui::loadingscreen::TextLoadingScreen> m_loadingScreen;
@@ -140,6 +145,8 @@ private:
     std::shared_ptr<quorvent::core::entity::Entity> m_loadingEntity;
     std::shared_ptr<platform::text::TextField> m_failureText;
     quorvent::signals::ScopedConnection m_cameraPlacement;
+    // The zoom limits wanted, before the frame raises them (setZoomLimits).
+    std::pair<double, double> m_zoomLimits{0.1, 2};
     platform::events::WatchedPtr<platform::display::DisplayObjectContainer> m_keyStage;
     std::optional<std::string> m_startFailure;
     bool m_playing = false;

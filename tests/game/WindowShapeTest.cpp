@@ -132,6 +132,23 @@ TEST(WindowShapeTest, AWindowResizedDuringPlayTakesEachShapeInTurn) {
     }
 }
 
+// The cellar's scenario fixes the zoom at 1: the scene still fills a wide frame, and the fixed zoom comes back
+// when the frame is 4:3 again.
+TEST(WindowShapeTest, AZoomTheScenarioFixesStillFillsTheFrame) {
+    ScopedApplication app(QUORVENT_CONTENT, 1600, 900);
+    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
+    frame(app);
+    auto& camera = *app->skerrowinEngine->cam;
+    app->setZoomLimits(1, 1);
+    camera.setZoomScale(1, true);
+    frame(app);
+    expectTheFrameHoldsItAll(app, shapes[1]);
+    app.stage->setSize(800, 600);
+    frame(app);
+    expectTheFrameHoldsItAll(app, shapes[0]);
+    EXPECT_DOUBLE_EQ(camera.getZoomScale(), 1);
+}
+
 // A page stands in the frame, as the scene does, and follows it when the window changes its shape.
 TEST(WindowShapeTest, APageCoversTheFrameNotTheBands) {
     ScopedApplication app(QUORVENT_CONTENT, 1000, 1000);

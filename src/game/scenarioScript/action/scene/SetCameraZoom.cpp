@@ -22,7 +22,7 @@ void SetCameraZoom::executeSpecific() {
     } else if (inputsGiven()) {
         const double zoom = input<0>()->getValue().toNumber();
         if (zoom > 0) {
-            camera->setZoomScaleLimits(zoom, zoom);
+            Application::global->setZoomLimits(zoom, zoom);
             camera->setZoomScale(zoom, true);
         } else {
             Monitoring::log(Criticality::info,
