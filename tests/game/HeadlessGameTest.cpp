@@ -54,19 +54,20 @@ TEST(HeadlessGame, ScreenLayersFollowTheStageWhenItIsResized) {
     }
 }
 
-// A window stretched wider than the scene shows the scene and black beside it, never the white of a bare stage.
-TEST(HeadlessGame, AStageWiderThanTheSceneIsLetterboxedInBlack) {
+// A window stretched to 16:9 is the scene's frame itself: the scene reaches its edges, with no band beside it,
+// and nothing of the bare stage shows.
+TEST(HeadlessGame, AStageOfSixteenByNineShowsTheSceneToItsEdges) {
     testsupport::TempHome home;
     const auto stage = screenshotOfRun(home, "1f resize 1920 1080\n", 60);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->width(), 1920);
-    EXPECT_EQ(stage->getPixel32(1900, 540), 0xFF000000u);
-    EXPECT_EQ(stage->getPixel32(1900, 10), 0xFF000000u);
-    // The gate's grey tiles (content/README.md) fill the scene's part, and nothing is bare.
-    const std::uint32_t ground = stage->getPixel32(700, 540);
-    for (const int shift : {0, 8, 16}) {
-        EXPECT_GT((ground >> shift) & 0xFF, 0x70u) << std::hex << ground;
-        EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground;
+    // The gate's grey tiles (content/README.md), at the window's right edge as at its left.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1900, 540}, {1900, 10}, {1910, 1000}, {200, 300}}) {
+        const std::uint32_t ground = stage->getPixel32(x, y);
+        for (const int shift : {0, 8, 16}) {
+            EXPECT_GT((ground >> shift) & 0xFF, 0x70u) << std::hex << ground << " at " << std::dec << x << "," << y;
+            EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground << " at " << std::dec << x << "," << y;
+        }
     }
     // The version label's white outline aside (its line, from y = 60, at the left), and the white letters of the
     // task's text on its strip.
