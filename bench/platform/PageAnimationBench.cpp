@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -86,9 +89,19 @@ bool runFrames(MainLoop& loop, const std::function<bool()>& done, const std::fun
     return true;
 }
 
-// The processor time of a process group so far, in seconds: every process of it, from /proc.
-double groupCpuSeconds(pid_t group) {
-    double ticks = 0;
+// The kind of a browser process, from its command line's `--type=`: "browser" for the one without. The browser's
+// children write their command line again as one text, separated by spaces rather than NULs.
+std::string processKind(const std::filesystem::path& process) {
+    std::ifstream cmdline(process / "cmdline");
+    std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    const auto type = line.find("--type=");
+    return type == std::string::npos ? "browser" : line.substr(type + 7, line.find(' ', type) - type - 7);
+}
+
+// The processor time of a process group so far, in seconds, by kind of process: every process of it, from /proc.
+std::map<std::string, double> groupCpuSeconds(pid_t group) {
+    std::map<std::string, double> seconds;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::ifstream stat(entry.path() / "stat");
@@ -107,11 +120,43 @@ double groupCpuSeconds(pid_t group) {
             fields >> value;
         }
         if (fields && std::atol(field[2].c_str()) == group) {
-            ticks += std::atof(field[11].c_str()) + std::atof(field[12].c_str());
+            seconds[processKind(entry.path())] += (std::atof(field[11].c_str()) + std::atof(field[12].c_str())) /
+                                                  static_cast<double>(::sysconf(_SC_CLK_TCK));
         }
     }
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return seconds;
 }
+
+// This process's processor time so far, in seconds: the game's share of showing the page.
+double ownCpuSeconds() {
+    ::timespec time{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// Processor time over a span, by kind of process of the browser's group and the game's own.
+class CpuSpan {
+public:
+    explicit CpuSpan(pid_t browser) : m_browser(browser), m_before(groupCpuSeconds(browser)), m_own(ownCpuSeconds()) {}
+
+    // Adds the time since the start to `sums`, by kind, the whole browser under "browser_all" and this process
+    // under "game".
+    void addTo(std::map<std::string, double>& sums) const {
+        const double own = ownCpuSeconds() - m_own;
+        for (const auto& [kind, seconds] : groupCpuSeconds(m_browser)) {
+            const auto before = m_before.find(kind);
+            const double spent = seconds - (before == m_before.end() ? 0 : before->second);
+            sums[kind] += spent;
+            sums["browser_all"] += spent;
+        }
+        sums["game"] += own;
+    }
+
+private:
+    pid_t m_browser;
+    std::map<std::string, double> m_before;
+    double m_own;
+};
 
 // A view of the animated page on a stage of the page's size, whose answers it counts.
 class AnimatedPage {
@@ -227,24 +272,24 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     double pictures = 0;
     double framesShown = 0;
     double framesAlone = 0;
-    double cpuShown = 0;
-    double cpuAlone = 0;
+    std::map<std::string, double> cpuShown;
+    std::map<std::string, double> cpuAlone;
     const pid_t browser = page.browserPid();
     for (auto _ : state) {
         page.show(true);
         page.picturesOver(0.5);
-        double cpu = groupCpuSeconds(browser);
+        const CpuSpan shownSpan(browser);
         double drawn = page.framesDrawn();
         pictures += page.picturesOver(seconds);
         framesShown += page.framesDrawn() - drawn;
-        cpuShown += groupCpuSeconds(browser) - cpu;
+        shownSpan.addTo(cpuShown);
         page.show(false);
         page.picturesOver(0.5);
-        cpu = groupCpuSeconds(browser);
+        const CpuSpan aloneSpan(browser);
         drawn = page.framesDrawn();
         page.picturesOver(seconds);
         framesAlone += page.framesDrawn() - drawn;
-        cpuAlone += groupCpuSeconds(browser) - cpu;
+        aloneSpan.addTo(cpuAlone);
         state.SetIterationTime(seconds);
     }
     const double total = seconds * static_cast<double>(state.iterations());
@@ -252,8 +297,13 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     state.counters["page_frames_shown_per_s"] = framesShown / total;
     state.counters["page_frames_alone_per_s"] = framesAlone / total;
     state.counters["x_alone"] = pictures / framesAlone;
-    state.counters["browser_cpu_shown"] = cpuShown / total;
-    state.counters["browser_cpu_alone"] = cpuAlone / total;
+    for (const auto& [kind, cpu] : cpuShown) {
+        state.counters["cpu_shown_" + kind] = cpu / total;
+    }
+    for (const auto& [kind, cpu] : cpuAlone) {
+        state.counters["cpu_alone_" + kind] = cpu / total;
+    }
+    state.counters["x_browser_cpu"] = cpuShown["browser_all"] / cpuAlone["browser_all"];
 }
 BENCHMARK(BM_AnimatedPagePicturesOnStage)
     ->Args({800, 600})
