@@ -3,45 +3,13 @@
 #include "platform/Clock.h"
 #include "platform/web/Browser.h"
 #include "platform/web/DevToolsMessage.h"
-#include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/TargetChecks.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace platform::web {
-
-namespace {
-constexpr std::string_view resume = "Runtime.runIfWaitingForDebugger";
-} // namespace
-
-const std::string_view PageTargets::guardScript = R"js((() => {
-  for (const name of ['WebSocket', 'WebSocketStream', 'WebTransport', 'RTCPeerConnection',
-                      'webkitRTCPeerConnection', 'RTCDataChannel']) {
-    try {
-      Object.defineProperty(globalThis, name, {value: undefined, writable: false, configurable: false});
-    } catch (error) {}
-  }
-  // Nobody reads a page's console, and each message would cross the browser's pipe: a page writing without end
-  // would hold up every other page's answers behind its own.
-  for (const name of Object.keys(console)) {
-    try {
-      Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
-    } catch (error) {}
-  }
-  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
-  // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
-  // page's own listeners still hear of them.
-  try {
-    const global = globalThis;
-    const call = Function.prototype.call;
-    const targetOf = call.bind(Object.getOwnPropertyDescriptor(Event.prototype, 'target').get);
-    const cancel = call.bind(Event.prototype.preventDefault);
-    for (const type of ['error', 'unhandledrejection']) {
-      addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
-    }
-  } catch (error) {}
-})();)js";
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}
 
@@ -106,8 +74,6 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
     return false;
 }
 
-// Its checks go first: the browser runs a session's commands in order, and the target waits for the last.
-// Workers know nothing of documents or of a Fetch of their own (their requests are their page's), and say so.
 void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
     const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");
@@ -116,15 +82,7 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     }
     // A page the page's own session attaches is no window: one it prepares ahead, which it would show itself.
     const bool window = event.sessionId.empty() && DevToolsMessage::textOf(target, "type") == "page";
-    browser.send("Fetch.enable", PageRequests::holdAll(), session);
-    browser.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
-                 session);
-    // A frame's session runs no script on its new documents until its page events are on.
-    browser.send("Page.enable", nlohmann::json::object(), session);
-    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", guardScript}}, session);
-    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, session);
-    browser.send("Runtime.evaluate", {{"expression", guardScript}}, session);
-    browser.send(resume, nlohmann::json::object(), session);
+    TargetChecks::give(browser, session, window ? TargetChecks::Kind::window : TargetChecks::kindOf(target));
     if (!window) {
         m_sessions.insert(session);
         return;

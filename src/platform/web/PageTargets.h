@@ -7,25 +7,20 @@
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
 
 namespace platform::web {
 
 struct DevToolsMessage;
 
 // What a page makes besides its own document, each held by the browser before it runs until its checks are
-// set: frames drawn by other processes and workers of every kind have their requests checked as the page's own
-// (PageRequests) and the channels that check cannot see taken away (guardScript), and so do theirs in turn. A
+// set (TargetChecks): frames drawn by other processes and workers of every kind have their requests checked as the
+// page's own (PageRequests) and the channels that check cannot see taken away (PageGuard), and so do theirs in turn. A
 // window the page opens is never shown: it is let go with the same checks only until it asks for its first
 // document, which it is refused (by the browser, as the window's own check never sees the first one of a page a
 // modified click opened); the window is closed then, or after a moment when it asks for none, and the address is
 // handed on. A window opened by a window goes the same way.
 class PageTargets {
 public:
-    // Runs in every document and worker of a page before its own script: it takes away what would reach out
-    // without a request the browser holds back (WebSocket handshakes, WebRTC), and quiets the console and the
-    // reports of uncaught errors, which nobody reads.
-    static const std::string_view guardScript;
     // How long a window that asks for no document may stay.
     static constexpr double windowGraceMs = 2000;
 
