@@ -30,6 +30,7 @@ constexpr std::string_view pageEvents[] = {
     "Runtime.executionContextCreated",
     "Runtime.bindingCalled",
     "Inspector.targetCrashed",
+    PageTargets::restartedEvent,
     "Page.loadEventFired",
     "Page.domContentEventFired",
     "Page.frameNavigated",

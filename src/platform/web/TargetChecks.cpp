@@ -33,6 +33,12 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
     if (kind != Kind::worker) {
         checks.push_back({"Page.enable", none});
     }
+    // A window's documents come from the network, where its Fetch holds them, never from a service worker that
+    // would serve them unseen; the browser heeds the bypass only with the network domain on.
+    if (kind == Kind::window) {
+        checks.push_back({"Network.enable", none});
+        checks.push_back({"Network.setBypassServiceWorker", {{"bypass", true}}});
+    }
     if (kind == Kind::page) {
         // Bindings work only with the runtime domain on.
         checks.push_back({"Runtime.enable", none});
@@ -59,6 +65,15 @@ nlohmann::json TargetChecks::autoAttach() {
 TargetChecks::Kind TargetChecks::kindOf(const nlohmann::json& targetInfo) {
     const std::string type = DevToolsMessage::textOf(targetInfo, "type");
     return type == "worker" || type == "shared_worker" || type == "service_worker" ? Kind::worker : Kind::frame;
+}
+
+void TargetChecks::giveAgain(Browser& browser, const std::string& session, Kind kind) {
+    if (kind == Kind::worker) {
+        give(browser, session, kind);
+        return;
+    }
+    browser.send("Runtime.evaluate", {{"expression", PageGuard::script()}}, session);
+    browser.send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), session);
 }
 
 void TargetChecks::give(Browser& browser, const std::string& session, Kind kind, const void* owner, Given given) {

@@ -40,6 +40,9 @@ public:
     // Sends the target's checks to its session. Those of the view's page are awaited by `owner` when `given` is set.
     static void give(Browser& browser, const std::string& session, Kind kind, const void* owner = nullptr,
                      Given given = {});
+    // The checks a target gets again when it runs afresh in the session it had (a service worker restarted): a
+    // document's session keeps its scripts for the documents to come, a worker's new global has nothing yet.
+    static void giveAgain(Browser& browser, const std::string& session, Kind kind);
 };
 
 } // namespace platform::web
