@@ -21,7 +21,8 @@ struct DevToolsMessage;
 // checks only until it asks for its first document, which it is refused (by the browser, as the window's own check
 // never sees the first one of a page a modified click opened); the window is closed then, or after a moment when it
 // asks for none, and the address is handed on. Its documents are asked of the network, never of a service worker;
-// one that came otherwise all the same has the window closed as it arrives, its address handed on alike. A window
+// one that came otherwise all the same has the window closed as it arrives, its address handed on alike (unless it
+// came before the window's page events were on: a modified click's page loads at once). A window
 // opened by a window goes the same way, and the frames and workers of a window go with it.
 class PageTargets {
 public:

@@ -6,6 +6,7 @@
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,12 @@ struct Command {
 
 nlohmann::json script(std::string_view source) {
     return {{"source", source}};
+}
+
+// The document or worker waiting there gets the guard, and is let go.
+std::vector<Command> guardAndRelease() {
+    return {{"Runtime.evaluate", {{"expression", PageGuard::script()}}},
+            {"Runtime.runIfWaitingForDebugger", nlohmann::json::object()}};
 }
 
 // A frame's session runs no script on its new documents until its page events are on. A worker has no Fetch of
@@ -50,11 +57,16 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
     }
     if (kind != Kind::page) {
-        // The document or worker already there, waiting.
-        checks.push_back({"Runtime.evaluate", {{"expression", PageGuard::script()}}});
-        checks.push_back({"Runtime.runIfWaitingForDebugger", none});
+        auto release = guardAndRelease();
+        checks.insert(checks.end(), std::make_move_iterator(release.begin()), std::make_move_iterator(release.end()));
     }
     return checks;
+}
+
+void send(Browser& browser, const std::string& session, std::vector<Command> commands) {
+    for (auto& command : commands) {
+        browser.send(command.method, std::move(command.params), session);
+    }
 }
 } // namespace
 
@@ -68,20 +80,13 @@ TargetChecks::Kind TargetChecks::kindOf(const nlohmann::json& targetInfo) {
 }
 
 void TargetChecks::giveAgain(Browser& browser, const std::string& session, Kind kind) {
-    if (kind == Kind::worker) {
-        give(browser, session, kind);
-        return;
-    }
-    browser.send("Runtime.evaluate", {{"expression", PageGuard::script()}}, session);
-    browser.send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), session);
+    send(browser, session, kind == Kind::worker ? checksOf(kind) : guardAndRelease());
 }
 
 void TargetChecks::give(Browser& browser, const std::string& session, Kind kind, const void* owner, Given given) {
     auto checks = checksOf(kind);
     if (!given) {
-        for (auto& check : checks) {
-            browser.send(check.method, std::move(check.params), session);
-        }
+        send(browser, session, std::move(checks));
         return;
     }
     struct Tally {

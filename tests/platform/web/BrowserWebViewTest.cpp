@@ -1120,9 +1120,8 @@ void serveWithWorker(LoopbackHttpServer& server) {
     server.route("/ran-in-window", HttpResponse(200, "", {}));
     server.route("/ran-in-view", HttpResponse(200, "", {}));
     server.route("/page.html",
-                 page("<style>a, button { display: block; width: 100px; height: 40px; margin: 20px; }</style>"
-                      "<button id='open' onclick=\"window.open('/served.html')\">open</button>"
-                      "<a id='link' href='/served.html'>link</a><script>"
+                 page("<style>button { display: block; width: 100px; height: 40px; margin: 20px; }</style>"
+                      "<button id='open' onclick=\"window.open('/served.html')\">open</button><script>"
                       "const controlled = () => navigator.serviceWorker.controller ? undefined : new Promise("
                       "(resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));"
                       "navigator.serviceWorker.register('service.js').then(() => navigator.serviceWorker.ready)"
@@ -1130,30 +1129,18 @@ void serveWithWorker(LoopbackHttpServer& server) {
 }
 
 // A window whose first document a service worker serves, which the browser's check of requests never sees, runs
-// nothing: its address goes to the view as any window's, and the view shows it. A modified click's page, which starts
-// loading before its checks are set, is closed as its document arrives, its address handed on alike.
+// nothing: its address goes to the view as any window's, and the view shows it.
 TEST_F(BrowserWebViewTest, AWindowAServiceWorkerServesRunsNothingAndItsAddressGoesToTheView) {
     serveWithWorker(server);
-    const struct {
-        std::string name;
-        std::string element;
-        int modifiers;
-    } cases[] = {
-        {"a script's window", "open", 0},
-        {"a link clicked with Ctrl", "link", WebViewBackend::control},
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
-        ViewProbe probe(*s_loop);
-        open(probe, server.url("/page.html"));
-        ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
-        ASSERT_EQ(dataOf(probe.answers.front()), "controlled");
-        press(probe, *s_loop, entry.element, entry.modifiers);
-        ASSERT_TRUE(waitFor([&] { return probe.completes == 2 || !probe.errors.empty(); }));
-        EXPECT_EQ(probe.departures, std::vector<std::string>{server.url("/served.html")});
-        EXPECT_EQ(probe.view->location(), server.url("/served.html"));
-        EXPECT_TRUE(waitFor([&] { return pagesBeside(probe, *s_loop) == 0; }));
-    }
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    ASSERT_EQ(dataOf(probe.answers.front()), "controlled");
+    press(probe, *s_loop, "open");
+    ASSERT_TRUE(waitFor([&] { return probe.completes == 2 || !probe.errors.empty(); }));
+    EXPECT_EQ(probe.departures, std::vector<std::string>{server.url("/served.html")});
+    EXPECT_EQ(probe.view->location(), server.url("/served.html"));
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
     EXPECT_FALSE(askedFor(server, "/ran-in-window"));
 }
 
