@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/web/TargetChecks.h"
 
 #include <algorithm>
 #include <optional>
@@ -101,7 +102,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
     send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}});
     send("Fetch.enable", {{"patterns", nlohmann::json::array({{{"urlPattern", "*"}, {"resourceType", "Document"}}})}});
     // Nothing a page opens runs before its owner has set its checks.
-    send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
+    send("Target.setAutoAttach", TargetChecks::autoAttach());
 }
 
 Browser::~Browser() {

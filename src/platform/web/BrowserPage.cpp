@@ -8,8 +8,9 @@
 #include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
-#include "platform/web/PagePopUps.h"
+#include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/TargetChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
-constexpr int preparingSteps = 8;
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
@@ -30,6 +30,7 @@ constexpr std::string_view pageEvents[] = {
     "Runtime.executionContextCreated",
     "Runtime.bindingCalled",
     "Inspector.targetCrashed",
+    PageTargets::restartedEvent,
     "Page.loadEventFired",
     "Page.domContentEventFired",
     "Page.frameNavigated",
@@ -40,30 +41,6 @@ constexpr std::string_view pageEvents[] = {
     PageRequests::pausedEvent,
     PagePointer::interceptedEvent,
 };
-
-// Runs at the start of every document of the page. In the top document it holds back the navigations the
-// page starts itself and reports where they lead. Same-document changes (fragments, the history API),
-// going back or forward, downloads and forms sent with POST (which could not be sent again) pass.
-constexpr std::string_view navigationScript = R"js((() => {
-  const report = globalThis.__quorventNavigate;
-  if (window !== window.top || !window.navigation || typeof report !== 'function') return;
-  let historyCalls = 0;
-  for (const name of ['pushState', 'replaceState']) {
-    const original = history[name];
-    history[name] = function (...args) {
-      historyCalls++;
-      try { return original.apply(this, args); } finally { historyCalls--; }
-    };
-  }
-  navigation.addEventListener('navigate', (event) => {
-    if (!event.cancelable || event.hashChange || historyCalls > 0 || event.navigationType === 'traverse' ||
-        event.downloadRequest !== null || event.formData !== null) {
-      return;
-    }
-    event.preventDefault();
-    report(event.destination.url);
-  });
-})();)js";
 
 // True once the document has been drawn: two animation frames after it was asked, or after a while when the
 // page keeps it from hearing of them (an answer that never came would end the browser).
@@ -299,27 +276,14 @@ void BrowserPage::attach(const std::string& targetId) {
 
 // Everything is in place before the first address is sent, or the browser may load it first.
 void BrowserPage::prepare() {
-    m_opening.preparing = preparingSteps;
-    const auto counted = [this](const DevToolsMessage& answer) {
-        if (answer.error) {
-            lose(formatText("the web browser did not prepare the page: {}", *answer.error));
-        } else if (--m_opening.preparing == 0) {
-            opened();
-        }
-    };
-    m_browser->send("Page.enable", nlohmann::json::object(), m_opening.sessionId, this, counted);
-    // Bindings work only with the runtime domain on.
-    m_browser->send("Runtime.enable", nlohmann::json::object(), m_opening.sessionId, this, counted);
-    m_browser->send("Runtime.addBinding", {{"name", navigationBinding}}, m_opening.sessionId, this, counted);
-    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", navigationScript}}, m_opening.sessionId, this,
-                    counted);
-    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PageTargets::guardScript}},
-                    m_opening.sessionId, this, counted);
-    m_browser->send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, m_opening.sessionId,
-                    this, counted);
-    m_browser->send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
-                    m_opening.sessionId, this, counted);
-    m_browser->send("Fetch.enable", PageRequests::holdAll(), m_opening.sessionId, this, counted);
+    TargetChecks::give(*m_browser, m_opening.sessionId, TargetChecks::Kind::page, this,
+                       [this](const std::optional<std::string>& failure) {
+                           if (failure) {
+                               lose(formatText("the web browser did not prepare the page: {}", *failure));
+                           } else {
+                               opened();
+                           }
+                       });
     m_browser->send(PagePointer::interceptCommand, {{"enabled", true}}, m_opening.sessionId);
 }
 
@@ -500,7 +464,7 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         }
     } else if (event.method == "Runtime.bindingCalled") {
         // Only the top document's own world speaks for the page: frames inside it may not move it.
-        if (textOf(event.params, "name") == navigationBinding && m_opening.topContext &&
+        if (textOf(event.params, "name") == PageNavigation::binding && m_opening.topContext &&
             DevToolsMessage::integerOf(event.params, "executionContextId") == m_opening.topContext) {
             m_client.locationChanging(textOf(event.params, "payload"));
         }

@@ -30,9 +30,6 @@ namespace platform::web {
 // that stops answering (PageWatch) is closed alone. A page lost is opened again by the next address.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
-    // The binding through which the page's script reports the navigations it holds back.
-    static constexpr std::string_view navigationBinding = "__quorventNavigate";
-
     BrowserPage(WebViewClient& client, MainLoop& loop);
     ~BrowserPage() override;
     BrowserPage(const BrowserPage&) = delete;
@@ -65,7 +62,6 @@ private:
         std::string contextId;
         std::string targetId;
         std::string sessionId;
-        int preparing = 0;
         std::vector<Step> waiting;
         // The document shown is the browser's error page for an address that could not be loaded.
         bool errorPage = false;

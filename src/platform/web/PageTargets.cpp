@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/web/Browser.h"
 #include "platform/web/DevToolsMessage.h"
-#include "platform/web/PagePopUps.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/TargetChecks.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,36 +12,8 @@
 namespace platform::web {
 
 namespace {
-constexpr std::string_view resume = "Runtime.runIfWaitingForDebugger";
+constexpr std::string_view navigatedEvent = "Page.frameNavigated";
 } // namespace
-
-const std::string_view PageTargets::guardScript = R"js((() => {
-  for (const name of ['WebSocket', 'WebSocketStream', 'WebTransport', 'RTCPeerConnection',
-                      'webkitRTCPeerConnection', 'RTCDataChannel']) {
-    try {
-      Object.defineProperty(globalThis, name, {value: undefined, writable: false, configurable: false});
-    } catch (error) {}
-  }
-  // Nobody reads a page's console, and each message would cross the browser's pipe: a page writing without end
-  // would hold up every other page's answers behind its own.
-  for (const name of Object.keys(console)) {
-    try {
-      Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
-    } catch (error) {}
-  }
-  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
-  // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
-  // page's own listeners still hear of them.
-  try {
-    const global = globalThis;
-    const call = Function.prototype.call;
-    const targetOf = call.bind(Object.getOwnPropertyDescriptor(Event.prototype, 'target').get);
-    const cancel = call.bind(Event.prototype.preventDefault);
-    for (const type of ['error', 'unhandledrejection']) {
-      addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
-    }
-  } catch (error) {}
-})();)js";
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}
 
@@ -59,7 +31,9 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         return false;
     }
     if (event.method == Browser::attachedEvent) {
-        const bool fromPage = event.sessionId == m_pageSession || m_sessions.contains(event.sessionId);
+        // A window's own frames and workers too: they run with their checks while it does, and go with it.
+        const bool fromPage = event.sessionId == m_pageSession || m_sessions.contains(event.sessionId) ||
+                              m_windows.contains(event.sessionId);
         // Windows and the workers that outlive a page come from the browser, in the page's own context.
         const bool fromBrowser =
             event.sessionId.empty() && DevToolsMessage::memberOf(event.params, "waitingForDebugger") == true &&
@@ -80,6 +54,12 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         }
         return m_sessions.erase(session) > 0;
     }
+    if (event.method == restartedEvent) {
+        return restart(browser, event.sessionId);
+    }
+    if (event.method == navigatedEvent) {
+        return onWindowNavigated(browser, event);
+    }
     if (event.method != PageRequests::pausedEvent) {
         return false;
     }
@@ -92,11 +72,11 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
             return false;
         }
         const std::string session = window->first;
-        leave(browser, session, event);
+        leave(browser, session, requestedUrl(event));
         return true;
     }
     if (m_windows.contains(event.sessionId)) {
-        onWindowRequest(browser, event.sessionId, event, log);
+        onWindowPaused(browser, event.sessionId, event, log);
         return true;
     }
     if (m_sessions.contains(event.sessionId)) {
@@ -106,8 +86,6 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
     return false;
 }
 
-// Its checks go first: the browser runs a session's commands in order, and the target waits for the last.
-// Workers know nothing of documents or of a Fetch of their own (their requests are their page's), and say so.
 void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
     const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");
@@ -116,17 +94,10 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     }
     // A page the page's own session attaches is no window: one it prepares ahead, which it would show itself.
     const bool window = event.sessionId.empty() && DevToolsMessage::textOf(target, "type") == "page";
-    browser.send("Fetch.enable", PageRequests::holdAll(), session);
-    browser.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
-                 session);
-    // A frame's session runs no script on its new documents until its page events are on.
-    browser.send("Page.enable", nlohmann::json::object(), session);
-    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", guardScript}}, session);
-    browser.send("Page.addScriptToEvaluateOnNewDocument", {{"source", PagePopUps::script()}}, session);
-    browser.send("Runtime.evaluate", {{"expression", guardScript}}, session);
-    browser.send(resume, nlohmann::json::object(), session);
+    const TargetChecks::Kind kind = window ? TargetChecks::Kind::window : TargetChecks::kindOf(target);
+    TargetChecks::give(browser, session, kind);
     if (!window) {
-        m_sessions.insert(session);
+        m_sessions.emplace(session, kind);
         return;
     }
     const std::string targetId = DevToolsMessage::textOf(target, "targetId");
@@ -139,22 +110,53 @@ void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     m_windows.emplace(session, Window{targetId, closing});
 }
 
-// The window's first document is where it was meant to go.
-void PageTargets::onWindowRequest(Browser& browser, const std::string& session, const DevToolsMessage& event,
-                                  RefusalLog& log) {
-    if (DevToolsMessage::textOf(event.params, "resourceType") != "Document") {
+// A service worker restarted keeps its session, and its new global waits for its checks.
+bool PageTargets::restart(Browser& browser, const std::string& session) {
+    const auto target = m_sessions.find(session);
+    if (target == m_sessions.end()) {
+        return false;
+    }
+    TargetChecks::giveAgain(browser, session, target->second);
+    return true;
+}
+
+// A document the window's own check never saw (a service worker served it) has come: the window goes at once, and
+// its address is handed on as the others are.
+bool PageTargets::onWindowNavigated(Browser& browser, const DevToolsMessage& event) {
+    const auto window = m_windows.find(event.sessionId);
+    if (window == m_windows.end()) {
+        return false;
+    }
+    const auto& frame = DevToolsMessage::memberOf(event.params, "frame");
+    const std::string url = DevToolsMessage::textOf(frame, "url");
+    if (frame.contains("parentId") || url.empty() || url.starts_with("about:")) {
+        return true;
+    }
+    leave(browser, event.sessionId, url);
+    return true;
+}
+
+// The window's first document is where it was meant to go; the documents of its frames are requests as any.
+void PageTargets::onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event,
+                                 RefusalLog& log) {
+    const auto window = m_windows.find(session);
+    if (DevToolsMessage::textOf(event.params, "resourceType") != "Document" ||
+        DevToolsMessage::textOf(event.params, "frameId") != window->second.targetId) {
         PageRequests::decide(browser, session, event.params, log);
         return;
     }
     browser.send("Fetch.failRequest",
                  {{"requestId", DevToolsMessage::textOf(event.params, "requestId")}, {"errorReason", "Aborted"}},
                  session);
-    leave(browser, session, event);
+    leave(browser, session, requestedUrl(event));
 }
 
-void PageTargets::leave(Browser& browser, const std::string& session, const DevToolsMessage& event) {
+std::string PageTargets::requestedUrl(const DevToolsMessage& event) {
+    return DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
+}
+
+void PageTargets::leave(Browser& browser, const std::string& session, const std::string& url) {
     closeWindow(browser, session);
-    const std::string url = DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url");
     // The page may be told to go elsewhere; the handler may end it.
     const WindowAsked asked = m_asked;
     asked(url);

@@ -2,10 +2,10 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
+#include "platform/web/TargetChecks.h"
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,18 +14,20 @@ namespace platform::web {
 struct DevToolsMessage;
 
 // What a page makes besides its own document, each held by the browser before it runs until its checks are
-// set: frames drawn by other processes and workers of every kind have their requests checked as the page's own
-// (PageRequests) and the channels that check cannot see taken away (guardScript), and so do theirs in turn. A
-// window the page opens is never shown: it is let go with the same checks only until it asks for its first
-// document, which it is refused (by the browser, as the window's own check never sees the first one of a page a
-// modified click opened); the window is closed then, or after a moment when it asks for none, and the address is
-// handed on. A window opened by a window goes the same way.
+// set (TargetChecks): frames drawn by other processes and workers of every kind have their requests checked as the
+// page's own (PageRequests) and the channels that check cannot see taken away (PageGuard), and so do theirs in turn,
+// a window's own among them. A service worker the browser stops and runs again keeps its session, and gets its
+// checks again before its new global runs. A window the page opens is never shown: it is let go with the same
+// checks only until it asks for its first document, which it is refused (by the browser, as the window's own check
+// never sees the first one of a page a modified click opened); the window is closed then, or after a moment when it
+// asks for none, and the address is handed on. Its documents are asked of the network, never of a service worker;
+// one that came otherwise all the same has the window closed as it arrives, its address handed on alike (unless it
+// came before the window's page events were on: a modified click's page loads at once). A window
+// opened by a window goes the same way, and the frames and workers of a window go with it.
 class PageTargets {
 public:
-    // Runs in every document and worker of a page before its own script: it takes away what would reach out
-    // without a request the browser holds back (WebSocket handshakes, WebRTC), and quiets the console and the
-    // reports of uncaught errors, which nobody reads.
-    static const std::string_view guardScript;
+    // The event of a service worker that was stopped and runs again, in the session it had.
+    static constexpr std::string_view restartedEvent = "Inspector.targetReloadedAfterCrash";
     // How long a window that asks for no document may stay.
     static constexpr double windowGraceMs = 2000;
 
@@ -45,16 +47,21 @@ public:
 
 private:
     void attach(Browser& browser, const DevToolsMessage& event);
-    void onWindowRequest(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    bool restart(Browser& browser, const std::string& session);
+    bool onWindowNavigated(Browser& browser, const DevToolsMessage& event);
+    // A request held at a window's own session.
+    void onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    static std::string requestedUrl(const DevToolsMessage& event);
     // Closes the window and hands on the address of the document it asked for.
-    void leave(Browser& browser, const std::string& session, const DevToolsMessage& event);
+    void leave(Browser& browser, const std::string& session, const std::string& url);
     void closeWindow(Browser& browser, const std::string& session);
 
     MainLoop& m_loop;
     WindowAsked m_asked;
     std::string m_pageSession;
     std::string m_context;
-    std::set<std::string> m_sessions;
+    // The targets checked, by session, with their kind.
+    std::map<std::string, TargetChecks::Kind> m_sessions;
     // Windows by session: their target and the timer that closes them.
     struct Window {
         std::string targetId;

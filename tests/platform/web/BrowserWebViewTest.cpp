@@ -22,6 +22,7 @@
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageTargets.h"
 #include "platform/web/RefusalLog.h"
 #include "support/Escaped.h"
 #include "support/LoopbackHttpServer.h"
@@ -31,6 +32,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPageWatchLimit.h"
 #include "support/ScopedStage.h"
+#include "support/ScopedVirtualClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -1088,6 +1090,154 @@ TEST_F(BrowserWebViewTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHel
     }
     EXPECT_GE(sessions.size(), 3u);
     probe.view->dispose();
+}
+
+// Whether the server was asked for the target.
+bool askedFor(const LoopbackHttpServer& server, const std::string& target) {
+    const auto requests = server.requests();
+    return std::any_of(requests.begin(), requests.end(), [&](const auto& request) { return request.target == target; });
+}
+
+// A service worker of the page's own site that serves /served.html itself, whose document reports where it ran,
+// and answers /probe with what its global held as its script started.
+const std::string serviceWorkerScript =
+    "const socketAtStart = typeof WebSocket;"
+    "addEventListener('install', () => skipWaiting());"
+    "addEventListener('activate', (event) => event.waitUntil(clients.claim()));"
+    "addEventListener('fetch', (event) => {"
+    "  const path = new URL(event.request.url).pathname;"
+    "  if (path === '/served.html') {"
+    "    event.respondWith(new Response(\"<script>fetch(window.opener ? '/ran-in-window' : '/ran-in-view');</script>\","
+    "                                   {headers: {'Content-Type': 'text/html'}}));"
+    "  } else if (path === '/probe') {"
+    "    event.respondWith(new Response(socketAtStart));"
+    "  }"
+    "});";
+
+// The page registers the service worker and reports once it is controlled by it.
+void serveWithWorker(LoopbackHttpServer& server) {
+    server.route("/service.js", HttpResponse(200, serviceWorkerScript, {{"Content-Type", "text/javascript"}}));
+    server.route("/ran-in-window", HttpResponse(200, "", {}));
+    server.route("/ran-in-view", HttpResponse(200, "", {}));
+    server.route("/page.html",
+                 page("<style>button { display: block; width: 100px; height: 40px; margin: 20px; }</style>"
+                      "<button id='open' onclick=\"window.open('/served.html')\">open</button><script>"
+                      "const controlled = () => navigator.serviceWorker.controller ? undefined : new Promise("
+                      "(resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));"
+                      "navigator.serviceWorker.register('service.js').then(() => navigator.serviceWorker.ready)"
+                      ".then(controlled).then(() => Echo('controlled'));</script>"));
+}
+
+// A window whose first document a service worker serves, which the browser's check of requests never sees, runs
+// nothing: its address goes to the view as any window's, and the view shows it.
+TEST_F(BrowserWebViewTest, AWindowAServiceWorkerServesRunsNothingAndItsAddressGoesToTheView) {
+    serveWithWorker(server);
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    ASSERT_EQ(dataOf(probe.answers.front()), "controlled");
+    press(probe, *s_loop, "open");
+    ASSERT_TRUE(waitFor([&] { return probe.completes == 2 || !probe.errors.empty(); }));
+    EXPECT_EQ(probe.departures, std::vector<std::string>{server.url("/served.html")});
+    EXPECT_EQ(probe.view->location(), server.url("/served.html"));
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
+    EXPECT_FALSE(askedFor(server, "/ran-in-window"));
+}
+
+// A session of the test's own on the page target of the view, for what only a page's session can ask.
+std::string attachToViewsPage(ViewProbe& probe, MainLoop& loop) {
+    std::string targetId;
+    const std::string location = probe.view->location();
+    probe.browser()->send("Target.getTargets", nlohmann::json::object(), {}, nullptr,
+                          [&](const DevToolsMessage& answer) {
+                              for (const auto& target : DevToolsMessage::memberOf(answer.result, "targetInfos")) {
+                                  if (DevToolsMessage::textOf(target, "type") == "page" &&
+                                      DevToolsMessage::textOf(target, "url") == location) {
+                                      targetId = DevToolsMessage::textOf(target, "targetId");
+                                  }
+                              }
+                              targetId += "|";
+                          });
+    EXPECT_TRUE(waitFor(loop, [&] { return !targetId.empty(); }));
+    targetId.pop_back();
+    std::string session;
+    probe.browser()->send(
+        "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {}, nullptr,
+        [&](const DevToolsMessage& answer) { session = DevToolsMessage::textOf(answer.result, "sessionId") + "|"; });
+    EXPECT_TRUE(waitFor(loop, [&] { return !session.empty(); }));
+    session.pop_back();
+    return session;
+}
+
+// A service worker stopped runs again in the session it had, without a new attach: its new global gets the guard
+// before its script runs, and it answers.
+TEST_F(BrowserWebViewTest, AServiceWorkerRunningAgainHasTheGuardBeforeItsScript) {
+    serveWithWorker(server);
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    const std::string session = attachToViewsPage(probe, *s_loop);
+    ASSERT_FALSE(session.empty());
+    const std::string ask = "javascript:fetch('/probe').then((answer) => answer.text()).then(Echo)";
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "restarted" : "first run");
+        if (stopped) {
+            bool done = false;
+            probe.browser()->send("ServiceWorker.enable", nlohmann::json::object(), session);
+            probe.browser()->send("ServiceWorker.stopAllWorkers", nlohmann::json::object(), session, nullptr,
+                                  [&](const DevToolsMessage&) { done = true; });
+            ASSERT_TRUE(waitFor([&] { return done; }));
+        }
+        const std::size_t before = probe.answers.size();
+        probe.view->loadURL(ask);
+        ASSERT_TRUE(waitFor([&] { return probe.answers.size() > before; }));
+        EXPECT_EQ(dataOf(probe.answers.back()), "undefined");
+    }
+    probe.browser()->send("Target.detachFromTarget", {{"sessionId", session}});
+}
+
+// A window's own frames of other processes and workers run with their checks while the window does, as the page's
+// would, and go with it; none is left waiting.
+TEST_F(BrowserWebViewTest, AWindowsOwnFramesAndWorkersRunWithTheirChecksAndGoWithIt) {
+    testsupport::ScopedVirtualClock clock(0);
+    testsupport::LoopbackListener sockets;
+    const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+    const std::string tryTheSocket = fmt::format(
+        "let tried = 'refused'; try {{ new WebSocket('ws://127.0.0.1:{}/'); tried = 'made'; }} catch (error) {{}}",
+        sockets.port());
+    server.route("/page.html",
+                 page("<style>button { display: block; width: 100px; height: 40px; margin: 20px; }</style>"
+                      "<button id='open' onclick=\"const child = window.open(); child.document.write("
+                      "'<iframe src=http://localhost:" +
+                      port + "/frame.html></iframe>'); new child.Worker('/worker.js');\">open</button>"));
+    server.route("/frame.html", page("<script>" + tryTheSocket + " fetch('/frame-' + tried);</script>"));
+    server.route("/worker.js", HttpResponse(200, tryTheSocket + " fetch('/worker-' + tried);",
+                                            {{"Content-Type", "text/javascript"}}));
+    for (const std::string target : {"/frame-refused", "/frame-made", "/worker-refused", "/worker-made"}) {
+        server.route(target, HttpResponse(200, "", {}));
+    }
+    EventProbe held{std::string(PageRequests::pausedEvent)};
+    s_browser->addListener(&held);
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    press(probe, *s_loop, "open");
+    const bool both =
+        waitFor([&] { return askedFor(server, "/frame-refused") && askedFor(server, "/worker-refused"); });
+    s_browser->removeListener(&held);
+    EXPECT_TRUE(both);
+    EXPECT_FALSE(askedFor(server, "/frame-made"));
+    EXPECT_FALSE(askedFor(server, "/worker-made"));
+    // The frame's requests were held for the check.
+    EXPECT_TRUE(std::any_of(held.events.begin(), held.events.end(), [&](const DevToolsMessage& event) {
+        return DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "request"), "url") ==
+               fmt::format("http://localhost:{}/frame-refused", port);
+    }));
+    EXPECT_EQ(openedWindows(*probe.browser(), *s_loop), 1u);
+    clock->advance(PageTargets::windowGraceMs);
+    EXPECT_TRUE(waitFor([&] { return openedWindows(*probe.browser(), *s_loop) == 0; }));
+    EXPECT_TRUE(probe.departures.empty());
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(sockets.accept().valid());
 }
 
 // A UDP socket on the loopback interface that counts the packets it was sent.

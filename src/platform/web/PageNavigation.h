@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform::web {
+
+// The navigations a page starts itself (links, forms sent with GET, location changes) are held back in its top
+// document and reported through a binding, so that the view can let them go ahead or not. Same-document changes
+// (fragments, the history API), going back or forward, downloads and forms sent with POST (which could not be
+// sent again) pass.
+class PageNavigation {
+public:
+    PageNavigation() = delete;
+
+    // The binding through which the script reports the navigations it holds back.
+    static constexpr std::string_view binding = "__quorventNavigate";
+    // Runs at the start of every document of the page.
+    static std::string_view script();
+};
+
+} // namespace platform::web
