@@ -150,6 +150,7 @@ void Graphics::addClosedShape(const geom::Point& start, const std::vector<Segmen
     }
     if (m_stroke) {
         m_elements[*m_stroke].path.push_back({Op::close});
+        invalidate();
     }
     m_pen = start;
 }

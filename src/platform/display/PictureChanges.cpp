@@ -1,0 +1,7 @@
+#include "platform/display/PictureChanges.h"
+
+namespace platform::display {
+
+std::uint64_t PictureChanges::s_count = 0;
+
+} // namespace platform::display
