@@ -42,12 +42,16 @@ cairo_t* measuringContext() {
 } // namespace
 
 void Graphics::clear() {
+    // Some renderers clear their drawing every frame: clearing none changes no picture.
+    const bool drew = !m_elements.empty();
     m_elements.clear();
     m_fill.reset();
     m_stroke.reset();
     m_line.reset();
     m_pen = {};
-    invalidate();
+    if (drew) {
+        invalidate();
+    }
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,

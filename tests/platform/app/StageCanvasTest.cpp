@@ -113,6 +113,13 @@ TEST_F(StageCanvasTest, AStillStageIsNotPaintedAgain) {
     holder->setChildIndex(text.get(), 2);
     EXPECT_EQ(drawn(painted), first);
     EXPECT_FALSE(painted);
+    // A renderer clears its drawing every frame, which may hold none.
+    auto empty = std::make_shared<platform::display::Shape>();
+    holder->addChildAt(empty, 0);
+    drawn(painted);
+    empty->graphics().clear();
+    EXPECT_EQ(drawn(painted), first);
+    EXPECT_FALSE(painted);
 }
 
 TEST_F(StageCanvasTest, APagePictureIsPaintedWhenItComesAndWhereItMoves) {
