@@ -34,10 +34,10 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
         return m_pixels.get();
     }
     m_paintedPages = pages;
+    const display::PictureChanges::Painting painting;
     if (paintAll(stage, std::move(pages))) {
         ++m_pictures;
     }
-    // Painting wrote pixels, which counts: the picture is what the count says after it.
     m_paintedChanges = display::PictureChanges::count();
     return m_pixels.get();
 }

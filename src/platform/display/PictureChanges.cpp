@@ -3,5 +3,6 @@
 namespace platform::display {
 
 std::uint64_t PictureChanges::s_count = 0;
+int PictureChanges::s_painting = 0;
 
 } // namespace platform::display

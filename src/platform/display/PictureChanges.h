@@ -10,12 +10,27 @@ namespace platform::display {
 // still right while it stands at n.
 class PictureChanges {
 public:
-    static void note() noexcept { ++s_count; }
+    static void note() noexcept {
+        if (s_painting == 0) {
+            ++s_count;
+        }
+    }
     [[nodiscard]] static std::uint64_t count() noexcept { return s_count; }
+
+    // While one lives, a stage's picture is being painted from its display list: what that writes (the picture,
+    // the layers and caches of its drawing) shows nothing new, and another stage's picture stays right.
+    class Painting {
+    public:
+        Painting() noexcept { ++s_painting; }
+        ~Painting() { --s_painting; }
+        Painting(const Painting&) = delete;
+        Painting& operator=(const Painting&) = delete;
+    };
 
 private:
     // One thread draws and changes the display list.
     static std::uint64_t s_count;
+    static int s_painting;
 };
 
 } // namespace platform::display

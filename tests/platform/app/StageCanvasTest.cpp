@@ -122,6 +122,22 @@ TEST_F(StageCanvasTest, AStillStageIsNotPaintedAgain) {
     EXPECT_FALSE(painted);
 }
 
+TEST_F(StageCanvasTest, AnotherStagesPicturesLeaveThisOneStill) {
+    platform::display::Stage other(loop);
+    other.setSize(10, 10);
+    StageCanvas otherCanvas;
+    bool painted = false;
+    drawn(painted);
+    for (int frame = 0; frame < 3; ++frame) {
+        other.setColor(0x010101 * static_cast<std::uint32_t>(frame + 1));
+        otherCanvas.draw(other);
+        drawn(painted);
+        otherCanvas.draw(other);
+        drawn(painted);
+        EXPECT_FALSE(painted) << "frame " << frame;
+    }
+}
+
 TEST_F(StageCanvasTest, APagePictureIsPaintedWhenItComesAndWhereItMoves) {
     bool painted = false;
     page.m_picture = BitmapData::create(20, 10, false, 0xFF808080u);
