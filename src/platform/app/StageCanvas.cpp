@@ -1,6 +1,7 @@
 #include "platform/app/StageCanvas.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageOverlay.h"
@@ -23,11 +24,25 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height) {
         m_pixels = display::BitmapData::create(width, height, false);
         m_covered.clear();
+        m_paintedChanges.reset();
     }
     if (!m_pixels) {
         return nullptr;
     }
-    auto pages = picturesOn(stage);
+    std::vector<Shown> pages = picturesOn(stage);
+    if (m_paintedChanges == display::PictureChanges::count() && pages == m_paintedPages) {
+        return m_pixels.get();
+    }
+    m_paintedPages = pages;
+    const display::PictureChanges::Painting painting;
+    if (paintAll(stage, std::move(pages))) {
+        ++m_pictures;
+    }
+    m_paintedChanges = display::PictureChanges::count();
+    return m_pixels.get();
+}
+
+bool StageCanvas::paintAll(const display::Stage& stage, std::vector<Shown> pages) {
     // The newest page that hides the whole stage, and everything below it.
     const geom::Rectangle whole = m_pixels->rect();
     const auto cover = std::find_if(pages.rbegin(), pages.rend(), [&](const Shown& page) {
@@ -39,17 +54,18 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
         for (const Shown& page : pages) {
             paint(page, true);
         }
-        return m_pixels.get();
+        return true;
     }
     pages.erase(pages.begin(), std::prev(cover.base()));
-    if (pages != m_covered) {
-        paint(pages.front(), false);
-        for (auto page = std::next(pages.begin()); page != pages.end(); ++page) {
-            paint(*page, true);
-        }
-        m_covered = std::move(pages);
+    if (pages == m_covered) {
+        return false;
     }
-    return m_pixels.get();
+    paint(pages.front(), false);
+    for (auto page = std::next(pages.begin()); page != pages.end(); ++page) {
+        paint(*page, true);
+    }
+    m_covered = std::move(pages);
+    return true;
 }
 
 std::vector<StageCanvas::Shown> StageCanvas::picturesOn(const display::Stage& stage) {

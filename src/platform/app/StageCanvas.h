@@ -3,7 +3,9 @@
 #include "platform/display/Fwd.h"
 #include "platform/geom/Rectangle.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,14 @@ namespace platform::app {
 // everything the stage's overlays that have a picture (its web views' pages), each in its view port, the newest
 // on top. A page that covers the whole stage opaquely hides what lies below it, which is then
 // not drawn: while its picture stays the same, so does the stage's, and a frame costs next to nothing.
+// Nor is anything drawn while nothing the picture shows has changed (display::PictureChanges, the stage's size
+// and the pages' pictures and places): a still scene costs next to nothing too.
 class StageCanvas {
 public:
-    // Paints the stage afresh; null while the stage has no area.
+    // The stage's picture, painted afresh when anything it shows has changed; null while the stage has no area.
     const display::BitmapData* draw(const display::Stage& stage);
+    // Counts the pictures painted: another number is another picture.
+    [[nodiscard]] std::uint64_t pictures() const { return m_pictures; }
     // Paints the stage and writes the picture as PNG; false, with the reason in error, when the stage has
     // no area or the file cannot be written.
     bool writePng(const display::Stage& stage, const std::string& path, std::string& error);
@@ -30,11 +36,18 @@ private:
     };
 
     static std::vector<Shown> picturesOn(const display::Stage& stage);
+    // Whether the picture changed.
+    bool paintAll(const display::Stage& stage, std::vector<Shown> pages);
     void paint(const Shown& page, bool over);
 
     std::shared_ptr<display::BitmapData> m_pixels;
     // The pages covering the stage as the picture holds them; empty when the stage's own drawing shows.
     std::vector<Shown> m_covered;
+    // What the picture was painted from: the count of changes after painting, and the pages shown; no count
+    // before the first picture of this size.
+    std::optional<std::uint64_t> m_paintedChanges;
+    std::vector<Shown> m_paintedPages;
+    std::uint64_t m_pictures = 0;
 };
 
 } // namespace platform::app

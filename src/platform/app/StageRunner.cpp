@@ -71,10 +71,13 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         }
         m_loop.runFrame();
         ++result.frames;
-        // Drawn headless too: a frame costs the same with or without a window to show it in.
+        // Drawn headless too: a frame costs the same with or without a window to show it in. A picture that did not
+        // change is neither drawn nor shown again.
         const display::BitmapData* picture = m_canvas.draw(m_stage);
         if (m_window != nullptr && picture != nullptr) {
-            m_window->present(*picture, m_stage.scaleMode(), m_stage.align());
+            const bool newPicture = m_canvas.pictures() != m_shownPicture;
+            m_window->present(*picture, m_stage.scaleMode(), m_stage.align(), newPicture);
+            m_shownPicture = m_canvas.pictures();
         }
         if (m_frameShown) {
             m_frameShown(result.frames);

@@ -31,7 +31,8 @@ namespace platform::app {
 // stage, or to the web pages shown over it (WebViewInput): keys through KeyInput, the pointer through
 // PointerInput (which then looks again at what lies under it, and the window shows its cursor), focus as
 // activate/deactivate, a new window area as the stage's size when the stage does not scale (NO_SCALE); after
-// each frame it draws the stage with the web pages shown over it, and shows it in the window if there is one.
+// each frame it draws the stage with the web pages shown over it, and shows it in the window if there is one,
+// both only when the picture changed (or, for the window, when the window system asks for it again).
 // The game reads keys by polling their state once a frame, so a key that changes twice before one frame (a
 // quick tap) has its second change, and everything after it, handed over before the next frame. The script's
 // page events wait for their web page (PageInput), and the script with them, at most the hold limit on both
@@ -126,6 +127,8 @@ private:
     std::optional<Held> m_held;
     PageInput m_pages;
     StageCanvas m_canvas;
+    // The canvas's picture the window shows (StageCanvas::pictures).
+    std::uint64_t m_shownPicture = 0;
     bool m_stopped = false;
     std::filesystem::path m_pictureFolder;
     std::function<void(std::int64_t)> m_frameShown;

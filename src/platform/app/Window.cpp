@@ -102,6 +102,7 @@ std::vector<InputEvent> Window::poll() {
     std::vector<InputEvent> events;
     SDL_Event event;
     while (sdl().PollEvent(&event) != 0) {
+        m_asked = m_asked || asksForPicture(event);
         translate(event, events);
     }
     return events;
@@ -139,6 +140,30 @@ void Window::translate(const SDL_Event& event, std::vector<InputEvent>& out) con
         default:
             translatePointer(event, out);
             break;
+    }
+}
+
+bool Window::asksForPicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
+        event.type == SDL_DISPLAYEVENT) {
+        return true;
+    }
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    // Any other change of the window (exposed, shown, resized, moved to another screen...) may have lost what it
+    // showed.
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_HIT_TEST:
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -204,7 +229,24 @@ SDL_Cursor* Window::systemCursor(SDL_Cursor*& made, int which) {
     return made;
 }
 
-void Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align) {
+bool Window::shownAsIs(std::string_view scaleMode, std::string_view align, int width, int height) const {
+    return !m_asked && m_texture != nullptr && scaleMode == m_shownScaleMode && align == m_shownAlign &&
+           width == m_shownWidth && height == m_shownHeight;
+}
+
+bool Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align,
+                     bool newPicture) {
+    int width = 0;
+    int height = 0;
+    sdl().GetRendererOutputSize(m_renderer, &width, &height);
+    if (!newPicture && shownAsIs(scaleMode, align, width, height)) {
+        return false;
+    }
+    m_asked = false;
+    m_shownScaleMode = scaleMode;
+    m_shownAlign = align;
+    m_shownWidth = width;
+    m_shownHeight = height;
     if (m_texture == nullptr || m_textureWidth != picture.width() || m_textureHeight != picture.height()) {
         if (m_texture != nullptr) {
             sdl().DestroyTexture(m_texture);
@@ -219,9 +261,6 @@ void Window::present(const display::BitmapData& picture, std::string_view scaleM
     if (m_texture != nullptr) {
         // The picture is opaque, so its premultiplied pixels are plain ARGB.
         sdl().UpdateTexture(m_texture, nullptr, picture.pixels().data(), picture.width() * 4);
-        int width = 0;
-        int height = 0;
-        sdl().GetRendererOutputSize(m_renderer, &width, &height);
         const geom::Rectangle area =
             StagePlacement::place(picture.width(), picture.height(), width, height, scaleMode, align);
         m_shownAt = area;
@@ -230,6 +269,7 @@ void Window::present(const display::BitmapData& picture, std::string_view scaleM
         sdl().RenderCopy(m_renderer, m_texture, nullptr, &target);
     }
     sdl().RenderPresent(m_renderer);
+    return true;
 }
 
 } // namespace platform::app

@@ -32,14 +32,21 @@ public:
 
     // What happened since the last call.
     std::vector<InputEvent> poll();
-    // Shows picture on a black ground, sized and placed by the stage's scale mode and alignment.
-    void present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align);
+    // Shows picture on a black ground, sized and placed by the stage's scale mode and alignment. A picture already
+    // shown (newPicture false) is shown again only where the window needs it: exposed, resized, moved to another
+    // screen, or placed otherwise. False when nothing needed showing.
+    bool present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align,
+                 bool newPicture = true);
     // Shown while the pointer is over the window.
     void setCursor(PointerInput::Cursor cursor);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}
     void translate(const SDL_Event& event, std::vector<InputEvent>& out) const;
+    // Whether the window system wants the picture shown again after this event.
+    static bool asksForPicture(const SDL_Event& event);
+    // Whether what is shown is still right for a picture already shown at this placement.
+    [[nodiscard]] bool shownAsIs(std::string_view scaleMode, std::string_view align, int width, int height) const;
     void translatePointer(const SDL_Event& event, std::vector<InputEvent>& out) const;
     [[nodiscard]] InputEvent pointerAt(InputEvent::Kind kind, int x, int y) const;
     static SDL_Cursor* systemCursor(SDL_Cursor*& made, int which);
@@ -51,6 +58,12 @@ private:
     int m_textureHeight = 0;
     // Where the picture was last shown; before that, stage coordinates are window coordinates.
     geom::Rectangle m_shownAt;
+    // How the last picture was placed, and whether the window system has asked for it again since.
+    std::string m_shownScaleMode;
+    std::string m_shownAlign;
+    int m_shownWidth = 0;
+    int m_shownHeight = 0;
+    bool m_asked = true;
     // System cursors, made on first use.
     SDL_Cursor* m_hand = nullptr;
     SDL_Cursor* m_ibeam = nullptr;

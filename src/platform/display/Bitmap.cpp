@@ -1,11 +1,33 @@
 #include "platform/display/Bitmap.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/display/RenderContext.h"
 
 #include <cmath>
 
 namespace platform::display {
+
+void Bitmap::setBitmapData(std::shared_ptr<BitmapData> bitmapData) {
+    if (bitmapData != m_bitmapData) {
+        m_bitmapData = std::move(bitmapData);
+        PictureChanges::note();
+    }
+}
+
+void Bitmap::setPixelSnapping(PixelSnapping v) {
+    if (v != m_pixelSnapping) {
+        m_pixelSnapping = v;
+        PictureChanges::note();
+    }
+}
+
+void Bitmap::setSmoothing(bool v) {
+    if (v != m_smoothing) {
+        m_smoothing = v;
+        PictureChanges::note();
+    }
+}
 
 geom::Rectangle Bitmap::contentBounds(bool) const {
     return m_bitmapData ? m_bitmapData->rect() : geom::Rectangle();

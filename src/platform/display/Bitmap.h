@@ -17,11 +17,11 @@ public:
         : m_bitmapData(std::move(bitmapData)), m_pixelSnapping(pixelSnapping), m_smoothing(smoothing) {}
 
     [[nodiscard]] const std::shared_ptr<BitmapData>& bitmapData() const { return m_bitmapData; }
-    void setBitmapData(std::shared_ptr<BitmapData> bitmapData) { m_bitmapData = std::move(bitmapData); }
+    void setBitmapData(std::shared_ptr<BitmapData> bitmapData);
     [[nodiscard]] PixelSnapping pixelSnapping() const { return m_pixelSnapping; }
-    void setPixelSnapping(PixelSnapping v) { m_pixelSnapping = v; }
+    void setPixelSnapping(PixelSnapping v);
     [[nodiscard]] bool smoothing() const { return m_smoothing; }
-    void setSmoothing(bool v) { m_smoothing = v; }
+    void setSmoothing(bool v);
 
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;

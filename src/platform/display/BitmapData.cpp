@@ -2,6 +2,7 @@
 
 #include "platform/display/Argb.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/Renderer.h"
 #include "platform/filters/BitmapFilter.h"
@@ -104,6 +105,9 @@ BitmapData::~BitmapData() {
 }
 
 void BitmapData::dispose() {
+    if (m_surface != nullptr) {
+        PictureChanges::note();
+    }
     if (m_pixman != nullptr) {
         pixman_image_unref(m_pixman);
         m_pixman = nullptr;
@@ -122,6 +126,8 @@ std::span<std::uint32_t> BitmapData::pixels() {
     if (m_surface == nullptr) {
         return {};
     }
+    // Whoever asks may write.
+    PictureChanges::note();
     cairo_surface_flush(m_surface);
     cairo_surface_mark_dirty(m_surface);
     return m_pixels;
@@ -147,6 +153,7 @@ std::uint32_t BitmapData::getPixel(int x, int y) const {
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    PictureChanges::note();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
     }
@@ -155,6 +162,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 }
 
 void BitmapData::fillRect(const geom::Rectangle& area, std::uint32_t argb) {
+    PictureChanges::note();
     const Region r = clipCopy(area, {area.x, area.y}, m_width, m_height, m_width, m_height);
     if (r.empty()) {
         return;
@@ -172,6 +180,7 @@ void BitmapData::fillRect(const geom::Rectangle& area, std::uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
                             bool mergeAlpha) {
+    PictureChanges::note();
     if (&source == this) {
         if (const auto copy = clone()) {
             copyPixels(*copy, sourceRect, destPoint, mergeAlpha);
@@ -208,6 +217,7 @@ void BitmapData::forceOpaque(int x, int y, int w, int h) {
 
 void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
                              BitmapDataChannel sourceChannel, BitmapDataChannel destChannel) {
+    PictureChanges::note();
     const int from = channelShift(sourceChannel);
     const int to = channelShift(destChannel);
     if (from < 0 || to < 0 || (to == 24 && !m_transparent)) {
@@ -238,6 +248,7 @@ void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& so
 
 void BitmapData::draw(const DisplayObject& source, const geom::Matrix& matrix, const geom::ColorTransform& ct,
                       bool smoothing) {
+    PictureChanges::note();
     if (m_surface == nullptr) {
         return;
     }
@@ -247,6 +258,7 @@ void BitmapData::draw(const DisplayObject& source, const geom::Matrix& matrix, c
 }
 
 void BitmapData::fillAndDraw(std::uint32_t rgb, const DisplayObject& source) {
+    PictureChanges::note();
     const std::uint32_t colour = 0xFF000000u | rgb;
     fillRect(rect(), colour);
     if (m_surface == nullptr) {
@@ -260,6 +272,7 @@ void BitmapData::fillAndDraw(std::uint32_t rgb, const DisplayObject& source) {
 
 void BitmapData::draw(const BitmapData& source, const geom::Matrix& matrix, const geom::ColorTransform& ct,
                       bool smoothing) {
+    PictureChanges::note();
     if (&source == this) {
         if (const auto copy = clone()) {
             draw(*copy, matrix, ct, smoothing);
@@ -317,6 +330,7 @@ void BitmapData::paint(const RenderContext& context, const std::optional<geom::R
 
 void BitmapData::applyFilter(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
                              const filters::BitmapFilter& filter) {
+    PictureChanges::note();
     const geom::Rectangle area(toPixel(sourceRect.x), toPixel(sourceRect.y),
                                toPixel(sourceRect.right()) - toPixel(sourceRect.x),
                                toPixel(sourceRect.bottom()) - toPixel(sourceRect.y));

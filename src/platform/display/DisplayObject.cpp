@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/filters/BitmapFilter.h"
 #include "platform/utils/PropertyTable.h"
@@ -108,14 +109,16 @@ void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObject
 }
 
 void DisplayObject::setX(double v) {
-    if (std::isfinite(v)) {
+    if (std::isfinite(v) && v != m_matrix.tx) {
         m_matrix.tx = v;
+        PictureChanges::note();
     }
 }
 
 void DisplayObject::setY(double v) {
-    if (std::isfinite(v)) {
+    if (std::isfinite(v) && v != m_matrix.ty) {
         m_matrix.ty = v;
+        PictureChanges::note();
     }
 }
 
@@ -141,8 +144,9 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 void DisplayObject::setAlpha(double v) {
-    if (std::isfinite(v)) {
+    if (std::isfinite(v) && std::clamp(v, 0.0, 1.0) != m_colour.alphaMultiplier) {
         m_colour.alphaMultiplier = std::clamp(v, 0.0, 1.0);
+        PictureChanges::note();
     }
 }
 
@@ -150,16 +154,21 @@ void DisplayObject::updateMatrixFromParts() {
     const double radians = m_rotation * std::numbers::pi / 180.0;
     const double cs = snap(std::cos(radians));
     const double sn = snap(std::sin(radians));
+    const geom::Matrix before = m_matrix;
     m_matrix.a = m_scaleX * cs;
     m_matrix.b = m_scaleX * sn;
     m_matrix.c = -m_scaleY * sn;
     m_matrix.d = m_scaleY * cs;
+    if (m_matrix != before) {
+        PictureChanges::note();
+    }
 }
 
 void DisplayObject::setMatrix(const geom::Matrix& m) {
-    if (!finite(m)) {
+    if (!finite(m) || m == m_matrix) {
         return;
     }
+    PictureChanges::note();
     m_matrix = m;
     m_scaleX = std::hypot(m.a, m.b);
     m_scaleY = std::hypot(m.c, m.d);
@@ -170,7 +179,17 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
 }
 
 void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
-    m_colour = ct;
+    if (ct != m_colour) {
+        m_colour = ct;
+        PictureChanges::note();
+    }
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v != m_visible) {
+        m_visible = v;
+        PictureChanges::note();
+    }
 }
 
 double DisplayObject::width() const {
@@ -219,6 +238,7 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setFilters(const FilterList& filters) {
+    PictureChanges::note();
     m_filteredLayer.reset();
     m_filters.clear();
     for (const auto& filter : filters) {
@@ -233,7 +253,10 @@ void DisplayObject::setScrollRect(const std::optional<geom::Rectangle>& rect) {
                   std::isfinite(rect->height))) {
         return;
     }
-    m_scrollRect = rect;
+    if (rect != m_scrollRect) {
+        m_scrollRect = rect;
+        PictureChanges::note();
+    }
 }
 
 bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
@@ -255,6 +278,7 @@ bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
     if (m_mask) {
         m_mask->m_maskOwner = nullptr;
     }
+    PictureChanges::note();
     m_mask = std::move(mask);
     if (m_mask) {
         m_mask->m_maskOwner = this;

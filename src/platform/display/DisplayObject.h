@@ -50,7 +50,7 @@ public:
     [[nodiscard]] double alpha() const { return m_colour.alphaMultiplier; }
     void setAlpha(double v);
     [[nodiscard]] bool visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
+    void setVisible(bool v);
     [[nodiscard]] const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 

@@ -1,5 +1,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
+#include "platform/display/PictureChanges.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -36,6 +38,7 @@ bool DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
     child->m_parent = this;
     DisplayObject& added = *child;
     m_children.insert(m_children.begin() + index, std::move(child));
+    PictureChanges::note();
     added.setStage(stage());
     return true;
 }
@@ -65,6 +68,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     if (now >= 0) {
         removed->m_parent = nullptr;
         m_children.erase(m_children.begin() + now);
+        PictureChanges::note();
     } else if (removed->m_parent != nullptr) {
         removed->setStage(removed->m_parent->stage());
     }
@@ -77,6 +81,9 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
         return false;
     }
     const auto first = m_children.begin();
+    if (from != index) {
+        PictureChanges::note();
+    }
     if (from < index) {
         std::rotate(first + from, first + from + 1, first + index + 1);
     } else {
@@ -97,17 +104,24 @@ void DisplayObjectContainer::orderChildren(std::span<DisplayObject* const> order
               [&](const auto& a, const auto& b) { return byObject(a, b.first); });
     m_reordered.clear();
     m_reordered.reserve(m_children.size());
+    // Ordered every frame, the children mostly stay where they were: that changes no picture.
+    bool moved = false;
     for (const DisplayObject* child : order) {
         const auto found = std::lower_bound(m_orderPlaces.begin(), m_orderPlaces.end(), child, byObject);
         // Listed twice, it stays where it was listed first: its place is empty by then.
         if (found != m_orderPlaces.end() && found->first == child && m_children[found->second] != nullptr) {
+            moved = moved || found->second != m_reordered.size();
             m_reordered.push_back(std::move(m_children[found->second]));
         }
     }
-    for (auto& child : m_children) {
-        if (child != nullptr) {
-            m_reordered.push_back(std::move(child));
+    for (std::size_t place = 0; place < m_children.size(); ++place) {
+        if (m_children[place] != nullptr) {
+            moved = moved || place != m_reordered.size();
+            m_reordered.push_back(std::move(m_children[place]));
         }
+    }
+    if (moved) {
+        PictureChanges::note();
     }
     m_children.swap(m_reordered);
     m_reordered.clear();

@@ -42,12 +42,16 @@ cairo_t* measuringContext() {
 } // namespace
 
 void Graphics::clear() {
+    // Some renderers clear their drawing every frame: clearing none changes no picture.
+    const bool drew = !m_elements.empty();
     m_elements.clear();
     m_fill.reset();
     m_stroke.reset();
     m_line.reset();
     m_pen = {};
-    invalidate();
+    if (drew) {
+        invalidate();
+    }
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,
@@ -150,6 +154,7 @@ void Graphics::addClosedShape(const geom::Point& start, const std::vector<Segmen
     }
     if (m_stroke) {
         m_elements[*m_stroke].path.push_back({Op::close});
+        invalidate();
     }
     m_pen = start;
 }

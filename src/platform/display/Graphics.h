@@ -2,6 +2,7 @@
 
 #include "platform/display/Fwd.h"
 #include "platform/display/LineStyle.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -66,7 +67,9 @@ private:
     void addClosedShape(const geom::Point& start, const std::vector<Segment>& segments);
     static void trace(cairo_t* cr, const Element& element);
     static void setStroke(cairo_t* cr, const LineStyle& line);
+    // Every change of what is drawn comes through here.
     void invalidate() {
+        PictureChanges::note();
         m_bounds.reset();
         m_strokeBounds.reset();
     }

@@ -1,5 +1,6 @@
 #include "platform/display/Stage.h"
 
+#include "platform/display/PictureChanges.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageOverlay.h"
 #include "platform/events/Event.h"
@@ -42,6 +43,7 @@ bool Stage::setSize(int width, int height) {
     if (width != m_width || height != m_height) {
         m_width = width;
         m_height = height;
+        PictureChanges::note();
         events::Event event(events::Event::RESIZE);
         dispatchEvent(event);
     }
@@ -60,6 +62,13 @@ bool Stage::setScaleMode(std::string_view mode) {
     return true;
 }
 
+void Stage::setColor(std::uint32_t rgb) {
+    if ((rgb & 0xFFFFFFu) != m_color) {
+        m_color = rgb & 0xFFFFFFu;
+        PictureChanges::note();
+    }
+}
+
 void Stage::setActive(bool active) {
     if (active == m_active) {
         return;
@@ -75,11 +84,14 @@ void Stage::addOverlay(StageOverlay& overlay) {
             std::upper_bound(m_overlays.begin(), m_overlays.end(), overlay.made(),
                              [](std::uint64_t made, const StageOverlay* other) { return made < other->made(); });
         m_overlays.insert(later, &overlay);
+        PictureChanges::note();
     }
 }
 
 void Stage::removeOverlay(const StageOverlay& overlay) {
-    std::erase(m_overlays, &overlay);
+    if (std::erase(m_overlays, &overlay) > 0) {
+        PictureChanges::note();
+    }
 }
 
 std::optional<utils::PropertyValue> Stage::getPublicProperty(std::string_view name) const {

@@ -38,7 +38,7 @@ public:
     bool setScaleMode(std::string_view mode);
     // 0xRRGGBB behind everything; white at first.
     [[nodiscard]] std::uint32_t color() const { return m_color; }
-    void setColor(std::uint32_t rgb) { m_color = rgb & 0xFFFFFFu; }
+    void setColor(std::uint32_t rgb);
 
     // Frames per second of the loop; a value that is not a positive number is ignored.
     [[nodiscard]] double frameRate() const { return m_loop.frameRate(); }

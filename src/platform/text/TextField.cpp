@@ -116,6 +116,10 @@ std::string TextField::bounded(std::string_view text) {
 }
 
 void TextField::replaceContent(StyledText content) {
+    // A label set again to what it shows changes no picture.
+    if (content != m_content) {
+        display::PictureChanges::note();
+    }
     keepShown();
     m_content = std::move(content);
     m_layout.reset();
@@ -185,6 +189,7 @@ void TextField::setHeight(double v) {
     if (std::isfinite(v) && v >= 0.0) {
         m_boxHeight = scaleY() != 0.0 ? v / std::abs(scaleY()) : v;
         m_textPixels.clear();
+        display::PictureChanges::note();
     }
 }
 
@@ -225,6 +230,7 @@ int TextField::scrollV() const {
 void TextField::setScrollV(int line) {
     m_scrollV = std::clamp(line, 1, maxScrollV());
     m_textPixels.clear();
+    display::PictureChanges::note();
 }
 
 void TextField::onPress(events::MouseEvent&) {
@@ -268,6 +274,7 @@ void TextField::onKey(events::KeyboardEvent& event) {
 }
 
 void TextField::changed() {
+    display::PictureChanges::note();
     m_layout.reset();
     m_textPixels.clear();
     fitBoxToText();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/InteractiveObject.h"
+#include "platform/display/PictureChanges.h"
 #include "platform/display/RasterCache.h"
 #include "platform/events/Fwd.h"
 #include "platform/text/Fwd.h"
@@ -61,17 +62,17 @@ public:
     [[nodiscard]] bool multiline() const { return m_multiline; }
     void setMultiline(bool v) { m_multiline = v; }
     [[nodiscard]] bool border() const { return m_border; }
-    void setBorder(bool v) { m_border = v; }
+    void setBorder(bool v) { drawn(m_border, v); }
     [[nodiscard]] std::uint32_t borderColor() const { return m_borderColor; }
-    void setBorderColor(std::uint32_t rgb) { m_borderColor = rgb & 0xFFFFFFu; }
+    void setBorderColor(std::uint32_t rgb) { drawn(m_borderColor, rgb & 0xFFFFFFu); }
     [[nodiscard]] bool background() const { return m_background; }
-    void setBackground(bool v) { m_background = v; }
+    void setBackground(bool v) { drawn(m_background, v); }
     [[nodiscard]] std::uint32_t backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(std::uint32_t rgb) { m_backgroundColor = rgb & 0xFFFFFFu; }
+    void setBackgroundColor(std::uint32_t rgb) { drawn(m_backgroundColor, rgb & 0xFFFFFFu); }
     [[nodiscard]] bool selectable() const { return m_selectable; }
     void setSelectable(bool v) { m_selectable = v; }
     [[nodiscard]] bool embedFonts() const { return m_embedFonts; }
-    void setEmbedFonts(bool v) { m_embedFonts = v; }
+    void setEmbedFonts(bool v) { drawn(m_embedFonts, v); }
 
     // An input field takes the stage's focus on a press; while it has it, typed characters are appended up to
     // maxCharacters (a full field refuses them) and backspace removes the last one.
@@ -98,6 +99,14 @@ protected:
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:
+    // Sets a property the field is drawn with.
+    template <typename T>
+    static void drawn(T& property, T value) {
+        if (property != value) {
+            property = value;
+            display::PictureChanges::note();
+        }
+    }
     void onPress(events::MouseEvent& event);
     void onWheel(events::MouseEvent& event);
     void onKey(events::KeyboardEvent& event);

@@ -127,15 +127,22 @@ protected:
     }
 };
 
-TEST_F(StageRunnerTest, AHeadlessRunDrawsEveryFrameAndTheScreenshotOnceMore) {
+// A still stage is drawn once; a screenshot of it is that picture.
+TEST_F(StageRunnerTest, AHeadlessRunDrawsTheFramesThatChangeAndTheScreenshotTakesTheLastPicture) {
     auto shape = std::make_shared<CountedShape>();
     shape->graphics().beginFill(0xFF0000);
     shape->graphics().drawRect(0, 0, 10, 10);
     stage->addChild(shape);
     runner.run(4);
-    EXPECT_EQ(shape->draws, 4);
-    runner.run(2, (home.home() / "shot.png").string());
-    EXPECT_EQ(shape->draws, 7);
+    EXPECT_EQ(shape->draws, 1);
+    shape->setX(30);
+    const auto path = home.home() / "shot.png";
+    runner.run(2, path.string());
+    EXPECT_EQ(shape->draws, 2);
+    const auto picture = readPng(path.string());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPixel32(35, 5), 0xFFFF0000u);
+    EXPECT_NE(picture->getPixel32(5, 5), 0xFFFF0000u);
 }
 
 TEST_F(StageRunnerTest, ScriptedInputArrivesBeforeItsFrame) {

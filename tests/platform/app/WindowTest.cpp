@@ -5,10 +5,12 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/StageOverlay.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/text/TextField.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedVirtualClock.h"
@@ -16,7 +18,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -295,3 +304,137 @@ TEST(WindowDisplayTest, WithoutADisplayNoWindowIsMadeUnlessADriverIsNamed) {
     error.clear();
     EXPECT_NE(Window::open("test", 320, 200, error), nullptr) << error;
 }
+
+namespace {
+
+// The pictures the window shows, as the dummy driver saves each one it is handed (a BMP file a picture), in a
+// folder of their own that is the working folder meanwhile.
+class ShownPictures {
+public:
+    explicit ShownPictures(testsupport::ScopedEnvironment& environment) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shown-XXXXXX").string();
+        m_folder = ::mkdtemp(pattern.data());
+        m_was = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder);
+        environment.set("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1");
+    }
+    ~ShownPictures() {
+        std::filesystem::current_path(m_was);
+        std::filesystem::remove_all(m_folder);
+    }
+    ShownPictures(const ShownPictures&) = delete;
+    ShownPictures& operator=(const ShownPictures&) = delete;
+
+    [[nodiscard]] std::size_t count() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_folder), {}));
+    }
+    // 0xRRGGBB at a point of the last picture shown.
+    [[nodiscard]] std::uint32_t lastAt(int x, int y) const {
+        std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(m_folder), {});
+        std::sort(files.begin(), files.end());
+        SDL_Surface* saved = files.empty() ? nullptr : SDL_LoadBMP(files.back().c_str());
+        SDL_Surface* plain = saved != nullptr ? SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        std::uint32_t colour = 0xFFFFFFFFu;
+        if (plain != nullptr && x < plain->w && y < plain->h) {
+            colour = static_cast<const std::uint32_t*>(plain->pixels)[y * plain->pitch / 4 + x] & 0xFFFFFFu;
+        }
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(saved);
+        return colour;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_was;
+};
+
+// A still stage in the window: a text, an avatar and a page that has no picture yet.
+struct StillScene {
+    explicit StillScene(platform::MainLoop& loop) : stage(loop), page(stage) {
+        stage.setScaleMode(platform::display::StageScaleMode::NO_SCALE);
+        stage.setSize(320, 200);
+        text->setTextColor(0xFF0000);
+        text->setY(100);
+        avatar->graphics().beginFill(0x0000FF);
+        avatar->graphics().drawRect(0, 0, 20, 20);
+        stage.addChild(text);
+        stage.addChild(avatar);
+    }
+
+    // A page over the right of the stage.
+    class Page : public platform::display::StageOverlay {
+    public:
+        explicit Page(platform::display::Stage& stage) : m_stage(stage) { stage.addOverlay(*this); }
+        ~Page() { m_stage.removeOverlay(*this); }
+        Page(const Page&) = delete;
+        Page& operator=(const Page&) = delete;
+        std::shared_ptr<const platform::display::BitmapData> picture() override { return shown; }
+        [[nodiscard]] const platform::geom::Rectangle& viewPort() const override { return m_port; }
+        std::shared_ptr<platform::display::BitmapData> shown;
+
+    private:
+        platform::display::Stage& m_stage;
+        platform::geom::Rectangle m_port{200, 0, 120, 90};
+    };
+
+    platform::display::Stage stage;
+    Page page;
+    std::shared_ptr<platform::text::TextField> text = std::make_shared<platform::text::TextField>();
+    std::shared_ptr<platform::display::Sprite> avatar = std::make_shared<platform::display::Sprite>();
+};
+
+struct StillSpellEnd {
+    std::string name;
+    // What changes; the point where it shows, with its colour then.
+    std::function<void(StillScene&)> change;
+    int x;
+    int y;
+    std::uint32_t colour;
+};
+
+class WindowStillSpellTest : public WindowTest, public testing::WithParamInterface<StillSpellEnd> {};
+
+} // namespace
+
+TEST_P(WindowStillSpellTest, AChangeAfterALongStillSpellReachesTheWindowInTheNextFrame) {
+    testsupport::ScopedVirtualClock clock;
+    ShownPictures shown(environment);
+    platform::MainLoop loop;
+    StillScene scene(loop);
+    window->poll();
+    platform::app::StageRunner runner(scene.stage, loop, window.get());
+    runner.run(2);
+    const std::size_t first = shown.count();
+    ASSERT_GE(first, 1U);
+    EXPECT_EQ(shown.lastAt(5, 5), 0x0000FFu);
+    // A still scene is shown once, however long it stays.
+    EXPECT_EQ(runner.run(300).frames, 300);
+    EXPECT_EQ(shown.count(), first);
+
+    const StillSpellEnd& end = GetParam();
+    end.change(scene);
+    runner.run(1);
+    EXPECT_EQ(shown.count(), first + 1);
+    EXPECT_EQ(shown.lastAt(end.x, end.y), end.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowStillSpellTest,
+    testing::Values(StillSpellEnd{"text_shown",
+                                  [](StillScene& s) { s.text->setText("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"); }, 6,
+                                  110, 0xFF0000},
+                    StillSpellEnd{"avatar_moved", [](StillScene& s) { s.avatar->setX(40); }, 45, 5, 0x0000FF},
+                    StillSpellEnd{"page_first_picture",
+                                  [](StillScene& s) {
+                                      s.page.shown = platform::display::BitmapData::create(120, 90, false, 0xFF00FF00u);
+                                  },
+                                  250, 40, 0x00FF00},
+                    StillSpellEnd{"window_exposed",
+                                  [](StillScene&) {
+                                      SDL_Event event{};
+                                      event.type = SDL_WINDOWEVENT;
+                                      event.window.event = SDL_WINDOWEVENT_EXPOSED;
+                                      SDL_PushEvent(&event);
+                                  },
+                                  5, 5, 0x0000FF}),
+    [](const testing::TestParamInfo<StillSpellEnd>& info) { return info.param.name; });

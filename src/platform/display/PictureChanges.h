@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::display {
+
+// Counts the changes that can alter what a display list draws: a drawn property set to another value, a child
+// added, removed or moved, vector drawing, text or pixels written. Every object counts, on a stage or not, so
+// that one joining a stage later needs no account of its own. A picture drawn while the count stood at n is
+// still right while it stands at n.
+class PictureChanges {
+public:
+    static void note() noexcept {
+        if (s_painting == 0) {
+            ++s_count;
+        }
+    }
+    [[nodiscard]] static std::uint64_t count() noexcept { return s_count; }
+
+    // While one lives, a stage's picture is being painted from its display list: what that writes (the picture,
+    // the layers and caches of its drawing) shows nothing new, and another stage's picture stays right.
+    class Painting {
+    public:
+        Painting() noexcept { ++s_painting; }
+        ~Painting() { --s_painting; }
+        Painting(const Painting&) = delete;
+        Painting& operator=(const Painting&) = delete;
+    };
+
+private:
+    // One thread draws and changes the display list.
+    static std::uint64_t s_count;
+    static int s_painting;
+};
+
+} // namespace platform::display
