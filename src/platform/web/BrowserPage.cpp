@@ -25,27 +25,29 @@ constexpr int preparingSteps = 8;
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
-// All the page follows; the rest (console messages above all) is dropped unread.
+// All the page follows of its own session; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
-    "Runtime.executionContextCreated",
-    "Runtime.bindingCalled",
-    "Inspector.targetCrashed",
-    "Page.loadEventFired",
-    "Page.domContentEventFired",
-    "Page.frameNavigated",
-    "Page.navigatedWithinDocument",
-    "Target.detachedFromTarget",
-    "Page.screencastFrame",
-    "Page.javascriptDialogOpening",
-    PageRequests::pausedEvent,
-    PagePointer::interceptedEvent,
+    "Runtime.executionContextCreated", "Runtime.bindingCalled",
+    "Inspector.targetCrashed",         "Page.loadEventFired",
+    "Page.domContentEventFired",       "Page.frameNavigated",
+    "Page.navigatedWithinDocument",    "Page.screencastFrame",
+    "Page.javascriptDialogOpening",    PagePointer::interceptedEvent,
 };
 
-// Runs at the start of every document of the page. In the top document it holds back the navigations the
+// Of the other sessions, the page's frames, windows and workers, only what PageTargets follows.
+constexpr std::string_view targetEvents[] = {
+    Browser::attachedEvent,
+    "Target.detachedFromTarget",
+    PageRequests::pausedEvent,
+};
+
+// Runs at the start of every document of the page, and takes the binding away from the page's reach in each: a
+// page calling it would only flood the browser's pipe. In the top document it holds back the navigations the
 // page starts itself and reports where they lead. Same-document changes (fragments, the history API),
 // going back or forward, downloads and forms sent with POST (which could not be sent again) pass.
 constexpr std::string_view navigationScript = R"js((() => {
   const report = globalThis.__quorventNavigate;
+  delete globalThis.__quorventNavigate;
   if (window !== window.top || !window.navigation || typeof report !== 'function') return;
   let historyCalls = 0;
   for (const name of ['pushState', 'replaceState']) {
@@ -103,7 +105,8 @@ BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
     : m_client(client),
       m_loop(loop),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
-      m_watch(loop, [this] { giveUp(); }) {}
+      m_watch(loop, [this] { giveUp(); }),
+      m_budget([this] { onOverrun(); }) {}
 
 BrowserPage::~BrowserPage() {
     close();
@@ -267,6 +270,7 @@ void BrowserPage::open() {
                             lose("the web browser did not open a page");
                         } else {
                             m_opening.contextId = contextId;
+                            m_browser->account(m_budget, contextId);
                             createTarget();
                         }
                     });
@@ -440,9 +444,12 @@ void BrowserPage::onCastRefused(const std::string& error) {
     });
 }
 
-bool BrowserPage::takesEvent(std::string_view method) const {
-    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents) ||
-           method == Browser::attachedEvent;
+bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId) const {
+    if (std::find(std::begin(targetEvents), std::end(targetEvents), method) != std::end(targetEvents)) {
+        return true;
+    }
+    return !sessionId.empty() && sessionId == m_opening.sessionId &&
+           std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents);
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
@@ -557,6 +564,14 @@ void BrowserPage::giveUp() {
     lose("the page stopped answering");
 }
 
+void BrowserPage::onOverrun() {
+    Diagnostics::write("warning",
+                       formatText("the page {} made the web browser send more than it can take and was closed",
+                                  ecma::inQuotes(net::maskedAddress(m_location))),
+                       area);
+    lose("the page flooded the web browser");
+}
+
 void BrowserPage::lose(const std::string& text) {
     close();
     m_client.failed(text, WebViewClient::pageLost);
@@ -576,11 +591,13 @@ void BrowserPage::close() {
             m_browser->send("Target.disposeBrowserContext", {{"browserContextId", m_opening.contextId}});
         }
         m_browser->removeListener(this);
+        m_browser->unaccount(m_budget);
         m_browser->forget(this);
         m_browser->forget(&m_screencast);
         m_browser.reset();
     }
     m_screencast = {};
+    m_budget.reset();
     m_opening = {};
 }
 

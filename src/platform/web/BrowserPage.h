@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/MessageBudget.h"
 #include "platform/web/PagePointer.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/PageTargets.h"
@@ -93,7 +94,7 @@ private:
     // Casts the page while it is placed and its document has drawn.
     void castPage();
     void onCastRefused(const std::string& error);
-    bool takesEvent(std::string_view method) const override;
+    bool takesEvent(std::string_view method, std::string_view sessionId) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onPageEvent(const DevToolsMessage& event);
@@ -101,6 +102,7 @@ private:
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
     void giveUp();
+    void onOverrun();
     void lose(const std::string& text);
     void close();
 
@@ -113,6 +115,7 @@ private:
     RefusalLog m_refusals;
     PageTargets m_targets;
     PageWatch m_watch;
+    MessageBudget m_budget;
     std::optional<MainLoop::TimerId> m_castRetry;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;
