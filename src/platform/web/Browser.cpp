@@ -28,7 +28,7 @@ constexpr std::string_view detachedEvent = "Target.detachedFromTarget";
 constexpr std::string_view castFrameEvent = "Page.screencastFrame";
 // A browser or pipe this far behind has a page to blame, if one sent enough of late: well before the answer
 // limit ends the browser with every page.
-constexpr std::chrono::seconds blameAfter(5);
+constexpr std::chrono::seconds blameAfter(3);
 // Page sessions silent this long have the browser asked whether it still answers, at most once a while.
 constexpr std::chrono::seconds probeAfter(1);
 
@@ -280,7 +280,8 @@ void Browser::receive(std::string_view text) {
     const auto method = DevToolsMessage::leadingMethod(text);
     const std::string_view session = DevToolsMessage::trailingSession(text);
     // Pages can send a flood of events (console messages) that nobody here reads.
-    if (method && (!charge(session, *method, text.size()) || !anyoneTakes(*method, session))) {
+    if (!charge(session, method.value_or(std::string_view()), text.size()) ||
+        (method && !anyoneTakes(*method, session))) {
         m_answered = true;
         return;
     }

@@ -80,7 +80,7 @@ public:
     // Makes the first page of the browser context `contextId` (`Target.createTarget`), let go as it starts: its
     // owner attaches it and sets its checks before it loads anything.
     void createPage(const std::string& contextId, const void* owner, Answer answer);
-    // The events of the browser context `contextId`, and of every target its targets make, count against
+    // The messages of the browser context `contextId`'s targets, and of every target they make, count against
     // `budget` until forgotten; a page over it, or to blame when the browser falls behind, is overrun.
     void account(MessageBudget& budget, const std::string& contextId);
     void unaccount(const MessageBudget& budget);
@@ -107,7 +107,7 @@ private:
     void serve();
     void receive(std::string_view text);
     bool anyoneTakes(std::string_view method, std::string_view sessionId) const;
-    // Counts an event of a page's session; false when its page is over budget and the event is to be dropped.
+    // Counts a message of a page's session; false when its page is over budget and the message is to be dropped.
     bool charge(std::string_view sessionId, std::string_view method, std::size_t bytes);
     // The sessions a target attaches count against its page's budget, until they detach.
     void noteSession(const DevToolsMessage& event);

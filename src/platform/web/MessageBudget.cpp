@@ -16,28 +16,28 @@ void MessageBudget::count(Clock::time_point now, std::size_t bytes) {
     if (slot.at != second) {
         slot = {second, 0, 0};
     }
-    ++slot.events;
+    ++slot.messages;
     slot.bytes += bytes;
-    std::size_t events = 0;
+    std::size_t messages = 0;
     std::size_t total = 0;
     for (const Second& earlier : m_seconds) {
         if (earlier.at > second - window.count()) {
-            events += earlier.events;
+            messages += earlier.messages;
             total += earlier.bytes;
         }
     }
-    m_exceeded = m_exceeded || events > maxEvents || total > maxBytes;
+    m_exceeded = m_exceeded || messages > maxMessages || total > maxBytes;
 }
 
 std::size_t MessageBudget::recent(Clock::time_point now) const {
     const std::int64_t second = secondOf(now);
-    std::size_t events = 0;
+    std::size_t messages = 0;
     for (const Second& earlier : m_seconds) {
         if (earlier.at > second - blameWindow.count()) {
-            events += earlier.events;
+            messages += earlier.messages;
         }
     }
-    return events;
+    return messages;
 }
 
 void MessageBudget::overrun() {
