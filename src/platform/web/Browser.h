@@ -37,6 +37,8 @@ namespace platform::web {
 // holds are refused there, even a first one the page's own check never sees (a page opened by a click with a modifier
 // key starts loading at once), and handed to the listeners as `Fetch.requestPaused` events without a session, so
 // that the owner learns where its window was going; the others are left to the pages' own checks.
+// A browser that falls behind is a page's fault when one sent the most messages of late: each page's are counted
+// as they come (MessageBudget), and a page past its budget, or that one, is overrun rather than the browser ended.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;

@@ -28,7 +28,8 @@ namespace platform::web {
 // page's pictures and never a blank one; the previous document's stays until then. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
-// that stops answering (PageWatch) is closed alone. A page lost is opened again by the next address.
+// that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
+// alone. A page lost is opened again by the next address.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     // The binding through which the page's script reports the navigations it holds back.
