@@ -23,7 +23,7 @@ public:
     static constexpr std::size_t maxBytes = std::size_t{64} << 20;
     // Messages within `blameWindow` below which a page is not to blame when the browser falls behind.
     static constexpr std::chrono::seconds blameWindow{10};
-    static constexpr std::size_t blameFloor = 100;
+    static constexpr std::size_t blameFloor = 500;
 
     // `overrun` is called by the browser once the page is over its budget, or to blame; it closes the page.
     explicit MessageBudget(std::function<void()> overrun);
