@@ -2,9 +2,11 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/web/MessageBudget.h"
 #include "platform/web/TargetChecks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -24,6 +26,10 @@ std::optional<std::string>& failedCommand() {
 constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
 constexpr std::string_view pausedEvent = "Fetch.requestPaused";
 constexpr std::string_view detachedEvent = "Target.detachedFromTarget";
+constexpr std::string_view castFrameEvent = "Page.screencastFrame";
+// A browser or pipe this far behind has a page to blame, if one sent enough of late: well before the answer
+// limit ends the browser with every page.
+constexpr std::chrono::seconds blameAfter(3);
 // Page sessions silent this long have the browser asked whether it still answers, at most once a while.
 constexpr std::chrono::seconds probeAfter(1);
 
@@ -165,6 +171,20 @@ void Browser::removeListener(Listener* listener) {
     std::erase(m_listeners, listener);
 }
 
+void Browser::account(MessageBudget& budget, const std::string& contextId) {
+    if (std::find(m_budgets.begin(), m_budgets.end(), &budget) == m_budgets.end()) {
+        m_budgets.push_back(&budget);
+    }
+    m_contextBudgets[contextId] = &budget;
+}
+
+void Browser::unaccount(const MessageBudget& budget) {
+    std::erase(m_budgets, &budget);
+    const auto of = [&budget](const auto& entry) { return entry.second == &budget; };
+    std::erase_if(m_contextBudgets, of);
+    std::erase_if(m_sessionBudgets, of);
+}
+
 void Browser::serve() {
     // A listener may drop the last owner of this browser.
     const auto self = shared_from_this();
@@ -184,11 +204,57 @@ void Browser::serve() {
     std::string how;
     if (m_process->exited(how)) {
         finish(how);
-    } else if (!open) {
+        return;
+    }
+    if (!open) {
         finish("it closed its pipe");
-    } else if (m_pipe.caughtUp()) {
+        return;
+    }
+    if (!m_pipe.caughtUp()) {
+        m_behindSince = m_behindSince.value_or(now);
+    } else {
+        m_behindSince.reset();
         // Silent: all it sent has been read.
         checkAnswers(now);
+    }
+    if (!m_ended) {
+        judgeBudgets(now);
+    }
+}
+
+std::chrono::steady_clock::duration Browser::lateness(std::chrono::steady_clock::time_point now) const {
+    std::chrono::steady_clock::duration late =
+        m_behindSince ? now - std::max(*m_behindSince, m_servingSince) : std::chrono::steady_clock::duration::zero();
+    for (const auto& [id, pending] : m_pending) {
+        if (pending.sessionId.empty()) {
+            late = std::max(late, waited(pending, now));
+        }
+    }
+    return late;
+}
+
+void Browser::judgeBudgets(std::chrono::steady_clock::time_point now) {
+    std::vector<MessageBudget*> overrun;
+    std::copy_if(m_budgets.begin(), m_budgets.end(), std::back_inserter(overrun),
+                 [](const MessageBudget* budget) { return budget->exceeded(); });
+    const auto limit = std::min<std::chrono::steady_clock::duration>(blameAfter, answerLimit() / 2);
+    if (overrun.empty() && !m_budgets.empty() && lateness(now) > limit) {
+        const auto heaviest = std::max_element(
+            m_budgets.begin(), m_budgets.end(),
+            [now](const MessageBudget* a, const MessageBudget* b) { return a->recent(now) < b->recent(now); });
+        if ((*heaviest)->recent(now) >= MessageBudget::blameFloor) {
+            overrun.push_back(*heaviest);
+            // The browser has its time again once the page is gone.
+            m_servingSince = now;
+            m_behindSince.reset();
+        }
+    }
+    for (MessageBudget* budget : overrun) {
+        // An earlier one's page may have closed others.
+        if (std::find(m_budgets.begin(), m_budgets.end(), budget) != m_budgets.end()) {
+            unaccount(*budget);
+            budget->overrun();
+        }
     }
 }
 
@@ -212,8 +278,11 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
 }
 
 void Browser::receive(std::string_view text) {
+    const auto method = DevToolsMessage::leadingMethod(text);
+    const std::string_view session = DevToolsMessage::trailingSession(text);
     // Pages can send a flood of events (console messages) that nobody here reads.
-    if (const auto method = DevToolsMessage::leadingMethod(text); method && !anyoneTakes(*method)) {
+    if (!charge(session, method.value_or(std::string_view()), text.size()) ||
+        (method && !anyoneTakes(*method, session))) {
         m_answered = true;
         return;
     }
@@ -237,19 +306,28 @@ void Browser::receive(std::string_view text) {
         onDownload();
         return;
     }
-    if (message->method == attachedEvent && releaseOwnPage(*message)) {
-        return;
+    if (message->method == attachedEvent) {
+        noteSession(*message);
+        if (releaseOwnPage(*message)) {
+            return;
+        }
     }
     if (message->method == pausedEvent && message->sessionId.empty() && !refuseHeldDocument(*message)) {
         return;
     }
-    if (message->method == detachedEvent && message->sessionId.empty()) {
-        m_heldPages.erase(DevToolsMessage::textOf(message->params, "targetId"));
+    if (message->method == detachedEvent) {
+        if (const auto gone = m_sessionBudgets.find(DevToolsMessage::textOf(message->params, "sessionId"));
+            gone != m_sessionBudgets.end()) {
+            m_sessionBudgets.erase(gone);
+        }
+        if (message->sessionId.empty()) {
+            m_heldPages.erase(DevToolsMessage::textOf(message->params, "targetId"));
+        }
     }
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
-            listener->takesEvent(message->method)) {
+            listener->takesEvent(message->method, message->sessionId)) {
             listener->onBrowserEvent(*message);
         }
     }
@@ -287,10 +365,40 @@ bool Browser::refuseHeldDocument(const DevToolsMessage& event) {
     return true;
 }
 
-bool Browser::anyoneTakes(std::string_view method) const {
+bool Browser::anyoneTakes(std::string_view method, std::string_view sessionId) const {
     return method == downloadEvent || method == attachedEvent || method == pausedEvent || method == detachedEvent ||
-           std::any_of(m_listeners.begin(), m_listeners.end(),
-                       [method](const Listener* listener) { return listener->takesEvent(method); });
+           std::any_of(m_listeners.begin(), m_listeners.end(), [method, sessionId](const Listener* listener) {
+               return listener->takesEvent(method, sessionId);
+           });
+}
+
+// The pictures of a shown page come at the pace their acknowledgements set, which is ours.
+bool Browser::charge(std::string_view sessionId, std::string_view method, std::size_t bytes) {
+    if (sessionId.empty() || method == castFrameEvent) {
+        return true;
+    }
+    const auto found = m_sessionBudgets.find(sessionId);
+    if (found == m_sessionBudgets.end()) {
+        return true;
+    }
+    found->second->count(std::chrono::steady_clock::now(), bytes);
+    return !found->second->exceeded();
+}
+
+// A target attached by a session is that session's page's; one the browser attaches, its context's page's.
+void Browser::noteSession(const DevToolsMessage& event) {
+    const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
+    MessageBudget* budget = nullptr;
+    if (const auto parent = m_sessionBudgets.find(event.sessionId); parent != m_sessionBudgets.end()) {
+        budget = parent->second;
+    } else if (const auto context = m_contextBudgets.find(
+                   DevToolsMessage::textOf(DevToolsMessage::memberOf(event.params, "targetInfo"), "browserContextId"));
+               event.sessionId.empty() && context != m_contextBudgets.end()) {
+        budget = context->second;
+    }
+    if (budget != nullptr && !session.empty()) {
+        m_sessionBudgets[session] = budget;
+    }
 }
 
 void Browser::onDownload() {
@@ -305,6 +413,9 @@ void Browser::finish(const std::string& how) {
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
     m_pending.clear();
+    m_budgets.clear();
+    m_contextBudgets.clear();
+    m_sessionBudgets.clear();
     m_pipe.close();
     m_process->end();
     const bool started = m_answered;

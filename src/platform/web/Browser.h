@@ -4,6 +4,7 @@
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/DevToolsMessage.h"
 #include "platform/web/DevToolsPipe.h"
+#include "platform/web/Fwd.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +37,8 @@ namespace platform::web {
 // holds are refused there, even a first one the page's own check never sees (a page opened by a click with a modifier
 // key starts loading at once), and handed to the listeners as `Fetch.requestPaused` events without a session, so
 // that the owner learns where its window was going; the others are left to the pages' own checks.
+// A browser that falls behind is a page's fault when one sent the most messages of late: each page's are counted
+// as they come (MessageBudget), and a page past its budget, or that one, is overrun rather than the browser ended.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
@@ -43,8 +47,9 @@ public:
 
     class Listener {
     public:
-        // Whether the listener wants events of `method`; it is handed only those.
-        virtual bool takesEvent(std::string_view method) const = 0;
+        // Whether the listener wants events of `method` from the session `sessionId` (empty: the browser's own);
+        // it is handed only those.
+        virtual bool takesEvent(std::string_view method, std::string_view sessionId) const = 0;
         virtual void onBrowserEvent(const DevToolsMessage& event) = 0;
         // `started` is false when the browser never answered: it failed to start.
         virtual void onBrowserEnded(bool started) = 0;
@@ -77,6 +82,10 @@ public:
     // Makes the first page of the browser context `contextId` (`Target.createTarget`), let go as it starts: its
     // owner attaches it and sets its checks before it loads anything.
     void createPage(const std::string& contextId, const void* owner, Answer answer);
+    // The messages of the browser context `contextId`'s targets, and of every target they make, count against
+    // `budget` until forgotten; a page over it, or to blame when the browser falls behind, is overrun.
+    void account(MessageBudget& budget, const std::string& contextId);
+    void unaccount(const MessageBudget& budget);
     // A listener stays registered until removed or the browser ended.
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
@@ -99,7 +108,14 @@ private:
 
     void serve();
     void receive(std::string_view text);
-    bool anyoneTakes(std::string_view method) const;
+    bool anyoneTakes(std::string_view method, std::string_view sessionId) const;
+    // Counts a message of a page's session; false when its page is over budget and the message is to be dropped.
+    bool charge(std::string_view sessionId, std::string_view method, std::size_t bytes);
+    // The sessions a target attaches count against its page's budget, until they detach.
+    void noteSession(const DevToolsMessage& event);
+    // Overruns the pages over their budget, or the one to blame when the browser or the pipe is late.
+    void judgeBudgets(std::chrono::steady_clock::time_point now);
+    std::chrono::steady_clock::duration lateness(std::chrono::steady_clock::time_point now) const;
     // Lets a page made by createPage run; false for other targets.
     bool releaseOwnPage(const DevToolsMessage& event);
     // Whether the listeners are to hear of a document the browser asked about: one of a page it holds, refused.
@@ -132,6 +148,12 @@ private:
     std::multiset<std::string> m_pagesAsked;
     // The pages held for the listeners, by target, until they are gone.
     std::set<std::string> m_heldPages;
+    // The pages' budgets, and what counts against each: their browser contexts and the sessions of their targets.
+    std::vector<MessageBudget*> m_budgets;
+    std::map<std::string, MessageBudget*, std::less<>> m_contextBudgets;
+    std::map<std::string, MessageBudget*, std::less<>> m_sessionBudgets;
+    // Since when the pipe has had more than was read, if it has.
+    std::optional<std::chrono::steady_clock::time_point> m_behindSince;
 };
 
 } // namespace platform::web

@@ -25,21 +25,20 @@ constexpr std::string_view area = "webview";
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
-// All the page follows; the rest (console messages above all) is dropped unread.
+// All the page follows of its own session; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
-    "Runtime.executionContextCreated",
-    "Runtime.bindingCalled",
-    "Inspector.targetCrashed",
-    PageTargets::restartedEvent,
-    "Page.loadEventFired",
-    "Page.domContentEventFired",
-    "Page.frameNavigated",
-    "Page.navigatedWithinDocument",
+    "Runtime.executionContextCreated", "Runtime.bindingCalled",
+    "Inspector.targetCrashed",         "Page.loadEventFired",
+    "Page.domContentEventFired",       "Page.frameNavigated",
+    "Page.navigatedWithinDocument",    "Page.screencastFrame",
+    "Page.javascriptDialogOpening",    PagePointer::interceptedEvent,
+};
+
+// Of the other sessions, the page's frames, windows and workers, what PageTargets follows of any of them.
+constexpr std::string_view targetEvents[] = {
+    Browser::attachedEvent,
     "Target.detachedFromTarget",
-    "Page.screencastFrame",
-    "Page.javascriptDialogOpening",
     PageRequests::pausedEvent,
-    PagePointer::interceptedEvent,
 };
 
 // True once the document has been drawn: two animation frames after it was asked, or after a while when the
@@ -80,7 +79,8 @@ BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
     : m_client(client),
       m_loop(loop),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
-      m_watch(loop, [this] { giveUp(); }) {}
+      m_watch(loop, [this] { giveUp(); }),
+      m_budget([this] { onOverrun(); }) {}
 
 BrowserPage::~BrowserPage() {
     close();
@@ -244,6 +244,7 @@ void BrowserPage::open() {
                             lose("the web browser did not open a page");
                         } else {
                             m_opening.contextId = contextId;
+                            m_browser->account(m_budget, contextId);
                             createTarget();
                         }
                     });
@@ -404,9 +405,14 @@ void BrowserPage::onCastRefused(const std::string& error) {
     });
 }
 
-bool BrowserPage::takesEvent(std::string_view method) const {
-    return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents) ||
-           method == Browser::attachedEvent;
+bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId) const {
+    if (std::find(std::begin(targetEvents), std::end(targetEvents), method) != std::end(targetEvents)) {
+        return true;
+    }
+    if (!sessionId.empty() && sessionId == m_opening.sessionId) {
+        return std::find(std::begin(pageEvents), std::end(pageEvents), method) != std::end(pageEvents);
+    }
+    return m_targets.follows(method, sessionId);
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
@@ -521,6 +527,14 @@ void BrowserPage::giveUp() {
     lose("the page stopped answering");
 }
 
+void BrowserPage::onOverrun() {
+    Diagnostics::write("warning",
+                       formatText("the page {} made the web browser send more than it can take and was closed",
+                                  ecma::inQuotes(net::maskedAddress(m_location))),
+                       area);
+    lose("the page flooded the web browser");
+}
+
 void BrowserPage::lose(const std::string& text) {
     close();
     m_client.failed(text, WebViewClient::pageLost);
@@ -540,11 +554,13 @@ void BrowserPage::close() {
             m_browser->send("Target.disposeBrowserContext", {{"browserContextId", m_opening.contextId}});
         }
         m_browser->removeListener(this);
+        m_browser->unaccount(m_budget);
         m_browser->forget(this);
         m_browser->forget(&m_screencast);
         m_browser.reset();
     }
     m_screencast = {};
+    m_budget.reset();
     m_opening = {};
 }
 

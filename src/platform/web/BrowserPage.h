@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/MessageBudget.h"
 #include "platform/web/PagePointer.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/PageTargets.h"
@@ -27,7 +28,8 @@ namespace platform::web {
 // page's pictures and never a blank one; the previous document's stays until then. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
-// that stops answering (PageWatch) is closed alone. A page lost is opened again by the next address.
+// that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
+// alone. A page lost is opened again by the next address.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     BrowserPage(WebViewClient& client, MainLoop& loop);
@@ -89,7 +91,7 @@ private:
     // Casts the page while it is placed and its document has drawn.
     void castPage();
     void onCastRefused(const std::string& error);
-    bool takesEvent(std::string_view method) const override;
+    bool takesEvent(std::string_view method, std::string_view sessionId) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onPageEvent(const DevToolsMessage& event);
@@ -97,6 +99,7 @@ private:
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
     void giveUp();
+    void onOverrun();
     void lose(const std::string& text);
     void close();
 
@@ -109,6 +112,7 @@ private:
     RefusalLog m_refusals;
     PageTargets m_targets;
     PageWatch m_watch;
+    MessageBudget m_budget;
     std::optional<MainLoop::TimerId> m_castRetry;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;

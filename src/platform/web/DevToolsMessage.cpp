@@ -113,6 +113,25 @@ std::optional<std::string_view> DevToolsMessage::leadingMethod(std::string_view 
     return name;
 }
 
+std::string_view DevToolsMessage::trailingSession(std::string_view text) {
+    constexpr std::string_view start = R"(,"sessionId":")";
+    constexpr std::string_view end = R"("})";
+    if (!text.ends_with(end)) {
+        return {};
+    }
+    text.remove_suffix(end.size());
+    const auto at = text.rfind(start);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view session = text.substr(at + start.size());
+    // Ids are plain: a quote inside a text of the message comes escaped, and ends no id.
+    const bool plain = std::all_of(session.begin(), session.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    return plain ? session : std::string_view();
+}
+
 const nlohmann::json& DevToolsMessage::memberOf(const nlohmann::json& object, std::string_view key) {
     static const nlohmann::json none;
     if (!object.is_object()) {

@@ -33,6 +33,9 @@ struct DevToolsMessage {
     // The event name of a text that starts as the browser writes events, `{"method":"Name"`, found without
     // reading the rest; none for other texts.
     static std::optional<std::string_view> leadingMethod(std::string_view text);
+    // The session of a text that ends as the browser ends a session's messages, `,"sessionId":"Id"}`, found
+    // without reading the rest; empty for other texts (the browser's own messages).
+    static std::string_view trailingSession(std::string_view text);
     // Members of values read from messages, whatever their kind: the member `key` of `object`, null when
     // there is none or `object` is no object; a text member (empty when none or no text); an integer member.
     static const nlohmann::json& memberOf(const nlohmann::json& object, std::string_view key);

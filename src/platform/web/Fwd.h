@@ -3,5 +3,6 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::web {
 class Browser;
+class MessageBudget;
 class RefusalLog;
 } // namespace platform::web

@@ -5,6 +5,7 @@ namespace platform::web {
 std::string_view PageNavigation::script() {
     return R"js((() => {
   const report = globalThis.__quorventNavigate;
+  delete globalThis.__quorventNavigate;
   if (window !== window.top || !window.navigation || typeof report !== 'function') return;
   let historyCalls = 0;
   for (const name of ['pushState', 'replaceState']) {

@@ -14,7 +14,8 @@ public:
 
     // The binding through which the script reports the navigations it holds back.
     static constexpr std::string_view binding = "__quorventNavigate";
-    // Runs at the start of every document of the page.
+    // Runs at the start of every document of the page, and takes the binding away from the page's reach in each:
+    // a page calling it would only flood the browser's pipe.
     static std::string_view script();
 };
 

@@ -86,6 +86,12 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
     return false;
 }
 
+bool PageTargets::follows(std::string_view method, std::string_view session) const {
+    const std::string key(session);
+    return (method == restartedEvent && m_sessions.contains(key)) ||
+           (method == navigatedEvent && m_windows.contains(key));
+}
+
 void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
     const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
     const auto& target = DevToolsMessage::memberOf(event.params, "targetInfo");

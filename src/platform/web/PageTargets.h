@@ -42,6 +42,8 @@ public:
     void start(std::string pageSession, std::string context);
     // Handles the event when it concerns a target of the page, and tells whether it did.
     bool onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log);
+    // Whether it follows an event of this kind from that session, beside those every view takes.
+    [[nodiscard]] bool follows(std::string_view method, std::string_view session) const;
     // Forgets them all; their browser context closes them.
     void clear();
 

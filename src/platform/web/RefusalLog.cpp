@@ -8,6 +8,8 @@
 
 namespace platform::web {
 
+RefusalLog::RefusalLog(std::string_view what) : m_what(what) {}
+
 RefusalLog::~RefusalLog() {
     close();
 }
@@ -29,7 +31,7 @@ void RefusalLog::refused(const std::string& line) {
 void RefusalLog::close() {
     if (m_count > shownLines) {
         Diagnostics::write("warning",
-                           ecma::formatText("{} more requests of the page {} were refused", m_count - shownLines,
+                           ecma::formatText("{} more {} of the page {} were refused", m_count - shownLines, m_what,
                                             ecma::inQuotes(m_page)),
                            "webview");
     }

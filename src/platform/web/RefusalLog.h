@@ -14,7 +14,8 @@ public:
     // Refusals of one page written in full.
     static constexpr std::size_t shownLines = 5;
 
-    RefusalLog() = default;
+    // `what` names the refusals in the count's line ("requests").
+    explicit RefusalLog(std::string_view what = "requests");
     ~RefusalLog();
     RefusalLog(const RefusalLog&) = delete;
     RefusalLog& operator=(const RefusalLog&) = delete;
@@ -27,6 +28,7 @@ public:
     void close();
 
 private:
+    std::string m_what;
     std::string m_page;
     std::size_t m_count = 0;
 };

@@ -269,10 +269,10 @@ TEST_F(WebPagesBrowserTest, OnlyThePagesTopDocumentIsHeardNeverAFrameInsideIt) {
     view->showUrl(server.url("/framed.html"));
     ASSERT_TRUE(waitFor([&] { return !closes.empty(); })) << logged();
     testsupport::runFrames(platform::MainLoop::instance(), 5);
-    // The frame reached the view's report function, and was not heard.
+    // The view's report function was out of the frame's reach, as of every page's.
     EXPECT_EQ(
         closes,
-        (std::vector<SkerrowinWebView::Result>{{{"success", "true"}, {"from", "top"}, {"frameReported", "true"}}}));
+        (std::vector<SkerrowinWebView::Result>{{{"success", "true"}, {"from", "top"}, {"frameReported", "false"}}}));
     // The frame's own close address was not held back: it went ahead inside the frame.
     EXPECT_TRUE(std::ranges::any_of(server.requests(), [](const auto& request) {
         return request.target.find("from=frame-navigation") != std::string::npos;

@@ -6,11 +6,15 @@
 #include "game/web/impl/KeywordCall.h"
 #include "platform/Folders.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/net/MaskedAddress.h"
+#include "platform/web/RefusalLog.h"
 #include "support/ScopedRandom.h"
 #include "support/WebPageFixtures.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -283,6 +287,27 @@ TEST_F(WebViewTest, ANavigationToAnAddressOutsideTheAllowedOnesIsRefusedAndItsKe
     EXPECT_EQ(page.proceeded, std::vector<std::string>{"file:///opt/skerrowin/content/pages/next.html"});
     EXPECT_EQ(closes, std::vector<std::string>{"score=3"});
     platform::Folders::setApplication({});
+}
+
+// A page that asks for refused addresses without end leaves the first few lines, then their count, naming it.
+TEST_F(WebViewTest, APagesRefusedNavigationsLeaveABoundedNumberOfLines) {
+    view->showURL("https://pages.test/p.html?token=abc");
+    for (int index = 0; index < 50; ++index) {
+        fixture.pageGoesTo("file:///tmp/evil" + std::to_string(index) + ".html");
+        fixture.pageGoesTo("https://pages.test/x?" + std::string(KeywordCall::maxAddressLength, 'a'));
+    }
+    const auto refusals = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(fixture.log.entries().begin(), fixture.log.entries().end(),
+                          [](const auto& entry) { return entry.message.starts_with("A page tried to open"); }));
+    };
+    EXPECT_EQ(refusals(), platform::web::RefusalLog::shownLines);
+    const std::string shown = platform::net::maskedAddress(fixture.shown());
+    view->dispose();
+    EXPECT_EQ(refusals(), platform::web::RefusalLog::shownLines);
+    EXPECT_EQ(fixture.log.count("warning", fmt::format("{} more navigations of the page \"{}\" were refused",
+                                                       100 - platform::web::RefusalLog::shownLines, shown)),
+              1u);
 }
 
 TEST(WebViewSupportTest, APlatformWithoutWebViewsMakesNone) {

@@ -21,6 +21,7 @@
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/PageKeys.h"
+#include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PageTargets.h"
 #include "platform/web/RefusalLog.h"
@@ -154,7 +155,7 @@ private:
 class EventProbe : public Browser::Listener {
 public:
     explicit EventProbe(std::string taken) : m_taken(std::move(taken)) {}
-    bool takesEvent(std::string_view method) const override { return method == m_taken; }
+    bool takesEvent(std::string_view method, std::string_view) const override { return method == m_taken; }
     void onBrowserEvent(const DevToolsMessage& event) override {
         methods.push_back(event.method);
         events.push_back(event);
@@ -1929,6 +1930,96 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
             << (other.errors.empty() ? std::string("no error") : other.errors.front().text());
     }
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
+}
+
+// A page that makes the browser send a flood of any kind is closed alone with its line, before the browser falls
+// behind past its limit: the tracker's page and another page beside it keep answering in the same browser. A page
+// that asks the game's keyword without end, through the hook or its location, floods nothing: the browser lets
+// a document change its location only so often, and the hook is out of its reach.
+TEST_F(BrowserWebViewTest, AFloodingPageIsClosedAloneWithALine) {
+    const std::string line = "const line = 'x'.repeat(200);";
+    const struct {
+        std::string name;
+        std::string script;
+        bool floods = true;
+    } cases[] = {
+        {"history changes of its frames",
+         "for (let i = 0; i < 50; ++i) { const frame = document.createElement('iframe');"
+         " frame.src = '/pusher.html'; document.body.append(frame); }"},
+        {"errors thrown in its error handling",
+         line + "addEventListener('error', () => { throw new Error(line); });"
+                "onerror = () => { reportError(new Error(line)); };"
+                "const burst = () => { for (let i = 0; i < 100; ++i) setTimeout(() => { throw line; }, 0);"
+                " setTimeout(burst, 0); }; burst();"},
+        {"requests of its own folder",
+         "let n = 0; const ask = () => fetch('/data.txt?' + n++).then((answer) => answer.text()).finally(ask);"
+         "for (let i = 0; i < 20; ++i) ask();"},
+        {"workers made and ended",
+         "const source = URL.createObjectURL(new Blob([\"console.log('x'); throw new Error('y');\"]));"
+         "setInterval(() => { const worker = new Worker(source); setTimeout(() => worker.terminate(), 20); }, 0);"},
+        {"frames added and removed",
+         "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
+         " document.body.append(frame); setTimeout(() => frame.remove(), 20); }, 0);"},
+        {"the game's keyword asked without end",
+         "const hook = globalThis." + std::string(PageNavigation::binding) +
+             ";"
+             "const ask = () => { for (let i = 0; i < 50; ++i) { location.href = '?getGPSDataCallback';"
+             " try { hook('?getGPSDataCallback'); } catch (error) {} } setTimeout(ask, 16); }; ask();",
+         false},
+    };
+    server.route("/pusher.html", page("<script>let n = 0; setInterval(() => history.pushState(null, '', '?' + n++), 0);"
+                                      "</script>"));
+    server.route("/data.txt", HttpResponse(200, "data", {{"Content-Type", "text/plain"}}));
+    server.route("/other.html", page("other"));
+    server.route("/tracker.html", page("tracker"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    ViewProbe tracker(*s_loop);
+    open(tracker, server.url("/tracker.html"));
+    const pid_t browser = other.browser()->pid();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        server.route("/flood.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
+        ViewProbe flood(*s_loop);
+        flood.view->loadURL(server.url("/flood.html#token=abc"));
+        const std::size_t asked = 100;
+        ASSERT_TRUE(waitFor([&] {
+            return !flood.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
+                   (!entry.floods && flood.answers.size() >= asked);
+        }));
+        const std::string closing =
+            fmt::format("the page \"{}\" made the web browser send more than it can take and was closed",
+                        server.url("/flood.html#token=***"));
+        if (entry.floods) {
+            ASSERT_FALSE(flood.errors.empty()) << (other.errors.empty() ? tracker : other).errors.front().text();
+            EXPECT_EQ(flood.errors.front().errorID(), WebViewClient::pageLost);
+            EXPECT_EQ(flood.errors.front().text(), "the page flooded the web browser");
+            EXPECT_EQ(diagnostics.count("warning", closing), 1u);
+        } else {
+            EXPECT_TRUE(flood.errors.empty()) << flood.errors.front().text();
+            EXPECT_EQ(diagnostics.count("warning", closing), 0u);
+        }
+        EXPECT_EQ(echo(tracker, "'tracker'"), "tracker");
+        EXPECT_EQ(echo(other, "'other'"), "other");
+        EXPECT_EQ(other.browser()->pid(), browser);
+        ASSERT_TRUE(other.errors.empty()) << other.errors.front().text();
+        ASSERT_TRUE(tracker.errors.empty()) << tracker.errors.front().text();
+    }
+}
+
+// The hook through which the navigation script reports where the page is going is out of the page's reach, in the
+// top document and in a fresh frame's alike: a page cannot call it, nor flood the pipe with it.
+TEST_F(BrowserWebViewTest, TheNavigationHookIsOutOfThePagesReach) {
+    server.route("/page.html", page("<iframe id='inner'></iframe>"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    const std::string name = ecma::jsStringLiteral(PageNavigation::binding);
+    EXPECT_EQ(echo(probe, "[typeof globalThis[" + name + "], typeof inner.contentWindow[" + name +
+                              "], typeof document.body.appendChild(document.createElement('iframe'))"
+                              ".contentWindow[" +
+                              name + "]].join()"),
+              "undefined,undefined,undefined");
 }
 
 // What the browser sends while the loop waits for its next frame is read as it comes, and handed to the view in the

@@ -38,6 +38,26 @@ TEST(DevToolsMessage, FindsTheNameOfAnEventWithoutReadingIt) {
     }
 }
 
+// A page's messages are counted against it before they are read.
+TEST(DevToolsMessage, FindsTheSessionOfAMessageWithoutReadingIt) {
+    const struct {
+        std::string text;
+        std::string_view session;
+    } cases[] = {
+        {R"({"method":"Page.frameNavigated","params":{"frame":{}},"sessionId":"9A3F0C"})", "9A3F0C"},
+        {R"({"id":4,"result":{},"sessionId":"S1"})", "S1"},
+        {R"({"method":"Target.targetCreated","params":{"targetInfo":{}}})", ""},
+        {R"({"method":"m","params":{},"text":"a,\"sessionId\":\"X"})", ""},
+        {R"({"method":"m","params":{},"text":"a\",\"sessionId\":\"X"})", ""},
+        {R"({"method":"m","sessionId":"a b"})", ""},
+        {R"({"method":"m","sessionId":"S1"} )", ""},
+        {"", ""},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(DevToolsMessage::trailingSession(entry.text), entry.session) << entry.text;
+    }
+}
+
 TEST(DevToolsMessage, ReadsAnswersWithTheirResultOrError) {
     const auto answer = read(R"({"id":7,"result":{"targetId":"T1"},"sessionId":"S"})");
     ASSERT_TRUE(answer);

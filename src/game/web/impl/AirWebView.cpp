@@ -65,6 +65,7 @@ void AirWebView::showURL(const std::string& url) {
         return;
     }
     m_covering = true;
+    m_refusals.setPage(verdict.address);
     coverStage();
     // The browser reads the address as it was checked.
     m_webView->loadURL(verdict.address);
@@ -103,6 +104,7 @@ void AirWebView::initCallbacks(CloseFunction close, std::shared_ptr<const Keywor
 
 void AirWebView::dispose() {
     m_poster.cancel();
+    m_refusals.close();
     if (!m_webView) {
         return;
     }
@@ -127,19 +129,15 @@ void AirWebView::onLocationChanging(LocationChangeEvent& event) {
     const std::string& address = event.location();
     if (address.size() > KeywordCall::maxAddressLength) {
         event.preventDefault();
-        Monitoring::log(Criticality::warning,
-                        formatText("A page tried to open an address longer than {} bytes, which is not followed.",
-                                   KeywordCall::maxAddressLength),
-                        "webview");
+        m_refusals.refused(formatText("A page tried to open an address longer than {} bytes, which is not followed.",
+                                      KeywordCall::maxAddressLength));
         return;
     }
     // A page may lead only where a page may be opened: whatever it asks on the way there is not heard.
     if (const auto refusal = AddressPolicy::refusal(AddressUse::navigation, address)) {
         event.preventDefault();
-        Monitoring::log(Criticality::warning,
-                        formatText("A page tried to open {}, which is refused ({}).",
-                                   platform::ecma::inQuotes(platform::net::maskedAddress(address)), *refusal),
-                        "webview");
+        m_refusals.refused(formatText("A page tried to open {}, which is refused ({}).",
+                                      platform::ecma::inQuotes(platform::net::maskedAddress(address)), *refusal));
         return;
     }
     const auto call = KeywordCall::read(address);

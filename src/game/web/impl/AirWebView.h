@@ -5,6 +5,7 @@
 #include "platform/MainLoop.h"
 #include "platform/events/Fwd.h"
 #include "platform/media/Fwd.h"
+#include "platform/web/RefusalLog.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ private:
     CloseFunction m_onQuit;
     std::shared_ptr<const KeywordMap> m_keywordCallbacksRef;
     FailFunction m_onFailed;
+    // A page may ask for refused addresses without end: the first few of each page in full, then their count.
+    platform::web::RefusalLog m_refusals{"navigations"};
     // Until the first page has loaded, an address the view refuses means the page is not shown.
     bool m_loaded = false;
     // A page was asked for: the view covers the stage.
