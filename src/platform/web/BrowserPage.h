@@ -27,11 +27,16 @@ namespace platform::web {
 // page's pictures and never a blank one; the previous document's stays until then. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
-// that stops answering (PageWatch) is closed alone. A page lost is opened again by the next address.
+// that stops answering (PageWatch) is closed alone. A page that asks to close itself (`window.close()` in its top
+// document, which the browser would not heed for a page it did not open by script) is closed, and so is one that
+// crashed; each such end, and a page the browser closed, is a page lost with a line naming it. A page lost is
+// opened again by the next address. The back key goes no further back than the first page the view gave.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     // The binding through which the page's script reports the navigations it holds back.
     static constexpr std::string_view navigationBinding = "__quorventNavigate";
+    // The binding through which the page's script reports that the top document asked to close the page.
+    static constexpr std::string_view closeBinding = "__quorventClose";
 
     BrowserPage(WebViewClient& client, MainLoop& loop);
     ~BrowserPage() override;
@@ -76,6 +81,9 @@ private:
         std::uint64_t drawn = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
+        // The history entry of the first page the view gave, once known: the back key goes no further.
+        std::optional<std::int64_t> firstEntry;
+        bool firstEntryAsked = false;
         PagePointer pointer;
     };
 
@@ -88,6 +96,9 @@ private:
     void navigate(const std::string& url);
     // Goes `step` entries back (negative) or forward in the page's history, when it has them.
     void goThroughHistory(int step);
+    void learnFirstEntry();
+    // The lowest index of the history the view may go to.
+    [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
     void sizePage();
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.
@@ -97,10 +108,13 @@ private:
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onPageEvent(const DevToolsMessage& event);
-    void onFrameNavigated(const nlohmann::json& frame);
+    void onFrameNavigated(const nlohmann::json& frame, bool restored);
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
+    void onBinding(const nlohmann::json& params);
     void giveUp();
+    // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.
+    void end(const std::string& happened, const std::string& text);
     void lose(const std::string& text);
     void close();
 
