@@ -8,6 +8,7 @@
 #include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
+#include "platform/web/PageClosing.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/TargetChecks.h"
@@ -354,13 +355,45 @@ void BrowserPage::goThroughHistory(int step) {
                 return;
             }
             const std::int64_t wanted = *current + step;
-            if (wanted < 0 || wanted >= static_cast<std::int64_t>(entries.size())) {
+            if (wanted < lowestEntry(entries, *current) || wanted >= static_cast<std::int64_t>(entries.size())) {
                 return;
             }
             if (const auto entry = DevToolsMessage::integerOf(entries[static_cast<std::size_t>(wanted)], "id")) {
                 m_browser->send("Page.navigateToHistoryEntry", {{"entryId", *entry}}, m_opening.sessionId);
             }
         });
+}
+
+// The entry the page stands on once the first document of the view's has its content, before which lies only the
+// blank page the page was made with. Asked while a document commits, the browser may not answer: the next
+// document's content asks again.
+void BrowserPage::learnFirstEntry() {
+    m_opening.firstEntryAsked = true;
+    m_browser->send("Page.getNavigationHistory", nlohmann::json::object(), m_opening.sessionId, this,
+                    [this](const DevToolsMessage& answer) {
+                        const auto& entries = memberOf(answer.result, "entries");
+                        const auto current = DevToolsMessage::integerOf(answer.result, "currentIndex");
+                        if (entries.is_array() && current && *current >= 0 &&
+                            *current < static_cast<std::int64_t>(entries.size())) {
+                            m_opening.firstEntry =
+                                DevToolsMessage::integerOf(entries[static_cast<std::size_t>(*current)], "id");
+                        }
+                        m_opening.firstEntryAsked = m_opening.firstEntry.has_value();
+                    });
+}
+
+// Until the first page's entry is known, none behind the current one; once the browser has let it go from its
+// history (which it keeps short), every entry it still has.
+std::int64_t BrowserPage::lowestEntry(const nlohmann::json& entries, std::int64_t current) const {
+    if (!m_opening.firstEntry) {
+        return current;
+    }
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (DevToolsMessage::integerOf(entries[index], "id") == m_opening.firstEntry) {
+            return static_cast<std::int64_t>(index);
+        }
+    }
+    return 0;
 }
 
 // A document lost before it drew (it was replaced) leaves the promise unanswered or failed, and the next one
@@ -422,7 +455,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     if (event.sessionId.empty()) {
         if (event.method == "Target.detachedFromTarget" && !m_opening.sessionId.empty() &&
             textOf(event.params, "sessionId") == m_opening.sessionId) {
-            lose("the page was closed");
+            end("was closed by the browser", "the page was closed");
         }
         return;
     }
@@ -441,7 +474,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {
-        m_client.failed("the page crashed", WebViewClient::pageLost);
+        end("crashed and was closed", "the page crashed");
     } else if (m_opening.state == State::open) {
         onPageEvent(event);
     }
@@ -458,28 +491,41 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
             m_client.pageLoaded();
         }
     } else if (event.method == "Page.domContentEventFired") {
+        if (!m_opening.firstEntryAsked) {
+            learnFirstEntry();
+        }
         if (!m_opening.errorPage) {
             awaitDrawn();
         }
     } else if (event.method == "Page.frameNavigated") {
-        onFrameNavigated(memberOf(event.params, "frame"));
+        onFrameNavigated(memberOf(event.params, "frame"), textOf(event.params, "type") == "BackForwardCacheRestore");
     } else if (event.method == "Page.navigatedWithinDocument") {
         if (textOf(event.params, "frameId") == m_opening.targetId) {
             m_location = textOf(event.params, "url");
             m_client.locationChanged(m_location);
         }
     } else if (event.method == "Runtime.bindingCalled") {
-        // Only the top document's own world speaks for the page: frames inside it may not move it.
-        if (textOf(event.params, "name") == PageNavigation::binding && m_opening.topContext &&
-            DevToolsMessage::integerOf(event.params, "executionContextId") == m_opening.topContext) {
-            m_client.locationChanging(textOf(event.params, "payload"));
-        }
+        onBinding(event.params);
+    }
+}
+
+// Only the top document's own world speaks for the page: frames inside it may not move it, nor close it.
+void BrowserPage::onBinding(const nlohmann::json& params) {
+    if (!m_opening.topContext || DevToolsMessage::integerOf(params, "executionContextId") != m_opening.topContext) {
+        return;
+    }
+    const std::string name = textOf(params, "name");
+    if (name == PageNavigation::binding) {
+        m_client.locationChanging(textOf(params, "payload"));
+    } else if (name == PageClosing::binding) {
+        end("asked to close itself and was closed", "the page closed itself");
     }
 }
 
 // A new document is not cast before it has drawn; the browser's error page never is, and takes the picture
-// of the document before it away.
-void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
+// of the document before it away. A document the browser kept and shows again (going back or forward) has no
+// content event to wait for: it is asked at once whether it has drawn.
+void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     if (!frame.is_object() || frame.contains("parentId")) {
         return;
     }
@@ -493,6 +539,9 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame) {
         m_client.locationChanged(m_location);
     }
     castPage();
+    if (restored && !m_opening.errorPage) {
+        awaitDrawn();
+    }
 }
 
 void BrowserPage::onContextCreated(const nlohmann::json& context) {
@@ -528,11 +577,13 @@ void BrowserPage::giveUp() {
 }
 
 void BrowserPage::onOverrun() {
+    end("made the web browser send more than it can take and was closed", "the page flooded the web browser");
+}
+
+void BrowserPage::end(const std::string& happened, const std::string& text) {
     Diagnostics::write("warning",
-                       formatText("the page {} made the web browser send more than it can take and was closed",
-                                  ecma::inQuotes(net::maskedAddress(m_location))),
-                       area);
-    lose("the page flooded the web browser");
+                       formatText("the page {} {}", ecma::inQuotes(net::maskedAddress(m_location)), happened), area);
+    lose(text);
 }
 
 void BrowserPage::lose(const std::string& text) {

@@ -29,7 +29,9 @@ namespace platform::web {
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
-// alone. A page lost is opened again by the next address.
+// alone. A page that asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a
+// page the browser closed, is a page lost with a line naming it. A page lost is opened again by the next address.
+// The back key goes no further back than the first page the view gave.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     BrowserPage(WebViewClient& client, MainLoop& loop);
@@ -74,6 +76,9 @@ private:
         std::uint64_t drawn = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
+        // The history entry of the first page the view gave, once known: the back key goes no further.
+        std::optional<std::int64_t> firstEntry;
+        bool firstEntryAsked = false;
         PagePointer pointer;
     };
 
@@ -86,6 +91,9 @@ private:
     void navigate(const std::string& url);
     // Goes `step` entries back (negative) or forward in the page's history, when it has them.
     void goThroughHistory(int step);
+    void learnFirstEntry();
+    // The lowest index of the history the view may go to.
+    [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
     void sizePage();
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.
@@ -95,11 +103,14 @@ private:
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
     void onPageEvent(const DevToolsMessage& event);
-    void onFrameNavigated(const nlohmann::json& frame);
+    void onFrameNavigated(const nlohmann::json& frame, bool restored);
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
+    void onBinding(const nlohmann::json& params);
     void giveUp();
     void onOverrun();
+    // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.
+    void end(const std::string& happened, const std::string& text);
     void lose(const std::string& text);
     void close();
 

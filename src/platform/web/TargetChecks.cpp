@@ -1,6 +1,7 @@
 #include "platform/web/TargetChecks.h"
 
 #include "platform/web/Browser.h"
+#include "platform/web/PageClosing.h"
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PagePopUps.h"
@@ -51,6 +52,8 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Runtime.enable", none});
         checks.push_back({"Runtime.addBinding", {{"name", PageNavigation::binding}}});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageNavigation::script())});
+        checks.push_back({"Runtime.addBinding", {{"name", PageClosing::binding}}});
+        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageClosing::script())});
     }
     if (kind != Kind::worker) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageGuard::script())});

@@ -978,6 +978,44 @@ TEST_F(BrowserWebViewTest, APageOpenedInANewWindowLeadsBackToItsOpener) {
     }
 }
 
+// The back key goes back through the pages the view was given, and no further: on the first of them, before
+// which lies only the blank page the browser made the page with, the page stays, its picture and its address.
+TEST_F(BrowserWebViewTest, TheBackKeyGoesNoFurtherBackThanTheViewsFirstPage) {
+    server.route("/first.html", page("<style>body { background: #123456; }</style>first"));
+    server.route("/second.html", page("<style>body { background: #aa5500; }</style>second"));
+    StagePictures pictures(*s_loop, 320, 240);
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 320, 240));
+    const auto back = [&] {
+        for (const bool down : {true, false}) {
+            probe.view->backend()->key(*PageKeys::key(ui::Keyboard::LEFT, down, WebViewBackend::alt));
+        }
+    };
+    // Pressed on the first page: once the browser has drawn the page again after the key, it is still there.
+    const auto backStays = [&] {
+        const auto arrivals = probe.arrivals;
+        back();
+        bool captured = false;
+        probe.view->capture([&](std::vector<std::uint8_t>, const std::string&) { captured = true; });
+        ASSERT_TRUE(waitFor([&] { return captured; }));
+        EXPECT_EQ(echo(probe, "location.href"), server.url("/first.html"));
+        EXPECT_EQ(pictures.frame(300, 200), 0xFF123456u);
+        EXPECT_EQ(probe.view->location(), server.url("/first.html"));
+        EXPECT_EQ(probe.arrivals, arrivals);
+        EXPECT_TRUE(probe.errors.empty());
+    };
+    open(probe, server.url("/first.html"));
+    ASSERT_EQ(pictures.until(300, 200, 0xFF123456u).back(), 0xFF123456u);
+    backStays();
+    open(probe, server.url("/second.html"));
+    ASSERT_EQ(pictures.until(300, 200, 0xFFAA5500u).back(), 0xFFAA5500u);
+    back();
+    ASSERT_TRUE(waitFor([&] { return probe.view->location() == server.url("/first.html"); }));
+    EXPECT_EQ(pictures.until(300, 200, 0xFF123456u).back(), 0xFF123456u);
+    backStays();
+}
+
 // The pages beside the view's own in its browser context: those its page opened and the browser holds.
 std::size_t pagesBeside(ViewProbe& probe, MainLoop& loop) {
     std::optional<std::size_t> pages;
@@ -1410,6 +1448,80 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
         stuck.errors.clear();
         open(stuck, server.url("/other.html"));
         EXPECT_EQ(echo(stuck, "'back'"), "back");
+    }
+}
+
+// The browser's page target whose address begins with `prefix`; empty when there is none.
+std::string targetAt(Browser& browser, MainLoop& loop, const std::string& prefix) {
+    std::optional<std::string> found;
+    browser.send("Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& answer) {
+        const auto& targets = DevToolsMessage::memberOf(answer.result, "targetInfos");
+        const auto page = std::find_if(targets.begin(), targets.end(), [&](const auto& target) {
+            return DevToolsMessage::textOf(target, "type") == "page" &&
+                   DevToolsMessage::textOf(target, "url").starts_with(prefix);
+        });
+        found = page == targets.end() ? "" : DevToolsMessage::textOf(*page, "targetId");
+    });
+    EXPECT_TRUE(waitFor(loop, [&] { return found.has_value(); }));
+    return found.value_or("");
+}
+
+// A page that asks to close itself, crashes or is closed by someone else ends its view with the page lost and a
+// line naming the page, and the view's next address opens it again. A frame closes only itself, which is
+// nothing: a same-origin frame's top.close() is the page's own call.
+TEST_F(BrowserWebViewTest, APageThatClosesItselfOrIsLostEndsItsViewWithALine) {
+    const auto crash = [](ViewProbe& probe, const std::string& target) {
+        probe.browser()->send("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, {}, nullptr,
+                              [&probe](const DevToolsMessage& answer) {
+                                  probe.browser()->send("Page.crash", nlohmann::json::object(),
+                                                        DevToolsMessage::textOf(answer.result, "sessionId"));
+                              });
+    };
+    const struct {
+        std::string name;
+        std::function<void(ViewProbe&, const std::string& target)> act;
+        std::string error;
+        std::string line;
+    } cases[] = {
+        {"its Continue calls window.close()",
+         [](ViewProbe& probe, const std::string&) { press(probe, *s_loop, "continue"); }, "the page closed itself",
+         "asked to close itself and was closed"},
+        {"a frame of its own calls top.close()",
+         [](ViewProbe& probe, const std::string&) { probe.view->loadURL("javascript:frames[0].eval('top.close()')"); },
+         "the page closed itself", "asked to close itself and was closed"},
+        {"it crashes", crash, "the page crashed", "crashed and was closed"},
+        {"it is closed from outside",
+         [](ViewProbe& probe, const std::string& target) {
+             probe.browser()->send("Target.closeTarget", {{"targetId", target}});
+         },
+         "the page was closed", "was closed by the browser"},
+    };
+    server.route("/closing.html", page("<style>button { display: block; width: 100px; height: 40px; }</style>"
+                                       "<button id='continue' onclick='window.close()'>Continue</button>"
+                                       "<iframe srcdoc='<p>frame</p>'></iframe>"));
+    server.route("/other.html", page("other"));
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        ViewProbe probe(*s_loop);
+        open(probe, server.url("/closing.html#token=abc"));
+        // The frame's own close leaves the page as it is.
+        probe.view->loadURL("javascript:frames[0].close()");
+        EXPECT_EQ(echo(probe, "'still here'"), "still here");
+        ASSERT_TRUE(probe.errors.empty());
+        entry.act(probe, targetAt(*probe.browser(), *s_loop, server.url("/closing.html")));
+        ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
+        EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
+        EXPECT_EQ(probe.errors.front().text(), entry.error);
+        EXPECT_EQ(diagnostics.count(
+                      "warning", fmt::format("the page \"{}\" {}", server.url("/closing.html#token=***"), entry.line)),
+                  1u);
+        // Gone from the browser, which the view let go.
+        EXPECT_TRUE(waitFor([&] { return targetAt(*s_browser, *s_loop, server.url("/closing.html")).empty(); }));
+        probe.errors.clear();
+        open(probe, server.url("/other.html"));
+        EXPECT_EQ(echo(probe, "'back'"), "back");
+        EXPECT_TRUE(probe.errors.empty());
     }
 }
 
