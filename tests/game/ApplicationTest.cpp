@@ -180,18 +180,6 @@ namespace {
 
 using testsupport::game::ScopedApplication;
 
-void frame(const ScopedApplication& app) {
-    app.clock->advance(1000.0 / 60);
-    platform::MainLoop::instance().runFrame();
-}
-
-bool frameUntil(const ScopedApplication& app, const std::function<bool()>& done) {
-    for (int frames = 0; frames < 600 && !done(); ++frames) {
-        frame(app);
-    }
-    return done();
-}
-
 // The steps the application logged under its own name, in order.
 std::vector<std::string> steps(const testsupport::RecordingLog& log) {
     std::vector<std::string> lines;
@@ -217,7 +205,7 @@ std::filesystem::path gameFolder(const testsupport::TempHome& home,
 TEST(ApplicationStartTest, TheStartRunsItsStepsInOrderUntilTheAvatarStandsInTheFirstScene) {
     testsupport::RecordingLog log;
     ScopedApplication app(QUORVENT_CONTENT);
-    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); })) << log.problems();
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); })) << log.problems();
     EXPECT_EQ(steps(log), (std::vector<std::string>{
                               "info ====== Init engine =====",
                               "info ===== configure layer comportement =====",
@@ -276,7 +264,7 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         testsupport::TempHome home;
         testsupport::RecordingLog log;
         ScopedApplication app(gameFolder(home, test.files));
-        ASSERT_TRUE(frameUntil(app, [&app] { return app->startFailure().has_value(); })) << log.problems();
+        ASSERT_TRUE(app.frameUntil([&app] { return app->startFailure().has_value(); })) << log.problems();
         EXPECT_EQ(app->startFailure(), test.reason);
         const std::string logged = test.logged.empty() ? test.reason + ": the game cannot start." : test.logged;
         EXPECT_EQ(log.count("critical", logged), 1u) << log.problems();
@@ -287,7 +275,7 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text(), test.reason + ".\nThe game cannot start.");
         for (int frames = 0; frames < 30; ++frames) {
-            frame(app);
+            app.frame();
         }
         EXPECT_FALSE(app->playing());
     }
@@ -302,7 +290,7 @@ TEST(ApplicationStartTest, OfTwoProjectsTheLastOneIsPlayed) {
                                             {"s.xml", "<Scenario>" + fmt::format(fmt::runtime(project), "First") +
                                                           fmt::format(fmt::runtime(project), "Second") + "</Scenario>"},
                                             {"assets/Avatar/Avatar.zip", ""}}));
-    ASSERT_TRUE(frameUntil(app, [&app] {
+    ASSERT_TRUE(app.frameUntil([&app] {
         return app->skerrowinEngine->scriptSystem->getCurrentProject() != nullptr && app->avatar != nullptr;
     })) << log.problems();
     EXPECT_EQ(app->skerrowinEngine->scriptSystem->getCurrentProject()->name, "Second");
@@ -314,7 +302,7 @@ TEST(ApplicationStartTest, ARefusedFileSystemEndsTheProgramAtOnce) {
     {
         ScopedApplication app(QUORVENT_CONTENT);
         for (int frames = 0; frames < 3; ++frames) {
-            frame(app);
+            app.frame();
         }
         EXPECT_EQ(native.exitCode(), 0);
         EXPECT_EQ(app->m_configPath, "");
@@ -328,7 +316,7 @@ TEST(ApplicationStartTest, TheHostMayNameAnotherConfigurationFile) {
     {
         ScopedApplication app(gameFolder(home, {{"other.cfg", "default-scp-file=none.xml\n"}}));
         EXPECT_EQ(app->m_configPath, "other.cfg");
-        ASSERT_TRUE(frameUntil(app, [&app] { return app->startFailure().has_value(); }));
+        ASSERT_TRUE(app.frameUntil([&app] { return app->startFailure().has_value(); }));
         EXPECT_EQ(app->startFailure(), "The scenario \"none.xml\" could not be loaded");
     }
     platform::HostParameters::set({});
@@ -336,7 +324,7 @@ TEST(ApplicationStartTest, TheHostMayNameAnotherConfigurationFile) {
 
 TEST(ApplicationStartTest, KeyDShowsHidesAndShowsTheCoordinatesAndOtherKeysDoNothing) {
     ScopedApplication app(QUORVENT_CONTENT);
-    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); }));
     const auto& engine = *app->skerrowinEngine->engine;
     const auto press = [&app](std::uint32_t key) {
         platform::events::KeyboardEvent event(platform::events::KeyboardEvent::KEY_DOWN, key);
@@ -357,8 +345,8 @@ TEST(ApplicationStartTest, KeyDShowsHidesAndShowsTheCoordinatesAndOtherKeysDoNot
 // default, and one taller than the most zoom allows gives that most.
 TEST(ApplicationStartTest, TheZoomLimitsFollowTheScenesPicturesWithinTheirBounds) {
     ScopedApplication app(QUORVENT_CONTENT);
-    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
-    frame(app);
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); }));
+    app.frame();
     auto& camera = *app->skerrowinEngine->cam;
     // The gate's ground is as tall as the view: its own scale, 0.6, is below the least zoom, 1.
     EXPECT_DOUBLE_EQ(camera.getZoomMin(), 1);
@@ -383,7 +371,7 @@ TEST(ApplicationStartTest, TheZoomLimitsFollowTheScenesPicturesWithinTheirBounds
             }
         }
         app->addAvatar();
-        frame(app);
+        app.frame();
         EXPECT_DOUBLE_EQ(camera.getZoomMin(), test.min);
         EXPECT_DOUBLE_EQ(camera.getZoomMax(), 2);
         EXPECT_DOUBLE_EQ(camera.getZoomScale(), test.zoom);

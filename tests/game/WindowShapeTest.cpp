@@ -55,18 +55,6 @@ const std::vector<Shape> shapes{
     {1000, 1000, {0, 125, 1000, 750}},
 };
 
-void frame(const ScopedApplication& app) {
-    app.clock->advance(1000.0 / 60);
-    platform::MainLoop::instance().runFrame();
-}
-
-bool frameUntil(const ScopedApplication& app, const std::function<bool()>& done) {
-    for (int frames = 0; frames < 600 && !done(); ++frames) {
-        frame(app);
-    }
-    return done();
-}
-
 void expectNear(const Rectangle& actual, const Rectangle& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -113,8 +101,8 @@ TEST(WindowShapeTest, TheSceneTheAnswersAndTheBagShareTheCentredFrameAtEveryShap
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
         ScopedApplication app(QUORVENT_CONTENT, shape.width, shape.height);
-        ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
-        frame(app);
+        ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); }));
+        app.frame();
         expectTheFrameHoldsItAll(app, shape);
     }
 }
@@ -122,12 +110,12 @@ TEST(WindowShapeTest, TheSceneTheAnswersAndTheBagShareTheCentredFrameAtEveryShap
 // A window resized while the pupil plays takes the new shape at once, and back again.
 TEST(WindowShapeTest, AWindowResizedDuringPlayTakesEachShapeInTurn) {
     ScopedApplication app(QUORVENT_CONTENT);
-    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
-    frame(app);
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); }));
+    app.frame();
     for (const Shape& shape : {shapes[1], shapes[4], shapes[6], shapes[0]}) {
         SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
         app.stage->setSize(shape.width, shape.height);
-        frame(app);
+        app.frame();
         expectTheFrameHoldsItAll(app, shape);
     }
 }
@@ -136,15 +124,15 @@ TEST(WindowShapeTest, AWindowResizedDuringPlayTakesEachShapeInTurn) {
 // when the frame is 4:3 again.
 TEST(WindowShapeTest, AZoomTheScenarioFixesStillFillsTheFrame) {
     ScopedApplication app(QUORVENT_CONTENT, 1600, 900);
-    ASSERT_TRUE(frameUntil(app, [&app] { return app->playing(); }));
-    frame(app);
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); }));
+    app.frame();
     auto& camera = *app->skerrowinEngine->cam;
     app->setZoomLimits(1, 1);
     camera.setZoomScale(1, true);
-    frame(app);
+    app.frame();
     expectTheFrameHoldsItAll(app, shapes[1]);
     app.stage->setSize(800, 600);
-    frame(app);
+    app.frame();
     expectTheFrameHoldsItAll(app, shapes[0]);
     EXPECT_DOUBLE_EQ(camera.getZoomScale(), 1);
 }

@@ -7,6 +7,7 @@
 #include "game/tracker/TrackerEnums.h"
 #include "game/tracker/impl/WebViewTracker.h"
 #include "platform/Folders.h"
+#include "platform/MainLoop.h"
 #include "platform/display/Stage.h"
 #include "platform/media/StageWebView.h"
 #include "quorvent/assets/Assets.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,6 +87,19 @@ public:
 
     Application& operator*() const { return *application; }
     Application* operator->() const { return application.get(); }
+
+    // One frame at 60 a second on the virtual clock.
+    void frame() const {
+        clock->advance(1000.0 / 60);
+        platform::MainLoop::instance().runFrame();
+    }
+    // Frames until `done`, at most `limit` of them; whether it came.
+    bool frameUntil(const std::function<bool()>& done, int limit = 600) const {
+        for (int frames = 0; frames < limit && !done(); ++frames) {
+            frame();
+        }
+        return done();
+    }
 
     std::unique_ptr<TempHome> home = std::getenv("QUORVENT_HOME") ? nullptr : std::make_unique<TempHome>();
     ScopedGameGlobals globals;

@@ -1417,11 +1417,13 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
     const struct {
         std::string name;
         std::string script;
+        // A run of dialogs is a run of messages too: whichever limit it meets first closes it.
+        bool mayFlood = false;
     } cases[] = {
         {"at its content", "addEventListener('DOMContentLoaded', () => { for (;;) {} });"},
         {"once drawn",
          "requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => { for (;;) {} }, 300)));"},
-        {"in dialogs", "addEventListener('load', () => { for (;;) alert('again'); });"},
+        {"in dialogs", "addEventListener('load', () => { for (;;) alert('again'); });", true},
     };
     server.route("/other.html", page("other"));
     ViewProbe other(*s_loop);
@@ -1437,10 +1439,16 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
         ASSERT_TRUE(waitFor([&] { return !stuck.errors.empty(); }));
         limit.reset();
         EXPECT_EQ(stuck.errors.front().errorID(), WebViewClient::pageLost);
-        EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
-        EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" did not answer within 1.5 s and was closed",
-                                                           server.url("/stuck.html#token=***"))),
-                  1u);
+        const std::string masked = server.url("/stuck.html#token=***");
+        const bool flooded = entry.mayFlood && stuck.errors.front().text() == "the page flooded the web browser";
+        if (!flooded) {
+            EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
+        }
+        const std::string line =
+            flooded
+                ? fmt::format("the page \"{}\" made the web browser send more than it can take and was closed", masked)
+                : fmt::format("the page \"{}\" did not answer within 1.5 s and was closed", masked);
+        EXPECT_EQ(diagnostics.count("warning", line), 1u);
         EXPECT_EQ(echo(other, "'still here'"), "still here");
         EXPECT_EQ(other.browser()->pid(), browser);
         EXPECT_TRUE(other.errors.empty());

@@ -50,19 +50,9 @@ using testsupport::scripts::made;
 class ChangeModuleTest : public testing::Test {
 protected:
     ChangeModuleTest() {
-        EXPECT_TRUE(frameUntil([this] { return app->playing(); }));
+        EXPECT_TRUE(app.frameUntil([this] { return app->playing(); }));
     }
 
-    void frame() const {
-        app.clock->advance(1000.0 / 60);
-        platform::MainLoop::instance().runFrame();
-    }
-    bool frameUntil(const std::function<bool()>& done) const {
-        for (int frames = 0; frames < 600 && !done(); ++frames) {
-            frame();
-        }
-        return done();
-    }
     [[nodiscard]] std::string currentModule() const {
         return app->skerrowinEngine->scriptSystem->getCurrentProject()->getCurrentModule()->name;
     }
@@ -81,7 +71,7 @@ TEST_F(ChangeModuleTest, TheNewModuleStartsBeforeTheActionCompletes) {
         traced = log.contains("verbose", "trace script : cellar reached");
     });
     action->execute();
-    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    ASSERT_TRUE(app.frameUntil([&completions] { return completions > 0; }));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(traced) << "the module's Start ran before the completion";
     EXPECT_EQ(currentModule(), "Cellar");
@@ -94,7 +84,7 @@ TEST_F(ChangeModuleTest, AnUnknownModuleIsToldAndTheGameStaysAtTheGate) {
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
-    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    ASSERT_TRUE(app.frameUntil([&completions] { return completions > 0; }));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(log.contains("error",
                              "The module \"Attic\" doesn't exist in project \"Sample\". Changing to default "

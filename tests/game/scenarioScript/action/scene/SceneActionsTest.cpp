@@ -72,28 +72,18 @@ ScriptValue names(const std::vector<std::string>& entities) {
 class SceneActionsTest : public testing::Test {
 protected:
     SceneActionsTest() {
-        EXPECT_TRUE(frameUntil([this] { return app->playing(); }));
+        EXPECT_TRUE(app.frameUntil([this] { return app->playing(); }));
         // The camera is placed at the end of the next update.
-        frame();
+        app.frame();
     }
 
-    void frame() const {
-        app.clock->advance(1000.0 / 60);
-        platform::MainLoop::instance().runFrame();
-    }
-    bool frameUntil(const std::function<bool()>& done, int limit = 600) const {
-        for (int frames = 0; frames < limit && !done(); ++frames) {
-            frame();
-        }
-        return done();
-    }
     // Runs the action; the number of completions once it has had the frames it needed.
     int run(Action& action, int frames = 0) const {
         int completions = 0;
         action.completed.add([&completions] { ++completions; });
         action.execute();
         for (int count = 0; count < frames; ++count) {
-            frame();
+            app.frame();
         }
         action.completed.removeAll();
         return completions;
@@ -118,7 +108,7 @@ TEST_F(SceneActionsTest, GoingToAnotherSceneTakesTheAvatarToItsStartAndCompletes
     action->execute();
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(entity("Avatar"), nullptr) << "the avatar leaves the old scene first";
-    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    ASSERT_TRUE(app.frameUntil([&completions] { return completions > 0; }));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(world().sceneSystem->currentScene()->name, "Cellar");
     EXPECT_TRUE(log.contains("info", "Scene loaded : Cellar"));
@@ -145,7 +135,7 @@ TEST_F(SceneActionsTest, TheSceneEnteredIsReportedAccessed) {
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
-    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    ASSERT_TRUE(app.frameUntil([&completions] { return completions > 0; }));
     const std::vector<std::string> calls(page.calls().begin() + static_cast<std::ptrdiff_t>(before),
                                          page.calls().end());
     EXPECT_EQ(calls, std::vector<std::string>{R"(ActionTrace("accessed", "accessible", "Cellar"))"});
@@ -196,7 +186,7 @@ TEST_F(SceneActionsTest, TheAvatarWalksUpToTheDestinationWithThePointerHeldUntil
     EXPECT_NEAR(path->getTargetY(), guard.y + offset.y, 1e-9);
     EXPECT_TRUE(path->locked);
     EXPECT_FALSE(pointerEnabled());
-    ASSERT_TRUE(frameUntil([&completions] { return completions > 0; }));
+    ASSERT_TRUE(app.frameUntil([&completions] { return completions > 0; }));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(pointerEnabled());
     EXPECT_GT(avatarAt().x, start.x + 100);
@@ -208,7 +198,7 @@ TEST_F(SceneActionsTest, AnOnArriveActionRunsOnArrivalAndTheMoveCompletesWithIt)
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
-    ASSERT_TRUE(frameUntil([&onArrive] { return onArrive->runs > 0; }));
+    ASSERT_TRUE(app.frameUntil([&onArrive] { return onArrive->runs > 0; }));
     EXPECT_TRUE(pointerEnabled());
     EXPECT_EQ(completions, 0);
     onArrive->finish();
@@ -221,7 +211,7 @@ TEST_F(SceneActionsTest, TheAvatarTakenAwayMidWalkEndsTheMoveAndGivesThePointerB
     int completions = 0;
     action->completed.add([&completions] { ++completions; });
     action->execute();
-    frame();
+    app.frame();
     ASSERT_FALSE(pointerEnabled());
     world().engine->removeEntity(app->avatar);
     EXPECT_EQ(completions, 1);
