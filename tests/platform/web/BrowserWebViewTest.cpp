@@ -1263,7 +1263,10 @@ TEST_F(BrowserWebViewTest, AWindowsOwnFramesAndWorkersRunWithTheirChecksAndGoWit
     const bool both =
         waitFor([&] { return askedFor(server, "/frame-refused") && askedFor(server, "/worker-refused"); });
     s_browser->removeListener(&held);
-    EXPECT_TRUE(both);
+    EXPECT_TRUE(both) << "frame: " << askedFor(server, "/frame-refused")
+                      << ", worker: " << askedFor(server, "/worker-refused")
+                      << ", requests held: " << held.events.size() << ", the view's errors: " << probe.errors.size()
+                      << (probe.errors.empty() ? "" : " (" + probe.errors.front().text() + ")");
     EXPECT_FALSE(askedFor(server, "/frame-made"));
     EXPECT_FALSE(askedFor(server, "/worker-made"));
     // The frame's requests were held for the check.
