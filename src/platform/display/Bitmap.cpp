@@ -9,24 +9,15 @@
 namespace platform::display {
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> bitmapData) {
-    if (bitmapData != m_bitmapData) {
-        m_bitmapData = std::move(bitmapData);
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_bitmapData, std::move(bitmapData));
 }
 
 void Bitmap::setPixelSnapping(PixelSnapping v) {
-    if (v != m_pixelSnapping) {
-        m_pixelSnapping = v;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_pixelSnapping, v);
 }
 
 void Bitmap::setSmoothing(bool v) {
-    if (v != m_smoothing) {
-        m_smoothing = v;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_smoothing, v);
 }
 
 geom::Rectangle Bitmap::contentBounds(bool) const {

@@ -109,16 +109,14 @@ void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObject
 }
 
 void DisplayObject::setX(double v) {
-    if (std::isfinite(v) && v != m_matrix.tx) {
-        m_matrix.tx = v;
-        PictureChanges::note();
+    if (std::isfinite(v)) {
+        PictureChanges::assign(m_matrix.tx, v);
     }
 }
 
 void DisplayObject::setY(double v) {
-    if (std::isfinite(v) && v != m_matrix.ty) {
-        m_matrix.ty = v;
-        PictureChanges::note();
+    if (std::isfinite(v)) {
+        PictureChanges::assign(m_matrix.ty, v);
     }
 }
 
@@ -179,17 +177,11 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
 }
 
 void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
-    if (ct != m_colour) {
-        m_colour = ct;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_colour, ct);
 }
 
 void DisplayObject::setVisible(bool v) {
-    if (v != m_visible) {
-        m_visible = v;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_visible, v);
 }
 
 double DisplayObject::width() const {
@@ -253,10 +245,7 @@ void DisplayObject::setScrollRect(const std::optional<geom::Rectangle>& rect) {
                   std::isfinite(rect->height))) {
         return;
     }
-    if (rect != m_scrollRect) {
-        m_scrollRect = rect;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_scrollRect, rect);
 }
 
 bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {

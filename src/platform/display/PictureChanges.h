@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace platform::display {
 
@@ -16,6 +17,14 @@ public:
         }
     }
     [[nodiscard]] static std::uint64_t count() noexcept { return s_count; }
+    // Sets a drawn property, a change only when the value differs.
+    template <class Field, class Value>
+    static void assign(Field& field, Value&& value) {
+        if (field != value) {
+            field = std::forward<Value>(value);
+            note();
+        }
+    }
 
     // While one lives, a stage's picture is being painted from its display list: what that writes (the picture,
     // the layers and caches of its drawing) shows nothing new, and another stage's picture stays right.

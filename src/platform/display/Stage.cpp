@@ -63,10 +63,7 @@ bool Stage::setScaleMode(std::string_view mode) {
 }
 
 void Stage::setColor(std::uint32_t rgb) {
-    if ((rgb & 0xFFFFFFu) != m_color) {
-        m_color = rgb & 0xFFFFFFu;
-        PictureChanges::note();
-    }
+    PictureChanges::assign(m_color, rgb & 0xFFFFFFu);
 }
 
 void Stage::setActive(bool active) {
