@@ -1,8 +1,9 @@
 // The game's processor time with its window on a display (a virtual X server under a window manager, as
-// bench/README.md runs it): a still scene, the same scene with a still page shown over part of it, and the same
-// scene with its avatar walking across it (the reference: a picture to draw and show every frame), each in a
-// window of its own, in turns in one sitting, frames at 60 a second on the real clock as a player's. Read as the
-// process's processor time over the wall time of the frames, in cores.
+// bench/README.md runs it): a still scene, the same scene with a still page shown over part of it, the same scene
+// with its avatar walking across it (the reference: a picture to draw and its avatar's part to show every frame),
+// and one whose whole picture changes every frame, each in a window of its own, in turns in one sitting, frames at 60 a
+// second on the real clock as a player's. Read as the process's processor time over the wall time of the frames, in
+// cores.
 #include "platform/MainLoop.h"
 #include "platform/app/StageRunner.h"
 #include "platform/app/Window.h"
@@ -46,11 +47,12 @@ double processSeconds() {
 class Scene {
 public:
     Scene(int width, int height, std::string& error)
-        : m_window(platform::app::Window::open("Skerrowin", width, height, error)) {
+        : m_background(
+              std::make_shared<platform::display::Bitmap>(BitmapData::create(width, height, false, 0xFF406080u))),
+          m_window(platform::app::Window::open("Skerrowin", width, height, error)) {
         m_stage->setScaleMode(platform::display::StageScaleMode::NO_SCALE);
         m_stage->setSize(width, height);
-        m_stage->addChild(
-            std::make_shared<platform::display::Bitmap>(BitmapData::create(width, height, false, 0xFF406080u)));
+        m_stage->addChild(m_background);
         for (int index = 0; index < 100; ++index) {
             auto prop = std::make_shared<platform::display::Shape>();
             prop->graphics().beginFill(0x102030 * static_cast<std::uint32_t>(index % 7 + 1));
@@ -79,6 +81,10 @@ public:
         m_runner->setFrameShown(
             [this](std::int64_t) { m_avatar->setX(static_cast<int>(m_avatar->x() + 1) % m_stage->stageWidth()); });
     }
+    // The whole picture changes every frame from now on: the background fades in and out.
+    void flicker() {
+        m_runner->setFrameShown([this](std::int64_t frame) { m_background->setAlpha(frame % 2 == 0 ? 0.9 : 1.0); });
+    }
     // Cores the frames took: processor time over wall time.
     double cores(int frames) {
         const double processor = processSeconds();
@@ -91,6 +97,7 @@ public:
 private:
     MainLoop m_loop;
     std::shared_ptr<Stage> m_stage = std::make_shared<Stage>(m_loop);
+    std::shared_ptr<platform::display::Bitmap> m_background;
     std::shared_ptr<platform::display::Bitmap> m_avatar =
         std::make_shared<platform::display::Bitmap>(BitmapData::create(64, 96, true, 0xFFC08040u));
     std::unique_ptr<platform::app::Window> m_window;
@@ -105,11 +112,13 @@ void BM_StillSceneInWindow(benchmark::State& state) {
     Scene still(width, height, error);
     Scene paged(width, height, error);
     Scene moving(width, height, error);
-    if (!still.open() || !paged.open() || !moving.open()) {
+    Scene flickering(width, height, error);
+    if (!still.open() || !paged.open() || !moving.open() || !flickering.open()) {
         state.SkipWithError(("no window (run it on a display, see bench/README.md): " + error).c_str());
         return;
     }
     moving.walk();
+    flickering.flicker();
     testsupport::LoopbackHttpServer server(paged.loop());
     server.route("/page.html", testsupport::HttpResponse(200, pageText, {{"Content-Type", "text/html"}}));
     platform::media::StageWebView view(paged.loop());
@@ -130,18 +139,22 @@ void BM_StillSceneInWindow(benchmark::State& state) {
     double stillCores = 0;
     double pagedCores = 0;
     double movingCores = 0;
+    double wholeCores = 0;
     for (auto _ : state) {
         const double cores = still.cores(framesATurn);
         state.SetIterationTime(cores);
         stillCores += cores;
         pagedCores += paged.cores(framesATurn);
         movingCores += moving.cores(framesATurn);
+        wholeCores += flickering.cores(framesATurn);
     }
     const auto turns = static_cast<double>(state.iterations());
     state.counters["still_cores"] = stillCores / turns;
     state.counters["page_cores"] = pagedCores / turns;
     state.counters["moving_cores"] = movingCores / turns;
+    state.counters["whole_cores"] = wholeCores / turns;
     state.counters["x_moving"] = stillCores / movingCores;
+    state.counters["x_whole"] = movingCores / wholeCores;
 }
 BENCHMARK(BM_StillSceneInWindow)
     ->Args({800, 600})

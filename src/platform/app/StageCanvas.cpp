@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/PictureChanges.h"
+#include "platform/display/PictureDifference.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageOverlay.h"
@@ -23,8 +24,10 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     const int height = stage.stageHeight();
     if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height) {
         m_pixels = display::BitmapData::create(width, height, false);
+        m_before.reset();
         m_covered.clear();
         m_paintedChanges.reset();
+        m_changed = m_pixels ? m_pixels->rect() : geom::Rectangle();
     }
     if (!m_pixels) {
         return nullptr;
@@ -35,7 +38,7 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     }
     m_paintedPages = pages;
     const display::PictureChanges::Painting painting;
-    if (paintAll(stage, std::move(pages))) {
+    if (paintAll(stage, std::move(pages)) && compareWithBefore()) {
         ++m_pictures;
     }
     m_paintedChanges = display::PictureChanges::count();
@@ -66,6 +69,26 @@ bool StageCanvas::paintAll(const display::Stage& stage, std::vector<Shown> pages
     }
     m_covered = std::move(pages);
     return true;
+}
+
+// A picture painted afresh that came out as it was is no new picture.
+bool StageCanvas::compareWithBefore() {
+    if (!m_before) {
+        m_before = m_pixels->clone();
+        m_changed = m_pixels->rect();
+        return true;
+    }
+    const geom::Rectangle changed = display::PictureDifference::between(*m_pixels, *m_before);
+    if (changed.isEmpty()) {
+        return false;
+    }
+    m_before->copyPixels(*m_pixels, changed, geom::Point(changed.x, changed.y));
+    m_changed = m_changed.unionWith(changed);
+    return true;
+}
+
+geom::Rectangle StageCanvas::takeChanged() {
+    return std::exchange(m_changed, {});
 }
 
 std::vector<StageCanvas::Shown> StageCanvas::picturesOn(const display::Stage& stage) {

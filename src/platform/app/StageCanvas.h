@@ -23,6 +23,9 @@ public:
     const display::BitmapData* draw(const display::Stage& stage);
     // Counts the pictures painted: another number is another picture.
     [[nodiscard]] std::uint64_t pictures() const { return m_pictures; }
+    // The area in which the pictures painted since the last call differ from the picture before them (the whole
+    // picture after a change of size), and forgets it: what a window showing that picture must show anew.
+    geom::Rectangle takeChanged();
     // Paints the stage and writes the picture as PNG; false, with the reason in error, when the stage has
     // no area or the file cannot be written.
     bool writePng(const display::Stage& stage, const std::string& path, std::string& error);
@@ -40,7 +43,13 @@ private:
     bool paintAll(const display::Stage& stage, std::vector<Shown> pages);
     void paint(const Shown& page, bool over);
 
+    // Whether the picture changed; notes where.
+    bool compareWithBefore();
+
     std::shared_ptr<display::BitmapData> m_pixels;
+    // The picture as it was painted last, and where the pictures since differ from the one taken last.
+    std::shared_ptr<display::BitmapData> m_before;
+    geom::Rectangle m_changed;
     // The pages covering the stage as the picture holds them; empty when the stage's own drawing shows.
     std::vector<Shown> m_covered;
     // What the picture was painted from: the count of changes after painting, and the pages shown; no count

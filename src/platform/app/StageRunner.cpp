@@ -75,9 +75,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         // change is neither drawn nor shown again.
         const display::BitmapData* picture = m_canvas.draw(m_stage);
         if (m_window != nullptr && picture != nullptr) {
-            const bool newPicture = m_canvas.pictures() != m_shownPicture;
-            m_window->present(*picture, m_stage.scaleMode(), m_stage.align(), newPicture);
-            m_shownPicture = m_canvas.pictures();
+            m_window->present(*picture, m_stage.scaleMode(), m_stage.align(), m_canvas.takeChanged());
         }
         if (m_frameShown) {
             m_frameShown(result.frames);

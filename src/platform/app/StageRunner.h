@@ -127,8 +127,6 @@ private:
     std::optional<Held> m_held;
     PageInput m_pages;
     StageCanvas m_canvas;
-    // The canvas's picture the window shows (StageCanvas::pictures).
-    std::uint64_t m_shownPicture = 0;
     bool m_stopped = false;
     std::filesystem::path m_pictureFolder;
     std::function<void(std::int64_t)> m_frameShown;

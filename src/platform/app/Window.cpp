@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -61,18 +63,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // X11 takes the changed parts of a picture from shared memory as they are; SDL would otherwise route every
+    // picture whole through a 3D renderer, on many machines the processor's. A value set in the environment wins.
+    if (const char* driver = sdl().GetCurrentVideoDriver(); driver != nullptr && std::string_view(driver) == "x11") {
+        sdl().SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     SDL_Window* window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                             height, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window != nullptr ? sdl().CreateRenderer(window, -1, 0) : nullptr;
-    if (window != nullptr && renderer == nullptr) {
-        // Without a usable accelerated driver (a virtual X server), draw in software.
-        renderer = sdl().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer == nullptr) {
+    if (window == nullptr) {
         error = sdl().GetError();
-        if (window != nullptr) {
-            sdl().DestroyWindow(window);
-        }
         sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -81,19 +80,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     // The click that brings the window to the front counts, as in a browser's window: SDL drops it on X11.
     // A value set in the environment wins over this default.
     sdl().SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
-    return std::unique_ptr<Window>(new Window(window, renderer));
+    return std::unique_ptr<Window>(new Window(window));
 }
 
 Window::~Window() {
-    if (m_texture != nullptr) {
-        sdl().DestroyTexture(m_texture);
-    }
     for (SDL_Cursor* made : {m_hand, m_ibeam}) {
         if (made != nullptr) {
             sdl().FreeCursor(made);
         }
     }
-    sdl().DestroyRenderer(m_renderer);
     sdl().DestroyWindow(m_window);
     sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -200,8 +195,8 @@ InputEvent Window::pointerAt(InputEvent::Kind kind, int x, int y) const {
     event.x = x;
     event.y = y;
     if (m_shownAt.width > 0 && m_shownAt.height > 0) {
-        event.x = (x - m_shownAt.x) * m_textureWidth / m_shownAt.width;
-        event.y = (y - m_shownAt.y) * m_textureHeight / m_shownAt.height;
+        event.x = (x - m_shownAt.x) * m_pictureWidth / m_shownAt.width;
+        event.y = (y - m_shownAt.y) * m_pictureHeight / m_shownAt.height;
     }
     return event;
 }
@@ -229,47 +224,95 @@ SDL_Cursor* Window::systemCursor(SDL_Cursor*& made, int which) {
     return made;
 }
 
-bool Window::shownAsIs(std::string_view scaleMode, std::string_view align, int width, int height) const {
-    return !m_asked && m_texture != nullptr && scaleMode == m_shownScaleMode && align == m_shownAlign &&
-           width == m_shownWidth && height == m_shownHeight;
+bool Window::shownAsIs(const SDL_Surface* screen, const display::BitmapData& picture, std::string_view scaleMode,
+                       std::string_view align) const {
+    return !m_asked && screen == m_screen && picture.width() == m_pictureWidth && picture.height() == m_pictureHeight &&
+           scaleMode == m_shownScaleMode && align == m_shownAlign && screen->w == m_shownWidth &&
+           screen->h == m_shownHeight;
 }
 
+namespace {
+
+// Copied as it is, or scaled where the picture is shown at another size.
+void blit(SDL_Surface* picture, const SDL_Rect* from, SDL_Surface* screen, SDL_Rect to) {
+    if (to.w == picture->w && to.h == picture->h) {
+        sdl().UpperBlit(picture, from, screen, &to);
+    } else {
+        sdl().UpperBlitScaled(picture, from, screen, &to);
+    }
+}
+
+SDL_Rect clipped(const SDL_Rect& rect, const SDL_Surface* screen) {
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.w, screen->w);
+    const int bottom = std::min(rect.y + rect.h, screen->h);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+} // namespace
+
 bool Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align,
-                     bool newPicture) {
-    int width = 0;
-    int height = 0;
-    sdl().GetRendererOutputSize(m_renderer, &width, &height);
-    if (!newPicture && shownAsIs(scaleMode, align, width, height)) {
+                     const geom::Rectangle& changed) {
+    SDL_Surface* screen = sdl().GetWindowSurface(m_window);
+    if (screen == nullptr) {
         return false;
     }
+    const bool whole = !shownAsIs(screen, picture, scaleMode, align);
+    if (!whole && changed.isEmpty()) {
+        return false;
+    }
+    // The picture is opaque, so its premultiplied pixels are plain ARGB; SDL only reads them.
+    SDL_Surface* source =
+        sdl().CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels().data()), picture.width(),
+                                             picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (source == nullptr) {
+        return false;
+    }
+    sdl().SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     m_asked = false;
+    m_screen = screen;
+    m_pictureWidth = picture.width();
+    m_pictureHeight = picture.height();
     m_shownScaleMode = scaleMode;
     m_shownAlign = align;
-    m_shownWidth = width;
-    m_shownHeight = height;
-    if (m_texture == nullptr || m_textureWidth != picture.width() || m_textureHeight != picture.height()) {
-        if (m_texture != nullptr) {
-            sdl().DestroyTexture(m_texture);
-        }
-        m_texture = sdl().CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        picture.width(), picture.height());
-        m_textureWidth = picture.width();
-        m_textureHeight = picture.height();
+    m_shownWidth = screen->w;
+    m_shownHeight = screen->h;
+    m_shownAt = StagePlacement::place(picture.width(), picture.height(), screen->w, screen->h, scaleMode, align);
+    const SDL_Rect target{static_cast<int>(std::lround(m_shownAt.x)), static_cast<int>(std::lround(m_shownAt.y)),
+                          static_cast<int>(std::lround(m_shownAt.width)),
+                          static_cast<int>(std::lround(m_shownAt.height))};
+    if (whole) {
+        sdl().FillRect(screen, nullptr, sdl().MapRGB(screen->format, 0, 0, 0));
+        blit(source, nullptr, screen, target);
+        sdl().UpdateWindowSurface(m_window);
+    } else {
+        const SDL_Rect shown = clipped(showChanged(source, screen, target, changed), screen);
+        sdl().UpdateWindowSurfaceRects(m_window, &shown, 1);
     }
-    sdl().SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    sdl().RenderClear(m_renderer);
-    if (m_texture != nullptr) {
-        // The picture is opaque, so its premultiplied pixels are plain ARGB.
-        sdl().UpdateTexture(m_texture, nullptr, picture.pixels().data(), picture.width() * 4);
-        const geom::Rectangle area =
-            StagePlacement::place(picture.width(), picture.height(), width, height, scaleMode, align);
-        m_shownAt = area;
-        const SDL_Rect target{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                              static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-        sdl().RenderCopy(m_renderer, m_texture, nullptr, &target);
-    }
-    sdl().RenderPresent(m_renderer);
+    sdl().FreeSurface(source);
     return true;
+}
+
+SDL_Rect Window::showChanged(SDL_Surface* picture, SDL_Surface* screen, const SDL_Rect& target,
+                             const geom::Rectangle& changed) {
+    const int left = static_cast<int>(std::floor(changed.x));
+    const int top = static_cast<int>(std::floor(changed.y));
+    const SDL_Rect from{left, top, static_cast<int>(std::ceil(changed.right())) - left,
+                        static_cast<int>(std::ceil(changed.bottom())) - top};
+    if (target.w == picture->w && target.h == picture->h) {
+        const SDL_Rect to{target.x + from.x, target.y + from.y, from.w, from.h};
+        blit(picture, &from, screen, to);
+        return to;
+    }
+    // Scaled in parts, the picture could be sampled otherwise at their edges: it is scaled whole, and only the
+    // changed part (and a pixel around it) is handed to the window system.
+    blit(picture, nullptr, screen, target);
+    const double sx = static_cast<double>(target.w) / picture->w;
+    const double sy = static_cast<double>(target.h) / picture->h;
+    const int x = target.x + static_cast<int>(std::floor(from.x * sx)) - 1;
+    const int y = target.y + static_cast<int>(std::floor(from.y * sy)) - 1;
+    return {x, y, static_cast<int>(std::ceil(from.w * sx)) + 3, static_cast<int>(std::ceil(from.h * sy)) + 3};
 }
 
 } // namespace platform::app

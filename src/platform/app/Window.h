@@ -11,8 +11,8 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -32,30 +32,35 @@ public:
 
     // What happened since the last call.
     std::vector<InputEvent> poll();
-    // Shows picture on a black ground, sized and placed by the stage's scale mode and alignment. A picture already
-    // shown (newPicture false) is shown again only where the window needs it: exposed, resized, moved to another
-    // screen, or placed otherwise. False when nothing needed showing.
+    // Shows picture on a black ground, sized and placed by the stage's scale mode and alignment. Of a picture that
+    // differs from the one shown before only in `changed`, only that area is shown anew; a picture already shown
+    // (changed empty) is shown again only where the window needs it: exposed, resized, moved to another screen, or
+    // placed otherwise. False when nothing needed showing.
     bool present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align,
-                 bool newPicture = true);
+                 const geom::Rectangle& changed);
     // Shown while the pointer is over the window.
     void setCursor(PointerInput::Cursor cursor);
 
 private:
-    Window(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}
+    explicit Window(SDL_Window* window) : m_window(window) {}
     void translate(const SDL_Event& event, std::vector<InputEvent>& out) const;
     // Whether the window system wants the picture shown again after this event.
     static bool asksForPicture(const SDL_Event& event);
-    // Whether what is shown is still right for a picture already shown at this placement.
-    [[nodiscard]] bool shownAsIs(std::string_view scaleMode, std::string_view align, int width, int height) const;
+    // Whether what screen shows is still right for a picture of this size already shown at this placement.
+    [[nodiscard]] bool shownAsIs(const SDL_Surface* screen, const display::BitmapData& picture,
+                                 std::string_view scaleMode, std::string_view align) const;
+    // The part of the window that shows `changed` of the picture shown at target, drawn anew.
+    static SDL_Rect showChanged(SDL_Surface* picture, SDL_Surface* screen, const SDL_Rect& target,
+                                const geom::Rectangle& changed);
     void translatePointer(const SDL_Event& event, std::vector<InputEvent>& out) const;
     [[nodiscard]] InputEvent pointerAt(InputEvent::Kind kind, int x, int y) const;
     static SDL_Cursor* systemCursor(SDL_Cursor*& made, int which);
 
     SDL_Window* m_window;
-    SDL_Renderer* m_renderer;
-    SDL_Texture* m_texture = nullptr;
-    int m_textureWidth = 0;
-    int m_textureHeight = 0;
+    // The window's surface the last picture was drawn on (SDL's, made anew when the window changes size).
+    const SDL_Surface* m_screen = nullptr;
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
     // Where the picture was last shown; before that, stage coordinates are window coordinates.
     geom::Rectangle m_shownAt;
     // How the last picture was placed, and whether the window system has asked for it again since.

@@ -71,6 +71,9 @@ public:
         const auto all = picture->pixels();
         return {all.begin(), all.end()};
     }
+    [[nodiscard]] platform::geom::Rectangle whole() const {
+        return {0, 0, double(stage.stageWidth()), double(stage.stageHeight())};
+    }
     // The same stage drawn by a canvas of its own.
     std::vector<std::uint32_t> drawnAfresh() {
         StageCanvas fresh;
@@ -153,16 +156,40 @@ TEST_F(StageCanvasTest, APagePictureIsPaintedWhenItComesAndWhereItMoves) {
     EXPECT_TRUE(painted);
 }
 
-TEST_P(StageCanvasChangeTest, AChangeIsPaintedInTheNextPicture) {
+// The least rectangle holding every pixel in which two pictures of a stage's size differ.
+platform::geom::Rectangle differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                                    int width) {
+    platform::geom::Rectangle found;
+    for (std::size_t index = 0; index < a.size(); ++index) {
+        if (a[index] != b[index]) {
+            const auto x = static_cast<double>(static_cast<int>(index) % width);
+            const auto y = static_cast<double>(static_cast<int>(index) / width);
+            found = found.unionWith({x, y, 1, 1});
+        }
+    }
+    return found;
+}
+
+TEST_P(StageCanvasChangeTest, AChangeIsPaintedInTheNextPictureAndItsAreaIsKnown) {
     bool painted = false;
     const auto before = drawn(painted);
+    EXPECT_EQ(canvas.takeChanged(), whole());
     drawn(painted);
     ASSERT_FALSE(painted);
+    EXPECT_TRUE(canvas.takeChanged().isEmpty());
+    const int width = stage.stageWidth();
     GetParam().make(*this);
     const auto after = drawn(painted);
     EXPECT_TRUE(painted);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, drawnAfresh());
+    // What a window showing the picture before must show anew: exactly where they differ.
+    const platform::geom::Rectangle changed = canvas.takeChanged();
+    if (stage.stageWidth() != width) {
+        EXPECT_EQ(changed, whole());
+    } else {
+        EXPECT_EQ(changed, differing(before, after, width));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -179,11 +179,11 @@ TEST_F(WindowTest, MouseEventsOfTheMainButtonAndTheWheelBecomePointerEvents) {
 
     // A stage of 160 x 100 shown scaled up, centred, in the window of 320 x 200... then in a wider one.
     const auto picture = platform::display::BitmapData::create(160, 100, false, 0);
-    window->present(*picture, platform::display::StageScaleMode::SHOW_ALL, "");
+    window->present(*picture, platform::display::StageScaleMode::SHOW_ALL, "", picture->rect());
     pushButton(SDL_MOUSEBUTTONDOWN, 240, 160);
     EXPECT_EQ(describe(window->poll()), std::vector<std::string>{"press 120,80"});
     const auto square = platform::display::BitmapData::create(100, 100, false, 0);
-    window->present(*square, platform::display::StageScaleMode::SHOW_ALL, "");
+    window->present(*square, platform::display::StageScaleMode::SHOW_ALL, "", square->rect());
     pushButton(SDL_MOUSEBUTTONDOWN, 160, 50);
     EXPECT_EQ(describe(window->poll()), std::vector<std::string>{"press 50,25"});
 }
@@ -438,3 +438,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   5, 5, 0x0000FF}),
     [](const testing::TestParamInfo<StillSpellEnd>& info) { return info.param.name; });
+
+// A picture that changed in part is shown with that part anew and the rest as before, scaled or not.
+TEST_F(WindowTest, APictureChangedInPartShowsThatPartAnew) {
+    struct Case {
+        std::string_view scaleMode;
+        int width;
+        int height;
+        // A window point inside the changed part, one outside.
+        int insideX, insideY, outsideX, outsideY;
+    };
+    for (const Case& shown : {Case{platform::display::StageScaleMode::NO_SCALE, 320, 200, 15, 15, 100, 100},
+                              Case{platform::display::StageScaleMode::SHOW_ALL, 160, 100, 30, 30, 100, 100}}) {
+        SCOPED_TRACE(std::string(shown.scaleMode));
+        ShownPictures pictures(environment);
+        const auto picture = platform::display::BitmapData::create(shown.width, shown.height, false, 0xFF404040u);
+        ASSERT_TRUE(window->present(*picture, shown.scaleMode, "", picture->rect()));
+        const platform::geom::Rectangle part{10, 10, 20, 20};
+        picture->fillRect(part, 0xFFFF0000u);
+        // Told of nothing new, the window shows nothing again.
+        EXPECT_FALSE(window->present(*picture, shown.scaleMode, "", {}));
+        const std::size_t before = pictures.count();
+        ASSERT_TRUE(window->present(*picture, shown.scaleMode, "", part));
+        EXPECT_EQ(pictures.count(), before + 1);
+        EXPECT_EQ(pictures.lastAt(shown.insideX, shown.insideY), 0xFF0000u);
+        EXPECT_EQ(pictures.lastAt(shown.outsideX, shown.outsideY), 0x404040u);
+    }
+}
