@@ -19,7 +19,7 @@
 
 namespace platform::app {
 
-const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
+const display::BitmapData* StageCanvas::draw(display::Stage& stage) {
     const int width = stage.stageWidth();
     const int height = stage.stageHeight();
     if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height) {
@@ -29,6 +29,8 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
         m_paintedChanges.reset();
         m_changed = m_pixels ? m_pixels->rect() : geom::Rectangle();
     }
+    // Taken every time, so that a picture painted whole leaves nothing behind for the next one.
+    const std::optional<geom::Rectangle> placed = stage.changes().take(this);
     if (!m_pixels) {
         return nullptr;
     }
@@ -36,13 +38,26 @@ const display::BitmapData* StageCanvas::draw(const display::Stage& stage) {
     if (m_paintedChanges == display::PictureChanges::count() && pages == m_paintedPages) {
         return m_pixels.get();
     }
+    // Where only placed changes happened over the stage's own drawing, only their area is painted again.
+    const bool within = placed && m_paintedChanges && m_paintedUnplaced == display::PictureChanges::unplacedCount() &&
+                        pages.empty() && m_paintedPages.empty();
     m_paintedPages = pages;
     const display::PictureChanges::Painting painting;
-    if (paintAll(stage, std::move(pages)) && compareWithBefore()) {
+    const bool painted = within ? paintWithin(stage, *placed) : paintAll(stage, std::move(pages));
+    if (painted && compareWithBefore(within ? *placed : m_pixels->rect())) {
         ++m_pictures;
     }
     m_paintedChanges = display::PictureChanges::count();
+    m_paintedUnplaced = display::PictureChanges::unplacedCount();
     return m_pixels.get();
+}
+
+bool StageCanvas::paintWithin(const display::Stage& stage, const geom::Rectangle& area) {
+    if (area.isEmpty()) {
+        return false;
+    }
+    m_pixels->fillAndDraw(stage.color(), stage, area);
+    return true;
 }
 
 bool StageCanvas::paintAll(const display::Stage& stage, std::vector<Shown> pages) {
@@ -53,7 +68,7 @@ bool StageCanvas::paintAll(const display::Stage& stage, std::vector<Shown> pages
     });
     if (cover == pages.rend()) {
         m_covered.clear();
-        m_pixels->fillAndDraw(stage.color(), stage);
+        m_pixels->fillAndDraw(stage.color(), stage, whole);
         for (const Shown& page : pages) {
             paint(page, true);
         }
@@ -72,13 +87,13 @@ bool StageCanvas::paintAll(const display::Stage& stage, std::vector<Shown> pages
 }
 
 // A picture painted afresh that came out as it was is no new picture.
-bool StageCanvas::compareWithBefore() {
+bool StageCanvas::compareWithBefore(const geom::Rectangle& painted) {
     if (!m_before) {
         m_before = m_pixels->clone();
         m_changed = m_pixels->rect();
         return true;
     }
-    const geom::Rectangle changed = display::PictureDifference::between(*m_pixels, *m_before);
+    const geom::Rectangle changed = display::PictureDifference::between(*m_pixels, *m_before, painted);
     if (changed.isEmpty()) {
         return false;
     }
@@ -114,7 +129,7 @@ void StageCanvas::paint(const Shown& page, bool over) {
     m_pixels->draw(picture, fitted, {}, true);
 }
 
-bool StageCanvas::writePng(const display::Stage& stage, const std::string& path, std::string& error) {
+bool StageCanvas::writePng(display::Stage& stage, const std::string& path, std::string& error) {
     const display::BitmapData* picture = draw(stage);
     if (picture == nullptr) {
         error = "the stage has no area to picture";

@@ -9,15 +9,15 @@
 namespace platform::display {
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> bitmapData) {
-    PictureChanges::assign(m_bitmapData, std::move(bitmapData));
+    PictureChanges::assign(*this, m_bitmapData, std::move(bitmapData));
 }
 
 void Bitmap::setPixelSnapping(PixelSnapping v) {
-    PictureChanges::assign(m_pixelSnapping, v);
+    PictureChanges::assign(*this, m_pixelSnapping, v);
 }
 
 void Bitmap::setSmoothing(bool v) {
-    PictureChanges::assign(m_smoothing, v);
+    PictureChanges::assign(*this, m_smoothing, v);
 }
 
 geom::Rectangle Bitmap::contentBounds(bool) const {

@@ -257,15 +257,18 @@ void BitmapData::draw(const DisplayObject& source, const geom::Matrix& matrix, c
     cairo_destroy(cr);
 }
 
-void BitmapData::fillAndDraw(std::uint32_t rgb, const DisplayObject& source) {
+void BitmapData::fillAndDraw(std::uint32_t rgb, const DisplayObject& source, const geom::Rectangle& area) {
     PictureChanges::note();
     const std::uint32_t colour = 0xFF000000u | rgb;
-    fillRect(rect(), colour);
-    if (m_surface == nullptr) {
+    const geom::Rectangle filled = area.pixelBounds().intersection(rect());
+    fillRect(filled, colour);
+    if (m_surface == nullptr || filled.isEmpty()) {
         return;
     }
     std::optional<std::uint32_t> uniform = colour;
     cairo_t* cr = cairo_create(m_surface);
+    cairo_rectangle(cr, filled.x, filled.y, filled.width, filled.height);
+    cairo_clip(cr);
     Renderer::drawRoot(source, RenderContext(cr, {}, {}, false).withUniformTarget(uniform));
     cairo_destroy(cr);
 }

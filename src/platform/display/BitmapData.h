@@ -60,9 +60,10 @@ public:
               bool smoothing = false);
     void draw(const BitmapData& source, const geom::Matrix& matrix = {}, const geom::ColorTransform& ct = {},
               bool smoothing = false);
-    // Fills the whole bitmap with the opaque colour 0xRRGGBB, then draws source over it as draw() does.
-    // Content that would leave it all that colour is not drawn: the pixels are those of fillRect then draw.
-    void fillAndDraw(std::uint32_t rgb, const DisplayObject& source);
+    // Fills area (whole pixels) with the opaque colour 0xRRGGBB, then draws source over it there as draw() does;
+    // the pixels outside area stay as they were. Content that would leave the area all that colour is not drawn:
+    // the pixels are those of fillRect then draw.
+    void fillAndDraw(std::uint32_t rgb, const DisplayObject& source, const geom::Rectangle& area);
 
     // Copies sourceRect of source to destPoint, then runs the filter over the copied area.
     void applyFilter(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,

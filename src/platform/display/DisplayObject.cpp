@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/PictureChanges.h"
+#include "platform/display/Stage.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/filters/BitmapFilter.h"
 #include "platform/utils/PropertyTable.h"
@@ -79,6 +80,12 @@ void DisplayObject::setStage(DisplayObjectContainer* stage) {
 }
 
 void DisplayObject::assignStage(DisplayObjectContainer* stage) {
+    // Where it was drawn is kept; where it is drawn now is no longer the old stage's business.
+    if (m_changePending && m_stage != stage) {
+        if (auto* old = dynamic_cast<Stage*>(m_stage)) {
+            old->changes().forget(*this);
+        }
+    }
     m_stage = stage;
     if (const DisplayObjectContainer* container = asContainer()) {
         for (const auto& child : container->children()) {
@@ -110,13 +117,13 @@ void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObject
 
 void DisplayObject::setX(double v) {
     if (std::isfinite(v)) {
-        PictureChanges::assign(m_matrix.tx, v);
+        PictureChanges::assign(*this, m_matrix.tx, v);
     }
 }
 
 void DisplayObject::setY(double v) {
     if (std::isfinite(v)) {
-        PictureChanges::assign(m_matrix.ty, v);
+        PictureChanges::assign(*this, m_matrix.ty, v);
     }
 }
 
@@ -142,9 +149,8 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 void DisplayObject::setAlpha(double v) {
-    if (std::isfinite(v) && std::clamp(v, 0.0, 1.0) != m_colour.alphaMultiplier) {
-        m_colour.alphaMultiplier = std::clamp(v, 0.0, 1.0);
-        PictureChanges::note();
+    if (std::isfinite(v)) {
+        PictureChanges::assign(*this, m_colour.alphaMultiplier, std::clamp(v, 0.0, 1.0));
     }
 }
 
@@ -152,21 +158,16 @@ void DisplayObject::updateMatrixFromParts() {
     const double radians = m_rotation * std::numbers::pi / 180.0;
     const double cs = snap(std::cos(radians));
     const double sn = snap(std::sin(radians));
-    const geom::Matrix before = m_matrix;
-    m_matrix.a = m_scaleX * cs;
-    m_matrix.b = m_scaleX * sn;
-    m_matrix.c = -m_scaleY * sn;
-    m_matrix.d = m_scaleY * cs;
-    if (m_matrix != before) {
-        PictureChanges::note();
-    }
+    PictureChanges::assign(
+        *this, m_matrix,
+        geom::Matrix(m_scaleX * cs, m_scaleX * sn, -m_scaleY * sn, m_scaleY * cs, m_matrix.tx, m_matrix.ty));
 }
 
 void DisplayObject::setMatrix(const geom::Matrix& m) {
     if (!finite(m) || m == m_matrix) {
         return;
     }
-    PictureChanges::note();
+    PictureChanges::note(*this);
     m_matrix = m;
     m_scaleX = std::hypot(m.a, m.b);
     m_scaleY = std::hypot(m.c, m.d);
@@ -177,11 +178,11 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
 }
 
 void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
-    PictureChanges::assign(m_colour, ct);
+    PictureChanges::assign(*this, m_colour, ct);
 }
 
 void DisplayObject::setVisible(bool v) {
-    PictureChanges::assign(m_visible, v);
+    PictureChanges::assign(*this, m_visible, v);
 }
 
 double DisplayObject::width() const {
@@ -230,7 +231,7 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setFilters(const FilterList& filters) {
-    PictureChanges::note();
+    PictureChanges::note(*this);
     m_filteredLayer.reset();
     m_filters.clear();
     for (const auto& filter : filters) {
@@ -245,7 +246,7 @@ void DisplayObject::setScrollRect(const std::optional<geom::Rectangle>& rect) {
                   std::isfinite(rect->height))) {
         return;
     }
-    PictureChanges::assign(m_scrollRect, rect);
+    PictureChanges::assign(*this, m_scrollRect, rect);
 }
 
 bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {

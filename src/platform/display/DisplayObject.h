@@ -122,6 +122,7 @@ protected:
 private:
     friend class DisplayObjectContainer;
     friend class Renderer;
+    friend class StageChanges;
 
     // Moves this object and everything below it to stage (null: off any stage), with the stage events.
     void setStage(DisplayObjectContainer* stage);
@@ -146,6 +147,8 @@ private:
     DisplayObjectContainer* m_parent = nullptr;
     DisplayObjectContainer* m_stage = nullptr;
     bool m_leavingStage = false;
+    // Listed by its stage's StageChanges since its last picture.
+    bool m_changePending = false;
     FilterList m_filters;
     // Made on the first draw through the filters.
     mutable std::unique_ptr<FilteredLayer> m_filteredLayer;

@@ -36,10 +36,11 @@ bool DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
         index = std::min(index, numChildren());
     }
     child->m_parent = this;
-    DisplayObject& added = *child;
+    // Its added-to-stage listeners may take it away again.
+    const std::shared_ptr<DisplayObject> added = child;
     m_children.insert(m_children.begin() + index, std::move(child));
-    PictureChanges::note();
-    added.setStage(stage());
+    added->setStage(stage());
+    PictureChanges::note(*added);
     return true;
 }
 
@@ -61,6 +62,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         return nullptr;
     }
     std::shared_ptr<DisplayObject> removed = m_children[static_cast<std::size_t>(index)];
+    PictureChanges::note(*removed);
     // Leaves the stage while still a child, as listeners expect.
     removed->setStage(nullptr);
     // A listener may have taken it away already, or put it elsewhere, where it joins that stage now.
@@ -68,7 +70,6 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     if (now >= 0) {
         removed->m_parent = nullptr;
         m_children.erase(m_children.begin() + now);
-        PictureChanges::note();
     } else if (removed->m_parent != nullptr) {
         removed->setStage(removed->m_parent->stage());
     }
@@ -82,7 +83,7 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     }
     const auto first = m_children.begin();
     if (from != index) {
-        PictureChanges::note();
+        PictureChanges::note(*first[from]);
     }
     if (from < index) {
         std::rotate(first + from, first + from + 1, first + index + 1);
@@ -104,24 +105,25 @@ void DisplayObjectContainer::orderChildren(std::span<DisplayObject* const> order
               [&](const auto& a, const auto& b) { return byObject(a, b.first); });
     m_reordered.clear();
     m_reordered.reserve(m_children.size());
-    // Ordered every frame, the children mostly stay where they were: that changes no picture.
-    bool moved = false;
+    // Ordered every frame, the children mostly stay where they were: that changes no picture. One that moves
+    // changes it only where it lies over or under others.
+    const auto place = [this](std::size_t from) {
+        if (from != m_reordered.size()) {
+            PictureChanges::note(*m_children[from]);
+        }
+        m_reordered.push_back(std::move(m_children[from]));
+    };
     for (const DisplayObject* child : order) {
         const auto found = std::lower_bound(m_orderPlaces.begin(), m_orderPlaces.end(), child, byObject);
         // Listed twice, it stays where it was listed first: its place is empty by then.
         if (found != m_orderPlaces.end() && found->first == child && m_children[found->second] != nullptr) {
-            moved = moved || found->second != m_reordered.size();
-            m_reordered.push_back(std::move(m_children[found->second]));
+            place(found->second);
         }
     }
-    for (std::size_t place = 0; place < m_children.size(); ++place) {
-        if (m_children[place] != nullptr) {
-            moved = moved || place != m_reordered.size();
-            m_reordered.push_back(std::move(m_children[place]));
+    for (std::size_t from = 0; from < m_children.size(); ++from) {
+        if (m_children[from] != nullptr) {
+            place(from);
         }
-    }
-    if (moved) {
-        PictureChanges::note();
     }
     m_children.swap(m_reordered);
     m_reordered.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/Fwd.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -9,20 +11,35 @@ namespace platform::display {
 // added, removed or moved, vector drawing, text or pixels written. Every object counts, on a stage or not, so
 // that one joining a stage later needs no account of its own. A picture drawn while the count stood at n is
 // still right while it stands at n.
+//
+// A change noted of an object, before it is made, is also placed on the object's stage (StageChanges), so that
+// only where it shows need be painted again. A change noted without one may show anywhere: the count of those
+// is kept apart.
 class PictureChanges {
 public:
     static void note() noexcept {
         if (s_painting == 0) {
             ++s_count;
+            ++s_unplaced;
         }
     }
+    static void note(DisplayObject& object);
     [[nodiscard]] static std::uint64_t count() noexcept { return s_count; }
+    [[nodiscard]] static std::uint64_t unplacedCount() noexcept { return s_unplaced; }
     // Sets a drawn property, a change only when the value differs.
     template <class Field, class Value>
     static void assign(Field& field, Value&& value) {
         if (field != value) {
             field = std::forward<Value>(value);
             note();
+        }
+    }
+    // The same for a property of object.
+    template <class Field, class Value>
+    static void assign(DisplayObject& object, Field& field, Value&& value) {
+        if (field != value) {
+            note(object);
+            field = std::forward<Value>(value);
         }
     }
 
@@ -39,6 +56,7 @@ public:
 private:
     // One thread draws and changes the display list.
     static std::uint64_t s_count;
+    static std::uint64_t s_unplaced;
     static int s_painting;
 };
 

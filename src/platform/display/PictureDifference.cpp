@@ -35,15 +35,26 @@ void widen(Row a, Row b, int& left, int& right) {
 } // namespace
 
 geom::Rectangle PictureDifference::between(const BitmapData& picture, const BitmapData& before) {
-    const int width = picture.width();
-    const int height = picture.height();
-    if (width != before.width() || height != before.height()) {
+    return between(picture, before, picture.rect());
+}
+
+geom::Rectangle PictureDifference::between(const BitmapData& picture, const BitmapData& before,
+                                           const geom::Rectangle& within) {
+    if (picture.width() != before.width() || picture.height() != before.height()) {
         return picture.rect();
     }
+    const geom::Rectangle area = within.pixelBounds().intersection(picture.rect());
+    if (area.isEmpty()) {
+        return {};
+    }
+    const int x0 = static_cast<int>(area.x);
+    const int y0 = static_cast<int>(area.y);
+    const int width = static_cast<int>(area.width);
+    const int height = static_cast<int>(area.height);
     const std::span<const std::uint32_t> a = picture.pixels();
     const std::span<const std::uint32_t> b = before.pixels();
     const auto row = [&](std::span<const std::uint32_t> pixels, int y) {
-        return pixels.subspan(static_cast<std::size_t>(y) * width, width);
+        return pixels.subspan(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(picture.width()) + x0, width);
     };
     int top = 0;
     while (top < height && rowsAlike(row(a, top), row(b, top))) {
@@ -63,7 +74,7 @@ geom::Rectangle PictureDifference::between(const BitmapData& picture, const Bitm
             widen(row(a, y), row(b, y), left, right);
         }
     }
-    return {double(left), double(top), double(right - left), double(bottom - top)};
+    return {double(x0 + left), double(y0 + top), double(right - left), double(bottom - top)};
 }
 
 } // namespace platform::display

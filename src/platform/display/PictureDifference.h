@@ -10,6 +10,9 @@ namespace platform::display {
 class PictureDifference {
 public:
     [[nodiscard]] static geom::Rectangle between(const BitmapData& picture, const BitmapData& before);
+    // The same when they can differ only within `within`.
+    [[nodiscard]] static geom::Rectangle between(const BitmapData& picture, const BitmapData& before,
+                                                 const geom::Rectangle& within);
 };
 
 } // namespace platform::display

@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/StageChanges.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/WatchedPtr.h"
 
@@ -61,6 +62,9 @@ public:
     void addOverlay(StageOverlay& overlay);
     void removeOverlay(const StageOverlay& overlay);
 
+    // Where the changes to objects on the stage show.
+    [[nodiscard]] StageChanges& changes() { return m_changes; }
+
 private:
     MainLoop& m_loop;
     events::WatchedPtr<InteractiveObject> m_focus;
@@ -72,6 +76,8 @@ private:
     std::string m_scaleMode{StageScaleMode::SHOW_ALL};
     std::uint32_t m_color = 0xFFFFFF;
     bool m_active = true;
+    // Gone first, while the objects it lists are still on the stage.
+    StageChanges m_changes;
 };
 
 } // namespace platform::display

@@ -95,6 +95,8 @@ public:
 struct Change {
     std::string name;
     std::function<void(StageCanvasTest&)> make;
+    // What the stage is like before the first picture, when it is not the fixture's.
+    std::function<void(StageCanvasTest&)> setUp = [](StageCanvasTest&) {};
 };
 
 class StageCanvasChangeTest : public StageCanvasTest, public testing::WithParamInterface<Change> {};
@@ -141,6 +143,15 @@ TEST_F(StageCanvasTest, AnotherStagesPicturesLeaveThisOneStill) {
     }
 }
 
+TEST_F(StageCanvasTest, ACanvasPaintsRightWhenAnotherPaintedTheStageInBetween) {
+    bool painted = false;
+    drawn(painted);
+    drawnAfresh();
+    shape->setX(40);
+    EXPECT_EQ(drawn(painted), drawnAfresh());
+    EXPECT_TRUE(painted);
+}
+
 TEST_F(StageCanvasTest, APagePictureIsPaintedWhenItComesAndWhereItMoves) {
     bool painted = false;
     page.m_picture = BitmapData::create(20, 10, false, 0xFF808080u);
@@ -171,6 +182,7 @@ platform::geom::Rectangle differing(const std::vector<std::uint32_t>& a, const s
 }
 
 TEST_P(StageCanvasChangeTest, AChangeIsPaintedInTheNextPictureAndItsAreaIsKnown) {
+    GetParam().setUp(*this);
     bool painted = false;
     const auto before = drawn(painted);
     EXPECT_EQ(canvas.takeChanged(), whole());
@@ -243,6 +255,45 @@ INSTANTIATE_TEST_SUITE_P(
                    auto mask = std::make_shared<platform::display::Shape>();
                    mask->graphics().beginFill(0);
                    mask->graphics().drawRect(0, 0, 5, 60);
+                   t.holder->setMask(mask);
+               }},
+        Change{"moved in a scaled parent", [](StageCanvasTest& t) { t.shape->setX(25); },
+               [](StageCanvasTest& t) { t.holder->setScaleX(1.5); }},
+        Change{"moved in a glowing parent", [](StageCanvasTest& t) { t.shape->setY(5); },
+               [](StageCanvasTest& t) {
+                   t.holder->setFilters({std::make_shared<platform::filters::GlowFilter>(0xFF0000, 1.0, 6, 6)});
+               }},
+        Change{"moved back and forth",
+               [](StageCanvasTest& t) {
+                   t.shape->setX(60);
+                   t.shape->setY(45);
+                   t.shape->setX(30);
+               }},
+        Change{"parent and child moved",
+               [](StageCanvasTest& t) {
+                   t.holder->setX(10);
+                   t.shape->setY(40);
+               }},
+        Change{"moved to another parent", [](StageCanvasTest& t) { t.stage.addChild(t.shape); },
+               [](StageCanvasTest& t) { t.holder->setY(7); }},
+        Change{"moved and removed",
+               [](StageCanvasTest& t) {
+                   t.shape->setX(60);
+                   t.holder->removeChild(t.shape.get());
+               }},
+        Change{"added and moved",
+               [](StageCanvasTest& t) {
+                   auto more = std::make_shared<platform::display::Shape>();
+                   more->graphics().beginFill(0xFF0000);
+                   more->graphics().drawCircle(5, 5, 5);
+                   t.stage.addChild(more);
+                   more->setX(50);
+               }},
+        Change{"mask moved", [](StageCanvasTest& t) { t.holder->mask()->setX(12); },
+               [](StageCanvasTest& t) {
+                   auto mask = std::make_shared<platform::display::Shape>();
+                   mask->graphics().beginFill(0);
+                   mask->graphics().drawRect(0, 0, 22, 60);
                    t.holder->setMask(mask);
                }},
         Change{"scrolled",

@@ -443,7 +443,7 @@ TEST_P(UniformTargetTest, PixelsAreThoseOfAFillThenADraw) {
     expected->fillRect(expected->rect(), 0xFF000000u | GetParam().stage);
     expected->draw(*root);
     const auto drawn = BitmapData::create(48, 40, false, 0xFFFFFFFFu);
-    drawn->fillAndDraw(GetParam().stage, *root);
+    drawn->fillAndDraw(GetParam().stage, *root, drawn->rect());
     const auto want = expected->pixels();
     const auto got = drawn->pixels();
     EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin(), got.end()));
