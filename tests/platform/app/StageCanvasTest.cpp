@@ -101,6 +101,14 @@ struct Change {
 
 class StageCanvasChangeTest : public StageCanvasTest, public testing::WithParamInterface<Change> {};
 
+// A red disc of radius 5 around (x, y).
+std::shared_ptr<platform::display::Shape> disc(double x, double y) {
+    auto shape = std::make_shared<platform::display::Shape>();
+    shape->graphics().beginFill(0xFF0000);
+    shape->graphics().drawCircle(x, y, 5);
+    return shape;
+}
+
 } // namespace
 
 TEST_F(StageCanvasTest, AStillStageIsNotPaintedAgain) {
@@ -223,13 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                    t.holder->setMatrix({1, 0, 0, 1, 3, 4});
                }},
         Change{"removed", [](StageCanvasTest& t) { t.holder->removeChild(t.shape.get()); }},
-        Change{"added",
-               [](StageCanvasTest& t) {
-                   auto more = std::make_shared<platform::display::Shape>();
-                   more->graphics().beginFill(0xFF0000);
-                   more->graphics().drawCircle(60, 10, 5);
-                   t.stage.addChild(more);
-               }},
+        Change{"added", [](StageCanvasTest& t) { t.stage.addChild(disc(60, 10)); }},
         Change{"put below", [](StageCanvasTest& t) { t.holder->setChildIndex(t.shape.get(), 0); }},
         Change{"ordered",
                [](StageCanvasTest& t) {
@@ -283,9 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Change{"added and moved",
                [](StageCanvasTest& t) {
-                   auto more = std::make_shared<platform::display::Shape>();
-                   more->graphics().beginFill(0xFF0000);
-                   more->graphics().drawCircle(5, 5, 5);
+                   auto more = disc(5, 5);
                    t.stage.addChild(more);
                    more->setX(50);
                }},
