@@ -17,6 +17,29 @@ std::string_view PageGuard::script() {
       Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
     } catch (error) {}
   }
+  // The browser's own process takes every history change of every frame, unthrottled: frames changing it without
+  // end hold up every other page for long after they are closed. Past ten changes a second, a document's are
+  // dropped, as browsers drop a flood of them.
+  try {
+    const apply = Reflect.apply;
+    const now = performance.now.bind(performance);
+    let since = -Infinity;
+    let changes = 0;
+    for (const name of ['pushState', 'replaceState']) {
+      const change = History.prototype[name];
+      const limited = {[name](...args) {
+        const time = now();
+        if (time - since >= 1000) {
+          since = time;
+          changes = 0;
+        }
+        if (++changes <= 10) {
+          return apply(change, this, args);
+        }
+      }}[name];
+      Object.defineProperty(History.prototype, name, {value: limited, writable: false, configurable: false});
+    }
+  } catch (error) {}
   // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
   // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
   // page's own listeners still hear of them.

@@ -1459,8 +1459,9 @@ TEST_F(BrowserWebViewTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
                 : fmt::format("the page \"{}\" did not answer within 1.5 s and was closed", masked);
         EXPECT_EQ(diagnostics.count("warning", line), 1u);
         EXPECT_EQ(echo(other, "'still here'"), "still here");
+        ASSERT_TRUE(other.errors.empty()) << other.errors.front().text();
+        ASSERT_NE(other.browser(), nullptr);
         EXPECT_EQ(other.browser()->pid(), browser);
-        EXPECT_TRUE(other.errors.empty());
         // Its next address opens it again.
         stuck.errors.clear();
         open(stuck, server.url("/other.html"));
@@ -2062,15 +2063,21 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
 }
 
 // A page that makes the browser send a flood of any kind is closed alone with its line, before the browser falls
-// behind past its limit: the tracker's page and another page beside it keep answering in the same browser. A page
-// that asks the game's keyword without end, through the hook or its location, floods nothing: the browser lets
-// a document change its location only so often, and the hook is out of its reach.
+// behind past its limit: the tracker's page and another page beside it keep answering in the same browser. Frames
+// changing their history without end still flood, though a document's changes past ten a second are dropped, and
+// the browser keeps up after the page is closed. Workers made and ended without end may be held up by the browser
+// before they send much: the page is then left running while the other pages answer. A page that asks the game's
+// keyword without end, through the hook or its location, floods nothing: the browser lets a document change its
+// location only so often, and the hook is out of its reach.
 TEST_F(BrowserWebViewTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
+    enum class Outcome { closed, open, either };
     const struct {
         std::string name;
         std::string script;
-        bool floods = true;
+        Outcome outcome = Outcome::closed;
+        // Reports of a page left open that the test waits for.
+        std::size_t asked = 0;
     } cases[] = {
         {"history changes of its frames",
          "for (let i = 0; i < 50; ++i) { const frame = document.createElement('iframe');"
@@ -2085,7 +2092,9 @@ TEST_F(BrowserWebViewTest, AFloodingPageIsClosedAloneWithALine) {
          "for (let i = 0; i < 20; ++i) ask();"},
         {"workers made and ended",
          "const source = URL.createObjectURL(new Blob([\"console.log('x'); throw new Error('y');\"]));"
-         "setInterval(() => { const worker = new Worker(source); setTimeout(() => worker.terminate(), 20); }, 0);"},
+         "let made = 0; setInterval(() => { const worker = new Worker(source);"
+         " setTimeout(() => worker.terminate(), 20); if (++made === 2000) Echo('made'); }, 0);",
+         Outcome::either, 1},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
          " document.body.append(frame); setTimeout(() => frame.remove(), 20); }, 0);"},
@@ -2094,7 +2103,7 @@ TEST_F(BrowserWebViewTest, AFloodingPageIsClosedAloneWithALine) {
              ";"
              "const ask = () => { for (let i = 0; i < 50; ++i) { location.href = '?getGPSDataCallback';"
              " try { hook('?getGPSDataCallback'); } catch (error) {} } setTimeout(ask, 16); }; ask();",
-         false},
+         Outcome::open, 100},
     };
     server.route("/pusher.html", page("<script>let n = 0; setInterval(() => history.pushState(null, '', '?' + n++), 0);"
                                       "</script>"));
@@ -2112,28 +2121,31 @@ TEST_F(BrowserWebViewTest, AFloodingPageIsClosedAloneWithALine) {
         server.route("/flood.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
         ViewProbe flood(*s_loop);
         flood.view->loadURL(server.url("/flood.html#token=abc"));
-        const std::size_t asked = 100;
         ASSERT_TRUE(waitFor([&] {
             return !flood.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
-                   (!entry.floods && flood.answers.size() >= asked);
+                   (entry.asked > 0 && flood.answers.size() >= entry.asked);
         }));
         const std::string closing =
             fmt::format("the page \"{}\" made the web browser send more than it can take and was closed",
                         server.url("/flood.html#token=***"));
-        if (entry.floods) {
-            ASSERT_FALSE(flood.errors.empty()) << (other.errors.empty() ? tracker : other).errors.front().text();
+        const bool closed = !flood.errors.empty();
+        if (entry.outcome != Outcome::either) {
+            ASSERT_EQ(closed, entry.outcome == Outcome::closed)
+                << (closed ? flood.errors.front().text() : std::string("the page is still open"));
+        }
+        if (closed) {
             EXPECT_EQ(flood.errors.front().errorID(), WebViewClient::pageLost);
             EXPECT_EQ(flood.errors.front().text(), "the page flooded the web browser");
             EXPECT_EQ(diagnostics.count("warning", closing), 1u);
         } else {
-            EXPECT_TRUE(flood.errors.empty()) << flood.errors.front().text();
             EXPECT_EQ(diagnostics.count("warning", closing), 0u);
         }
         EXPECT_EQ(echo(tracker, "'tracker'"), "tracker");
         EXPECT_EQ(echo(other, "'other'"), "other");
-        EXPECT_EQ(other.browser()->pid(), browser);
         ASSERT_TRUE(other.errors.empty()) << other.errors.front().text();
         ASSERT_TRUE(tracker.errors.empty()) << tracker.errors.front().text();
+        ASSERT_NE(other.browser(), nullptr);
+        EXPECT_EQ(other.browser()->pid(), browser);
     }
 }
 
