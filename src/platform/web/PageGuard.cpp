@@ -25,8 +25,11 @@ std::string_view PageGuard::script() {
     const now = performance.now.bind(performance);
     let since = -Infinity;
     let changes = 0;
+    const own = Object.prototype.hasOwnProperty;
     for (const name of ['pushState', 'replaceState']) {
-      const change = History.prototype[name];
+      // The top document's navigation script has put its own in front already.
+      const holder = own.call(history, name) ? history : History.prototype;
+      const change = holder[name];
       const limited = {[name](...args) {
         const time = now();
         if (time - since >= 1000) {
@@ -37,7 +40,7 @@ std::string_view PageGuard::script() {
           return apply(change, this, args);
         }
       }}[name];
-      Object.defineProperty(History.prototype, name, {value: limited, writable: false, configurable: false});
+      Object.defineProperty(holder, name, {value: limited, writable: false, configurable: false});
     }
   } catch (error) {}
   // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,

@@ -2062,6 +2062,19 @@ TEST_F(BrowserWebViewTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillCl
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
 
+// The browser's own process would take every one of them, holding up every other page.
+TEST_F(BrowserWebViewTest, ADocumentsHistoryChangesPastTenASecondAreDropped) {
+    server.route("/page.html", page("page"));
+    ViewProbe probe(*s_loop);
+    open(probe, server.url("/page.html"));
+    EXPECT_EQ(echo(probe,
+                   "(() => { const before = history.length;"
+                   " for (let i = 0; i < 30; ++i) { history.replaceState(null, '', '?r' + i);"
+                   " history.pushState(null, '', '?p' + i); }"
+                   " return (history.length - before) + ' ' + location.search; })()"),
+              "5 ?p4");
+}
+
 // A page that makes the browser send a flood of any kind is closed alone with its line, before the browser falls
 // behind past its limit: the tracker's page and another page beside it keep answering in the same browser. Frames
 // changing their history without end still flood, though a document's changes past ten a second are dropped, and
