@@ -34,10 +34,6 @@ void widen(Row a, Row b, int& left, int& right) {
 
 } // namespace
 
-geom::Rectangle PictureDifference::between(const BitmapData& picture, const BitmapData& before) {
-    return between(picture, before, picture.rect());
-}
-
 geom::Rectangle PictureDifference::between(const BitmapData& picture, const BitmapData& before,
                                            const geom::Rectangle& within) {
     if (picture.width() != before.width() || picture.height() != before.height()) {

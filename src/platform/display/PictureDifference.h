@@ -9,8 +9,7 @@ namespace platform::display {
 // same in both; empty when they are alike. What a window must show again of a new picture.
 class PictureDifference {
 public:
-    [[nodiscard]] static geom::Rectangle between(const BitmapData& picture, const BitmapData& before);
-    // The same when they can differ only within `within`.
+    // Only what lies within `within` (whole pixels) is read: they must be alike elsewhere.
     [[nodiscard]] static geom::Rectangle between(const BitmapData& picture, const BitmapData& before,
                                                  const geom::Rectangle& within);
 };

@@ -40,8 +40,7 @@ TEST(PictureDifferenceTest, FindsTheLeastRectangleHoldingEveryDifferingPixel) {
         for (const auto& [x, y] : c.changed) {
             picture->setPixel32(x, y, 0xFF102031u);
         }
-        EXPECT_EQ(c.within.isEmpty() ? PictureDifference::between(*picture, *before)
-                                     : PictureDifference::between(*picture, *before, c.within),
+        EXPECT_EQ(PictureDifference::between(*picture, *before, c.within.isEmpty() ? picture->rect() : c.within),
                   c.expected);
     }
 }
@@ -49,5 +48,5 @@ TEST(PictureDifferenceTest, FindsTheLeastRectangleHoldingEveryDifferingPixel) {
 TEST(PictureDifferenceTest, PicturesOfAnotherSizeDifferWhole) {
     const auto picture = BitmapData::create(16, 10, false, 0xFF000000u);
     const auto before = BitmapData::create(10, 10, false, 0xFF000000u);
-    EXPECT_EQ(PictureDifference::between(*picture, *before), Rectangle(0, 0, 16, 10));
+    EXPECT_EQ(PictureDifference::between(*picture, *before, picture->rect()), Rectangle(0, 0, 16, 10));
 }
