@@ -137,7 +137,7 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 }
 
 std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
-    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId) : nullptr;
+    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId, m_sizing) : nullptr;
 }
 
 void BrowserPage::pointer(const Pointer& event) {
@@ -211,16 +211,15 @@ void BrowserPage::capture(CaptureDone done) {
         done({}, "no page is open");
         return;
     }
-    m_browser->send("Page.captureScreenshot", {{"format", "png"}}, m_opening.sessionId, this,
-                    [done](const DevToolsMessage& answer) {
-                        if (answer.error) {
-                            done({}, *answer.error);
-                        } else if (auto png = utils::Base64::decode(textOf(answer.result, "data"))) {
-                            done(std::move(*png), "");
-                        } else {
-                            done({}, "the browser's picture could not be read");
-                        }
-                    });
+    m_sizing.capture(*m_browser, m_opening.sessionId, this, [done](const DevToolsMessage& answer) {
+        if (answer.error) {
+            done({}, *answer.error);
+        } else if (auto png = utils::Base64::decode(textOf(answer.result, "data"))) {
+            done(std::move(*png), "");
+        } else {
+            done({}, "the browser's picture could not be read");
+        }
+    });
 }
 
 void BrowserPage::open() {
@@ -294,12 +293,7 @@ void BrowserPage::sizePage() {
     if (!m_area || m_area->isEmpty()) {
         return;
     }
-    m_browser->send("Emulation.setDeviceMetricsOverride",
-                    {{"width", whole(m_area->width)},
-                     {"height", whole(m_area->height)},
-                     {"deviceScaleFactor", 1},
-                     {"mobile", false}},
-                    m_opening.sessionId);
+    m_sizing.size(*m_browser, m_opening.sessionId, whole(m_area->width), whole(m_area->height));
 }
 
 // The view port the view has now, which may have changed while the page was prepared, goes before the first
@@ -611,6 +605,7 @@ void BrowserPage::close() {
         m_browser.reset();
     }
     m_screencast = {};
+    m_sizing = {};
     m_budget.reset();
     m_opening = {};
 }

@@ -5,6 +5,7 @@
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PagePointer.h"
 #include "platform/web/PageScreencast.h"
+#include "platform/web/PageSizing.h"
 #include "platform/web/PageTargets.h"
 #include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
@@ -120,6 +121,7 @@ private:
     // Started afresh whenever the page closes.
     Opening m_opening;
     PageScreencast m_screencast;
+    PageSizing m_sizing;
     RefusalLog m_refusals;
     PageTargets m_targets;
     PageWatch m_watch;
