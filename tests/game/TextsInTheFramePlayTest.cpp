@@ -2,17 +2,14 @@
 // text shows in the frame, as at the design's shape.
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
-#include "platform/media/StageWebView.h"
 #include "support/ColourSpot.h"
 #include "support/GameProcess.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempHome.h"
+#include "support/PagePlays.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,17 +71,10 @@ struct Shape {
 };
 
 TEST(TextsInTheFramePlayTest, AWindowMadeWideBeforeEachTextShowsItInTheFrame) {
-    if (!platform::media::StageWebView::isSupported()) {
-        if (std::getenv("QUORVENT_REQUIRE_WEB_PAGES") != nullptr) {
-            FAIL() << "required, but there is no web browser";
-        }
+    if (testsupport::withoutWebPages()) {
         GTEST_SKIP() << "no web browser";
     }
-    testsupport::TempHome home;
-    testsupport::ScopedEnvironment environment;
-    environment.set("XDG_RUNTIME_DIR", home.home().string());
-    // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
-    environment.set("ASAN_OPTIONS", "detect_leaks=0");
+    testsupport::PlayHome home;
     const std::vector<Shape> shapes{{"1920 1080", 1920, 1080, 1.8}, {"1900 400", 1900, 400, 400 / 600.0}};
     // Both at once: each mostly waits for its pages.
     std::vector<std::unique_ptr<testsupport::GameProcess>> games;

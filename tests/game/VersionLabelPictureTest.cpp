@@ -7,6 +7,7 @@
 #include "platform/app/StageRunner.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "support/ColourSpot.h"
 #include "support/GameFixtures.h"
 #include "support/TempHome.h"
 
@@ -30,30 +31,6 @@ bool labelPixel(std::uint32_t pixel) {
     const std::uint32_t g = (pixel >> 8) & 0xFF;
     const std::uint32_t b = pixel & 0xFF;
     return r == 0xFF && g == b && g <= 0xE0;
-}
-
-struct Box {
-    int count = 0;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
-Box labelIn(const platform::display::BitmapData& picture) {
-    Box box{0, picture.width(), picture.height(), 0, 0};
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (labelPixel(picture.getPixel32(x, y))) {
-                ++box.count;
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-        }
-    }
-    return box;
 }
 
 TEST(VersionLabelPictureTest, TheLabelStandsInTheFrameAtItsScale) {
@@ -98,7 +75,7 @@ TEST(VersionLabelPictureTest, TheLabelStandsInTheFrameAtItsScale) {
         const auto shot = platform::display::PngCodec::decode(bytes, error);
         ASSERT_NE(shot, nullptr) << error;
         ASSERT_EQ(shot->width(), entry.width);
-        const Box label = labelIn(*shot);
+        const auto label = testsupport::spotWhere(*shot, labelPixel);
         EXPECT_GE(label.count, entry.leastPixels);
         // At the frame's left edge, 60 of the design's units below its top, its letters some 15 of them high.
         EXPECT_GE(label.left, entry.frameX - 1);

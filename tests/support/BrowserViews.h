@@ -297,6 +297,21 @@ private:
     app::StageCanvas m_canvas;
 };
 
+// A player's click at `at`, in the page's own pixels, with the modifier keys held.
+inline void clickAt(ViewProbe& probe, geom::Point at, int modifiers = 0) {
+    for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+        WebViewBackend::Pointer event;
+        event.type = type;
+        event.x = at.x;
+        event.y = at.y;
+        event.button = WebViewBackend::Pointer::Button::left;
+        event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
+        event.clickCount = 1;
+        event.modifiers = modifiers;
+        probe.view->backend()->pointer(event);
+    }
+}
+
 // Presses the element of the id as the player would, with the modifier keys held, so that the page may open
 // windows.
 inline void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId, int modifiers = 0) {
@@ -308,17 +323,7 @@ inline void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId
     });
     ASSERT_TRUE(waitFor(loop, [&] { return located; }));
     ASSERT_TRUE(middle) << elementId;
-    for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
-        WebViewBackend::Pointer event;
-        event.type = type;
-        event.x = middle->x;
-        event.y = middle->y;
-        event.button = WebViewBackend::Pointer::Button::left;
-        event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
-        event.clickCount = 1;
-        event.modifiers = modifiers;
-        probe.view->backend()->pointer(event);
-    }
+    clickAt(probe, *middle, modifiers);
 }
 
 } // namespace platform::web::browsertest

@@ -22,18 +22,6 @@ TEST_F(BrowserMovingPageTest, APageThatMovesIsLaidOutAtEachNewSizeAndTakesClicks
                       "document.getElementById('continue').addEventListener('click', () => "
                       "Echo('continue at ' + innerWidth + 'x' + innerHeight));</script>"));
     StagePictures pictures(*s_loop, 1280, 800);
-    app::PointerInput pointer(pictures.stage());
-    app::KeyInput keys(pictures.stage());
-    app::WebViewInput input(pictures.stage(), pointer, keys);
-    const auto click = [&](double x, double y) {
-        for (const auto kind : {app::InputEvent::Kind::pointerMove, app::InputEvent::Kind::pointerDown,
-                                app::InputEvent::Kind::pointerUp}) {
-            app::InputEvent event{kind};
-            event.x = x;
-            event.y = y;
-            input.apply(event);
-        }
-    };
     ViewProbe probe(*s_loop);
     probe.view->setStage(&pictures.stage());
     probe.view->setViewPort(geom::Rectangle(0, 0, 800, 600));
@@ -62,7 +50,8 @@ TEST_F(BrowserMovingPageTest, APageThatMovesIsLaidOutAtEachNewSizeAndTakesClicks
         });
         ASSERT_TRUE(laidOut) << "not laid out at the new size after " << frames << " frames";
         const std::size_t answers = probe.answers.size();
-        click(right - 8, bottom - 8);
+        // In the page's own pixels, where the button shows once the page has the port's size.
+        clickAt(probe, geom::Point(port.width - 8, port.height - 8));
         ASSERT_TRUE(waitFor([&] { return probe.answers.size() > answers; })) << "the click was not taken";
         EXPECT_EQ(dataOf(probe.answers.back()), "continue at " + std::to_string(static_cast<int>(port.width)) + "x" +
                                                     std::to_string(static_cast<int>(port.height)));
