@@ -38,7 +38,8 @@ std::string fileText(const fs::path& path) {
 
 // The whole play with the window made `shape` ("1920 1080") before each text (at the start, once the avatar is at
 // the gate, whose two texts follow each other, once in the cellar, and once the lamp's page is gone), each text
-// pictured as text-<n>.png, and the design's shape back after it, where the play goes on clicking the scene.
+// pictured as text-<n>.png, and the design's shape back after it, where the play goes on clicking the scene; and
+// made so as the guard's answers show, whose taps, in the design's units, land on them all the same.
 std::string widenedPlay(const std::string& shape) {
     std::istringstream lines(fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt"));
     std::string play = "0ms resize " + shape + "\n";
@@ -51,11 +52,12 @@ std::string widenedPlay(const std::string& shape) {
         }
         const long long at = std::stoll(line.substr(0, unit));
         const std::string event = line.substr(unit + 3);
-        if (event == "mark_wait arrived:gate" || event == "mark_wait module:Cellar" || event == "page_closed") {
+        if (event == "mark_wait arrived:gate" || event == "mark_wait module:Cellar" || event == "page_closed" ||
+            event == "mark_wait answers") {
             play += std::to_string(at + 1) + "ms resize " + shape + "\n";
         } else if (event == "mark_wait text") {
             play += std::to_string(at + 50) + "ms screenshot text-" + std::to_string(++shown) + ".png\n";
-        } else if (event.starts_with("pointer_up 400 560") && shown != 2) {
+        } else if ((event.starts_with("pointer_up 400 560") && shown != 2) || event.starts_with("pointer_up 300 ")) {
             play += std::to_string(at + 5) + "ms resize 800 600\n";
         }
     }
@@ -93,6 +95,9 @@ TEST(TextsInTheFramePlayTest, AWindowMadeWideBeforeEachTextShowsItInTheFrame) {
         ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
             << game.output();
         EXPECT_EQ(game.status(), 0) << game.output();
+        EXPECT_TRUE(game.shows("trace script : branch: wrong answer") &&
+                    game.shows("trace script : branch: right answer"))
+            << game.log();
         for (int text = 1; text <= texts; ++text) {
             SCOPED_TRACE(text);
             const std::string bytes =
