@@ -4,6 +4,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PagePointer.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/PageTargets.h"
 #include "platform/web/PageWatch.h"
@@ -121,6 +122,7 @@ private:
     Opening m_opening;
     PageScreencast m_screencast;
     RefusalLog m_refusals;
+    PageRequests m_requests;
     PageTargets m_targets;
     PageWatch m_watch;
     MessageBudget m_budget;

@@ -4,5 +4,6 @@
 namespace platform::web {
 class Browser;
 class MessageBudget;
+class PageRequests;
 class RefusalLog;
 } // namespace platform::web
