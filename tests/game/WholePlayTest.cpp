@@ -7,7 +7,6 @@
 #include "support/ColourSpot.h"
 #include "support/GameProcess.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/PlayClock.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 #include "support/TrackerStore.h"
@@ -136,8 +135,24 @@ std::vector<std::string> linesWith(const std::string& log, const std::string& la
     return lines;
 }
 
-using testsupport::playClock;
-using testsupport::playFrames;
+// The real clock, as a player plays: the end's flush has its seconds. A sanitized program draws its frames too
+// slowly to keep to the script's times on a busy machine: it plays on the virtual clock, on which the game's
+// steps keep to the script and its few frames a second still leave the end's flush time enough.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* playClock = "virtual";
+constexpr const char* playFrames = "300000";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr const char* playClock = "virtual";
+constexpr const char* playFrames = "300000";
+#else
+constexpr const char* playClock = "real";
+constexpr const char* playFrames = "10800";
+#endif
+#else
+constexpr const char* playClock = "real";
+constexpr const char* playFrames = "10800";
+#endif
 
 class WholePlayTest : public testing::Test {
 protected:
