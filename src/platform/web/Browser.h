@@ -91,6 +91,9 @@ public:
     void removeListener(Listener* listener);
 
     [[nodiscard]] bool ended() const { return m_ended; }
+    // The bytes of commands sent that the pipe holds still: a command is dropped when it would not fit beside them
+    // within DevToolsPipe::maxTextBytes.
+    [[nodiscard]] std::size_t unsentBytes() const { return m_pipe.unsent(); }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
 
 private:

@@ -79,6 +79,7 @@ long whole(double value) {
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
     : m_client(client),
       m_loop(loop),
+      m_requests(loop, m_refusals),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
       m_watch(loop, [this] { giveUp(); }),
       m_budget([this] { onOverrun(); }) {}
@@ -443,7 +444,7 @@ bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
-    if (m_targets.onEvent(*m_browser, event, m_refusals)) {
+    if (m_targets.onEvent(*m_browser, event, m_requests)) {
         return;
     }
     if (event.sessionId.empty()) {
@@ -458,7 +459,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     }
     if (event.method == PageRequests::pausedEvent) {
         // Whatever the page's state: a request held back waits until it is told.
-        PageRequests::decide(*m_browser, m_opening.sessionId, event.params, m_refusals);
+        m_requests.decide(*m_browser, m_opening.sessionId, event.params);
     } else if (event.method == "Page.javascriptDialogOpening") {
         // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
         // as declined, leaving a page as allowed.
@@ -592,6 +593,7 @@ void BrowserPage::close() {
     }
     m_watch.stop();
     m_targets.clear();
+    m_requests.clear();
     m_refusals.close();
     if (m_browser) {
         // Its pages, windows and workers go with it.

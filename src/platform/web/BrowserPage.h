@@ -4,6 +4,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PagePointer.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/PageScreencast.h"
 #include "platform/web/PageSizing.h"
 #include "platform/web/PageTargets.h"
@@ -123,6 +124,7 @@ private:
     PageScreencast m_screencast;
     PageSizing m_sizing;
     RefusalLog m_refusals;
+    PageRequests m_requests;
     PageTargets m_targets;
     PageWatch m_watch;
     MessageBudget m_budget;

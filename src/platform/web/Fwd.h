@@ -4,6 +4,7 @@
 namespace platform::web {
 class Browser;
 class MessageBudget;
+class PageRequests;
 class PageSizing;
 class RefusalLog;
 } // namespace platform::web

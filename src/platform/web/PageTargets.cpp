@@ -26,7 +26,7 @@ void PageTargets::start(std::string pageSession, std::string context) {
     m_context = std::move(context);
 }
 
-bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log) {
+bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, PageRequests& requests) {
     if (m_pageSession.empty()) {
         return false;
     }
@@ -76,11 +76,11 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         return true;
     }
     if (m_windows.contains(event.sessionId)) {
-        onWindowPaused(browser, event.sessionId, event, log);
+        onWindowPaused(browser, event.sessionId, event, requests);
         return true;
     }
     if (m_sessions.contains(event.sessionId)) {
-        PageRequests::decide(browser, event.sessionId, event.params, log);
+        requests.decide(browser, event.sessionId, event.params);
         return true;
     }
     return false;
@@ -144,11 +144,11 @@ bool PageTargets::onWindowNavigated(Browser& browser, const DevToolsMessage& eve
 
 // The window's first document is where it was meant to go; the documents of its frames are requests as any.
 void PageTargets::onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event,
-                                 RefusalLog& log) {
+                                 PageRequests& requests) {
     const auto window = m_windows.find(session);
     if (DevToolsMessage::textOf(event.params, "resourceType") != "Document" ||
         DevToolsMessage::textOf(event.params, "frameId") != window->second.targetId) {
-        PageRequests::decide(browser, session, event.params, log);
+        requests.decide(browser, session, event.params);
         return;
     }
     browser.send("Fetch.failRequest",

@@ -40,8 +40,9 @@ public:
 
     // The page's own session and browser context, from which its targets come.
     void start(std::string pageSession, std::string context);
-    // Handles the event when it concerns a target of the page, and tells whether it did.
-    bool onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log);
+    // Handles the event when it concerns a target of the page, and tells whether it did; the page's requests decide
+    // on its targets' requests.
+    bool onEvent(Browser& browser, const DevToolsMessage& event, PageRequests& requests);
     // Whether it follows an event of this kind from that session, beside those every view takes.
     [[nodiscard]] bool follows(std::string_view method, std::string_view session) const;
     // Forgets them all; their browser context closes them.
@@ -52,7 +53,8 @@ private:
     bool restart(Browser& browser, const std::string& session);
     bool onWindowNavigated(Browser& browser, const DevToolsMessage& event);
     // A request held at a window's own session.
-    void onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    void onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event,
+                        PageRequests& requests);
     static std::string requestedUrl(const DevToolsMessage& event);
     // Closes the window and hands on the address of the document it asked for.
     void leave(Browser& browser, const std::string& session, const std::string& url);
