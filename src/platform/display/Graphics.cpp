@@ -1,13 +1,16 @@
 #include "platform/display/Graphics.h"
 
 #include "platform/display/RenderContext.h"
+#include "platform/geom/Matrix.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <numbers>
 
 namespace platform::display {
 
@@ -286,6 +289,73 @@ geom::Rectangle Graphics::bounds(bool withStrokes) const {
     return result;
 }
 
+geom::Rectangle Graphics::drawnBounds(const geom::Matrix& world) const {
+    if (!m_scaledBounds) {
+        cairo_t* cr = measuringContext();
+        geom::Rectangle scaled;
+        for (const Element& element : m_elements) {
+            if (keepsWidth(element)) {
+                continue;
+            }
+            trace(cr, element);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (element.fill) {
+                cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+            } else {
+                setStroke(cr, element.line);
+                cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+            }
+            scaled = scaled.unionWith({x1, y1, x2 - x1, y2 - y1});
+        }
+        cairo_new_path(cr);
+        m_scaledBounds = scaled;
+    }
+    geom::Rectangle area = world.transformBounds(*m_scaledBounds);
+    for (const Element& element : m_elements) {
+        if (keepsWidth(element)) {
+            area = area.unionWith(fixedStrokeBounds(element, world));
+        }
+    }
+    return area;
+}
+
+bool Graphics::keepsWidth(const Element& element) {
+    return !element.fill && (element.line.thickness == 0.0 || element.line.scaleMode == LineScaleMode::none);
+}
+
+// The path's points through world (a curve lies within its control points), grown by how far the stroke reaches
+// from its path: half its width, more at a square cap's corners or a mitred join.
+geom::Rectangle Graphics::fixedStrokeBounds(const Element& element, const geom::Matrix& world) {
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    const auto reach = [&](double x, double y) {
+        const geom::Point p = world.transformPoint({x, y});
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    };
+    for (const Segment& s : element.path) {
+        if (s.op == Op::curve) {
+            reach(s.x2, s.y2);
+            reach(s.x3, s.y3);
+        }
+        if (s.op != Op::close) {
+            reach(s.x1, s.y1);
+        }
+    }
+    if (!(left <= right && top <= bottom)) {
+        return {};
+    }
+    const LineStyle& line = element.line;
+    const double corner = line.caps == CapsStyle::square ? std::numbers::sqrt2 : 1.0;
+    const double join = line.joints == JointStyle::miter ? line.miterLimit : 1.0;
+    const double grow = std::max(line.thickness, 1.0) / 2.0 * std::max(corner, join);
+    return {left - grow, top - grow, right - left + 2.0 * grow, bottom - top + 2.0 * grow};
+}
+
 void Graphics::draw(const RenderContext& context) const {
     cairo_t* cr = context.cairo();
     cairo_save(cr);
@@ -303,7 +373,7 @@ void Graphics::draw(const RenderContext& context) const {
             continue;
         }
         setStroke(cr, element.line);
-        if (element.line.thickness == 0.0 || element.line.scaleMode == LineScaleMode::none) {
+        if (keepsWidth(element)) {
             // The path stays where it was traced; the width is now measured in device pixels.
             cairo_identity_matrix(cr);
         }
