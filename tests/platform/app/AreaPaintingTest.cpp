@@ -79,6 +79,10 @@ public:
         if (m_dice.chance(30)) {
             setMask();
         }
+        // Made now, as drawing counts as a change that may show anywhere: added later, each is placed.
+        for (int i = 0; i < 2; ++i) {
+            make(1);
+        }
     }
 
     platform::display::Stage& stage() { return m_stage; }
@@ -345,6 +349,15 @@ private:
         }
         return found[static_cast<std::size_t>(m_dice.below(static_cast<int>(found.size())))];
     }
+    // An object of its own off any stage, or a new one.
+    std::shared_ptr<DisplayObject> offStage() {
+        for (const auto& object : m_objects) {
+            if (object->parent() == nullptr && object->stage() == nullptr && object->maskOwner() == nullptr) {
+                return object;
+            }
+        }
+        return make(1);
+    }
     DisplayObjectContainer* anyContainer(bool onStage) {
         std::vector<DisplayObjectContainer*> found{&m_stage};
         for (const auto& object : m_objects) {
@@ -446,7 +459,7 @@ private:
                 setOther(*object);
                 break;
             case 6:
-                add(*anyContainer(m_dice.chance(80)), make(1));
+                add(*anyContainer(m_dice.chance(80)), offStage());
                 break;
             case 7:
                 if (object->parent() != nullptr) {
@@ -634,4 +647,36 @@ TEST(AreaPainting, EveryPictureIsTheSceneAsPaintedWhole) {
     }
     // Most pictures are painted by area, or the comparison would show little.
     EXPECT_GT(byArea, static_cast<int>(all.size()) * changes / 2);
+}
+
+// A bitmap drawn scaled or turned, as the game is in a window of another shape than its own: the part painted anew
+// samples it as the whole picture does, edges and all.
+TEST(AreaPainting, AScaledBitmapIsSampledAsInTheWholePicture) {
+    Dice dice(7);
+    for (int turn = 0; turn < 24; ++turn) {
+        platform::MainLoop loop;
+        platform::display::Stage stage(loop);
+        stage.setSize(120, 90);
+        auto pixels = BitmapData::create(24, 18, true, 0xFF00FF00u);
+        for (int dot = 0; dot < 60; ++dot) {
+            pixels->setPixel32(dice.below(24), dice.below(18), 0xFF000000u | dice.colour());
+        }
+        auto bitmap = std::make_shared<Bitmap>(pixels, platform::display::PixelSnapping::never, turn % 3 != 0);
+        bitmap->setMatrix({dice.between(1.1, 3), dice.between(-0.4, 0.4), dice.between(-0.4, 0.4), dice.between(1.1, 3),
+                           dice.place(0, 40), dice.place(0, 30)});
+        auto marker = std::make_shared<Bitmap>(BitmapData::create(6, 6, false, 0xFF000000u));
+        marker->setX(dice.below(80));
+        marker->setY(dice.below(60));
+        stage.addChild(bitmap);
+        stage.addChild(marker);
+        platform::app::StageCanvas canvas;
+        canvas.draw(stage);
+        marker->setX(dice.below(80));
+        const BitmapData& picture = *canvas.draw(stage);
+        const auto whole = BitmapData::create(120, 90, false);
+        paintWhole(stage, *whole);
+        const auto painted = picture.pixels();
+        const auto expected = whole->pixels();
+        EXPECT_TRUE(std::equal(painted.begin(), painted.end(), expected.begin(), expected.end())) << "turn " << turn;
+    }
 }

@@ -326,8 +326,11 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"moved with its child's glow", [](StageCanvasTest& t) { t.glowing()->setX(60); },
                [](StageCanvasTest& t) { t.addGlowing(24); }},
         Change{"added beside a child whose glow reaches past its glowing parent",
-               [](StageCanvasTest& t) { t.glowing()->addChild(disc(30, 20)); },
-               [](StageCanvasTest& t) { t.addGlowing(24)->setFilters({glow(2)}); }},
+               [](StageCanvasTest& t) { t.glowing()->addChild(t.aside->getChildAt(0)); },
+               [](StageCanvasTest& t) {
+                   t.addGlowing(24)->setFilters({glow(2)});
+                   t.aside->addChild(disc(30, 20));
+               }},
         Change{"moved inside a parent's inner glow", [](StageCanvasTest& t) { t.shape->setX(23); },
                [](StageCanvasTest& t) { t.holder->setFilters({glow(12, true)}); }},
         Change{"mask held off the stage moved", [](StageCanvasTest& t) { t.aside->setX(12); },
@@ -358,12 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                [](StageCanvasTest& t) {
                    t.holder->setScrollRect(platform::geom::Rectangle(40, 0, -40, 60));
                    t.holder->setX(40);
-               }},
-        Change{"moved over a smoothed bitmap scaled by a fraction", [](StageCanvasTest& t) { t.shape->setY(3); },
-               [](StageCanvasTest& t) {
-                   t.bitmap->setSmoothing(true);
-                   t.holder->setScaleX(1.37);
-                   t.holder->setScaleY(1.37);
                }},
         Change{"moved on a stage placed elsewhere", [](StageCanvasTest& t) { t.shape->setX(25); },
                [](StageCanvasTest& t) { t.stage.setX(30); }},
