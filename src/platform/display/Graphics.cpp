@@ -268,12 +268,19 @@ void Graphics::setStroke(cairo_t* cr, const LineStyle& line) {
 
 geom::Rectangle Graphics::bounds(bool withStrokes) const {
     std::optional<geom::Rectangle>& cached = withStrokes ? m_strokeBounds : m_bounds;
-    if (cached) {
-        return *cached;
+    if (!cached) {
+        cached = measure(withStrokes, true);
     }
+    return *cached;
+}
+
+geom::Rectangle Graphics::measure(bool withStrokes, bool keptWidths) const {
     cairo_t* cr = measuringContext();
     geom::Rectangle result;
     for (const Element& element : m_elements) {
+        if (!keptWidths && keepsWidth(element)) {
+            continue;
+        }
         trace(cr, element);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (element.fill || !withStrokes) {
@@ -285,30 +292,12 @@ geom::Rectangle Graphics::bounds(bool withStrokes) const {
         result = result.unionWith({x1, y1, x2 - x1, y2 - y1});
     }
     cairo_new_path(cr);
-    cached = result;
     return result;
 }
 
 geom::Rectangle Graphics::drawnBounds(const geom::Matrix& world) const {
     if (!m_scaledBounds) {
-        cairo_t* cr = measuringContext();
-        geom::Rectangle scaled;
-        for (const Element& element : m_elements) {
-            if (keepsWidth(element)) {
-                continue;
-            }
-            trace(cr, element);
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (element.fill) {
-                cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-            } else {
-                setStroke(cr, element.line);
-                cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
-            }
-            scaled = scaled.unionWith({x1, y1, x2 - x1, y2 - y1});
-        }
-        cairo_new_path(cr);
-        m_scaledBounds = scaled;
+        m_scaledBounds = measure(true, false);
     }
     geom::Rectangle area = world.transformBounds(*m_scaledBounds);
     for (const Element& element : m_elements) {

@@ -70,6 +70,9 @@ private:
     // Adds a closed shape starting at `start`; the pen ends back there.
     void addClosedShape(const geom::Point& start, const std::vector<Segment>& segments);
     static void trace(cairo_t* cr, const Element& element);
+    // The elements' extents in content space, strokes with their width or as bare paths; those whose width is kept
+    // in the target's pixels left out unless keptWidths.
+    [[nodiscard]] geom::Rectangle measure(bool withStrokes, bool keptWidths) const;
     // Whether the element is a stroke whose width is measured in the target's pixels.
     static bool keepsWidth(const Element& element);
     // Where such a stroke draws through world.
