@@ -85,20 +85,13 @@ Image coverage(const geom::Matrix& toPicture, const geom::Rectangle& shown, cons
     return mask;
 }
 
-} // namespace
-
-bool Resampler::paint(pixman_image_t* image, const geom::Rectangle& shown, const RenderContext& context, double alpha) {
-    cairo_t* cr = context.cairo();
-    const geom::Matrix& world = context.world();
-    const geom::Rectangle drawn = world.transformBounds(shown).pixelBounds().intersection(context.clipExtents());
-    if (drawn.isEmpty()) {
-        return true;
-    }
-    geom::Matrix toPicture = world;
-    toPicture.translate(context.origin().x, context.origin().y);
-    const auto transform = sampling(toPicture, shown, {drawn.x + context.origin().x, drawn.y + context.origin().y});
+// The shown pixels of image sampled through toPicture over the picture's `area`, their edges smoothed; null when it
+// cannot be done.
+Image sampled(pixman_image_t* image, const geom::Rectangle& shown, const geom::Matrix& toPicture,
+              const geom::Rectangle& area, bool smoothing) {
+    const auto transform = sampling(toPicture, shown, {area.x, area.y});
     if (!transform) {
-        return false;
+        return nullptr;
     }
     const int stride = pixman_image_get_stride(image);
     auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixman_image_get_data(image)) +
@@ -106,26 +99,42 @@ bool Resampler::paint(pixman_image_t* image, const geom::Rectangle& shown, const
                   static_cast<std::ptrdiff_t>(shown.x);
     const Image view(pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(shown.width),
                                               static_cast<int>(shown.height), first, stride));
-    const int width = static_cast<int>(drawn.width);
-    const int height = static_cast<int>(drawn.height);
-    const Image sampled(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
-    if (!view || !sampled) {
-        return true;
+    const int width = static_cast<int>(area.width);
+    const int height = static_cast<int>(area.height);
+    Image samples(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
+    const Image edges = coverage(toPicture, shown, area);
+    if (!view || !samples || !edges) {
+        return nullptr;
     }
     pixman_image_set_transform(view.get(), &*transform);
-    pixman_image_set_filter(view.get(), context.smoothing() ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
-                            0);
+    pixman_image_set_filter(view.get(), smoothing ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(view.get(), PIXMAN_REPEAT_PAD);
-    const Image edges = coverage(
-        toPicture, shown, {drawn.x + context.origin().x, drawn.y + context.origin().y, drawn.width, drawn.height});
-    if (!edges) {
+    pixman_image_composite32(PIXMAN_OP_SRC, view.get(), edges.get(), samples.get(), 0, 0, 0, 0, 0, 0, width, height);
+    return samples;
+}
+
+} // namespace
+
+bool Resampler::paint(pixman_image_t* image, const geom::Rectangle& shown, const RenderContext& context, double alpha) {
+    const geom::Matrix& world = context.world();
+    const geom::Rectangle drawn = world.transformBounds(shown).pixelBounds().intersection(context.clipExtents());
+    if (drawn.isEmpty()) {
         return true;
     }
-    pixman_image_composite32(PIXMAN_OP_SRC, view.get(), edges.get(), sampled.get(), 0, 0, 0, 0, 0, 0, width, height);
-
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixman_image_get_data(sampled.get())),
-                                            CAIRO_FORMAT_ARGB32, width, height, pixman_image_get_stride(sampled.get()));
+    const geom::Point& origin = context.origin();
+    geom::Matrix toPicture = world;
+    toPicture.translate(origin.x, origin.y);
+    const Image samples =
+        sampled(image, shown, toPicture, {drawn.x + origin.x, drawn.y + origin.y, drawn.width, drawn.height},
+                context.smoothing());
+    if (!samples) {
+        return false;
+    }
+    cairo_t* cr = context.cairo();
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixman_image_get_data(samples.get())), CAIRO_FORMAT_ARGB32,
+        pixman_image_get_width(samples.get()), pixman_image_get_height(samples.get()),
+        pixman_image_get_stride(samples.get()));
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, drawn.x, drawn.y);
     cairo_paint_with_alpha(cr, alpha);

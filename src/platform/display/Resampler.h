@@ -13,7 +13,8 @@ namespace platform::display {
 class Resampler {
 public:
     // Paints `shown` (whole pixels of image, padded at its edges) through the context's matrix, smoothing and clip at
-    // alpha. False, with nothing painted, for a matrix whose fixed-point form does not fit.
+    // alpha. False, with nothing painted, for a matrix whose fixed-point form does not fit or pixels that cannot be
+    // had.
     static bool paint(pixman_image_t* image, const geom::Rectangle& shown, const RenderContext& context, double alpha);
 };
 

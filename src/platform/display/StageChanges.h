@@ -35,11 +35,11 @@ public:
     // The area changed since painter last took it, in the stage's pixels, and starts again; null when another
     // painter took it since.
     std::optional<geom::Rectangle> take(const void* painter);
+
+private:
     // Where object's pixels can be on its stage's picture: its drawing and its descendants', spread by its own and
     // its ancestors' filters. Empty where it shows nothing.
     [[nodiscard]] static geom::Rectangle drawnArea(const DisplayObject& object);
-
-private:
     // The changes of the object's stage; null off any stage.
     [[nodiscard]] static StageChanges* of(const DisplayObject& object);
     void changing(DisplayObject& object);
