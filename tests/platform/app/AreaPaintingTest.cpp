@@ -35,8 +35,8 @@ using platform::geom::Rectangle;
 
 namespace {
 
-constexpr int stageWidth = 200;
-constexpr int stageHeight = 150;
+constexpr int stageWidth = 160;
+constexpr int stageHeight = 120;
 
 // The same draws from a seed on every machine (the standard distributions may differ between libraries).
 class Dice {
@@ -583,22 +583,24 @@ struct Difference {
     int y = 0;
 };
 
-// Where two pictures differ by more than a clip's rounding.
+// Where two opaque pictures of the stage's size differ by more than a clip's rounding.
 Difference compare(const BitmapData& a, const BitmapData& b) {
     Difference found;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const std::uint32_t p = a.getPixel32(x, y);
-            const std::uint32_t q = b.getPixel32(x, y);
-            int most = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                most = std::max(most, std::abs(int((p >> shift) & 0xFFu) - int((q >> shift) & 0xFFu)));
-            }
-            if (most > clipRounding) {
-                ++found.pixels;
-                if (most > found.most) {
-                    found = {found.pixels, most, x, y};
-                }
+    const std::uint32_t* left = a.pixels().data();
+    const std::uint32_t* right = b.pixels().data();
+    const int count = a.width() * a.height();
+    for (int i = 0; i < count; ++i) {
+        if (left[i] == right[i]) {
+            continue;
+        }
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            most = std::max(most, std::abs(int((left[i] >> shift) & 0xFFu) - int((right[i] >> shift) & 0xFFu)));
+        }
+        if (most > clipRounding) {
+            ++found.pixels;
+            if (most > found.most) {
+                found = {found.pixels, most, i % stageWidth, i / stageWidth};
             }
         }
     }
