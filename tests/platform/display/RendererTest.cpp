@@ -308,6 +308,17 @@ TEST(FilterRectTest, ApplyFilterFiltersTheCopiedArea) {
     EXPECT_EQ(target->getPixel32(9, 9), 0u);
 }
 
+TEST(FilterRectTest, ApplyFilterReadsTheObjectAShadowMovedAwayHides) {
+    const auto source = BitmapData::create(24, 12, true, 0u);
+    source->fillRect(Rectangle(2, 2, 8, 8), 0xFF000000u);
+    const auto target = BitmapData::create(24, 12, true, 0u);
+    target->applyFilter(*source, Rectangle(0, 0, 12, 12), {0, 0},
+                        DropShadowFilter(10, 0, 0x0000FF, 1, 0, 0, 1, 1, false, false, true));
+    EXPECT_EQ(target->getPixel32(12, 5), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(19, 5), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(5, 5), 0u) << "the object is hidden";
+}
+
 TEST(BitmapRenderTest, PixelSnappingDecidesWhetherAFractionalPlaceIsRounded) {
     const auto pixels = BitmapData::create(4, 4, true, 0xFFFF0000u);
     const struct {
