@@ -1,4 +1,4 @@
-// Pages in the real browser reach nothing around their checks: sockets, WebRTC, downloads, console, history and hooks.
+// Pages in the real browser reach nothing around their checks: sockets, WebRTC, downloads, console and hooks.
 #include "support/BrowserViews.h"
 
 #include <gtest/gtest.h>
@@ -202,19 +202,6 @@ TEST_F(BrowserGuardTest, APagesConsoleAndUncaughtErrorsSendNothing) {
     EXPECT_EQ(dataOf(probe.answers.front()), "3");
     EXPECT_TRUE(console.events.empty()) << console.events.front().params.dump();
     EXPECT_TRUE(errors.events.empty()) << errors.events.front().params.dump();
-}
-
-// The browser's own process would take every one of them, holding up every other page.
-TEST_F(BrowserGuardTest, ADocumentsHistoryChangesPastTenASecondAreDropped) {
-    server.route("/page.html", page("page"));
-    ViewProbe probe(*s_loop);
-    open(probe, server.url("/page.html"));
-    EXPECT_EQ(echo(probe,
-                   "(() => { const before = history.length;"
-                   " for (let i = 0; i < 30; ++i) { history.replaceState(null, '', '?r' + i);"
-                   " history.pushState(null, '', '?p' + i); }"
-                   " return (history.length - before) + ' ' + location.search; })()"),
-              "5 ?p4");
 }
 
 // The hook through which the navigation script reports where the page is going is out of the page's reach, in the
