@@ -187,6 +187,11 @@ void Browser::account(MessageBudget& budget, const std::string& contextId) {
 void Browser::unaccount(const MessageBudget& budget) {
     std::erase(m_budgets, &budget);
     const auto of = [&budget](const auto& entry) { return entry.second == &budget; };
+    // Its sessions' answers still to come are dropped unread with the rest of its messages.
+    std::erase_if(m_decisions, [&](const auto& decision) {
+        const auto session = m_sessionBudgets.find(decision.second);
+        return session != m_sessionBudgets.end() && session->second == &budget;
+    });
     std::erase_if(m_contextBudgets, of);
     std::erase_if(m_sessionBudgets, of);
 }
