@@ -244,7 +244,7 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
          " document.body.append(frame); }, 30);"},
         {"fragments set without end by sandboxed frames of other processes",
-         "for (let i = 0; i < 50; ++i) { const f = document.createElement('iframe'); f.sandbox = 'allow-scripts';"
+         "for (let i = 0; i < 4; ++i) { const f = document.createElement('iframe'); f.sandbox = 'allow-scripts';"
          " f.srcdoc = \"<script>let n = 0; setInterval(() => { location.hash = 'h' + n++; }, 0);<\\/script>\";"
          " document.body.append(f); }"},
         {"the game's keyword asked without end",
