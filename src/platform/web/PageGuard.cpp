@@ -17,6 +17,18 @@ std::string_view PageGuard::script() {
       Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
     } catch (error) {}
   }
+  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
+  // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
+  // page's own listeners still hear of them.
+  try {
+    const global = globalThis;
+    const call = Function.prototype.call;
+    const targetOf = call.bind(Object.getOwnPropertyDescriptor(Event.prototype, 'target').get);
+    const cancel = call.bind(Event.prototype.preventDefault);
+    for (const type of ['error', 'unhandledrejection']) {
+      addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
+    }
+  } catch (error) {}
   // The browser takes each change of a frame's history (a state pushed or replaced, a fragment set, a step back
   // or forth, even one to nowhere) at a cost that grows with the page's frames, and lets a frame ask 200 in 10 s,
   // after which it drops the frame's every navigation, the page's answers to the game among them. So the documents
@@ -83,18 +95,6 @@ std::string_view PageGuard::script() {
         if (cancelableOf(event)) cancel(event);
       }
     }]);
-  } catch (error) {}
-  // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
-  // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
-  // page's own listeners still hear of them.
-  try {
-    const global = globalThis;
-    const call = Function.prototype.call;
-    const targetOf = call.bind(Object.getOwnPropertyDescriptor(Event.prototype, 'target').get);
-    const cancel = call.bind(Event.prototype.preventDefault);
-    for (const type of ['error', 'unhandledrejection']) {
-      addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
-    }
   } catch (error) {}
 })();)js";
 }

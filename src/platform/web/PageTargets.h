@@ -13,8 +13,6 @@
 
 namespace platform::web {
 
-struct DevToolsMessage;
-
 // What a page makes besides its own document, each held by the browser before it runs until its checks are
 // set (TargetChecks): frames drawn by other processes and workers of every kind have their requests checked as the
 // page's own (PageRequests) and the channels that check cannot see taken away (PageGuard), and so do theirs in turn,
