@@ -16,9 +16,11 @@ namespace platform::web {
 // beyond what an honest page of its kind needs, each kind against an allowance of its own:
 // - a request held for our check is the work of the page's own content, which an honest page asks by the hundred
 //   as it opens (a gallery's pictures): a large burst, then a steady rate; our decision's answer goes with it;
-// - a change of its history (a state pushed or replaced, a fragment, a step through it), which the browser's own
-//   process takes at a cost that grows with the page's frames: a burst below the one the browser itself allows a
-//   frame, so that a page that floods it is caught while the browser still lets its answers through;
+// - a change of its history (a state pushed or replaced, a fragment, a step through it) in any of its frames, which
+//   the browser's own process takes at a cost that grows with the page's frames: a burst below the one the browser
+//   itself allows a frame, so that a page that floods it is caught while the browser still lets its answers
+//   through (the guard script holds most pages to less, and tells of a flood first; this catches what it cannot
+//   count);
 // - any other message, and the bytes of them all, within a window.
 // A page past any of them is overrun, and so is the one that sends the most other messages now (at least
 // `blameFloor` within `blameWindow`) when the browser or the pipe falls behind.
