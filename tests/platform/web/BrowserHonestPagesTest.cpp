@@ -50,9 +50,10 @@ std::vector<HonestPage> honestPages() {
          "const replace = History.prototype.replaceState;"
          "History.prototype.replaceState = function (...args) { ++calls; return replace.apply(this, args); };"
          "for (const route of ['/lesson', '/lesson/1', '/lesson/2']) history.pushState(null, '', '#' + route);"
+         "History.prototype.pushState.call(history, null, '', '?step=2'); const stepped = location.search;"
          "history.replaceState(null, '', '#/done');"
-         "Echo(calls + ' ' + location.hash);</script>",
-         "4 #/done"},
+         "Echo(calls + ' ' + stepped + ' ' + location.hash);</script>",
+         "4 ?step=2 #/done"},
     };
 }
 
