@@ -55,7 +55,25 @@ DialogPopUp::DialogPopUp(std::shared_ptr<dialog::DialogSequence> dialog, Ended d
             Anchor::center()),
       m_skin(std::dynamic_pointer_cast<platform::display::MovieClip>(skin)),
       m_dialogEnded(std::move(dialogEnded)),
-      m_dialog(std::move(dialog)) {}
+      m_dialog(std::move(dialog)) {
+    catchTapsAcrossTheFrame();
+}
+
+// A frame wider than the design's shows the pop-up layer's 800 units in its middle: a tap on its sides goes on too.
+// The skin keeps its own size for its place and the bubble's.
+void DialogPopUp::catchTapsAcrossTheFrame() {
+    if (m_skin == nullptr) {
+        return;
+    }
+    const double width = m_skin->width();
+    const double height = m_skin->height();
+    setUtilityWidth(width, height);
+    const double side = std::max(0.0, (Application::screenUtilityWidthLarge - width) / 2);
+    auto& graphics = m_skin->graphics();
+    graphics.beginFill(0x000000, 0.001);
+    graphics.drawRect(-side, 0, width + 2 * side, height);
+    graphics.endFill();
+}
 
 DialogPopUp::~DialogPopUp() {
     follow(false);
@@ -136,8 +154,8 @@ void DialogPopUp::nextDialog() {
 
 void DialogPopUp::centreBubble() {
     if (m_bubble != nullptr && m_bubble->skin != nullptr && m_skin != nullptr) {
-        m_bubble->skin->setX(m_skin->width() * 0.5);
-        m_bubble->skin->setY((m_skin->height() - m_bubble->skin->height()) * 0.5);
+        m_bubble->skin->setX(getWidth() * 0.5);
+        m_bubble->skin->setY((getHeight() - m_bubble->skin->height()) * 0.5);
     }
     follow(false);
 }
@@ -190,7 +208,7 @@ void DialogPopUp::refreshPosition(Event&) {
     const double left = bubble.width() * 0.5 - margin;
     const double right = camera.getSize().x - margin - bubble.width() * 0.5;
     x = std::max(left, std::min(x, right));
-    const double bottom = m_skin->height() - bubble.height();
+    const double bottom = getHeight() - bubble.height();
     if (y < 0) {
         y = 0;
     } else if (y > bottom) {

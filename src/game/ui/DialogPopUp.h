@@ -44,6 +44,7 @@ public:
     [[nodiscard]] bool following() const { return m_refreshingBullePos; }
 
 private:
+    void catchTapsAcrossTheFrame();
     void follow(bool on);
     // Without a speaker to stand over, the bubble is centred in the skin and stops following.
     void centreBubble();

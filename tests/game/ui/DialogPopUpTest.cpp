@@ -4,12 +4,14 @@
 #include "game/dialog/Replique.h"
 #include "game/ui/DialogBubble.h"
 #include "game/ui/DialogBubbleChoicePopup.h"
+#include "platform/app/PointerInput.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
 #include "quorvent/gui/popUp/PopUpSystem.h"
 #include "quorvent/standard/camera/Camera.h"
 #include "quorvent/standard/components/Position2d.h"
+#include "quorvent/standard/loading/ProgressSystem.h"
 #include "quorvent/tools/assets/Clip.h"
 #include "support/GameScreens.h"
 #include "support/PopUpFixtures.h"
@@ -106,6 +108,23 @@ TEST_F(DialogPopUpTest, ATapCountsOnlyAfterTheDelay) {
     tap(*popUp);
     EXPECT_EQ(shown(*popUp), "Three.");
     EXPECT_EQ(ended, 0);
+}
+
+// In a frame wider than the design's, the line goes on at a tap on the frame's sides as in its middle.
+TEST_F(DialogPopUpTest, ATapOnAWideFramesSidesGoesOn) {
+    screens.game.esm().progressSystem->showLoadingScreen(false);
+    screens.stage->setSize(1067, 600);
+    screens.game.esm().layerSystem->forceResize();
+    screens.addSpeaker("guard", 400, 300);
+    const auto popUp = open({{"guard", "One."}, {"guard", "Two."}, {"guard", "Three."}, {"guard", "Four."}});
+    platform::app::PointerInput pointer{*screens.stage};
+    for (const auto& [x, next] :
+         std::vector<std::pair<double, std::string>>{{2, "Two."}, {533, "Three."}, {1065, "Four."}}) {
+        screens.frame(DialogPopUp::tapDelayMs);
+        pointer.press(x, 60);
+        pointer.release(x, 60);
+        EXPECT_EQ(shown(*popUp), next) << x;
+    }
 }
 
 // After the last line the pop-up leaves the stack, and then its end runs, once.
@@ -205,7 +224,7 @@ TEST_F(DialogPopUpTest, AMissingSpeakerIsToldAndTheBubbleCentred) {
     const auto popUp = open({{"nobody", "Hello?"}, {"statue", "..."}});
     auto& bubble = bubbleSkin(*popUp);
     EXPECT_FALSE(popUp->following());
-    EXPECT_DOUBLE_EQ(bubble.x(), popUp->skin->width() / 2);
+    EXPECT_DOUBLE_EQ(bubble.x(), popUp->getWidth() / 2);
     EXPECT_DOUBLE_EQ(bubble.y(), (popUp->skin->height() - bubble.height()) / 2);
     screens.frame(DialogPopUp::tapDelayMs);
     tap(*popUp);
@@ -226,7 +245,7 @@ TEST_F(DialogPopUpTest, ASpeakerLeavingTheSceneEndsTheFollowing) {
     screens.frame();
     screens.frame();
     EXPECT_FALSE(popUp->following());
-    EXPECT_DOUBLE_EQ(bubbleSkin(*popUp).x(), popUp->skin->width() / 2);
+    EXPECT_DOUBLE_EQ(bubbleSkin(*popUp).x(), popUp->getWidth() / 2);
     EXPECT_EQ(log.count("warning", "The speaker \"guard\" has left the scene. PopUp will be centered."), 1u);
     screens.frame(DialogPopUp::tapDelayMs);
     tap(*popUp);
