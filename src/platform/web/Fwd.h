@@ -3,6 +3,9 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::web {
 class Browser;
+class DisplayConnection;
 class MessageBudget;
+class PageWindow;
+class PrivateDisplay;
 class RefusalLog;
 } // namespace platform::web

@@ -30,6 +30,7 @@
 #include "support/LoopbackListener.h"
 #include "support/RecordingDiagnostics.h"
 #include "support/RunUntil.h"
+#include "support/ScopedDisplayServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPageWatchLimit.h"
 #include "support/ScopedStage.h"
@@ -563,8 +564,11 @@ TEST_F(BrowserWebViewTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollows
     probe.view->setViewPort({});
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
     probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
-    EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u),
-              (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}));
+    // Shown again, the page's picture may be there by the next frame.
+    const auto shownAgain = pictures.until(30, 20, 0xFF00AA55u);
+    EXPECT_TRUE(shownAgain == std::vector<std::uint32_t>{0xFF00AA55u} ||
+                shownAgain == (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}))
+        << testing::PrintToString(shownAgain);
     probe.view->dispose();
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
 }
@@ -674,6 +678,7 @@ TEST_F(BrowserWebViewTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRefu
         testsupport::ScopedEnvironment environment;
         environment.set("QUORVENT_TEST_REFUSED_CASTS", std::to_string(refusals));
         ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/refusing-browser.py");
+        const testsupport::ScopedDisplayServer headless("");
         MainLoop loop;
         LoopbackHttpServer ownServer(loop);
         ownServer.route("/page.html", page("<style>body { background: #123456; }</style><p>A page</p>"));
@@ -702,6 +707,7 @@ TEST_F(BrowserWebViewTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRefu
 // new size.
 TEST_F(BrowserWebViewTest, APageIsShownAtItsNewSizeWhenItsFirstFrameComesBeforeTheCastIsAnswered) {
     ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/late-cast-answer-browser.py");
+    const testsupport::ScopedDisplayServer headless("");
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
     ownServer.route(
@@ -1795,25 +1801,46 @@ TEST_F(BrowserWebViewTest, ASelectsListOpensOnTheStageAndTakesAClick) {
                                      .clickCount = 1});
             }
         };
-        click(60, 30);
+        // A frame takes no click for a moment after it came, nor while its page has just been asked for its
+        // state (each answer a navigation the view holds back), as in a browser's window: a click that changed
+        // nothing is given again, and the state is asked a few frames apart.
+        const auto clickUntil = [&](const std::function<std::pair<int, int>()>& where,
+                                    const std::function<bool(std::istringstream&)>& wanted) {
+            int polls = 0;
+            return stateIs([&](std::istringstream& words) {
+                if (wanted(words)) {
+                    return true;
+                }
+                testsupport::runFrames(*s_loop, 10);
+                if (polls++ % 5 == 0) {
+                    const auto [clickX, clickY] = where();
+                    click(clickX, clickY);
+                }
+                return false;
+            });
+        };
         int x = 0;
         int y = 0;
-        ASSERT_TRUE(stateIs([&](std::istringstream& words) {
-            std::string opened;
-            return look(words) && words >> opened && opened == "true" && words >> x >> y;
-        })) << state;
+        ASSERT_TRUE(clickUntil([] { return std::pair(60, 30); },
+                               [&](std::istringstream& words) {
+                                   std::string opened;
+                                   return look(words) && words >> opened && opened == "true" && words >> x >> y;
+                               }))
+            << state;
         // Below the select, over what the page had there.
         EXPECT_GT(y, 50);
         EXPECT_EQ(pictures.until(static_cast<int>(place.x) + x, static_cast<int>(place.y) + y, 0xFF00AA55u).back(),
                   0xFF00AA55u);
-        click(x, y);
-        EXPECT_TRUE(stateIs([&](std::istringstream& words) {
-            std::string opened;
-            std::string value;
-            std::string changes;
-            return look(words) && words >> opened >> x >> y >> value >> changes && opened == "false" && value == "b" &&
-                   changes == "b";
-        })) << state;
+        const std::pair option(x, y);
+        EXPECT_TRUE(clickUntil([&] { return option; },
+                               [&](std::istringstream& words) {
+                                   std::string opened;
+                                   std::string value;
+                                   std::string changes;
+                                   return look(words) && words >> opened >> x >> y >> value >> changes &&
+                                          opened == "false" && value == "b" && changes == "b";
+                               }))
+            << state;
     }
 }
 
@@ -1825,29 +1852,41 @@ TEST_F(BrowserWebViewTest, APagesDialogsAreAnsweredAtOnce) {
     EXPECT_EQ(echo(probe, "answer + ' ' + prompt('name?')"), "false null");
 }
 
-// The browser draws off the screen whatever display the game has: it is started headless and without one.
-TEST_F(BrowserWebViewTest, TheBrowserIsHeadlessAndKnowsNoDisplay) {
+// The browser never sees the game's display: it draws on a private display of its own, or, where none can start,
+// headless and without any.
+TEST_F(BrowserWebViewTest, TheBrowserKnowsNoDisplayOfThePlayers) {
     testsupport::ScopedEnvironment environment;
     environment.set("DISPLAY", ":7");
     environment.set("WAYLAND_DISPLAY", "wayland-7");
     environment.set("XAUTHORITY", "/nonexistent/.Xauthority");
-    MainLoop loop;
-    const auto browser = Browser::headless(loop);
-    ASSERT_NE(browser, nullptr);
-    const auto read = [&](const std::string& name) {
-        std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<std::string> entries;
-        for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) {
-            entries.push_back(text.substr(at, text.find('\0', at) - at));
-        }
-        return entries;
-    };
-    const auto arguments = read("cmdline");
-    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--headless"), arguments.end());
-    for (const std::string& entry : read("environ")) {
-        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY="}) {
-            EXPECT_FALSE(entry.starts_with(name)) << entry;
+    environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    for (const bool onDisplay : {true, false}) {
+        SCOPED_TRACE(onDisplay ? "on its display" : "headless");
+        const testsupport::ScopedDisplayServer server(onDisplay ? "Xvfb" : "");
+        MainLoop loop;
+        const auto browser = Browser::headless(loop);
+        ASSERT_NE(browser, nullptr);
+        const auto read = [&](const std::string& name) {
+            std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
+            std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::vector<std::string> entries;
+            for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) {
+                entries.push_back(text.substr(at, text.find('\0', at) - at));
+            }
+            return entries;
+        };
+        const auto arguments = read("cmdline");
+        EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "--headless") != arguments.end(), !onDisplay);
+        EXPECT_EQ(browser->display().expired(), !onDisplay);
+        for (const std::string& entry : read("environ")) {
+            EXPECT_FALSE(entry.starts_with("WAYLAND_DISPLAY=")) << entry;
+            for (const std::string player : {"DISPLAY=:7", "XAUTHORITY=/nonexistent/.Xauthority",
+                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"}) {
+                EXPECT_NE(entry, player);
+            }
+            if (!onDisplay) {
+                EXPECT_FALSE(entry.starts_with("DISPLAY=") || entry.starts_with("XAUTHORITY=")) << entry;
+            }
         }
     }
 }
