@@ -339,9 +339,10 @@ public:
         return shown != nullptr ? pictures : 0;
     }
 
-    // Seconds from a press on the button until the stage shows its new colour, and (`heard`) until the page's
-    // answer from its handler came back.
-    double clickToStage(double& heard) {
+    // Seconds from a press on the button until the stage shows its new colour, the frames drawn until then
+    // counted in `frames` (the first one drawn after the press is 1), and (`heard`) until the page's answer from its
+    // handler came back.
+    double clickToStage(double& heard, int& frames) {
         const std::uint32_t before = m_canvas.draw(*m_stage)->getPixel(80, 40);
         const int answers = m_answers;
         const auto began = Clock::now();
@@ -354,6 +355,7 @@ public:
                           .clickCount = 1});
         }
         heard = -1;
+        frames = 0;
         bool changed = false;
         runFrames(
             m_loop, [&] { return changed && heard >= 0; },
@@ -362,6 +364,7 @@ public:
                 if (heard < 0 && m_answers > answers) {
                     heard = now;
                 }
+                frames += changed ? 0 : 1;
                 if (!changed && m_canvas.draw(*m_stage)->getPixel(80, 40) != before) {
                     changed = true;
                     m_changedAfter = now;
@@ -483,19 +486,24 @@ void BM_PageClickToStage(benchmark::State& state) {
     page.picturesOver(0.5);
     std::vector<double> toStage;
     std::vector<double> heard;
+    std::vector<double> frames;
     for (auto _ : state) {
         double answered = 0;
-        const double seconds = page.clickToStage(answered);
+        int drawn = 0;
+        const double seconds = page.clickToStage(answered, drawn);
         if (seconds < 0 || answered < 0) {
             state.SkipWithError("the click did not reach the stage");
             return;
         }
         toStage.push_back(seconds);
         heard.push_back(answered);
+        frames.push_back(drawn);
         state.SetIterationTime(seconds);
     }
     state.counters["median_ms"] = median(toStage) * 1000;
     state.counters["median_frames_at_60"] = median(toStage) * 60;
+    // The stage's frames drawn after the press until the one that showed it, the first one 1.
+    state.counters["median_frames"] = median(frames);
     state.counters["heard_median_ms"] = median(heard) * 1000;
     state.counters["x_heard"] = median(toStage) / median(heard);
 }
