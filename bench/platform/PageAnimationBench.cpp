@@ -207,7 +207,7 @@ std::vector<pid_t> ourDisplayServers(pid_t other) {
 }
 
 // The same browser program drawing a page in a window of its own, as a player's browser would: an application window
-// of the page's size on a virtual display of its own (Xvfb, no window manager), with the flags our browser has.
+// of the page's size on a virtual display of its own (Xvfb, no window manager), with the flags our browsers have.
 class PageInOwnWindow {
 public:
     PageInOwnWindow(const std::string& url, int width, int height) {
@@ -217,22 +217,11 @@ public:
         if (!m_display || !program) {
             return;
         }
-        std::vector<std::string> arguments{"--app=" + url,
-                                           fmt::format("--window-size={},{}", width, height),
+        std::vector<std::string> arguments{"--app=" + url, fmt::format("--window-size={},{}", width, height),
                                            "--window-position=0,0",
-                                           "--user-data-dir=" + (m_folder.home() / "profile").string(),
-                                           "--disable-gpu",
-                                           "--disable-quic",
-                                           "--no-first-run",
-                                           "--no-default-browser-check",
-                                           "--disable-background-networking",
-                                           "--disable-component-update",
-                                           "--disable-sync",
-                                           "--ozone-platform=x11",
-                                           "--force-device-scale-factor=1"};
-        if (!platform::web::BrowserProcess::sandboxed()) {
-            arguments.insert(arguments.end(), {"--no-sandbox", "--test-type"});
-        }
+                                           "--user-data-dir=" + (m_folder.home() / "profile").string()};
+        const auto flags = platform::web::BrowserProcess::flags(true);
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
         const char* path = std::getenv("PATH");
         m_pid = platform::web::ChildProgram::start(
             *program, arguments,

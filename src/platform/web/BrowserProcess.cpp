@@ -143,31 +143,14 @@ bool sandboxPossible() {
     return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
-// script that takes WebRTC away: a TURN server over TCP would still be reached. On its display the browser opens no
-// window of its own, draws for X at one pixel a pixel, and refuses what a page asks permission for, as headless.
+// Its pipe and profile, no window on its display until a page is made, and the flags of every browser of ours.
 std::vector<std::string> arguments(const std::filesystem::path& profile, bool onDisplay) {
-    std::vector<std::string> args{"--remote-debugging-pipe",
-                                  "--user-data-dir=" + profile.string(),
-                                  "--disable-gpu",
-                                  "--disable-quic",
-                                  "--no-first-run",
-                                  "--no-default-browser-check",
-                                  "--disable-background-networking",
-                                  "--disable-component-update",
-                                  "--disable-sync",
-                                  "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    std::vector<std::string> args{"--remote-debugging-pipe", "--user-data-dir=" + profile.string()};
     if (onDisplay) {
-        args.insert(args.end(), {"--no-startup-window", "--ozone-platform=x11", "--force-device-scale-factor=1",
-                                 "--deny-permission-prompts"});
-    } else {
-        args.emplace_back("--headless");
+        args.emplace_back("--no-startup-window");
     }
-    if (!BrowserProcess::sandboxed()) {
-        args.emplace_back("--no-sandbox");
-        // Without it the browser draws its warning bar about the flag above over every page.
-        args.emplace_back("--test-type");
-    }
+    const auto flags = BrowserProcess::flags(onDisplay);
+    args.insert(args.end(), flags.begin(), flags.end());
     return args;
 }
 
@@ -216,6 +199,32 @@ const std::string& BrowserProcess::command() {
 
 std::optional<std::filesystem::path> BrowserProcess::findProgram() {
     return ChildProgram::find(command());
+}
+
+// The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
+// script that takes WebRTC away: a TURN server over TCP would still be reached. On a display the browser draws for
+// X at one pixel a pixel and refuses what a page asks permission for, as headless.
+std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
+    std::vector<std::string> flags{"--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--no-default-browser-check",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    if (onDisplay) {
+        flags.insert(flags.end(),
+                     {"--ozone-platform=x11", "--force-device-scale-factor=1", "--deny-permission-prompts"});
+    } else {
+        flags.emplace_back("--headless");
+    }
+    if (!sandboxed()) {
+        flags.emplace_back("--no-sandbox");
+        // Without it the browser draws its warning bar about the flag above over every page.
+        flags.emplace_back("--test-type");
+    }
+    return flags;
 }
 
 bool BrowserProcess::sandboxed() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::web {
 
@@ -33,6 +34,9 @@ public:
     // The program the command names, when it exists and may be run.
     static std::optional<std::filesystem::path> findProgram();
 
+    // The flags every browser of ours runs with, but its pipe, its profile and its window: drawing on a display of
+    // its own or headless.
+    static std::vector<std::string> flags(bool onDisplay);
     // Whether browsers run in their sandbox: not for the superuser, whom the browser refuses it, nor where
     // the system does not give a process a user namespace of its own.
     static bool sandboxed();

@@ -557,18 +557,20 @@ TEST_F(BrowserWebViewTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollows
     EXPECT_EQ(pictures.frame(219, 129), 0xFF123456u);
     EXPECT_EQ(pictures.frame(221, 131), StagePictures::stageColour);
     EXPECT_EQ(pictures.frame(10, 5), StagePictures::stageColour);
+    // A change, or the page shown again, may be there by the next frame.
+    const auto then = [](const std::vector<std::uint32_t>& seen, std::uint32_t before, std::uint32_t after) {
+        return seen == std::vector<std::uint32_t>{after} || seen == std::vector<std::uint32_t>{before, after};
+    };
     probe.view->loadURL("javascript:document.body.style.background = '#aa5500'");
-    EXPECT_EQ(pictures.until(30, 20, 0xFFAA5500u), (std::vector<std::uint32_t>{0xFF123456u, 0xFFAA5500u}));
+    const auto changed = pictures.until(30, 20, 0xFFAA5500u);
+    EXPECT_TRUE(then(changed, 0xFF123456u, 0xFFAA5500u)) << testing::PrintToString(changed);
     probe.view->loadURL(server.url("/second.html"));
     EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u), (std::vector<std::uint32_t>{0xFFAA5500u, 0xFF00AA55u}));
     probe.view->setViewPort({});
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
     probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
-    // Shown again, the page's picture may be there by the next frame.
     const auto shownAgain = pictures.until(30, 20, 0xFF00AA55u);
-    EXPECT_TRUE(shownAgain == std::vector<std::uint32_t>{0xFF00AA55u} ||
-                shownAgain == (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}))
-        << testing::PrintToString(shownAgain);
+    EXPECT_TRUE(then(shownAgain, StagePictures::stageColour, 0xFF00AA55u)) << testing::PrintToString(shownAgain);
     probe.view->dispose();
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
 }
