@@ -13,7 +13,8 @@ namespace platform::web {
 
 namespace {
 // The size a page's window is made at: as small as the browser makes one. Its corner lies at a place drawn at
-// random that keeps it whole on the screen, which the browser then keeps, and away from the pointer's corner.
+// random that keeps it whole on the screen (the browser would move it otherwise) and away from the pointer's
+// corner: no other window is likely to lie just there.
 constexpr int madeWidth = 500;
 constexpr int madeHeight = 300;
 
@@ -28,10 +29,11 @@ int drawnPlace(int range) {
 
 PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display)
     : m_display(std::move(display)),
-      m_corner(drawnPlace(PrivateDisplay::width - madeWidth), drawnPlace(PrivateDisplay::height - madeHeight)) {}
+      m_made{drawnPlace(PrivateDisplay::width - madeWidth), drawnPlace(PrivateDisplay::height - madeHeight), madeWidth,
+             madeHeight} {}
 
 nlohmann::json PageWindow::placement() const {
-    return {{"left", m_corner.first}, {"top", m_corner.second}, {"width", madeWidth}, {"height", madeHeight}};
+    return {{"left", m_made.x}, {"top", m_made.y}, {"width", m_made.width}, {"height", m_made.height}};
 }
 
 void PageWindow::open(Browser& browser, const std::string& targetId, const std::string& sessionId) {
@@ -39,13 +41,21 @@ void PageWindow::open(Browser& browser, const std::string& targetId, const std::
     m_sessionId = sessionId;
     // As a headless browser's pages are: each focused, whatever window the display has in front.
     browser.send("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, sessionId);
+    // Found on the display where the browser says it made it, which is where it was asked to.
     browser.send("Browser.getWindowForTarget", {{"targetId", targetId}}, {}, this,
                  [this](const DevToolsMessage& answer) {
                      const auto window = DevToolsMessage::integerOf(answer.result, "windowId");
+                     const auto& bounds = DevToolsMessage::memberOf(answer.result, "bounds");
+                     const auto left = DevToolsMessage::integerOf(bounds, "left");
+                     const auto top = DevToolsMessage::integerOf(bounds, "top");
+                     const auto width = DevToolsMessage::integerOf(bounds, "width");
+                     const auto height = DevToolsMessage::integerOf(bounds, "height");
                      const auto browser = m_browser.lock();
-                     if (!window || !browser) {
+                     if (!window || !left || !top || !width || !height || !browser) {
                          return;
                      }
+                     m_made = {static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
+                               static_cast<int>(*height)};
                      browser->send("Browser.setWindowBounds",
                                    {{"windowId", *window}, {"bounds", {{"windowState", "fullscreen"}}}}, {}, this,
                                    [this](const DevToolsMessage& done) { m_fullScreen = !done.error; });
@@ -101,7 +111,7 @@ bool PageWindow::find(DisplayConnection& display) {
     if (!m_fullScreen) {
         return false;
     }
-    m_window = display.windowAt(m_corner.first, m_corner.second, {madeWidth, madeHeight});
+    m_window = display.windowAt(m_made.x, m_made.y, {m_made.width, m_made.height});
     if (m_window == 0) {
         return false;
     }

@@ -54,7 +54,8 @@ private:
     std::weak_ptr<DisplayConnection> m_display;
     std::weak_ptr<Browser> m_browser;
     std::string m_sessionId;
-    std::pair<int, int> m_corner;
+    // Where the window was made, as the browser tells.
+    DisplayConnection::Area m_made;
     bool m_fullScreen = false;
     DisplayConnection::Id m_window = 0;
     DisplayConnection::Id m_changes = 0;
