@@ -328,9 +328,9 @@ public:
         return shown != nullptr ? pictures : 0;
     }
 
-    // Seconds from a press on the button until the stage shows its new colour, the frames drawn until then
-    // counted in `frames` (the first one drawn after the press is 1), and (`heard`) until the page's answer from its
-    // handler came back.
+    // Seconds from a press on the button until the stage shows its new colour, the frames after the press's own
+    // until the one that shows it counted in `frames`, and (`heard`) until the page's answer from its handler came
+    // back.
     double clickToStage(double& heard, int& frames) {
         const std::uint32_t before = m_canvas.draw(*m_stage)->getPixel(80, 40);
         const int answers = m_answers;
@@ -344,7 +344,8 @@ public:
                           .clickCount = 1});
         }
         heard = -1;
-        frames = 0;
+        // The press goes out in the frame that comes first, as a player's does in the frame it came in.
+        frames = -1;
         bool changed = false;
         runFrames(
             m_loop, [&] { return changed && heard >= 0; },
@@ -491,7 +492,7 @@ void BM_PageClickToStage(benchmark::State& state) {
     }
     state.counters["median_ms"] = median(toStage) * 1000;
     state.counters["median_frames_at_60"] = median(toStage) * 60;
-    // The stage's frames drawn after the press until the one that showed it, the first one 1.
+    // The stage's frames after the press's own until the one that showed it.
     state.counters["median_frames"] = median(frames);
     state.counters["heard_median_ms"] = median(heard) * 1000;
     state.counters["x_heard"] = median(toStage) / median(heard);

@@ -26,7 +26,8 @@ namespace platform::web {
 using ecma::formatText;
 
 namespace {
-// The server tells its number on this descriptor once it takes clients.
+// The server tells its number on this descriptor once it takes clients. It starts in half the time without its 3D
+// extension, which a browser drawing without a graphics processor has no use for.
 constexpr int numberDescriptor = 3;
 constexpr std::chrono::seconds startLimit(20);
 constexpr std::string_view cookieName = "MIT-MAGIC-COOKIE-1";
@@ -176,11 +177,11 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(const std::filesystem::pat
     }
     FileDescriptor toldRead(told[0]);
     FileDescriptor toldWrite(told[1]);
-    const auto pid =
-        ChildProgram::start(*program,
-                            {"-displayfd", std::to_string(numberDescriptor), "-auth", authority.string(), "-nolisten",
-                             "tcp", "-noreset", "-dpi", "96", "-screen", "0", fmt::format("{}x{}x24", width, height)},
-                            serverEnvironment(), {{toldWrite.get(), numberDescriptor}}, reason);
+    const auto pid = ChildProgram::start(
+        *program,
+        {"-displayfd", std::to_string(numberDescriptor), "-auth", authority.string(), "-nolisten", "tcp", "-noreset",
+         "-extension", "GLX", "-dpi", "96", "-screen", "0", fmt::format("{}x{}x24", width, height)},
+        serverEnvironment(), {{toldWrite.get(), numberDescriptor}}, reason);
     if (!pid) {
         return nullptr;
     }
