@@ -319,6 +319,7 @@ public:
         runFrames(
             m_loop, [&] { return Clock::now() >= end; },
             [&] {
+                ++m_frames;
                 shown = m_canvas.draw(*m_stage);
                 if (auto now = view.picture(); now != last) {
                     last = now;
@@ -375,6 +376,8 @@ private:
     double m_changedAfter = 0;
 
 public:
+    // The stage's frames run so far.
+    int m_frames = 0;
     StageWebView view{m_loop};
 };
 
@@ -404,6 +407,7 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     double framesShown = 0;
     double framesAlone = 0;
     double framesOwnWindow = 0;
+    double stageFrames = 0;
     std::map<std::string, double> cpuShown;
     std::map<std::string, double> cpuAlone;
     const pid_t browser = page.browserPid();
@@ -424,7 +428,9 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
         const double ownDisplayBefore = ownWindow.displaySeconds();
         const std::size_t reportsBefore = page.requests().size();
         double drawn = page.framesDrawn();
+        const int stageFramesBefore = page.m_frames;
         pictures += page.picturesOver(seconds);
+        stageFrames += page.m_frames - stageFramesBefore;
         framesShown += page.framesDrawn() - drawn;
         shownSpan.addTo(cpuShown);
         cpuShown["display"] += displaySeconds() - displayBefore;
@@ -442,6 +448,7 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     }
     const double total = seconds * static_cast<double>(state.iterations());
     state.counters["stage_pictures_per_s"] = pictures / total;
+    state.counters["stage_frames_per_s"] = stageFrames / total;
     state.counters["page_frames_shown_per_s"] = framesShown / total;
     state.counters["page_frames_alone_per_s"] = framesAlone / total;
     state.counters["own_window_frames_per_s"] = framesOwnWindow / total;
