@@ -20,10 +20,8 @@ constexpr int madeHeight = 300;
 
 int drawnPlace(int range) {
     std::uint32_t drawn = 0;
-    if (::getrandom(&drawn, sizeof drawn, 0) != static_cast<ssize_t>(sizeof drawn)) {
-        drawn = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&drawn) >> 4);
-    }
-    return 1 + static_cast<int>(drawn % static_cast<std::uint32_t>(range));
+    const bool given = ::getrandom(&drawn, sizeof drawn, 0) == static_cast<ssize_t>(sizeof drawn);
+    return 1 + (given ? static_cast<int>(drawn % static_cast<std::uint32_t>(range)) : 0);
 }
 } // namespace
 

@@ -8,9 +8,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -40,7 +41,8 @@ std::string& commandSetting() {
     return command;
 }
 
-// Where every X server of the machine keeps its lock and its socket.
+// Where every X server of the machine keeps its socket, and its lock when it takes a number given to it (ours take
+// the first free one, and make none).
 std::filesystem::path lockOf(int number) {
     return fmt::format("/tmp/.X{}-lock", number);
 }
@@ -55,27 +57,31 @@ bool ours(const std::filesystem::path& path, mode_t type) {
     return ::lstat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type && status.st_uid == ::geteuid();
 }
 
-// Whether the process the display's lock names runs: a process that ended and that nobody collected (its parent,
-// our program, was killed, and the system's first process may not collect it) runs no more.
-bool serverRuns(int number) {
-    pid_t pid = 0;
-    std::ifstream(lockOf(number)) >> pid;
-    std::string line;
-    if (pid <= 0 || !std::getline(std::ifstream(fmt::format("/proc/{}/stat", pid)), line)) {
+// Whether a server takes clients on the display's socket: a server killed leaves its socket, which then refuses
+// them, and a later server may have taken the number since.
+bool served(int number) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketOf(number).string();
+    if (path.size() >= sizeof address.sun_path) {
         return false;
     }
-    const auto close = line.rfind(')');
-    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 'X';
-    return state != 'Z' && state != 'X';
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const FileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return probe.valid() && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
+// The files a server of that number left, once no server takes clients there.
 void removeFiles(int number) {
-    std::error_code ignored;
-    if (ours(lockOf(number), S_IFREG)) {
-        std::filesystem::remove(lockOf(number), ignored);
+    if (served(number)) {
+        return;
     }
+    std::error_code ignored;
     if (ours(socketOf(number), S_IFSOCK)) {
         std::filesystem::remove(socketOf(number), ignored);
+    }
+    if (ours(lockOf(number), S_IFREG)) {
+        std::filesystem::remove(lockOf(number), ignored);
     }
 }
 
@@ -200,7 +206,7 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(const std::filesystem::pat
 void PrivateDisplay::sweep(const std::filesystem::path& folder) {
     int number = -1;
     std::ifstream(folder / numberFile) >> number;
-    if (number >= 0 && number < 65536 && !serverRuns(number)) {
+    if (number >= 0 && number < 65536) {
         removeFiles(number);
     }
 }
@@ -229,7 +235,7 @@ void PrivateDisplay::end() {
         return;
     }
     ChildProgram::end(m_pid);
-    // Killed, it leaves them.
+    // Killed, it leaves its socket.
     removeFiles(m_number);
 }
 

@@ -12,7 +12,7 @@ namespace platform::web {
 // (Xvfb) of ours, started for one browser and ended with it, on a display number of its own, reachable only
 // through its local sockets and only with its cookie, which lies in a file of the browser's profile folder (its
 // authority). A display's number is noted in that folder too, so that a later run removes the files the server
-// leaves in the system's temporary folder (its lock and its socket) when our program was killed with it.
+// leaves in the system's temporary folder (its socket) when our program was killed with it.
 class PrivateDisplay {
 public:
     // The size of its screen, as a headless browser's.
@@ -26,7 +26,7 @@ public:
     // Starts a display server, its authority and its note in `folder`; null, with the reason, when it did not
     // start within a few seconds.
     static std::unique_ptr<PrivateDisplay> start(const std::filesystem::path& folder, std::string& reason);
-    // Removes the lock and the socket of the display noted in `folder` when no server runs it any more.
+    // Removes the socket (and lock) of the display noted in `folder` when no server takes clients there any more.
     static void sweep(const std::filesystem::path& folder);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;

@@ -23,7 +23,10 @@
 
 #include <fmt/format.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -217,14 +220,25 @@ std::optional<int> displayNoted(const std::filesystem::path& folder) {
     return profiles == 1 ? number : std::nullopt;
 }
 
-bool displayFilesThere(int number) {
-    return std::filesystem::exists(fmt::format("/tmp/.X{}-lock", number)) ||
-           std::filesystem::exists(fmt::format("/tmp/.X11-unix/X{}", number));
+// Whether the display's socket is there and no server takes clients on it: left by a server killed (a later
+// server may have taken the number meanwhile, as the machine's other programs start servers of their own).
+bool leftOver(int number) {
+    const auto path = fmt::format("/tmp/.X11-unix/X{}", number);
+    if (!std::filesystem::exists(path)) {
+        return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool served = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return !served;
 }
 
-// The display's lock and socket go with the browser; a program killed with its browser leaves them, and a later
-// run removes them with its profile.
-TEST_F(PageWindowTest, TheDisplaysFilesGoWithTheBrowserOrWithTheNextRun) {
+// The display's socket goes with the browser; a program killed with its browser leaves it, and a later run
+// removes it with its profile.
+TEST_F(PageWindowTest, TheDisplaysSocketGoesWithTheBrowserOrWithTheNextRun) {
     testsupport::TempHome folder;
     testsupport::ScopedEnvironment environment;
     environment.set("TMPDIR", folder.home().string());
@@ -234,9 +248,10 @@ TEST_F(PageWindowTest, TheDisplaysFilesGoWithTheBrowserOrWithTheNextRun) {
         ASSERT_NE(process, nullptr) << reason;
         const auto number = displayNoted(folder.home());
         ASSERT_TRUE(number.has_value());
-        EXPECT_TRUE(displayFilesThere(*number));
+        EXPECT_TRUE(std::filesystem::exists(fmt::format("/tmp/.X11-unix/X{}", *number)));
+        EXPECT_FALSE(leftOver(*number));
         process->end();
-        EXPECT_FALSE(displayFilesThere(*number));
+        EXPECT_FALSE(leftOver(*number));
     }
     const auto startThenDie = [&] {
         std::string reason;
@@ -246,18 +261,11 @@ TEST_F(PageWindowTest, TheDisplaysFilesGoWithTheBrowserOrWithTheNextRun) {
     EXPECT_EXIT(startThenDie(), testing::KilledBySignal(SIGABRT), "");
     const auto number = displayNoted(folder.home());
     ASSERT_TRUE(number.has_value());
-    // Its server is killed with it, by the system, a moment later (and may be left uncollected).
+    // Killed with it by the system a moment later, its server leaves its socket.
     MainLoop loop;
-    EXPECT_TRUE(testsupport::runUntil(loop, [&] {
-        pid_t server = 0;
-        std::ifstream(fmt::format("/tmp/.X{}-lock", *number)) >> server;
-        std::string state;
-        std::getline(std::ifstream(fmt::format("/proc/{}/stat", server)), state);
-        return state.empty() || state.find(") Z") != std::string::npos;
-    }));
-    EXPECT_TRUE(displayFilesThere(*number));
+    EXPECT_TRUE(testsupport::runUntil(loop, [&] { return leftOver(*number); }));
     BrowserProcess::sweepProfiles();
-    EXPECT_FALSE(displayFilesThere(*number));
+    EXPECT_FALSE(leftOver(*number));
     EXPECT_FALSE(displayNoted(folder.home()).has_value());
 }
 
