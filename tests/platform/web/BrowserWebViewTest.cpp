@@ -1803,9 +1803,9 @@ TEST_F(BrowserWebViewTest, ASelectsListOpensOnTheStageAndTakesAClick) {
                                      .clickCount = 1});
             }
         };
-        // A frame takes no click for a moment after it came, nor while its page has just been asked for its
-        // state (each answer a navigation the view holds back), as in a browser's window: a click that changed
-        // nothing is given again, and the state is asked a few frames apart.
+        // A frame takes no click for a moment after it came, nor while its page is asked for its state again and
+        // again (each answer a navigation the view holds back), as in a browser's window: a click that changed
+        // nothing is given again, and the state is asked a few times a second.
         const auto clickUntil = [&](const std::function<std::pair<int, int>()>& where,
                                     const std::function<bool(std::istringstream&)>& wanted) {
             int polls = 0;
@@ -1813,11 +1813,12 @@ TEST_F(BrowserWebViewTest, ASelectsListOpensOnTheStageAndTakesAClick) {
                 if (wanted(words)) {
                     return true;
                 }
-                testsupport::runFrames(*s_loop, 10);
-                if (polls++ % 5 == 0) {
+                if (polls++ % 3 == 0) {
                     const auto [clickX, clickY] = where();
                     click(clickX, clickY);
                 }
+                const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+                testsupport::runUntil(*s_loop, [&] { return std::chrono::steady_clock::now() >= next; });
                 return false;
             });
         };
