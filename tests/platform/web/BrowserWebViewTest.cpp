@@ -1859,7 +1859,8 @@ TEST_F(BrowserWebViewTest, APagesDialogsAreAnsweredAtOnce) {
 // headless and without any.
 TEST_F(BrowserWebViewTest, TheBrowserKnowsNoDisplayOfThePlayers) {
     testsupport::ScopedEnvironment environment;
-    environment.set("DISPLAY", ":7");
+    // A number no private display takes, which takes the first one free.
+    environment.set("DISPLAY", ":65000");
     environment.set("WAYLAND_DISPLAY", "wayland-7");
     environment.set("XAUTHORITY", "/nonexistent/.Xauthority");
     environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
@@ -1883,7 +1884,7 @@ TEST_F(BrowserWebViewTest, TheBrowserKnowsNoDisplayOfThePlayers) {
         EXPECT_EQ(browser->display().expired(), !onDisplay);
         for (const std::string& entry : read("environ")) {
             EXPECT_FALSE(entry.starts_with("WAYLAND_DISPLAY=")) << entry;
-            for (const std::string player : {"DISPLAY=:7", "XAUTHORITY=/nonexistent/.Xauthority",
+            for (const std::string player : {"DISPLAY=:65000", "XAUTHORITY=/nonexistent/.Xauthority",
                                              "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"}) {
                 EXPECT_NE(entry, player);
             }

@@ -181,6 +181,29 @@ TEST_F(PageWindowTest, AMovingPageIsShownLaidOutAtEachNewSize) {
     shown.view.dispose();
 }
 
+// A page that asks to be printed goes on, its picture shown as it draws it, with nothing of the browser's over it:
+// nobody could close a print preview.
+TEST_F(PageWindowTest, APageThatAsksToBePrintedGoesOnUncovered) {
+    MainLoop loop;
+    LoopbackHttpServer server(loop);
+    server.route("/printing.html", page("<div style='width: 100%; height: 100%; position: fixed; background: #123456'>"
+                                        "</div><script>print(); document.title = 'printed';</script>"));
+    ShownPage shown(loop, 320, 200);
+    const geom::Rectangle port(0, 0, 320, 200);
+    shown.view.setViewPort(port);
+    shown.view.loadURL(server.url("/printing.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return shown.completes > 0; }));
+    shown.view.loadURL("javascript:document.body.firstChild.style.background = '#aa5500'");
+    EXPECT_TRUE(waitFor(loop, [&] {
+        const display::BitmapData& stage = shown.frame();
+        return stage.getPixel32(5, 5) == 0xFFAA5500u && stage.getPixel32(160, 100) == 0xFFAA5500u &&
+               stage.getPixel32(314, 194) == 0xFFAA5500u;
+    }));
+    std::string differs;
+    EXPECT_TRUE(waitFor(loop, [&] { return shown.showsTheBrowsersPicture(port, differs); })) << differs;
+    shown.view.dispose();
+}
+
 // Where the display server cannot be started, one line says so and why, and pages are cast by a headless browser
 // as they were before.
 TEST_F(PageWindowTest, WithoutADisplayServerPagesAreCastAndOneLineSaysSo) {
