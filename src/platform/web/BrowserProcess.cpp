@@ -1,6 +1,7 @@
 #include "platform/web/BrowserProcess.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ApplicationOrigin.h"
 #include "platform/web/ChildProgram.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/PrivateDisplay.h"
@@ -166,6 +167,17 @@ void removeProfile(const std::filesystem::path& profile) {
     }
 }
 
+// The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
+// application's origin among them, which only the pages' request checks answer), nor to its search engine.
+bool writePreferences(const std::filesystem::path& profile) {
+    if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
+        return false;
+    }
+    std::ofstream preferences(profile / "Default" / "Preferences");
+    preferences << R"({"net": {"network_prediction_options": 2}})";
+    return static_cast<bool>(preferences.flush());
+}
+
 std::optional<std::filesystem::path> makeProfile(std::string& reason) {
     std::error_code error;
     const auto base = std::filesystem::temp_directory_path(error);
@@ -180,7 +192,7 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
         return std::nullopt;
     }
     const std::filesystem::path profile(pattern);
-    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0) {
+    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0 || !writePreferences(profile)) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         removeProfile(profile);
         return std::nullopt;
@@ -213,6 +225,10 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
                                    "--disable-component-update",
                                    "--disable-sync",
                                    "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
+    // without, is never looked up, not even ahead of a request, and so never connected to.
+    flags.push_back(
+        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND", net::ApplicationOrigin::host));
     if (onDisplay) {
         flags.insert(flags.end(),
                      {"--ozone-platform=x11", "--force-device-scale-factor=1", "--deny-permission-prompts"});

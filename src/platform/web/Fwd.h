@@ -4,7 +4,10 @@
 namespace platform::web {
 class Browser;
 class DisplayConnection;
+struct DevToolsMessage;
 class MessageBudget;
+class PageRequests;
+class PageSizing;
 class PageWindow;
 class PrivateDisplay;
 class RefusalLog;
