@@ -22,6 +22,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# The X client libraries the web pages' private display is read with.
+pkg_check_modules(XCLIENT REQUIRED x11 xext xcomposite xdamage xfixes)
 # The desktop's location service, GeoClue2 over D-Bus.
 pkg_check_modules(GEOCLUE REQUIRED IMPORTED_TARGET libgeoclue-2.0)
 find_library(GIF_LIBRARY gif REQUIRED)

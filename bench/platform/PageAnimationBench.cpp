@@ -1,7 +1,8 @@
 // An animated web page shown over the stage, in the real browser, against the same page of the same browser not
-// shown: how many new pictures of it a second reach the stage against the frames the browser draws for it alone;
-// how soon a click on one of its buttons shows its changed look on the stage against how soon the page hears it;
-// and the browser's processor time a second for a small animation, shown and alone.
+// shown and against the same browser drawing it in a window of its own on a virtual display: how many new pictures
+// of it a second reach the stage against the frames the browser draws for it; how soon a click on one of its
+// buttons shows its changed look on the stage against how soon the page hears it; and the browser's processor time
+// a second, shown, alone and in its own window.
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/app/StageCanvas.h"
@@ -12,8 +13,12 @@
 #include "platform/media/StageWebView.h"
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserProcess.h"
+#include "platform/web/ChildProgram.h"
+#include "platform/web/PrivateDisplay.h"
 #include "platform/web/WebViewBackend.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TempHome.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -43,7 +48,7 @@ using platform::web::WebViewBackend;
 using Clock = std::chrono::steady_clock;
 
 // Counts the frames it draws (`drawn`), one only with "#still"; Echo(text) reports a text by a navigation the view
-// holds back.
+// holds back. With "?report" it asks for "/frames?drawn=<frames>&at=<ms>" four times a second.
 std::string animatedPage(int width, int height) {
     return fmt::format(
         "<!DOCTYPE html><html><head><style>body {{ margin: 0; background: #ffffff; }} canvas {{ display: block; }}"
@@ -64,7 +69,8 @@ std::string animatedPage(int width, int height) {
         " 6 + i % 20, 0, 2 * Math.PI); context.fill(); }}"
         " context.fillStyle = '#ffffff'; context.font = '24px sans-serif';"
         " context.fillText('Frame ' + drawn, 20, {1} - 20); if (!location.hash) requestAnimationFrame(draw); }}"
-        "requestAnimationFrame(draw);</script></body></html>",
+        "requestAnimationFrame(draw); if (location.search.includes('report')) setInterval(() => "
+        "fetch('/frames?drawn=' + drawn + '&at=' + performance.now()), 250);</script></body></html>",
         width, height);
 }
 
@@ -158,10 +164,121 @@ private:
     double m_own;
 };
 
+// The processor time so far of one process, in seconds.
+double processCpuSeconds(pid_t pid) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field[13];
+    for (auto& value : field) {
+        fields >> value;
+    }
+    return (std::atof(field[11].c_str()) + std::atof(field[12].c_str())) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The display servers our process started other than `other`: the shown page's browser's.
+std::vector<pid_t> ourDisplayServers(pid_t other) {
+    std::vector<pid_t> servers;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (pid <= 0 || pid == other || open == std::string::npos || close == std::string::npos ||
+            line.substr(open + 1, close - open - 1) != "Xvfb") {
+            continue;
+        }
+        std::istringstream fields(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == ::getpid()) {
+            servers.push_back(pid);
+        }
+    }
+    return servers;
+}
+
+// The same browser program drawing a page in a window of its own, as a player's browser would: an application window
+// of the page's size on a virtual display of its own (Xvfb, no window manager), with the flags our browsers have.
+class PageInOwnWindow {
+public:
+    PageInOwnWindow(const std::string& url, int width, int height) {
+        std::string reason;
+        m_display = platform::web::PrivateDisplay::start(m_folder.home(), reason);
+        const auto program = platform::web::BrowserProcess::findProgram();
+        if (!m_display || !program) {
+            return;
+        }
+        std::vector<std::string> arguments{"--app=" + url, fmt::format("--window-size={},{}", width, height),
+                                           "--window-position=0,0",
+                                           "--user-data-dir=" + (m_folder.home() / "profile").string()};
+        const auto flags = platform::web::BrowserProcess::flags(true);
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        const char* path = std::getenv("PATH");
+        m_pid = platform::web::ChildProgram::start(
+            *program, arguments,
+            {"DISPLAY=" + m_display->name(), "XAUTHORITY=" + m_display->authority().string(),
+             "HOME=" + m_folder.home().string(), "TMPDIR=" + m_folder.home().string(),
+             "DBUS_SESSION_BUS_ADDRESS=disabled:", std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")},
+            {}, reason);
+    }
+    ~PageInOwnWindow() {
+        if (m_pid) {
+            platform::web::ChildProgram::end(*m_pid);
+        }
+    }
+    PageInOwnWindow(const PageInOwnWindow&) = delete;
+    PageInOwnWindow& operator=(const PageInOwnWindow&) = delete;
+
+    [[nodiscard]] bool running() const { return m_pid.has_value(); }
+    // The browser's processor time so far, all its processes, and its display server's.
+    [[nodiscard]] double browserSeconds() const {
+        const auto kinds = groupCpuSeconds(*m_pid);
+        double sum = 0;
+        for (const auto& [kind, seconds] : kinds) {
+            sum += seconds;
+        }
+        return sum;
+    }
+    [[nodiscard]] double displaySeconds() const { return processCpuSeconds(m_display->pid()); }
+    [[nodiscard]] pid_t displayPid() const { return m_display->pid(); }
+
+private:
+    testsupport::TempHome m_folder;
+    std::unique_ptr<platform::web::PrivateDisplay> m_display;
+    std::optional<pid_t> m_pid;
+};
+
+// The page's frames a second between the first and the last of its reports (`/frames?drawn=...&at=...`) from
+// `first` on.
+double reportedFramesPerSecond(const std::vector<testsupport::HttpRequest>& requests, std::size_t first) {
+    std::vector<std::pair<double, double>> reports;
+    for (std::size_t index = first; index < requests.size(); ++index) {
+        double drawn = 0;
+        double at = 0;
+        if (std::sscanf(requests[index].target.c_str(), "/frames?drawn=%lf&at=%lf", &drawn, &at) == 2) {
+            reports.emplace_back(drawn, at);
+        }
+    }
+    return reports.size() < 2 || reports.back().second <= reports.front().second
+               ? 0
+               : (reports.back().first - reports.front().first) * 1000 /
+                     (reports.back().second - reports.front().second);
+}
+
 // A view of the animated page on a stage of the page's size, whose answers it counts.
 class AnimatedPage {
 public:
     AnimatedPage(int width, int height, bool animated = true) : m_width(width), m_height(height) {
+        m_server.ignoreQuery = true;
         m_server.route("/anim.html",
                        testsupport::HttpResponse(200, animatedPage(width, height), {{"Content-Type", "text/html"}}));
         m_stage->setSize(width, height);
@@ -189,6 +306,8 @@ public:
         return runFrames(m_loop, [&] { return m_answers > before; }) ? m_answer : std::string();
     }
     double framesDrawn() { return std::atof(ask("drawn").c_str()); }
+    std::string url(const std::string& target) const { return m_server.url(target); }
+    const std::vector<testsupport::HttpRequest>& requests() const { return m_server.requests(); }
     pid_t browserPid() const { return dynamic_cast<platform::web::BrowserPage&>(*view.backend()).browser()->pid(); }
 
     // Runs frames for `seconds`, drawing the stage each; the new pictures of the page the stage showed.
@@ -200,6 +319,7 @@ public:
         runFrames(
             m_loop, [&] { return Clock::now() >= end; },
             [&] {
+                ++m_frames;
                 shown = m_canvas.draw(*m_stage);
                 if (auto now = view.picture(); now != last) {
                     last = now;
@@ -209,9 +329,10 @@ public:
         return shown != nullptr ? pictures : 0;
     }
 
-    // Seconds from a press on the button until the stage shows its new colour, and (`heard`) until the page's
-    // answer from its handler came back.
-    double clickToStage(double& heard) {
+    // Seconds from a press on the button until the stage shows its new colour, the frames after the press's own
+    // until the one that shows it counted in `frames`, and (`heard`) until the page's answer from its handler came
+    // back.
+    double clickToStage(double& heard, int& frames) {
         const std::uint32_t before = m_canvas.draw(*m_stage)->getPixel(80, 40);
         const int answers = m_answers;
         const auto began = Clock::now();
@@ -224,6 +345,8 @@ public:
                           .clickCount = 1});
         }
         heard = -1;
+        // The press goes out in the frame that comes first, as a player's does in the frame it came in.
+        frames = -1;
         bool changed = false;
         runFrames(
             m_loop, [&] { return changed && heard >= 0; },
@@ -232,6 +355,7 @@ public:
                 if (heard < 0 && m_answers > answers) {
                     heard = now;
                 }
+                frames += changed ? 0 : 1;
                 if (!changed && m_canvas.draw(*m_stage)->getPixel(80, 40) != before) {
                     changed = true;
                     m_changedAfter = now;
@@ -252,6 +376,8 @@ private:
     double m_changedAfter = 0;
 
 public:
+    // The stage's frames run so far.
+    int m_frames = 0;
     StageWebView view{m_loop};
 };
 
@@ -260,29 +386,57 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Each iteration: two seconds shown, counting the stage's new pictures and the page's frames, then two seconds
-// of the same page not shown, counting its frames alone.
+// Each iteration: two seconds shown, counting the stage's new pictures and the page's frames, with the same page
+// drawn meanwhile by the same browser program in a window of its own on a virtual display of its own; then two
+// seconds of the same page not shown, counting its frames alone.
 void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
-    AnimatedPage page(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    AnimatedPage page(width, height);
     if (!page.shownOnStage()) {
         state.SkipWithError("the page was not shown");
+        return;
+    }
+    const PageInOwnWindow ownWindow(page.url("/anim.html?report"), width, height);
+    if (!ownWindow.running()) {
+        state.SkipWithError("the page in a window of its own did not start");
         return;
     }
     constexpr double seconds = 2;
     double pictures = 0;
     double framesShown = 0;
     double framesAlone = 0;
+    double framesOwnWindow = 0;
+    double stageFrames = 0;
     std::map<std::string, double> cpuShown;
     std::map<std::string, double> cpuAlone;
     const pid_t browser = page.browserPid();
+    const auto displays = ourDisplayServers(ownWindow.displayPid());
+    const auto displaySeconds = [&] {
+        double sum = 0;
+        for (const pid_t display : displays) {
+            sum += processCpuSeconds(display);
+        }
+        return sum;
+    };
     for (auto _ : state) {
         page.show(true);
         page.picturesOver(0.5);
         const CpuSpan shownSpan(browser);
+        const double displayBefore = displaySeconds();
+        const double ownBefore = ownWindow.browserSeconds();
+        const double ownDisplayBefore = ownWindow.displaySeconds();
+        const std::size_t reportsBefore = page.requests().size();
         double drawn = page.framesDrawn();
+        const int stageFramesBefore = page.m_frames;
         pictures += page.picturesOver(seconds);
+        stageFrames += page.m_frames - stageFramesBefore;
         framesShown += page.framesDrawn() - drawn;
         shownSpan.addTo(cpuShown);
+        cpuShown["display"] += displaySeconds() - displayBefore;
+        cpuShown["own_window_browser"] += ownWindow.browserSeconds() - ownBefore;
+        cpuShown["own_window_display"] += ownWindow.displaySeconds() - ownDisplayBefore;
+        framesOwnWindow += reportedFramesPerSecond(page.requests(), reportsBefore) * seconds;
         page.show(false);
         page.picturesOver(0.5);
         const CpuSpan aloneSpan(browser);
@@ -294,8 +448,11 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     }
     const double total = seconds * static_cast<double>(state.iterations());
     state.counters["stage_pictures_per_s"] = pictures / total;
+    state.counters["stage_frames_per_s"] = stageFrames / total;
     state.counters["page_frames_shown_per_s"] = framesShown / total;
     state.counters["page_frames_alone_per_s"] = framesAlone / total;
+    state.counters["own_window_frames_per_s"] = framesOwnWindow / total;
+    state.counters["x_page"] = pictures / framesShown;
     state.counters["x_alone"] = pictures / framesAlone;
     for (const auto& [kind, cpu] : cpuShown) {
         state.counters["cpu_shown_" + kind] = cpu / total;
@@ -304,6 +461,9 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
         state.counters["cpu_alone_" + kind] = cpu / total;
     }
     state.counters["x_browser_cpu"] = cpuShown["browser_all"] / cpuAlone["browser_all"];
+    // The browser's and its display's time for the page shown over the stage against theirs for it in its own window.
+    state.counters["x_own_window"] = (cpuShown["browser_all"] + cpuShown["display"]) /
+                                     (cpuShown["own_window_browser"] + cpuShown["own_window_display"]);
 }
 BENCHMARK(BM_AnimatedPagePicturesOnStage)
     ->Args({800, 600})
@@ -323,19 +483,24 @@ void BM_PageClickToStage(benchmark::State& state) {
     page.picturesOver(0.5);
     std::vector<double> toStage;
     std::vector<double> heard;
+    std::vector<double> frames;
     for (auto _ : state) {
         double answered = 0;
-        const double seconds = page.clickToStage(answered);
+        int drawn = 0;
+        const double seconds = page.clickToStage(answered, drawn);
         if (seconds < 0 || answered < 0) {
             state.SkipWithError("the click did not reach the stage");
             return;
         }
         toStage.push_back(seconds);
         heard.push_back(answered);
+        frames.push_back(drawn);
         state.SetIterationTime(seconds);
     }
     state.counters["median_ms"] = median(toStage) * 1000;
     state.counters["median_frames_at_60"] = median(toStage) * 60;
+    // The stage's frames after the press's own until the one that showed it.
+    state.counters["median_frames"] = median(frames);
     state.counters["heard_median_ms"] = median(heard) * 1000;
     state.counters["x_heard"] = median(toStage) / median(heard);
 }

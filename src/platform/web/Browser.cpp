@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/web/MessageBudget.h"
+#include "platform/web/PrivateDisplay.h"
 #include "platform/web/TargetChecks.h"
 
 #include <algorithm>
@@ -92,6 +93,16 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
         markFailed(reason);
         return nullptr;
     }
+    // Once for each display server program: tests try others.
+    static std::optional<std::string> headlessToldFor;
+    if (!process->headlessBecause().empty() && headlessToldFor != PrivateDisplay::command()) {
+        headlessToldFor = PrivateDisplay::command();
+        Diagnostics::write("warning",
+                           formatText("web pages are shown through the headless browser's screencast, at a higher "
+                                      "cost: {}",
+                                      process->headlessBecause()),
+                           area);
+    }
     return std::shared_ptr<Browser>(new Browser(loop, std::move(process)));
 }
 
@@ -149,9 +160,12 @@ void Browser::forget(const void* owner) {
     std::erase_if(m_pending, [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
-void Browser::createPage(const std::string& contextId, const void* owner, Answer answer) {
+void Browser::createPage(const std::string& contextId, const void* owner, Answer answer, const nlohmann::json& window) {
     m_pagesAsked.insert(contextId);
-    send("Target.createTarget", {{"url", "about:blank"}, {"browserContextId", contextId}}, {}, owner,
+    nlohmann::json params = window;
+    params["url"] = "about:blank";
+    params["browserContextId"] = contextId;
+    send("Target.createTarget", std::move(params), {}, owner,
          [this, contextId, answer = std::move(answer)](const DevToolsMessage& made) {
              if (DevToolsMessage::textOf(made.result, "targetId").empty()) {
                  if (const auto asked = m_pagesAsked.find(contextId); asked != m_pagesAsked.end()) {

@@ -67,8 +67,8 @@ public:
     // Whether browsers can be started: the program is there and none of it failed to start. The first time it
     // finds that they cannot, it says why in one diagnostic line.
     static bool available();
-    // The loop's shared headless browser, started when none is running; null when it could not be started
-    // (said in a diagnostic line).
+    // The loop's shared browser (on its private display, or headless), started when none is running; null when it
+    // could not be started (said in a diagnostic line).
     static std::shared_ptr<Browser> headless(MainLoop& loop);
 
     ~Browser();
@@ -80,9 +80,10 @@ public:
     void send(std::string_view method, nlohmann::json params = nlohmann::json::object(),
               const std::string& sessionId = {}, const void* owner = nullptr, Answer answer = {});
     void forget(const void* owner);
-    // Makes the first page of the browser context `contextId` (`Target.createTarget`), let go as it starts: its
-    // owner attaches it and sets its checks before it loads anything.
-    void createPage(const std::string& contextId, const void* owner, Answer answer);
+    // Makes the first page of the browser context `contextId` (`Target.createTarget`, its window's bounds given in
+    // `window`), let go as it starts: its owner attaches it and sets its checks before it loads anything.
+    void createPage(const std::string& contextId, const void* owner, Answer answer,
+                    const nlohmann::json& window = nlohmann::json::object());
     // The messages of the browser context `contextId`'s targets, and of every target they make, count against
     // `budget` until forgotten; a page over it, or to blame when the browser falls behind, is overrun.
     void account(MessageBudget& budget, const std::string& contextId);
@@ -96,6 +97,8 @@ public:
     // within DevToolsPipe::maxTextBytes.
     [[nodiscard]] std::size_t unsentBytes() const { return m_pipe.unsent(); }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
+    // The private display its pages are drawn on; none when it runs headless.
+    [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_process->display(); }
 
 private:
     // A command someone awaits, until its answer.

@@ -9,9 +9,11 @@
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PageClosing.h"
+#include "platform/web/PageDrawn.h"
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageWindow.h"
 #include "platform/web/TargetChecks.h"
 
 #include <algorithm>
@@ -50,13 +52,6 @@ constexpr std::string_view targetEvents[] = {
     "Target.detachedFromTarget",
     PageRequests::pausedEvent,
 };
-
-// True once the document has been drawn: two animation frames after it was asked, or after a while when the
-// page keeps it from hearing of them (an answer that never came would end the browser).
-constexpr std::string_view drawnScript = R"js(new Promise((resolve) => {
-  requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
-  setTimeout(() => resolve(true), 2000);
-}))js";
 
 // The middle of the element of the id, in the page's own pixels, brought into view first; null when no
 // element of the id is drawn.
@@ -139,7 +134,7 @@ void BrowserPage::proceed(const std::string& url) {
 void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
     m_area = stageArea;
     if (!m_area || m_area->isEmpty()) {
-        m_screencast.clear();
+        clearPicture();
     }
     if (m_opening.state == State::open) {
         sizePage();
@@ -148,6 +143,9 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 }
 
 std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
+    if (m_window) {
+        return m_window->picture();
+    }
     return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId, m_sizing) : nullptr;
 }
 
@@ -241,6 +239,9 @@ void BrowserPage::open() {
         return;
     }
     m_opening.state = State::opening;
+    if (const auto display = m_browser->display(); !display.expired()) {
+        m_window = std::make_unique<PageWindow>(display);
+    }
     m_browser->addListener(this);
     // Answered even after this page closed, so that a context the browser made too late is closed again.
     m_browser->send("Target.createBrowserContext", nlohmann::json::object(), {}, nullptr,
@@ -262,14 +263,17 @@ void BrowserPage::open() {
 }
 
 void BrowserPage::createTarget() {
-    m_browser->createPage(m_opening.contextId, this, [this](const DevToolsMessage& answer) {
-        const std::string targetId = textOf(answer.result, "targetId");
-        if (targetId.empty()) {
-            lose("the web browser did not open a page");
-        } else {
-            attach(targetId);
-        }
-    });
+    m_browser->createPage(
+        m_opening.contextId, this,
+        [this](const DevToolsMessage& answer) {
+            const std::string targetId = textOf(answer.result, "targetId");
+            if (targetId.empty()) {
+                lose("the web browser did not open a page");
+            } else {
+                attach(targetId);
+            }
+        },
+        m_window ? m_window->placement() : nlohmann::json::object());
 }
 
 void BrowserPage::attach(const std::string& targetId) {
@@ -281,6 +285,9 @@ void BrowserPage::attach(const std::string& targetId) {
                             lose("the web browser did not open a page");
                         } else {
                             m_targets.start(m_opening.sessionId, m_opening.contextId);
+                            if (m_window) {
+                                m_window->open(*m_browser, m_opening.targetId, m_opening.sessionId);
+                            }
                             prepare();
                         }
                     });
@@ -305,6 +312,9 @@ void BrowserPage::sizePage() {
         return;
     }
     m_sizing.size(*m_browser, m_opening.sessionId, whole(m_area->width), whole(m_area->height));
+    if (m_window) {
+        m_window->resize({whole(m_area->width), whole(m_area->height)});
+    }
 }
 
 // The view port the view has now, which may have changed while the page was prepared, goes before the first
@@ -421,19 +431,21 @@ std::int64_t BrowserPage::lowestEntry(const nlohmann::json& entries, std::int64_
 // A document lost before it drew (it was replaced) leaves the promise unanswered or failed, and the next one
 // asks again.
 void BrowserPage::awaitDrawn() {
-    m_browser->send(
-        "Runtime.evaluate", {{"expression", drawnScript}, {"awaitPromise", true}, {"returnByValue", true}},
-        m_opening.sessionId, this, [this, document = m_opening.documents](const DevToolsMessage& answer) {
-            if (memberOf(memberOf(answer.result, "result"), "value") == true && document == m_opening.documents) {
-                m_opening.drawn = document;
-                castPage();
-            }
-        });
+    PageDrawn::ask(*m_browser, m_opening.sessionId, this, [this, document = m_opening.documents](bool drawn) {
+        if (drawn && document == m_opening.documents) {
+            m_opening.drawn = document;
+            castPage();
+        }
+    });
 }
 
 void BrowserPage::castPage() {
     const bool placed = m_area && !m_area->isEmpty();
     const bool drawn = m_opening.documents > 0 && m_opening.drawn == m_opening.documents && !m_opening.errorPage;
+    if (m_window) {
+        m_window->show(placed && drawn);
+        return;
+    }
     m_screencast.cast(*m_browser, m_opening.sessionId,
                       placed && drawn ? std::optional(PageScreencast::Size(whole(m_area->width), whole(m_area->height)))
                                       : std::nullopt,
@@ -571,7 +583,7 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     ++m_opening.documents;
     m_opening.errorPage = !memberOf(frame, "unreachableUrl").is_null();
     if (m_opening.errorPage) {
-        m_screencast.clear();
+        clearPicture();
     } else {
         m_location = textOf(frame, "url") + textOf(frame, "urlFragment");
         m_refusals.setPage(m_location);
@@ -625,6 +637,13 @@ void BrowserPage::end(const std::string& happened, const std::string& text) {
     lose(text);
 }
 
+void BrowserPage::clearPicture() {
+    m_screencast.clear();
+    if (m_window) {
+        m_window->clear();
+    }
+}
+
 void BrowserPage::lose(const std::string& text) {
     close();
     m_client.failed(text, WebViewClient::pageLost);
@@ -649,9 +668,11 @@ void BrowserPage::close() {
         m_browser->unaccount(m_budget);
         m_browser->forget(this);
         m_browser->forget(&m_screencast);
+        m_browser->forget(m_window.get());
         m_browser.reset();
     }
     m_screencast = {};
+    m_window.reset();
     m_sizing = {};
     m_budget.reset();
     m_opening = {};

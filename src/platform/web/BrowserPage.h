@@ -27,8 +27,9 @@ namespace platform::web {
 // holds back every navigation the page starts itself (links, forms sent with GET, location changes) and reports
 // it through a binding, so that the view can let it go ahead or not, and has the browser hold back every
 // request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
-// stage, each document of the page is cast once it has drawn (PageScreencast), so that the view shows the
-// page's pictures and never a blank one; the previous document's stays until then. Each opening has a browser
+// stage, each document of the page is shown once it has drawn (read from its window, PageWindow, or cast by a headless
+// browser, PageScreencast), so that the view shows the page's pictures and never a blank one; the previous
+// document's stays until then. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
@@ -124,6 +125,7 @@ private:
     // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.
     void end(const std::string& happened, const std::string& text);
     void lose(const std::string& text);
+    void clearPicture();
     void close();
 
     WebViewClient& m_client;
@@ -131,6 +133,8 @@ private:
     std::shared_ptr<Browser> m_browser;
     // Started afresh whenever the page closes.
     Opening m_opening;
+    // The page's pictures: read from its window where the browser has a display, its screencast where it is headless.
+    std::unique_ptr<PageWindow> m_window;
     PageScreencast m_screencast;
     PageSizing m_sizing;
     RefusalLog m_refusals;

@@ -2,13 +2,14 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/net/ApplicationOrigin.h"
+#include "platform/web/ChildProgram.h"
+#include "platform/web/DisplayConnection.h"
+#include "platform/web/PrivateDisplay.h"
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,20 +55,18 @@ std::string systemError(int code) {
     return std::error_code(code, std::generic_category()).message();
 }
 
-bool isProgram(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// Our environment without what would load our own sanitizers' settings into the browser, without a display
-// (the browser draws its pages off the screen: no window of its own can ever be mapped), and with its temporary
-// files and its home inside the profile folder, so that they go with it: the browser writes into the home's
-// folders (its crash reports' database in the configuration folder, caches) whatever profile it is given.
-std::vector<std::string> childEnvironment(const std::filesystem::path& profile) {
+// Our environment without what would load our own sanitizers' settings into the browser and without the player's
+// display (the browser draws its pages on its private display, or off the screen: no window of its own can ever be
+// mapped where the player sees it), and with its temporary files and its home inside the profile folder, so that
+// they go with it: the browser writes into the home's folders (its crash reports' database in the configuration
+// folder, caches) whatever profile it is given. Nor does it reach the player's desktop session over its message bus
+// (media controls, the key ring): it is given none.
+std::vector<std::string> childEnvironment(const std::filesystem::path& profile, const PrivateDisplay* display) {
     static constexpr std::string_view dropped[] = {
-        "LD_PRELOAD=",    "ASAN_OPTIONS=",   "UBSAN_OPTIONS=", "LSAN_OPTIONS=",    "MSAN_OPTIONS=",
-        "TSAN_OPTIONS=",  "TMPDIR=",         "HOME=",          "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
-        "XDG_DATA_HOME=", "XDG_STATE_HOME=", "DISPLAY=",       "WAYLAND_DISPLAY=", "XAUTHORITY="};
+        "LD_PRELOAD=",      "ASAN_OPTIONS=",    "UBSAN_OPTIONS=", "LSAN_OPTIONS=",
+        "MSAN_OPTIONS=",    "TSAN_OPTIONS=",    "TMPDIR=",        "HOME=",
+        "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",  "XDG_DATA_HOME=", "XDG_STATE_HOME=",
+        "DISPLAY=",         "WAYLAND_DISPLAY=", "XAUTHORITY=",    "DBUS_SESSION_BUS_ADDRESS="};
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -79,6 +78,11 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile) 
     }
     entries.push_back("TMPDIR=" + profile.string());
     entries.push_back("HOME=" + (profile / homeFolder).string());
+    entries.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    if (display != nullptr) {
+        entries.push_back("DISPLAY=" + display->name());
+        entries.push_back("XAUTHORITY=" + display->authority().string());
+    }
     return entries;
 }
 
@@ -140,98 +144,15 @@ bool sandboxPossible() {
     return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
-// script that takes WebRTC away: a TURN server over TCP would still be reached.
-std::vector<std::string> arguments(const std::filesystem::path& program, const std::filesystem::path& profile) {
-    std::vector<std::string> args{program.string(),
-                                  "--headless",
-                                  "--remote-debugging-pipe",
-                                  "--user-data-dir=" + profile.string(),
-                                  "--disable-gpu",
-                                  "--disable-quic",
-                                  "--no-first-run",
-                                  "--no-default-browser-check",
-                                  "--disable-background-networking",
-                                  "--disable-component-update",
-                                  "--disable-sync",
-                                  "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
-    // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
-    // without, is never looked up, not even ahead of a request, and so never connected to.
-    args.push_back(
-        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND", net::ApplicationOrigin::host));
-    if (!BrowserProcess::sandboxed()) {
-        args.emplace_back("--no-sandbox");
-        // Without it the browser draws its warning bar about the flag above over every page.
-        args.emplace_back("--test-type");
+// Its pipe and profile, no window on its display until a page is made, and the flags of every browser of ours.
+std::vector<std::string> arguments(const std::filesystem::path& profile, bool onDisplay) {
+    std::vector<std::string> args{"--remote-debugging-pipe", "--user-data-dir=" + profile.string()};
+    if (onDisplay) {
+        args.emplace_back("--no-startup-window");
     }
+    const auto flags = BrowserProcess::flags(onDisplay);
+    args.insert(args.end(), flags.begin(), flags.end());
     return args;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (auto& text : texts) {
-        out.push_back(text.data());
-    }
-    out.push_back(nullptr);
-    return out;
-}
-
-void writeError(int status) {
-    const int error = errno;
-    [[maybe_unused]] const auto written = ::write(status, &error, sizeof error);
-}
-
-// In the child between fork and exec: only calls that are safe there. The browser reads commands from
-// descriptor 3 and writes to descriptor 4, here both our socket.
-[[noreturn]] void runChild(const char* program, char* const* argv, char* const* envp, int socket, int status,
-                           pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) {
-        ::_exit(127);
-    }
-    ::setpgid(0, 0);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    status = ::fcntl(status, F_DUPFD_CLOEXEC, 10);
-    const int pipeCopy = ::fcntl(socket, F_DUPFD, 10);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (status < 0 || pipeCopy < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0 ||
-        ::dup2(pipeCopy, 3) < 0 || ::dup2(pipeCopy, 4) < 0) {
-        writeError(status);
-        ::_exit(127);
-    }
-    // Everything else closes at exec, the status pipe too, which tells our side that exec happened.
-    ::close_range(5, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execve(program, argv, envp);
-    writeError(status);
-    ::_exit(127);
-}
-
-// The child's errno when it could not run the program; none once exec succeeded.
-std::optional<int> childFailure(int status) {
-    int error = 0;
-    for (;;) {
-        const ssize_t count = ::read(status, &error, sizeof error);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        return count == sizeof error ? std::optional<int>(error) : std::nullopt;
-    }
-}
-
-bool reap(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 void removeProfile(const std::filesystem::path& profile) {
@@ -289,25 +210,37 @@ const std::string& BrowserProcess::command() {
 }
 
 std::optional<std::filesystem::path> BrowserProcess::findProgram() {
-    const std::string& name = command();
-    if (name.empty()) {
-        return std::nullopt;
+    return ChildProgram::find(command());
+}
+
+// The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
+// script that takes WebRTC away: a TURN server over TCP would still be reached. On a display the browser draws for
+// X at one pixel a pixel and refuses what a page asks permission for, as headless.
+std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
+    std::vector<std::string> flags{"--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--no-default-browser-check",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
+    // without, is never looked up, not even ahead of a request, and so never connected to.
+    flags.push_back(
+        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND", net::ApplicationOrigin::host));
+    if (onDisplay) {
+        flags.insert(flags.end(),
+                     {"--ozone-platform=x11", "--force-device-scale-factor=1", "--deny-permission-prompts"});
+    } else {
+        flags.emplace_back("--headless");
     }
-    if (name.find('/') != std::string::npos) {
-        return isProgram(name) ? std::optional<std::filesystem::path>(name) : std::nullopt;
+    if (!sandboxed()) {
+        flags.emplace_back("--no-sandbox");
+        // Without it the browser draws its warning bar about the flag above over every page.
+        flags.emplace_back("--test-type");
     }
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (!folders.empty()) {
-        const auto end = folders.find(':');
-        const std::string_view folder = folders.substr(0, end);
-        const auto candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
-        if (isProgram(candidate)) {
-            return candidate;
-        }
-        folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-    }
-    return std::nullopt;
+    return flags;
 }
 
 bool BrowserProcess::sandboxed() {
@@ -330,6 +263,7 @@ void BrowserProcess::sweepProfiles() {
             status.st_uid != self) {
             continue;
         }
+        PrivateDisplay::sweep(entry.path());
         removeProfile(entry.path());
     }
 }
@@ -346,12 +280,8 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason) {
     if (!profile) {
         return nullptr;
     }
-    auto args = arguments(*program, *profile);
-    auto environment = childEnvironment(*profile);
-    const auto argv = pointers(args);
-    const auto envp = pointers(environment);
+    Display display = startDisplay(*profile);
     int sockets[2];
-    int status[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
         reason = formatText("cannot make the browser's pipe: {}", systemError(errno));
         removeProfile(*profile);
@@ -359,38 +289,41 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason) {
     }
     FileDescriptor ours(sockets[0]);
     FileDescriptor theirs(sockets[1]);
-    if (::pipe2(status, O_CLOEXEC) != 0) {
-        reason = formatText("cannot make the browser's pipe: {}", systemError(errno));
+    // The browser reads commands from descriptor 3 and writes to descriptor 4, here both our socket.
+    const auto pid = ChildProgram::start(*program, arguments(*profile, display.server != nullptr),
+                                         childEnvironment(*profile, display.server.get()),
+                                         {{theirs.get(), 3}, {theirs.get(), 4}}, reason);
+    if (!pid) {
+        display = {};
         removeProfile(*profile);
-        return nullptr;
-    }
-    FileDescriptor statusRead(status[0]);
-    FileDescriptor statusWrite(status[1]);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        runChild(argv[0], argv.data(), envp.data(), theirs.get(), statusWrite.get(), parent);
-    }
-    if (pid < 0) {
-        reason = formatText("cannot start the browser: {}", systemError(errno));
-        removeProfile(*profile);
-        return nullptr;
-    }
-    theirs.close();
-    statusWrite.close();
-    if (const auto failure = childFailure(statusRead.get())) {
-        reap(pid, std::chrono::seconds(5));
-        removeProfile(*profile);
-        reason = formatText("cannot run {}: {}", ecma::inQuotes(program->string()), systemError(*failure));
         return nullptr;
     }
     static const bool endedAtExit = std::atexit(&BrowserProcess::endAll) == 0;
     (void)endedAtExit;
-    return std::unique_ptr<BrowserProcess>(new BrowserProcess(pid, std::move(ours), *profile));
+    return std::unique_ptr<BrowserProcess>(new BrowserProcess(*pid, std::move(ours), *profile, std::move(display)));
 }
 
-BrowserProcess::BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile)
-    : m_pid(pid), m_starter(::getpid()), m_pipe(std::move(pipe)), m_profile(std::move(profile)) {
+// The display and our connection to it, or why the browser goes without.
+BrowserProcess::Display BrowserProcess::startDisplay(const std::filesystem::path& profile) {
+    Display display;
+    display.server = PrivateDisplay::start(profile, display.refusal);
+    if (display.server) {
+        display.connection = DisplayConnection::open(*display.server, display.refusal);
+        if (!display.connection) {
+            display.server.reset();
+        }
+    }
+    return display;
+}
+
+BrowserProcess::BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile, Display display)
+    : m_pid(pid),
+      m_starter(::getpid()),
+      m_pipe(std::move(pipe)),
+      m_profile(std::move(profile)),
+      m_server(std::move(display.server)),
+      m_connection(std::move(display.connection)),
+      m_headlessBecause(std::move(display.refusal)) {
     running().insert(this);
 }
 
@@ -423,9 +356,12 @@ void BrowserProcess::end() {
     if (::getpid() != m_starter) {
         return;
     }
-    ::kill(-m_pid, SIGKILL);
-    ::kill(m_pid, SIGKILL);
-    reap(m_pid, std::chrono::seconds(5));
+    // Let go of before its server goes, which it would take for a fault.
+    m_connection.reset();
+    ChildProgram::end(m_pid);
+    if (m_server) {
+        m_server->end();
+    }
     removeProfile(m_profile);
 }
 

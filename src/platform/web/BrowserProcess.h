@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
+#include "platform/web/Fwd.h"
 
 #include <sys/types.h>
 #include <filesystem>
@@ -8,16 +9,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::web {
 
-// One run of the web browser program, driven over its DevTools pipe: headless, without a display to show a
-// window on, started with a fresh profile folder of its own and the flags that keep it from reaching out by
-// itself (no sync, no component updates, no background networking, no WebRTC over UDP). It runs in a process
-// group of its own, which end() kills whole before it removes the profile folder; it is killed as well when our program
-// dies, and ended at a normal exit. The profile folder holds the browser's temporary folder and home folder too, so
-// that nothing it writes lies outside it, and its name tells which run of our program made it, so that a later run
-// removes what a killed one left.
+// One run of the web browser program, driven over its DevTools pipe, started with a fresh profile folder of its own
+// and the flags that keep it from reaching out by itself (no sync, no component updates, no background networking,
+// no WebRTC over UDP). It draws its pages in windows of a private display of its own (PrivateDisplay), which we
+// read them from (DisplayConnection), and never sees the player's display; where that display cannot start, it
+// runs headless, without any display. It runs in a process group of its own, which end() kills whole before it
+// ends the display and removes the profile folder; it is killed as well when our program dies, and ended at a
+// normal exit. The profile folder holds the browser's temporary folder and home folder too, so that nothing it
+// writes lies outside it, and its name tells which run of our program made it, so that a later run removes what a
+// killed one left, the files of its display too.
 class BrowserProcess {
 public:
     // Profile folders are named with it, the owner's process id and start, and a unique ending. Short: the
@@ -30,6 +34,9 @@ public:
     // The program the command names, when it exists and may be run.
     static std::optional<std::filesystem::path> findProgram();
 
+    // The flags every browser of ours runs with, but its pipe, its profile and its window: drawing on a display of
+    // its own or headless.
+    static std::vector<std::string> flags(bool onDisplay);
     // Whether browsers run in their sandbox: not for the superuser, whom the browser refuses it, nor where
     // the system does not give a process a user namespace of its own.
     static bool sandboxed();
@@ -44,6 +51,10 @@ public:
     BrowserProcess& operator=(const BrowserProcess&) = delete;
 
     pid_t pid() const { return m_pid; }
+    // Our connection to the private display the browser draws its pages on; none when it runs headless.
+    [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_connection; }
+    // Why the browser runs headless; empty when it has its display.
+    [[nodiscard]] const std::string& headlessBecause() const { return m_headlessBecause; }
     // Our end of the DevTools pipe, handed over once.
     FileDescriptor takePipe() { return std::move(m_pipe); }
     // Whether the browser has ended, with how in `how`; it is left for end() to collect.
@@ -55,12 +66,23 @@ public:
     static void endAll();
 
 private:
-    BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile);
+    // The display, its connection, and why there are none.
+    struct Display {
+        std::unique_ptr<PrivateDisplay> server;
+        std::shared_ptr<DisplayConnection> connection;
+        std::string refusal;
+    };
+
+    BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::path profile, Display display);
+    static Display startDisplay(const std::filesystem::path& profile);
 
     pid_t m_pid;
     pid_t m_starter;
     FileDescriptor m_pipe;
     std::filesystem::path m_profile;
+    std::unique_ptr<PrivateDisplay> m_server;
+    std::shared_ptr<DisplayConnection> m_connection;
+    std::string m_headlessBecause;
     bool m_ended = false;
 };
 

@@ -3,9 +3,12 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::web {
 class Browser;
+class DisplayConnection;
 struct DevToolsMessage;
 class MessageBudget;
 class PageRequests;
 class PageSizing;
+class PageWindow;
+class PrivateDisplay;
 class RefusalLog;
 } // namespace platform::web

@@ -5,6 +5,7 @@
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PagePopUps.h"
+#include "platform/web/PagePrinting.h"
 #include "platform/web/PageRequests.h"
 
 #include <iterator>
@@ -59,6 +60,7 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
     if (kind != Kind::worker) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageGuard::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
+        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePrinting::script())});
     }
     if (kind != Kind::page) {
         auto release = guardAndRelease();

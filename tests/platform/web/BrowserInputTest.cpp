@@ -321,25 +321,47 @@ TEST_F(BrowserInputTest, ASelectsListOpensOnTheStageAndTakesAClick) {
                                      .clickCount = 1});
             }
         };
-        click(60, 30);
+        // A frame takes no click for a moment after it came, nor while its page is asked for its state again and
+        // again (each answer a navigation the view holds back), as in a browser's window: a click that changed
+        // nothing is given again, and the state is asked a few times a second.
+        const auto clickUntil = [&](const std::function<std::pair<int, int>()>& where,
+                                    const std::function<bool(std::istringstream&)>& wanted) {
+            int polls = 0;
+            return stateIs([&](std::istringstream& words) {
+                if (wanted(words)) {
+                    return true;
+                }
+                if (polls++ % 3 == 0) {
+                    const auto [clickX, clickY] = where();
+                    click(clickX, clickY);
+                }
+                const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+                testsupport::runUntil(*s_loop, [&] { return std::chrono::steady_clock::now() >= next; });
+                return false;
+            });
+        };
         int x = 0;
         int y = 0;
-        ASSERT_TRUE(stateIs([&](std::istringstream& words) {
-            std::string opened;
-            return look(words) && words >> opened && opened == "true" && words >> x >> y;
-        })) << state;
+        ASSERT_TRUE(clickUntil([] { return std::pair(60, 30); },
+                               [&](std::istringstream& words) {
+                                   std::string opened;
+                                   return look(words) && words >> opened && opened == "true" && words >> x >> y;
+                               }))
+            << state;
         // Below the select, over what the page had there.
         EXPECT_GT(y, 50);
         EXPECT_EQ(pictures.until(static_cast<int>(place.x) + x, static_cast<int>(place.y) + y, 0xFF00AA55u).back(),
                   0xFF00AA55u);
-        click(x, y);
-        EXPECT_TRUE(stateIs([&](std::istringstream& words) {
-            std::string opened;
-            std::string value;
-            std::string changes;
-            return look(words) && words >> opened >> x >> y >> value >> changes && opened == "false" && value == "b" &&
-                   changes == "b";
-        })) << state;
+        const std::pair option(x, y);
+        EXPECT_TRUE(clickUntil([&] { return option; },
+                               [&](std::istringstream& words) {
+                                   std::string opened;
+                                   std::string value;
+                                   std::string changes;
+                                   return look(words) && words >> opened >> x >> y >> value >> changes &&
+                                          opened == "false" && value == "b" && changes == "b";
+                               }))
+            << state;
     }
 }
 

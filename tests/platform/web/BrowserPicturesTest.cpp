@@ -1,5 +1,6 @@
 // Pages in the real browser drawn over the stage: their pictures, view ports and sizes.
 #include "support/BrowserViews.h"
+#include "support/ScopedDisplayServer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,20 @@ TEST_F(BrowserPicturesTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollow
     EXPECT_EQ(pictures.frame(219, 129), 0xFF123456u);
     EXPECT_EQ(pictures.frame(221, 131), StagePictures::stageColour);
     EXPECT_EQ(pictures.frame(10, 5), StagePictures::stageColour);
+    // A change, or the page shown again, may be there by the next frame.
+    const auto then = [](const std::vector<std::uint32_t>& seen, std::uint32_t before, std::uint32_t after) {
+        return seen == std::vector<std::uint32_t>{after} || seen == std::vector<std::uint32_t>{before, after};
+    };
     probe.view->loadURL("javascript:document.body.style.background = '#aa5500'");
-    EXPECT_EQ(pictures.until(30, 20, 0xFFAA5500u), (std::vector<std::uint32_t>{0xFF123456u, 0xFFAA5500u}));
+    const auto changed = pictures.until(30, 20, 0xFFAA5500u);
+    EXPECT_TRUE(then(changed, 0xFF123456u, 0xFFAA5500u)) << testing::PrintToString(changed);
     probe.view->loadURL(server.url("/second.html"));
     EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u), (std::vector<std::uint32_t>{0xFFAA5500u, 0xFF00AA55u}));
     probe.view->setViewPort({});
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
     probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
-    EXPECT_EQ(pictures.until(30, 20, 0xFF00AA55u),
-              (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF00AA55u}));
+    const auto shownAgain = pictures.until(30, 20, 0xFF00AA55u);
+    EXPECT_TRUE(then(shownAgain, StagePictures::stageColour, 0xFF00AA55u)) << testing::PrintToString(shownAgain);
     probe.view->dispose();
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
 }
@@ -174,6 +180,7 @@ TEST_F(BrowserPicturesTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRef
         testsupport::ScopedEnvironment environment;
         environment.set("QUORVENT_TEST_REFUSED_CASTS", std::to_string(refusals));
         ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/refusing-browser.py");
+        const testsupport::ScopedDisplayServer headless("");
         MainLoop loop;
         LoopbackHttpServer ownServer(loop);
         ownServer.route("/page.html", page("<style>body { background: #123456; }</style><p>A page</p>"));
@@ -202,6 +209,7 @@ TEST_F(BrowserPicturesTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRef
 // new size.
 TEST_F(BrowserPicturesTest, APageIsShownAtItsNewSizeWhenItsFirstFrameComesBeforeTheCastIsAnswered) {
     ScopedBrowserCommand relay(QUORVENT_TEST_DATA "/web/late-cast-answer-browser.py");
+    const testsupport::ScopedDisplayServer headless("");
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
     ownServer.route(

@@ -1,5 +1,6 @@
 // The real browser's process: headless, ended, replaced, its profile and its sandbox.
 #include "support/BrowserViews.h"
+#include "support/ScopedDisplayServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +9,42 @@ namespace {
 
 class BrowserProcessTest : public BrowserWebViewTest {};
 
-// The browser draws off the screen whatever display the game has: it is started headless and without one.
-TEST_F(BrowserProcessTest, TheBrowserIsHeadlessAndKnowsNoDisplay) {
+// The browser never sees the game's display: it draws on a private display of its own, or, where none can start,
+// headless and without any.
+TEST_F(BrowserProcessTest, TheBrowserKnowsNoDisplayOfThePlayers) {
     testsupport::ScopedEnvironment environment;
-    environment.set("DISPLAY", ":7");
+    // A number no private display takes, which takes the first one free.
+    environment.set("DISPLAY", ":65000");
     environment.set("WAYLAND_DISPLAY", "wayland-7");
     environment.set("XAUTHORITY", "/nonexistent/.Xauthority");
-    MainLoop loop;
-    const auto browser = Browser::headless(loop);
-    ASSERT_NE(browser, nullptr);
-    const auto read = [&](const std::string& name) {
-        std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<std::string> entries;
-        for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) {
-            entries.push_back(text.substr(at, text.find('\0', at) - at));
-        }
-        return entries;
-    };
-    const auto arguments = read("cmdline");
-    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--headless"), arguments.end());
-    for (const std::string& entry : read("environ")) {
-        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY="}) {
-            EXPECT_FALSE(entry.starts_with(name)) << entry;
+    environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    for (const bool onDisplay : {true, false}) {
+        SCOPED_TRACE(onDisplay ? "on its display" : "headless");
+        const testsupport::ScopedDisplayServer server(onDisplay ? "Xvfb" : "");
+        MainLoop loop;
+        const auto browser = Browser::headless(loop);
+        ASSERT_NE(browser, nullptr);
+        const auto read = [&](const std::string& name) {
+            std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
+            std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::vector<std::string> entries;
+            for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) {
+                entries.push_back(text.substr(at, text.find('\0', at) - at));
+            }
+            return entries;
+        };
+        const auto arguments = read("cmdline");
+        EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "--headless") != arguments.end(), !onDisplay);
+        EXPECT_EQ(browser->display().expired(), !onDisplay);
+        for (const std::string& entry : read("environ")) {
+            EXPECT_FALSE(entry.starts_with("WAYLAND_DISPLAY=")) << entry;
+            for (const std::string player : {"DISPLAY=:65000", "XAUTHORITY=/nonexistent/.Xauthority",
+                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"}) {
+                EXPECT_NE(entry, player);
+            }
+            if (!onDisplay) {
+                EXPECT_FALSE(entry.starts_with("DISPLAY=") || entry.starts_with("XAUTHORITY=")) << entry;
+            }
         }
     }
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/display/Fwd.h"
+#include "platform/web/DisplayConnection.h"
+#include "platform/web/Fwd.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace platform::web {
+
+// The pictures of a page shown on the stage, read from its window where the browser draws on a private display:
+// the browser's own drawing, exact, at no cost to it beyond drawing into a window, each picture only where it
+// changed. The window is made at a place of its own, by which it is told from the others, and is full-screen,
+// so that the browser shows none of its bars in it (nothing else on the display makes it any larger); its page
+// is focused as a headless browser's are. The window takes the size of the page's layout; after each new size
+// the old picture stays until the page has drawn at the new one, so that no half-laid-out picture shows.
+class PageWindow {
+public:
+    // Whole pixels, width and height.
+    using Size = std::pair<long, long>;
+
+    explicit PageWindow(std::weak_ptr<DisplayConnection> display);
+    ~PageWindow();
+    PageWindow(const PageWindow&) = delete;
+    PageWindow& operator=(const PageWindow&) = delete;
+
+    // Where the page's window is to be made (`Target.createTarget`'s bounds).
+    [[nodiscard]] nlohmann::json placement() const;
+    // Once the page's target is made: its window full-screen, its page focused. The browser must forget the
+    // answers it awaits for this object when its page closes.
+    void open(Browser& browser, const std::string& targetId, const std::string& sessionId);
+    // The page's layout size, which the window takes.
+    void resize(Size size);
+    // Pictures are read while shown; the last one read stays when they stop.
+    void show(bool shown);
+    // The newest picture, opaque; null before the first one and after clear().
+    std::shared_ptr<const display::BitmapData> picture();
+    // Nothing is shown until the next picture.
+    void clear();
+
+private:
+    // The page's window, once found, and its size set.
+    bool find(DisplayConnection& display);
+    // Gives the window the size asked for and waits for the page to draw at it.
+    void settle();
+    std::optional<DisplayConnection::Area> toRead(DisplayConnection& display);
+
+    std::weak_ptr<DisplayConnection> m_display;
+    std::weak_ptr<Browser> m_browser;
+    std::string m_sessionId;
+    // Where the window was made, as the browser tells.
+    DisplayConnection::Area m_made;
+    bool m_fullScreen = false;
+    DisplayConnection::Id m_window = 0;
+    DisplayConnection::Id m_changes = 0;
+    std::optional<Size> m_size;
+    // The sizes asked for, counted, and the last at which the page is known to have drawn.
+    std::uint64_t m_sizes = 0;
+    std::uint64_t m_drawnSize = 0;
+    bool m_shown = false;
+    // The whole window is read next, not only what changed.
+    bool m_readWhole = true;
+    std::shared_ptr<const display::BitmapData> m_picture;
+};
+
+} // namespace platform::web
