@@ -32,6 +32,10 @@ constexpr std::string_view castFrameEvent = "Page.screencastFrame";
 constexpr std::chrono::seconds blameAfter(3);
 // Page sessions silent this long have the browser asked whether it still answers, at most once a while.
 constexpr std::chrono::seconds probeAfter(1);
+// A command unanswered this long has the browser's processes watched for a busy machine holding them up, their
+// waits read this often: a reading costs a look at every process.
+constexpr std::chrono::milliseconds watchWaitsAfter(250);
+constexpr std::chrono::milliseconds readWaitsEvery(500);
 
 std::chrono::milliseconds& answerLimitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(30);
@@ -101,7 +105,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_pipeListener(loop.addReadable(
           m_pipe.fd(), [this] { serve(); }, [this] { return m_pipe.backlog(); })),
       m_lastServe(std::chrono::steady_clock::now()),
-      m_servingSince(m_lastServe) {
+      m_servingSince(m_lastServe),
+      m_waits(m_process->pid()) {
     // Awaited: its answer tells that the browser is up.
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
@@ -135,7 +140,7 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
         return;
     }
     if (answer) {
-        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now()});
+        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now(), m_heldUp});
     }
 }
 
@@ -159,6 +164,27 @@ void Browser::createPage(const std::string& contextId, const void* owner, Answer
 std::chrono::steady_clock::duration Browser::waited(const Pending& pending,
                                                     std::chrono::steady_clock::time_point now) const {
     return now - std::max(pending.sentAt, m_servingSince);
+}
+
+std::chrono::steady_clock::duration Browser::silence(const Pending& pending,
+                                                     std::chrono::steady_clock::time_point now) const {
+    return std::max<std::chrono::steady_clock::duration>(waited(pending, now) - (m_heldUp - pending.heldUpAtSend), {});
+}
+
+void Browser::noteHeldUp(std::chrono::steady_clock::time_point now) {
+    // The oldest command waits longest.
+    if (m_pending.empty() || now - m_pending.begin()->second.sentAt < watchWaitsAfter) {
+        m_waitsReadAt.reset();
+        return;
+    }
+    if (!m_waitsReadAt) {
+        m_waits.forget();
+        m_waits.read();
+        m_waitsReadAt = now;
+    } else if (now - *m_waitsReadAt >= readWaitsEvery) {
+        m_heldUp += m_waits.read();
+        m_waitsReadAt = now;
+    }
 }
 
 void Browser::addListener(Listener* listener) {
@@ -210,6 +236,7 @@ void Browser::serve() {
         finish("it closed its pipe");
         return;
     }
+    noteHeldUp(now);
     if (!m_pipe.caughtUp()) {
         m_behindSince = m_behindSince.value_or(now);
     } else {
@@ -262,7 +289,7 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
     const auto own = std::find_if(m_pending.begin(), m_pending.end(),
                                   [](const auto& entry) { return entry.second.sessionId.empty(); });
     if (own != m_pending.end()) {
-        if (waited(own->second, now) > answerLimit()) {
+        if (silence(own->second, now) > answerLimit()) {
             finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
         }
         return;

@@ -61,7 +61,7 @@ void PageWatch::check() {
             ask(*browser, now);
         }
     } else if (!m_browserAsked && now - m_askedAt >= askEvery &&
-               (!m_pageHasItSince || now - *m_pageHasItSince >= limit())) {
+               (!m_pageHasItSince || pageTime(*browser, now) >= limit())) {
         askBrowser(*browser);
     }
 }
@@ -84,6 +84,10 @@ void PageWatch::askBrowser(Browser& browser) {
                  [this, question = m_questions](const DevToolsMessage&) { onBrowserAnswer(question); });
 }
 
+PageWatch::Clock::duration PageWatch::pageTime(const Browser& browser, Clock::time_point now) const {
+    return now - *m_pageHasItSince - (browser.heldUp() - m_heldUpThen);
+}
+
 // Asked the limit after the page had the question, or to learn that it has it.
 void PageWatch::onBrowserAnswer(std::uint64_t question) {
     m_browserAsked = false;
@@ -92,6 +96,8 @@ void PageWatch::onBrowserAnswer(std::uint64_t question) {
     }
     if (!m_pageHasItSince) {
         m_pageHasItSince = Clock::now();
+        const auto browser = m_browser.lock();
+        m_heldUpThen = browser ? browser->heldUp() : Clock::duration();
     } else {
         stop();
         // The handler may end the page and this watch with it.

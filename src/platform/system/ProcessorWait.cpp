@@ -1,0 +1,109 @@
+#include "platform/system/ProcessorWait.h"
+
+#include <dirent.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace platform::system {
+
+namespace {
+
+// The numeric entries of a folder of /proc: processes, or a process's threads.
+std::vector<pid_t> idsIn(const std::string& folder) {
+    std::vector<pid_t> ids;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return ids;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        char* end = nullptr;
+        const long id = std::strtol(entry->d_name, &end, 10);
+        if (id > 0 && *end == '\0') {
+            ids.push_back(static_cast<pid_t>(id));
+        }
+    }
+    ::closedir(directory);
+    return ids;
+}
+
+// The parent of the process, from the field after its state in /proc/<pid>/stat; 0 when it is gone.
+pid_t parentOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    // The name before may hold anything, up to the last ')'.
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return 0;
+    }
+    char state = 0;
+    long parent = 0;
+    return std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld", &state, &parent) == 2 ? static_cast<pid_t>(parent) : 0;
+}
+
+// The process and every process under it.
+std::vector<pid_t> treeOf(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    for (const pid_t pid : idsIn("/proc")) {
+        children.emplace(parentOf(pid), pid);
+    }
+    std::vector<pid_t> tree{root};
+    for (std::size_t next = 0; next < tree.size(); ++next) {
+        const auto [first, last] = children.equal_range(tree[next]);
+        for (auto child = first; child != last; ++child) {
+            tree.push_back(child->second);
+        }
+    }
+    return tree;
+}
+
+// Nanoseconds the thread has waited for a processor: the second figure of its schedstat.
+std::optional<std::uint64_t> waitedOf(pid_t pid, pid_t thread) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/schedstat");
+    std::uint64_t running = 0;
+    std::uint64_t waited = 0;
+    if (!(file >> running >> waited)) {
+        return std::nullopt;
+    }
+    return waited;
+}
+
+} // namespace
+
+std::chrono::steady_clock::duration ProcessorWait::read() {
+    const auto now = std::chrono::steady_clock::now();
+    std::map<pid_t, std::uint64_t> waited;
+    std::uint64_t longest = 0;
+    for (const pid_t pid : treeOf(m_root)) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        for (const pid_t thread : idsIn(tasks)) {
+            const auto sum = waitedOf(pid, thread);
+            if (!sum) {
+                continue;
+            }
+            waited[thread] = *sum;
+            // A thread born since the last reading waited all its waits since then.
+            const auto before = m_waited.find(thread);
+            const std::uint64_t earlier = before == m_waited.end() ? 0 : std::min(before->second, *sum);
+            longest = std::max(longest, *sum - earlier);
+        }
+    }
+    const auto since = m_readAt;
+    m_readAt = now;
+    m_waited = std::move(waited);
+    if (!since) {
+        return {};
+    }
+    return std::min<std::chrono::steady_clock::duration>(now - *since, std::chrono::nanoseconds(longest));
+}
+
+void ProcessorWait::forget() {
+    m_readAt.reset();
+    m_waited.clear();
+}
+
+} // namespace platform::system
