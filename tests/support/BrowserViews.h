@@ -227,9 +227,17 @@ protected:
     // Has the page echo `literal` (JavaScript source) and gives what it reported.
     static std::string echo(ViewProbe& probe, const std::string& literal, MainLoop& loop = *s_loop) {
         const std::size_t before = probe.answers.size();
+        const std::size_t errors = probe.errors.size();
         probe.view->loadURL("javascript:Echo(" + literal + ")");
-        EXPECT_TRUE(waitFor(loop, [&] { return probe.answers.size() > before; }));
-        return probe.answers.size() > before ? dataOf(probe.answers.back()) : std::string("(no answer)");
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_TRUE(waitFor(loop, [&] { return probe.answers.size() > before || probe.errors.size() > errors; }));
+        if (probe.answers.size() > before) {
+            return dataOf(probe.answers.back());
+        }
+        // What kept the answer away, and for how long.
+        return fmt::format("(no answer after {:.1f} s: {})",
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(),
+                           probe.errors.size() > errors ? probe.errors.back().text() : std::string("no error"));
     }
 
     static inline std::unique_ptr<MainLoop> s_loop;
