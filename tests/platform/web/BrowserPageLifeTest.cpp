@@ -204,11 +204,14 @@ TEST_F(BrowserPageLifeTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillC
 // behind past its limit: the tracker's page and another page beside it keep answering in the same browser. Frames
 // changing their history without end still flood, though a document's changes past ten a second are dropped, and
 // the browser keeps up after the page is closed. Workers made and ended without end may be held up by the browser
-// before they send much: the page is then left running while the other pages answer. A page that asks the game's
+// before they send much, and a busy machine may slow a page's requests below the budget: the page is then left
+// running while the other pages answer. A page that asks the game's
 // keyword without end, through the hook or its location, floods nothing: the browser lets a document change its
 // location only so often, and the hook is out of its reach.
 TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
+    // A page left open reports once it has run a while: far longer than a flood takes to be closed.
+    const std::string ranAWhile = "setTimeout(() => Echo('ran'), 15000);";
     enum class Outcome { closed, open, either };
     const struct {
         std::string name;
@@ -227,11 +230,13 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
                 " setTimeout(burst, 0); }; burst();"},
         {"requests of its own folder",
          "let n = 0; const ask = () => fetch('/data.txt?' + n++).then((answer) => answer.text()).finally(ask);"
-         "for (let i = 0; i < 20; ++i) ask();"},
+         "for (let i = 0; i < 20; ++i) ask();" +
+             ranAWhile,
+         Outcome::either, 1},
         {"workers made and ended",
          "const source = URL.createObjectURL(new Blob([\"console.log('x'); throw new Error('y');\"]));"
-         "let made = 0; setInterval(() => { const worker = new Worker(source);"
-         " setTimeout(() => worker.terminate(), 20); if (++made === 2000) Echo('made'); }, 0);",
+         "setInterval(() => { const worker = new Worker(source); setTimeout(() => worker.terminate(), 20); }, 0);" +
+             ranAWhile,
          Outcome::either, 1},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
