@@ -219,8 +219,11 @@ protected:
     // Loads the page and waits until it has loaded.
     static void open(ViewProbe& probe, const std::string& url, MainLoop& loop = *s_loop) {
         const int before = probe.completes;
+        const auto asked = std::chrono::steady_clock::now();
         probe.view->loadURL(url);
-        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > before || !probe.errors.empty(); }));
+        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > before || !probe.errors.empty(); }))
+            << url << " did not load in "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() << " s";
         ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
     }
 
