@@ -68,8 +68,8 @@ TEST(ProcessorWaitTest, CountsTheLongestWaitOfAnyThreadOfTheTreeSinceTheLastRead
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
     const auto heldOver = [](ProcessorWait& waits, std::chrono::milliseconds span) {
-        waits.read();
         const auto start = std::chrono::steady_clock::now();
+        waits.read();
         std::this_thread::sleep_for(span);
         const auto held = waits.read();
         EXPECT_LE(held, std::chrono::steady_clock::now() - start);
