@@ -118,6 +118,8 @@ public:
     std::vector<std::string> departures;
     std::vector<std::string> answers;
     std::vector<ErrorEvent> errors;
+    // When the page was last asked to echo.
+    std::chrono::steady_clock::time_point echoed;
 };
 
 // Puts the browser command back at the end.
@@ -227,8 +229,13 @@ protected:
         ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
     }
 
-    // Has the page echo `literal` (JavaScript source) and gives what it reported.
+    // Has the page echo `literal` (JavaScript source) and gives what it reported. A page asked again and again
+    // (a test waiting for its state) is asked at most every 100 ms: the browser drops a document's location
+    // changes past 200 in 10 s.
     static std::string echo(ViewProbe& probe, const std::string& literal, MainLoop& loop = *s_loop) {
+        const auto next = probe.echoed + std::chrono::milliseconds(100);
+        testsupport::runUntil(loop, [&] { return std::chrono::steady_clock::now() >= next; });
+        probe.echoed = std::chrono::steady_clock::now();
         const std::size_t before = probe.answers.size();
         const std::size_t errors = probe.errors.size();
         probe.view->loadURL("javascript:Echo(" + literal + ")");
