@@ -18,6 +18,10 @@ void readMessage(std::string_view text) {
     }
     std::string reason;
     const auto message = DevToolsMessage::read(text, reason);
+    // An answer's id, looked at before reading it, is the one the reading finds.
+    if (const auto id = DevToolsMessage::leadingId(text); id && message && message->id != id) {
+        __builtin_trap();
+    }
     if (!message) {
         return;
     }

@@ -174,6 +174,8 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
         return *code;
     }
     runner.setScript(std::move(script));
+    // The script's pointer positions are the design's, wherever the window puts it.
+    runner.setScriptFrame({Application::screenUtilityWidth, Application::screenUtilityHeigth});
     // A mark for whoever waits for play to begin (the start-up benchmark).
     runner.setFrameShown([&application, announced = false](std::int64_t frames) mutable {
         if (!announced && application.playing()) {

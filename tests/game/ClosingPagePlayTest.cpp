@@ -1,14 +1,11 @@
 // The real program on the sample game whose lamp page, written as pages for a browser often are, closes itself
 // with window.close() when the player presses its Continue.
-#include "platform/media/StageWebView.h"
 #include "support/GameProcess.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempHome.h"
+#include "support/PagePlays.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,19 +29,10 @@ void replaceOnce(std::string& text, const std::string& from, const std::string& 
 // The page closed, the game goes on as after a page that cannot be shown: the player reads the cellar's next
 // text, and the log names the page.
 TEST(ClosingPagePlayTest, ALampPageThatClosesItselfLetsTheGameGoOnToItsNextText) {
-    if (!platform::media::StageWebView::isSupported()) {
-        if (std::getenv("QUORVENT_REQUIRE_WEB_PAGES") != nullptr) {
-            FAIL() << "required, but there is no web browser";
-        }
+    if (testsupport::withoutWebPages()) {
         GTEST_SKIP() << "no web browser";
     }
-    testsupport::TempHome home;
-    testsupport::ScopedEnvironment environment;
-    environment.set("XDG_RUNTIME_DIR", home.home().string());
-    environment.set("SDL_VIDEODRIVER", "dummy");
-    environment.set("SDL_AUDIODRIVER", "dummy");
-    // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
-    environment.set("ASAN_OPTIONS", "detect_leaks=0");
+    testsupport::PlayHome home;
     const fs::path content = home.home() / "content";
     fs::copy(QUORVENT_CONTENT, content, fs::copy_options::recursive);
     std::string lampPage = fileText(content / "pages" / "poi.html");

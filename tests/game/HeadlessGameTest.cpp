@@ -69,13 +69,13 @@ TEST(HeadlessGame, AStageOfSixteenByNineShowsTheSceneToItsEdges) {
             EXPECT_LT((ground >> shift) & 0xFF, 0xB0u) << std::hex << ground << " at " << std::dec << x << "," << y;
         }
     }
-    // The version label's white outline aside (its line, from y = 60, at the left), and the white letters of the
-    // task's text on its strip.
+    // The version label's white outline aside (its line, 60 of the design's units down the frame, at the left, at
+    // the frame's scale of 1.8), and the white letters of the task's text on its strip.
     const auto strip = testsupport::spotOf(*stage, 0x1F2A3A);
     int white = 0;
     for (int y = 0; y < stage->height(); ++y) {
         for (int x = 0; x < stage->width(); ++x) {
-            const bool label = y >= 55 && y < 95 && x < 400;
+            const bool label = y >= 100 && y < 150 && x < 700;
             const bool text = x >= strip.left && x < strip.right && y >= strip.top && y < strip.bottom;
             white += !label && !text && stage->getPixel32(x, y) == 0xFFFFFFFFu ? 1 : 0;
         }

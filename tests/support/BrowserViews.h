@@ -315,6 +315,71 @@ private:
     app::StageCanvas m_canvas;
 };
 
+// A player's click at `at`, in the page's own pixels, with the modifier keys held.
+inline void clickAt(ViewProbe& probe, geom::Point at, int modifiers = 0) {
+    for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+        WebViewBackend::Pointer event;
+        event.type = type;
+        event.x = at.x;
+        event.y = at.y;
+        event.button = WebViewBackend::Pointer::Button::left;
+        event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
+        event.clickCount = 1;
+        event.modifiers = modifiers;
+        probe.view->backend()->pointer(event);
+    }
+}
+
+// The browser's page target whose address begins with `prefix`; empty when there is none.
+inline std::string targetAt(Browser& browser, MainLoop& loop, const std::string& prefix) {
+    std::optional<std::string> found;
+    browser.send("Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& answer) {
+        const auto& targets = DevToolsMessage::memberOf(answer.result, "targetInfos");
+        const auto page = std::find_if(targets.begin(), targets.end(), [&](const auto& target) {
+            return DevToolsMessage::textOf(target, "type") == "page" &&
+                   DevToolsMessage::textOf(target, "url").starts_with(prefix);
+        });
+        found = page == targets.end() ? "" : DevToolsMessage::textOf(*page, "targetId");
+    });
+    EXPECT_TRUE(waitFor(loop, [&] { return found.has_value(); }));
+    return found.value_or("");
+}
+
+// The address of the history entry the page `target` stands on, or goes to if a step through its history is under
+// way, with every address its history holds behind it, asked through a session of the test's own.
+inline std::vector<std::string> historyUpTo(Browser& browser, MainLoop& loop, const std::string& target) {
+    std::optional<std::vector<std::string>> entries;
+    browser.send(
+        "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, {}, nullptr,
+        [&](const DevToolsMessage& attached) {
+            const std::string session = DevToolsMessage::textOf(attached.result, "sessionId");
+            browser.send(
+                "Page.getNavigationHistory", nlohmann::json::object(), session, nullptr,
+                [&, session](const DevToolsMessage& answer) {
+                    const auto& all = DevToolsMessage::memberOf(answer.result, "entries");
+                    const auto current = DevToolsMessage::integerOf(answer.result, "currentIndex").value_or(-1);
+                    entries.emplace();
+                    for (std::int64_t index = 0;
+                         all.is_array() && index <= current && index < static_cast<std::int64_t>(all.size()); ++index) {
+                        entries->push_back(DevToolsMessage::textOf(all[static_cast<std::size_t>(index)], "url"));
+                    }
+                    browser.send("Target.detachFromTarget", {{"sessionId", session}});
+                });
+        });
+    EXPECT_TRUE(waitFor(loop, [&] { return entries.has_value(); }));
+    return entries.value_or(std::vector<std::string>{});
+}
+
+// Returns once the browser has answered every command sent before, and what those answers made us send in turn.
+inline void roundTrips(Browser& browser, MainLoop& loop, int times = 2) {
+    for (int trip = 0; trip < times; ++trip) {
+        bool answered = false;
+        browser.send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
+                     [&](const DevToolsMessage&) { answered = true; });
+        ASSERT_TRUE(waitFor(loop, [&] { return answered; }));
+    }
+}
+
 // Presses the element of the id as the player would, with the modifier keys held, so that the page may open
 // windows.
 inline void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId, int modifiers = 0) {
@@ -326,17 +391,7 @@ inline void press(ViewProbe& probe, MainLoop& loop, const std::string& elementId
     });
     ASSERT_TRUE(waitFor(loop, [&] { return located; }));
     ASSERT_TRUE(middle) << elementId;
-    for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
-        WebViewBackend::Pointer event;
-        event.type = type;
-        event.x = middle->x;
-        event.y = middle->y;
-        event.button = WebViewBackend::Pointer::Button::left;
-        event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
-        event.clickCount = 1;
-        event.modifiers = modifiers;
-        probe.view->backend()->pointer(event);
-    }
+    clickAt(probe, *middle, modifiers);
 }
 
 } // namespace platform::web::browsertest

@@ -18,11 +18,13 @@ struct ColourSpot {
     [[nodiscard]] double centreX() const { return (left + right) / 2.0; }
 };
 
-inline ColourSpot spotOf(const platform::display::BitmapData& picture, std::uint32_t rgb) {
+// Where the pixels `drawn` picks (given each pixel, 0xAARRGGBB) are.
+template <typename Picked>
+ColourSpot spotWhere(const platform::display::BitmapData& picture, Picked drawn) {
     ColourSpot spot{0, picture.width(), picture.height(), 0, 0};
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (picture.getPixel32(x, y) != (0xFF000000u | rgb)) {
+            if (!drawn(picture.getPixel32(x, y))) {
                 continue;
             }
             ++spot.count;
@@ -33,6 +35,10 @@ inline ColourSpot spotOf(const platform::display::BitmapData& picture, std::uint
         }
     }
     return spot;
+}
+
+inline ColourSpot spotOf(const platform::display::BitmapData& picture, std::uint32_t rgb) {
+    return spotWhere(picture, [rgb](std::uint32_t pixel) { return pixel == (0xFF000000u | rgb); });
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Application.h"
 #include "game/Main.h"
 #include "platform/MainLoop.h"
 #include "platform/Random.h"
@@ -51,6 +52,7 @@ protected:
         platform::app::StageRunner runner(*app.stage, platform::MainLoop::instance());
         runner.setPictureFolder(home.home());
         runner.setScript(std::move(script));
+        runner.setScriptFrame({Application::screenUtilityWidth, Application::screenUtilityHeigth});
         return runner.run(frames);
     }
 

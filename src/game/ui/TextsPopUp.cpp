@@ -17,7 +17,6 @@
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
-#include "quorvent/standard/camera/Camera.h"
 #include "quorvent/standard/components/Position2d.h"
 #include "quorvent/standard/layer/DisplayLayerSystem.h"
 #include "quorvent/standard/layer/components/DisplayLayer.h"
@@ -205,8 +204,7 @@ void TextsPopUp::follow(bool on) {
 }
 
 void TextsPopUp::refreshPosition(bool forced) {
-    if (m_engine == nullptr || m_engine->cam == nullptr || m_textClip == nullptr || m_topLeftEntity == nullptr ||
-        m_bottomRightEntity == nullptr) {
+    if (m_textClip == nullptr || m_topLeftEntity == nullptr || m_bottomRightEntity == nullptr) {
         return;
     }
     const auto topLeft = m_topLeftEntity->get<Position2d>();
@@ -214,14 +212,12 @@ void TextsPopUp::refreshPosition(bool forced) {
     if (topLeft == nullptr || bottomRight == nullptr) {
         return;
     }
-    const auto& camera = *m_engine->cam;
-    const double zoom = camera.getZoomScale();
     const auto& tl = *topLeft->coords;
     const auto& br = *bottomRight->coords;
-    const double boxWidth = (br.x - tl.x) * zoom;
-    const double boxHeight = (br.y - tl.y) * zoom;
-    m_textClip->setX((tl.x - camera.getPosition().x) * zoom);
-    m_textClip->setY((tl.y - camera.getPosition().y) * zoom);
+    const double boxWidth = br.x - tl.x;
+    const double boxHeight = br.y - tl.y;
+    m_textClip->setX(designLeft() + tl.x);
+    m_textClip->setY(tl.y);
     auto& field = *m_textField;
     bool changed = false;
     if (std::abs(field.width() - boxWidth) >= changeThreshold) {
@@ -248,6 +244,14 @@ void TextsPopUp::refreshPosition(bool forced) {
         graphics.drawRect(0, 0, boxWidth, boxHeight);
         graphics.endFill();
     }
+}
+
+double TextsPopUp::designLeft() const {
+    const auto& container = m_layer != nullptr ? m_layer->layer : nullptr;
+    if (container == nullptr || !m_layer->utilityWidth || container->scaleX() <= 0) {
+        return 0;
+    }
+    return (*m_layer->utilityWidth / container->scaleX() - Application::screenUtilityWidth) / 2;
 }
 
 void TextsPopUp::closeTexts() {

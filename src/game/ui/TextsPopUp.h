@@ -17,8 +17,9 @@
 
 namespace ui {
 
-// Shows texts one after the other in a box of the scene whose corners are two scene entities, on the layer
-// "textLayer", so that the text keeps its place while the camera moves or zooms. From 150 ms after a text
+// Shows texts one after the other in a box whose corners are two scene entities, on the layer "textLayer": the
+// box is where the corners stand in the design's 800 x 600 frame, centred in the frame as the answers are, so that
+// the text shows in the frame at its shape and size, whatever the camera's zoom and place. From 150 ms after a text
 // shows, one tap anywhere shows the next; after the last text, or at the first problem, the texts close and
 // then the end callback runs, once. Used once: set the positions and the text's looks, then init and open.
 class TextsPopUp : public std::enable_shared_from_this<TextsPopUp> {
@@ -37,8 +38,9 @@ public:
 
     virtual void setTextParam(double fontSize, std::uint32_t fontColor, bool showShadow);
     virtual void setPositions(std::string topLeftName, std::string bottomRightName);
-    // Places the text's clip at the box's top left corner and the text centred in the box's height; the
-    // bitmap copy of the text is drawn again when forced or when the text's geometry changed.
+    // Places the text's clip at the box's top left corner and the text centred in the box's height, every frame
+    // (the frame may change its shape); the bitmap copy of the text is drawn again when forced or when the text's
+    // geometry changed.
     virtual void refreshPosition(bool forced);
     virtual void reactiveClick();
     virtual void open();
@@ -58,6 +60,8 @@ public:
 
 private:
     void follow(bool on);
+    // Where the design's 800 units start in the layer, which is 800 to 1067 of them wide.
+    [[nodiscard]] double designLeft() const;
     // Whether the corner has a position, after a warning naming it when not.
     bool placed(const quorvent::core::entity::Entity& corner, const char* which, const std::string& name) const;
 

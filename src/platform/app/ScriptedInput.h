@@ -20,8 +20,8 @@ namespace platform::app {
 // the program clock has reached n milliseconds. Events: "key_down <key>", "key_up <key>" (a key is a
 // platform::ui::Keyboard name such as D or SPACE, or a code), "activate", "deactivate",
 // "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
-// coordinates), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last shown, at a
-// relative path without ".." inside the runner's picture folder), for web pages shown over the game
+// coordinates, or a ScriptFrame's), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last
+// shown, at a relative path without ".." inside the runner's picture folder), for web pages shown over the game
 // "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
 // has loaded, then presses that element of it), "page_closed" (until the page pressed last is gone),
 // "mark_wait <name>" (until the program has raised the mark of that name, ScriptMarks, as often as the script

@@ -19,6 +19,12 @@
 
 namespace platform::app {
 
+namespace {
+
+constexpr double margin = 2.0;
+
+} // namespace
+
 const display::BitmapData* StageCanvas::draw(display::Stage& stage) {
     const int width = stage.stageWidth();
     const int height = stage.stageHeight();
@@ -39,8 +45,9 @@ const display::BitmapData* StageCanvas::draw(display::Stage& stage) {
         return m_pixels.get();
     }
     // Where only placed changes happened over the stage's own drawing, only their area is painted again.
-    const bool within = placed && m_paintedChanges && m_paintedUnplaced == display::PictureChanges::unplacedCount() &&
-                        pages.empty() && m_paintedPages.empty();
+    const bool within = placed && m_paintedChanges && m_before &&
+                        m_paintedUnplaced == display::PictureChanges::unplacedCount() && pages.empty() &&
+                        m_paintedPages.empty();
     m_paintedPages = pages;
     const display::PictureChanges::Painting painting;
     const bool painted = within ? paintWithin(stage, *placed) : paintAll(stage, std::move(pages));
@@ -52,11 +59,26 @@ const display::BitmapData* StageCanvas::draw(display::Stage& stage) {
     return m_pixels.get();
 }
 
+// Drawing cut at an edge rounds the pixels along it otherwise than drawing them whole: the area is painted with a
+// margin, whose pixels are then put back as they were.
 bool StageCanvas::paintWithin(const display::Stage& stage, const geom::Rectangle& area) {
-    if (area.isEmpty()) {
+    const geom::Rectangle inside = area.pixelBounds().intersection(m_pixels->rect());
+    if (inside.isEmpty()) {
         return false;
     }
-    m_pixels->fillAndDraw(stage.color(), stage, area);
+    geom::Rectangle painted = inside;
+    painted.inflate(margin, margin);
+    painted = painted.intersection(m_pixels->rect());
+    m_pixels->fillAndDraw(stage.color(), stage, painted);
+    const geom::Rectangle ring[] = {{painted.x, painted.y, painted.width, inside.y - painted.y},
+                                    {painted.x, inside.bottom(), painted.width, painted.bottom() - inside.bottom()},
+                                    {painted.x, inside.y, inside.x - painted.x, inside.height},
+                                    {inside.right(), inside.y, painted.right() - inside.right(), inside.height}};
+    for (const geom::Rectangle& part : ring) {
+        if (!part.isEmpty()) {
+            m_pixels->copyPixels(*m_before, part, geom::Point(part.x, part.y));
+        }
+    }
     return true;
 }
 

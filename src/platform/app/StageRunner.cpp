@@ -106,12 +106,12 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
 bool StageRunner::feedInput(std::int64_t frame) {
     if (m_window != nullptr) {
         for (InputEvent& event : m_window->poll()) {
-            m_waiting.push_back({std::move(event), false});
+            m_waiting.push_back({std::move(event), false, false});
         }
     }
     // The presses of the script's page events come as a player's clicks.
     for (InputEvent& event : m_pages.takeInput()) {
-        m_waiting.push_back({std::move(event), true});
+        m_waiting.push_back({std::move(event), true, false});
     }
     takeScript(frame);
     if (!applyWaiting()) {
@@ -136,7 +136,7 @@ void StageRunner::takeScript(std::int64_t frame) {
             if (event.holdsScript()) {
                 m_held = Held{std::move(event), frame, now(), std::chrono::steady_clock::now()};
             } else {
-                m_waiting.push_back({std::move(event), true});
+                m_waiting.push_back({std::move(event), true, true});
             }
         }
         playHeld(frame);
@@ -161,7 +161,7 @@ bool StageRunner::applyWaiting() {
             return false;
         }
         if (waiting.scripted) {
-            applyScripted(waiting.event);
+            applyScripted(waiting.event, waiting.framed);
         } else {
             apply(waiting.event);
         }
@@ -216,9 +216,9 @@ bool StageRunner::heldTooLong() const {
            std::chrono::steady_clock::now() - m_held->since >= m_holdLimit;
 }
 
-void StageRunner::applyScripted(const InputEvent& event) {
+void StageRunner::applyScripted(const InputEvent& event, bool framed) {
     m_account.delivering(event, m_frame, now());
-    apply(event);
+    apply(framed && m_scriptFrame ? m_scriptFrame->onStage(event, m_stage.stageWidth(), m_stage.stageHeight()) : event);
     m_account.done();
 }
 

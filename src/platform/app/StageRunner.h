@@ -7,6 +7,7 @@
 #include "platform/app/PageInput.h"
 #include "platform/app/PointerInput.h"
 #include "platform/app/ScriptAccount.h"
+#include "platform/app/ScriptFrame.h"
 #include "platform/app/ScriptMarks.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageCanvas.h"
@@ -67,6 +68,8 @@ public:
     StageRunner(display::Stage& stage, MainLoop& loop, Window* window = nullptr);
 
     void setScript(ScriptedInput script);
+    // The frame the script's pointer positions are written in; without one, they are the stage's own pixels.
+    void setScriptFrame(ScriptFrame frame) { m_scriptFrame = frame; }
     // Called after each frame has been drawn (and shown in the window), with the number of frames run.
     void setFrameShown(std::function<void(std::int64_t)> listener) { m_frameShown = std::move(listener); }
     // Where the script's screenshots go; the working folder when none is set.
@@ -95,8 +98,9 @@ private:
     // Whether the held event has waited the hold limit on both clocks.
     [[nodiscard]] bool heldTooLong() const;
     void apply(const InputEvent& event);
-    // apply, told to the account.
-    void applyScripted(const InputEvent& event);
+    // apply, told to the account as the script wrote it; a position of the script's own (framed) is moved onto
+    // the stage as it is now.
+    void applyScripted(const InputEvent& event, bool framed);
     [[nodiscard]] static double now();
     // The working folder when none was set, or the reason it is not known.
     std::filesystem::path pictureFolder(std::string& error) const;
@@ -109,11 +113,14 @@ private:
     PointerInput m_pointer;
     WebViewInput m_input;
     ScriptedInput m_script;
+    std::optional<ScriptFrame> m_scriptFrame;
     // Input of the window and the script (scripted: the script's, and its page presses' clicks) not handed over
     // yet, oldest first.
     struct Waiting {
         InputEvent event;
         bool scripted;
+        // A pointer position of the script's own, in its frame (a page press's is on the stage already).
+        bool framed = false;
     };
     std::deque<Waiting> m_waiting;
     // The script's holding event waiting for what it waits for, with the frame and times (the run's and the real one)

@@ -255,7 +255,9 @@ SDL_Rect clipped(const SDL_Rect& rect, const SDL_Surface* screen) {
 bool Window::present(const display::BitmapData& picture, std::string_view scaleMode, std::string_view align,
                      const geom::Rectangle& changed) {
     SDL_Surface* screen = sdl().GetWindowSurface(m_window);
+    // What changed is told once: a picture that cannot be shown now is shown whole next time.
     if (screen == nullptr) {
+        m_asked = true;
         return false;
     }
     const bool whole = !shownAsIs(screen, picture, scaleMode, align);
@@ -267,6 +269,7 @@ bool Window::present(const display::BitmapData& picture, std::string_view scaleM
         sdl().CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels().data()), picture.width(),
                                              picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (source == nullptr) {
+        m_asked = true;
         return false;
     }
     sdl().SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);

@@ -25,11 +25,15 @@ public:
 
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
+    [[nodiscard]] geom::Rectangle drawnContentBounds(const geom::Matrix& world) const override;
     void drawContent(const RenderContext& context) const override;
     [[nodiscard]] bool keepsUniform(std::uint32_t, const RenderContext&) const override { return false; }
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;
 
 private:
+    // Whether the bitmap is placed on whole pixels when drawn through world.
+    [[nodiscard]] bool snaps(const geom::Matrix& world) const;
+
     std::shared_ptr<BitmapData> m_bitmapData;
     PixelSnapping m_pixelSnapping;
     bool m_smoothing;

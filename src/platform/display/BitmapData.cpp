@@ -5,6 +5,7 @@
 #include "platform/display/PictureChanges.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/Resampler.h"
 #include "platform/filters/BitmapFilter.h"
 
 #include <cairo.h>
@@ -314,19 +315,25 @@ void BitmapData::paint(const RenderContext& context, const std::optional<geom::R
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     if (context.applyMatrix()) {
-        // A sub-surface with padded edges keeps bilinear sampling inside the shown pixels, so a frame
-        // of an atlas never picks up its neighbour's colours.
-        cairo_surface_t* source = shown == rect() ? cairo_surface_reference(m_surface)
-                                                  : cairo_surface_create_for_rectangle(m_surface, shown.x, shown.y,
-                                                                                       shown.width, shown.height);
-        cairo_set_source_surface(cr, source, shown.x, shown.y);
-        cairo_pattern_t* pattern = cairo_get_source(cr);
-        cairo_pattern_set_filter(pattern, context.smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, std::clamp(ct.alphaMultiplier, 0.0, 1.0));
-        cairo_surface_destroy(source);
+        const double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+        const geom::Matrix& world = context.world();
+        const bool moved = world.a == 1.0 && world.b == 0.0 && world.c == 0.0 && world.d == 1.0;
+        cairo_surface_flush(m_surface);
+        if (moved || !Resampler::paint(m_pixman, shown, context, alpha)) {
+            // A sub-surface with padded edges keeps bilinear sampling inside the shown pixels, so a frame
+            // of an atlas never picks up its neighbour's colours.
+            cairo_surface_t* source = shown == rect() ? cairo_surface_reference(m_surface)
+                                                      : cairo_surface_create_for_rectangle(m_surface, shown.x, shown.y,
+                                                                                           shown.width, shown.height);
+            cairo_set_source_surface(cr, source, shown.x, shown.y);
+            cairo_pattern_t* pattern = cairo_get_source(cr);
+            cairo_pattern_set_filter(pattern, context.smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_surface_destroy(source);
+        }
     }
     cairo_restore(cr);
 }
@@ -337,7 +344,8 @@ void BitmapData::applyFilter(const BitmapData& source, const geom::Rectangle& so
     const geom::Rectangle area(toPixel(sourceRect.x), toPixel(sourceRect.y),
                                toPixel(sourceRect.right()) - toPixel(sourceRect.x),
                                toPixel(sourceRect.bottom()) - toPixel(sourceRect.y));
-    const geom::Rectangle grown = generateFilterRect(area, filter);
+    // A shadow moved away from a hidden object still reads the object where it lies.
+    const geom::Rectangle grown = generateFilterRect(area, filter).unionWith(area);
     const auto work = create(static_cast<int>(grown.width), static_cast<int>(grown.height), true, 0u);
     if (work == nullptr || m_surface == nullptr) {
         return;

@@ -2,9 +2,10 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/PictureChanges.h"
-#include "platform/display/Stage.h"
+#include "platform/display/StageChanges.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/filters/BitmapFilter.h"
+#include "platform/filters/FilterChain.h"
 #include "platform/utils/PropertyTable.h"
 
 #include <algorithm>
@@ -80,11 +81,8 @@ void DisplayObject::setStage(DisplayObjectContainer* stage) {
 }
 
 void DisplayObject::assignStage(DisplayObjectContainer* stage) {
-    // Where it was drawn is kept; where it is drawn now is no longer the old stage's business.
-    if (m_changePending && m_stage != stage) {
-        if (auto* old = dynamic_cast<Stage*>(m_stage)) {
-            old->changes().forget(*this);
-        }
+    if (m_stage != stage) {
+        StageChanges::leaving(*this);
     }
     m_stage = stage;
     if (const DisplayObjectContainer* container = asContainer()) {
@@ -117,13 +115,13 @@ void DisplayObject::dispatchToSubtree(std::string_view type, const DisplayObject
 
 void DisplayObject::setX(double v) {
     if (std::isfinite(v)) {
-        PictureChanges::assign(*this, m_matrix.tx, v);
+        StageChanges::assign(*this, m_matrix.tx, v);
     }
 }
 
 void DisplayObject::setY(double v) {
     if (std::isfinite(v)) {
-        PictureChanges::assign(*this, m_matrix.ty, v);
+        StageChanges::assign(*this, m_matrix.ty, v);
     }
 }
 
@@ -150,7 +148,7 @@ void DisplayObject::setRotation(double degrees) {
 
 void DisplayObject::setAlpha(double v) {
     if (std::isfinite(v)) {
-        PictureChanges::assign(*this, m_colour.alphaMultiplier, std::clamp(v, 0.0, 1.0));
+        StageChanges::assign(*this, m_colour.alphaMultiplier, std::clamp(v, 0.0, 1.0));
     }
 }
 
@@ -158,7 +156,7 @@ void DisplayObject::updateMatrixFromParts() {
     const double radians = m_rotation * std::numbers::pi / 180.0;
     const double cs = snap(std::cos(radians));
     const double sn = snap(std::sin(radians));
-    PictureChanges::assign(
+    StageChanges::assign(
         *this, m_matrix,
         geom::Matrix(m_scaleX * cs, m_scaleX * sn, -m_scaleY * sn, m_scaleY * cs, m_matrix.tx, m_matrix.ty));
 }
@@ -167,7 +165,7 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
     if (!finite(m) || m == m_matrix) {
         return;
     }
-    PictureChanges::note(*this);
+    StageChanges::note(*this);
     m_matrix = m;
     m_scaleX = std::hypot(m.a, m.b);
     m_scaleY = std::hypot(m.c, m.d);
@@ -178,11 +176,11 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
 }
 
 void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
-    PictureChanges::assign(*this, m_colour, ct);
+    StageChanges::assign(*this, m_colour, ct);
 }
 
 void DisplayObject::setVisible(bool v) {
-    PictureChanges::assign(*this, m_visible, v);
+    StageChanges::assign(*this, m_visible, v);
 }
 
 double DisplayObject::width() const {
@@ -231,7 +229,7 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setFilters(const FilterList& filters) {
-    PictureChanges::note(*this);
+    StageChanges::note(*this);
     m_filteredLayer.reset();
     m_filters.clear();
     for (const auto& filter : filters) {
@@ -246,7 +244,7 @@ void DisplayObject::setScrollRect(const std::optional<geom::Rectangle>& rect) {
                   std::isfinite(rect->height))) {
         return;
     }
-    PictureChanges::assign(*this, m_scrollRect, rect);
+    StageChanges::assign(*this, m_scrollRect, rect);
 }
 
 bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
@@ -287,6 +285,28 @@ geom::Rectangle DisplayObject::localBounds(bool withStrokes) const {
         }
     }
     return bounds;
+}
+
+geom::Rectangle DisplayObject::drawnBounds(const geom::Matrix& frameWorld) const {
+    if (m_scrollRect && m_scrollRect->isEmpty()) {
+        return {};
+    }
+    geom::Matrix world = scrollShift(m_scrollRect);
+    world.concat(frameWorld);
+    geom::Rectangle area = drawnContentBounds(world);
+    if (const DisplayObjectContainer* container = asContainer()) {
+        for (const auto& child : container->children()) {
+            if (child->m_visible && child->m_maskOwner == nullptr) {
+                geom::Matrix childWorld = child->m_matrix;
+                childWorld.concat(world);
+                area = area.unionWith(child->drawnBounds(childWorld));
+            }
+        }
+    }
+    if (m_scrollRect) {
+        area = area.intersection(frameWorld.transformBounds({0, 0, m_scrollRect->width, m_scrollRect->height}));
+    }
+    return m_filters.empty() ? area : filters::FilterChain::extent(m_filters, area);
 }
 
 geom::Rectangle DisplayObject::getBounds(const DisplayObject& target) const {
@@ -395,6 +415,10 @@ bool DisplayObject::hitsShape(const geom::Point& global, const geom::Matrix& con
 
 geom::Rectangle DisplayObject::contentBounds(bool) const {
     return {};
+}
+
+geom::Rectangle DisplayObject::drawnContentBounds(const geom::Matrix& world) const {
+    return world.transformBounds(contentBounds(true));
 }
 
 void DisplayObject::drawContent(const RenderContext&) const {}

@@ -93,6 +93,10 @@ public:
     [[nodiscard]] geom::Rectangle getRect(const DisplayObject& target) const;
     // Bounds in this object's content space, children and masks included.
     [[nodiscard]] geom::Rectangle localBounds(bool withStrokes) const;
+    // Where drawing the object through frameWorld (its frame space, before its scroll rectangle, to a target's
+    // pixels) can put pixels: its content's and its visible descendants', within its scroll rectangle, grown by
+    // the filters of each; empty where it draws nothing.
+    [[nodiscard]] geom::Rectangle drawnBounds(const geom::Matrix& frameWorld) const;
 
     [[nodiscard]] geom::Point localToGlobal(const geom::Point& local) const;
     // A point that no longer maps back (a zero scale on the way) gives NaN coordinates.
@@ -111,6 +115,8 @@ protected:
 
     // What the object draws itself, in content space, children excluded.
     [[nodiscard]] virtual geom::Rectangle contentBounds(bool withStrokes) const;
+    // Where drawContent through world puts pixels, in the target's pixels; by default its bounds through world.
+    [[nodiscard]] virtual geom::Rectangle drawnContentBounds(const geom::Matrix& world) const;
     virtual void drawContent(const RenderContext& context) const;
     // Whether drawing the content through the context leaves a target that is all the opaque colour
     // 0xFFRRGGBB as it is, so that it need not be drawn there. A class that draws content answers for it.

@@ -1,6 +1,6 @@
 #include "platform/display/DisplayObjectContainer.h"
 
-#include "platform/display/PictureChanges.h"
+#include "platform/display/StageChanges.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,7 +40,7 @@ bool DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
     const std::shared_ptr<DisplayObject> added = child;
     m_children.insert(m_children.begin() + index, std::move(child));
     added->setStage(stage());
-    PictureChanges::note(*added);
+    StageChanges::note(*added);
     return true;
 }
 
@@ -62,7 +62,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         return nullptr;
     }
     std::shared_ptr<DisplayObject> removed = m_children[static_cast<std::size_t>(index)];
-    PictureChanges::note(*removed);
+    StageChanges::note(*removed);
     // Leaves the stage while still a child, as listeners expect.
     removed->setStage(nullptr);
     // A listener may have taken it away already, or put it elsewhere, where it joins that stage now.
@@ -83,7 +83,7 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     }
     const auto first = m_children.begin();
     if (from != index) {
-        PictureChanges::note(*first[from]);
+        StageChanges::note(*first[from]);
     }
     if (from < index) {
         std::rotate(first + from, first + from + 1, first + index + 1);
@@ -109,7 +109,7 @@ void DisplayObjectContainer::orderChildren(std::span<DisplayObject* const> order
     // changes it only where it lies over or under others.
     const auto place = [this](std::size_t from) {
         if (from != m_reordered.size()) {
-            PictureChanges::note(*m_children[from]);
+            StageChanges::note(*m_children[from]);
         }
         m_reordered.push_back(std::move(m_children[from]));
     };
@@ -160,7 +160,8 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     return false;
 }
 
-void DisplayObjectContainer::becomeStage() {
+void DisplayObjectContainer::becomeStage(StageChanges& changes) {
+    m_stageChanges = &changes;
     assignStage(this);
 }
 

@@ -48,12 +48,15 @@ public:
 protected:
     DisplayObjectContainer() = default;
 
-    // Makes this container a stage: it and everything below it report it as their stage (no events).
-    void becomeStage();
+    // Makes this container a stage, whose changes are placed in `changes`: it and everything below it report it as
+    // their stage (no events).
+    void becomeStage(StageChanges& changes);
 
     [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
 
 private:
+    friend class StageChanges;
+
     [[nodiscard]] bool isSelfOrAncestor(const DisplayObject* object) const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
@@ -62,6 +65,8 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> m_reordered;
     bool m_mouseChildren = true;
     bool m_tabChildren = true;
+    // A stage's, not owned; null for any other container.
+    StageChanges* m_stageChanges = nullptr;
 };
 
 } // namespace platform::display

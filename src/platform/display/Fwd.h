@@ -11,9 +11,11 @@ class Graphics;
 class InteractiveObject;
 class MovieClip;
 class RenderContext;
+class Resampler;
 class Shape;
 class Sprite;
 class Stage;
+class StageChanges;
 class StageOverlay;
 class SvgArt;
 } // namespace platform::display

@@ -1,13 +1,16 @@
 #include "platform/display/Graphics.h"
 
 #include "platform/display/RenderContext.h"
+#include "platform/geom/Matrix.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <numbers>
 
 namespace platform::display {
 
@@ -265,12 +268,19 @@ void Graphics::setStroke(cairo_t* cr, const LineStyle& line) {
 
 geom::Rectangle Graphics::bounds(bool withStrokes) const {
     std::optional<geom::Rectangle>& cached = withStrokes ? m_strokeBounds : m_bounds;
-    if (cached) {
-        return *cached;
+    if (!cached) {
+        cached = measure(withStrokes, true);
     }
+    return *cached;
+}
+
+geom::Rectangle Graphics::measure(bool withStrokes, bool keptWidths) const {
     cairo_t* cr = measuringContext();
     geom::Rectangle result;
     for (const Element& element : m_elements) {
+        if (!keptWidths && keepsWidth(element)) {
+            continue;
+        }
         trace(cr, element);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (element.fill || !withStrokes) {
@@ -282,8 +292,57 @@ geom::Rectangle Graphics::bounds(bool withStrokes) const {
         result = result.unionWith({x1, y1, x2 - x1, y2 - y1});
     }
     cairo_new_path(cr);
-    cached = result;
     return result;
+}
+
+geom::Rectangle Graphics::drawnBounds(const geom::Matrix& world) const {
+    if (!m_scaledBounds) {
+        m_scaledBounds = measure(true, false);
+    }
+    geom::Rectangle area = world.transformBounds(*m_scaledBounds);
+    for (const Element& element : m_elements) {
+        if (keepsWidth(element)) {
+            area = area.unionWith(fixedStrokeBounds(element, world));
+        }
+    }
+    return area;
+}
+
+bool Graphics::keepsWidth(const Element& element) {
+    return !element.fill && (element.line.thickness == 0.0 || element.line.scaleMode == LineScaleMode::none);
+}
+
+// The path's points through world (a curve lies within its control points), grown by how far the stroke reaches
+// from its path: half its width, more at a square cap's corners or a mitred join.
+geom::Rectangle Graphics::fixedStrokeBounds(const Element& element, const geom::Matrix& world) {
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    const auto reach = [&](double x, double y) {
+        const geom::Point p = world.transformPoint({x, y});
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    };
+    for (const Segment& s : element.path) {
+        if (s.op == Op::curve) {
+            reach(s.x2, s.y2);
+            reach(s.x3, s.y3);
+        }
+        if (s.op != Op::close) {
+            reach(s.x1, s.y1);
+        }
+    }
+    if (!(left <= right && top <= bottom)) {
+        return {};
+    }
+    const LineStyle& line = element.line;
+    const double corner = line.caps == CapsStyle::square ? std::numbers::sqrt2 : 1.0;
+    const double join = line.joints == JointStyle::miter ? line.miterLimit : 1.0;
+    const double grow = std::max(line.thickness, 1.0) / 2.0 * std::max(corner, join);
+    return {left - grow, top - grow, right - left + 2.0 * grow, bottom - top + 2.0 * grow};
 }
 
 void Graphics::draw(const RenderContext& context) const {
@@ -303,7 +362,7 @@ void Graphics::draw(const RenderContext& context) const {
             continue;
         }
         setStroke(cr, element.line);
-        if (element.line.thickness == 0.0 || element.line.scaleMode == LineScaleMode::none) {
+        if (keepsWidth(element)) {
             // The path stays where it was traced; the width is now measured in device pixels.
             cairo_identity_matrix(cr);
         }

@@ -3,6 +3,7 @@
 #include "platform/display/Fwd.h"
 #include "platform/display/LineStyle.h"
 #include "platform/display/PictureChanges.h"
+#include "platform/geom/Fwd.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -40,6 +41,9 @@ public:
 
     [[nodiscard]] bool empty() const { return m_elements.empty(); }
     [[nodiscard]] geom::Rectangle bounds(bool withStrokes) const;
+    // Where drawing through world puts pixels, in the target's pixels: a stroke that keeps its width (or the thinnest
+    // one) has it there.
+    [[nodiscard]] geom::Rectangle drawnBounds(const geom::Matrix& world) const;
     void draw(const RenderContext& context) const;
     // Whether drawing leaves a target all of the opaque colour 0xFFRRGGBB as it is: fills only, each of a
     // colour that blends back into the target's exactly (RenderContext::sourceKeeps).
@@ -66,12 +70,20 @@ private:
     // Adds a closed shape starting at `start`; the pen ends back there.
     void addClosedShape(const geom::Point& start, const std::vector<Segment>& segments);
     static void trace(cairo_t* cr, const Element& element);
+    // The elements' extents in content space, strokes with their width or as bare paths; those whose width is kept
+    // in the target's pixels left out unless keptWidths.
+    [[nodiscard]] geom::Rectangle measure(bool withStrokes, bool keptWidths) const;
+    // Whether the element is a stroke whose width is measured in the target's pixels.
+    static bool keepsWidth(const Element& element);
+    // Where such a stroke draws through world.
+    static geom::Rectangle fixedStrokeBounds(const Element& element, const geom::Matrix& world);
     static void setStroke(cairo_t* cr, const LineStyle& line);
     // Every change of what is drawn comes through here.
     void invalidate() {
         PictureChanges::note();
         m_bounds.reset();
         m_strokeBounds.reset();
+        m_scaledBounds.reset();
     }
 
     std::vector<Element> m_elements;
@@ -81,6 +93,8 @@ private:
     geom::Point m_pen;
     mutable std::optional<geom::Rectangle> m_bounds;
     mutable std::optional<geom::Rectangle> m_strokeBounds;
+    // The bounds of the fills and of the strokes that scale with the drawing.
+    mutable std::optional<geom::Rectangle> m_scaledBounds;
 };
 
 } // namespace platform::display

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/display/Fwd.h"
-
 #include <cstdint>
 #include <utility>
 
@@ -12,18 +10,23 @@ namespace platform::display {
 // that one joining a stage later needs no account of its own. A picture drawn while the count stood at n is
 // still right while it stands at n.
 //
-// A change noted of an object, before it is made, is also placed on the object's stage (StageChanges), so that
-// only where it shows need be painted again. A change noted without one may show anywhere: the count of those
-// is kept apart.
+// A change whose place on its stage's picture is known (StageChanges::note) is counted apart from those that may
+// show anywhere, so that only where it shows need be painted again.
 class PictureChanges {
 public:
+    // A change that may show anywhere.
     static void note() noexcept {
         if (s_painting == 0) {
             ++s_count;
             ++s_unplaced;
         }
     }
-    static void note(DisplayObject& object);
+    // A change placed where it shows.
+    static void notePlaced() noexcept {
+        if (s_painting == 0) {
+            ++s_count;
+        }
+    }
     [[nodiscard]] static std::uint64_t count() noexcept { return s_count; }
     [[nodiscard]] static std::uint64_t unplacedCount() noexcept { return s_unplaced; }
     // Sets a drawn property, a change only when the value differs.
@@ -34,14 +37,9 @@ public:
             note();
         }
     }
-    // The same for a property of object.
-    template <class Field, class Value>
-    static void assign(DisplayObject& object, Field& field, Value&& value) {
-        if (field != value) {
-            note(object);
-            field = std::forward<Value>(value);
-        }
-    }
+
+    // Whether a picture is being painted, which changes nothing that shows.
+    [[nodiscard]] static bool painting() noexcept { return s_painting != 0; }
 
     // While one lives, a stage's picture is being painted from its display list: what that writes (the picture,
     // the layers and caches of its drawing) shows nothing new, and another stage's picture stays right.

@@ -99,18 +99,11 @@ bool RasterCache::draw(const geom::Matrix& world, const geom::Rectangle& box,
         return false;
     }
     const geom::Matrix linear(world.a, world.b, world.c, world.d, 0, 0);
-    const geom::Point corners[] = {
-        linear.transformPoint({box.left(), box.top()}), linear.transformPoint({box.right(), box.top()}),
-        linear.transformPoint({box.left(), box.bottom()}), linear.transformPoint({box.right(), box.bottom()})};
-    double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const auto& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        top = std::min(top, corner.y);
-        bottom = std::max(bottom, corner.y);
-    }
-    left = std::floor(left);
-    top = std::floor(top);
+    const geom::Rectangle turned = linear.transformBounds(box);
+    const double left = std::floor(turned.left());
+    const double top = std::floor(turned.top());
+    const double right = turned.right();
+    const double bottom = turned.bottom();
     const double width = std::ceil(right) - left;
     const double height = std::ceil(bottom) - top;
     if (!(width >= 1 && height >= 1 && width <= maxSide && height <= maxSide) ||
@@ -138,6 +131,17 @@ bool RasterCache::draw(const geom::Matrix& world, const geom::Rectangle& box,
     return true;
 }
 
+geom::Rectangle RasterCache::placedBounds(const geom::Matrix& world, const geom::Rectangle& box) {
+    const geom::Rectangle turned = geom::Matrix(world.a, world.b, world.c, world.d, 0, 0).transformBounds(box);
+    if (turned.isEmpty()) {
+        return {};
+    }
+    const double left = std::floor(world.tx) + std::floor(turned.left());
+    const double top = std::floor(world.ty) + std::floor(turned.top());
+    return {left, top, std::ceil(world.tx) + std::ceil(turned.right()) - left,
+            std::ceil(world.ty) + std::ceil(turned.bottom()) - top};
+}
+
 void RasterCache::replace(cairo_surface_t* surface) {
     m_surface.reset(surface);
 }
@@ -146,10 +150,10 @@ void RasterCache::clear() {
     m_surface.reset();
 }
 
-void RasterCache::paint(cairo_t* cr, const geom::Matrix& world) const {
+void RasterCache::paint(cairo_t* cr, const geom::Point& origin) const {
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, m_surface.get(), std::round(world.tx) + m_left, std::round(world.ty) + m_top);
+    cairo_set_source_surface(cr, m_surface.get(), origin.x + m_left, origin.y + m_top);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
 #include <cstdint>
@@ -35,8 +36,11 @@ public:
     [[nodiscard]] cairo_surface_t* surface() const { return m_surface.get(); }
     void replace(cairo_surface_t* surface);
     void clear();
-    // Paints the pixels with the content's origin at the whole pixel nearest the matrix's translation.
-    void paint(cairo_t* cr, const geom::Matrix& world) const;
+    // Paints the pixels with the content's origin at the whole pixel `origin` (RenderContext::nearestPixel of the
+    // matrix's translation).
+    void paint(cairo_t* cr, const geom::Point& origin) const;
+    // Where paint puts the pixels of content within box drawn through world, whichever whole pixel is nearest.
+    [[nodiscard]] static geom::Rectangle placedBounds(const geom::Matrix& world, const geom::Rectangle& box);
 
 private:
     struct SurfaceRelease {

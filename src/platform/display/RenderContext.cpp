@@ -53,8 +53,25 @@ RenderContext RenderContext::withColour(const geom::ColorTransform& colour) cons
     return copy;
 }
 
-RenderContext RenderContext::onTarget(cairo_t* cr, const geom::Matrix& world, int maskDepth) const {
-    return RenderContext(cr, world, m_colour, m_smoothing, maskDepth);
+RenderContext RenderContext::onLayer(cairo_t* cr, const geom::Rectangle& area, int maskDepth) const {
+    geom::Matrix shifted = m_world;
+    shifted.translate(-area.x, -area.y);
+    RenderContext layer(cr, shifted, m_colour, m_smoothing, maskDepth);
+    layer.m_origin = {m_origin.x + area.x, m_origin.y + area.y};
+    return layer;
+}
+
+geom::Rectangle RenderContext::clipExtents() const {
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    cairo_restore(m_cr);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+geom::Point RenderContext::nearestPixel(const geom::Point& p) const {
+    return {std::round(p.x + m_origin.x) - m_origin.x, std::round(p.y + m_origin.y) - m_origin.y};
 }
 
 RenderContext RenderContext::withUniformTarget(std::optional<std::uint32_t>& colour) const {

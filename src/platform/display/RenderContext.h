@@ -2,6 +2,8 @@
 
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +30,8 @@ public:
 
     [[nodiscard]] RenderContext withWorld(const geom::Matrix& world) const;
     [[nodiscard]] RenderContext withColour(const geom::ColorTransform& colour) const;
-    [[nodiscard]] RenderContext onTarget(cairo_t* cr, const geom::Matrix& world, int maskDepth) const;
+    // The same on a layer that covers area (whole pixels) of this target, with no colour of its own.
+    [[nodiscard]] RenderContext onLayer(cairo_t* cr, const geom::Rectangle& area, int maskDepth) const;
     // The same, on a target known to be all one opaque colour (0xFFRRGGBB) until something is painted on it;
     // `colour` is reset then, and must outlive the contexts made from this one.
     [[nodiscard]] RenderContext withUniformTarget(std::optional<std::uint32_t>& colour) const;
@@ -37,6 +40,14 @@ public:
     [[nodiscard]] std::optional<std::uint32_t> uniformColour() const;
     // Tells that something is about to be painted on the target.
     void painting() const;
+
+    // Where the target's top left lies on the picture painted: not at (0, 0) when the target is a layer of it.
+    [[nodiscard]] const geom::Point& origin() const { return m_origin; }
+    // The extents of the target's clip, in its pixels.
+    [[nodiscard]] geom::Rectangle clipExtents() const;
+    // The whole pixel of the target nearest to p, counted on the picture the target is a layer of: where content
+    // snapped to whole pixels lands does not hang on where a layer begins.
+    [[nodiscard]] geom::Point nearestPixel(const geom::Point& p) const;
 
     // Sets the cairo matrix to world(). A matrix that cannot be inverted (a zero scale) would put the
     // cairo context in an error state for good, so it is refused: false, nothing set.
@@ -59,6 +70,7 @@ private:
     geom::ColorTransform m_colour;
     bool m_smoothing;
     int m_maskDepth;
+    geom::Point m_origin;
     std::optional<std::uint32_t>* m_uniform = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/FilteredLayer.h"
 #include "platform/display/RenderContext.h"
-#include "platform/filters/BitmapFilter.h"
+#include "platform/filters/FilterChain.h"
 
 #include <cairo.h>
 
@@ -33,15 +33,6 @@ bool invisible(const geom::ColorTransform& ct) {
     return ct.alphaMultiplier <= 0.0 && ct.alphaOffset <= 0.0;
 }
 
-geom::Rectangle deviceClip(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_restore(cr);
-    return {x1, y1, x2 - x1, y2 - y1};
-}
-
 } // namespace
 
 void Renderer::drawRoot(const DisplayObject& root, const RenderContext& context) {
@@ -62,7 +53,7 @@ void Renderer::drawPlain(const DisplayObject& object, const RenderContext& frame
     cairo_t* cr = frame.cairo();
     cairo_save(cr);
     if (const auto& scroll = object.scrollRect()) {
-        if (!frame.applyMatrix()) {
+        if (scroll->isEmpty() || !frame.applyMatrix()) {
             cairo_restore(cr);
             return;
         }
@@ -105,18 +96,9 @@ void Renderer::drawChild(const DisplayObject& child, const RenderContext& conten
 
 void Renderer::drawLayered(const DisplayObject& object, const RenderContext& frame) {
     frame.painting();
-    const geom::Matrix world = contentWorld(object, frame.world());
-    const geom::Rectangle drawn = world.transformBounds(object.localBounds(true)).pixelBounds();
-    geom::Rectangle grown = drawn;
-    for (const auto& filter : object.filters()) {
-        grown = filter->affectedRect(grown).pixelBounds();
-    }
-    // Content just outside the clip can still glow into it.
-    const double reach = std::max(
-        {drawn.x - grown.x, drawn.y - grown.y, grown.right() - drawn.right(), grown.bottom() - drawn.bottom(), 0.0});
-    geom::Rectangle reachableClip = deviceClip(frame.cairo());
-    reachableClip.inflate(reach, reach);
-    const geom::Rectangle area = grown.intersection(reachableClip).pixelBounds();
+    // What shows within the clip is made from the content around it, as far as the filters reach.
+    const geom::Rectangle reached = filters::FilterChain::sources(object.filters(), frame.clipExtents());
+    const geom::Rectangle area = object.drawnBounds(frame.world()).pixelBounds().intersection(reached);
     if (area.isEmpty()) {
         return;
     }
@@ -124,10 +106,8 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
     if (!layer) {
         return;
     }
-    geom::Matrix shifted = frame.world();
-    shifted.translate(-area.x, -area.y);
     cairo_t* layerCr = cairo_create(layer->surface());
-    drawPlain(object, frame.onTarget(layerCr, shifted, frame.maskDepth()));
+    drawPlain(object, frame.onLayer(layerCr, area, frame.maskDepth()));
     cairo_destroy(layerCr);
     if (object.m_filteredLayer == nullptr) {
         object.m_filteredLayer = std::make_unique<FilteredLayer>();
@@ -136,7 +116,7 @@ void Renderer::drawLayered(const DisplayObject& object, const RenderContext& fra
 
     std::shared_ptr<BitmapData> maskLayer;
     if (object.mask() && frame.maskDepth() < maxMaskDepth) {
-        maskLayer = drawMask(object, world, area, frame);
+        maskLayer = drawMask(object, contentWorld(object, frame.world()), area, frame);
         if (!maskLayer) {
             return;
         }
@@ -163,9 +143,8 @@ std::shared_ptr<BitmapData> Renderer::drawMask(const DisplayObject& object, cons
     }
     geom::Matrix maskWorld = *maskFrame;
     maskWorld.concat(contentWorld);
-    maskWorld.translate(-area.x, -area.y);
     cairo_t* maskCr = cairo_create(maskLayer->surface());
-    draw(*object.mask(), RenderContext(maskCr, maskWorld, {}, frame.smoothing(), frame.maskDepth() + 1));
+    draw(*object.mask(), frame.withWorld(maskWorld).withColour({}).onLayer(maskCr, area, frame.maskDepth() + 1));
     cairo_destroy(maskCr);
     return maskLayer;
 }

@@ -6,6 +6,10 @@ geom::Rectangle Shape::contentBounds(bool withStrokes) const {
     return m_graphics.bounds(withStrokes);
 }
 
+geom::Rectangle Shape::drawnContentBounds(const geom::Matrix& world) const {
+    return m_graphics.drawnBounds(world);
+}
+
 void Shape::drawContent(const RenderContext& context) const {
     m_graphics.draw(context);
 }

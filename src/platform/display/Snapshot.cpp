@@ -3,31 +3,14 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/PngCodec.h"
-#include "platform/filters/BitmapFilter.h"
 
 #include <cmath>
 #include <fstream>
 
 namespace platform::display {
 
-namespace {
-
-geom::Rectangle drawnArea(const DisplayObject& object) {
-    geom::Rectangle area = object.localBounds(true);
-    if (const auto& scroll = object.scrollRect()) {
-        area.offset(-scroll->x, -scroll->y);
-    }
-    area = area.pixelBounds();
-    for (const auto& filter : object.filters()) {
-        area = filter->affectedRect(area).pixelBounds();
-    }
-    return area;
-}
-
-} // namespace
-
 Snapshot::Snapshot(const DisplayObject& object) {
-    capture(object, drawnArea(object));
+    capture(object, object.drawnBounds({}).pixelBounds());
 }
 
 Snapshot::Snapshot(const DisplayObject& object, const geom::Rectangle& area) {

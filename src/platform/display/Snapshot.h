@@ -16,7 +16,7 @@ namespace platform::display {
 // its scroll rectangle, before its own matrix.
 class Snapshot {
 public:
-    // Covers the object's bounds and what its filters add to them.
+    // Covers all the object draws (DisplayObject::drawnBounds).
     explicit Snapshot(const DisplayObject& object);
     // Covers a fixed area, e.g. the stage's (0, 0, width, height).
     Snapshot(const DisplayObject& object, const geom::Rectangle& area);

@@ -6,6 +6,10 @@ geom::Rectangle Sprite::contentBounds(bool withStrokes) const {
     return m_graphics.bounds(withStrokes);
 }
 
+geom::Rectangle Sprite::drawnContentBounds(const geom::Matrix& world) const {
+    return m_graphics.drawnBounds(world);
+}
+
 void Sprite::drawContent(const RenderContext& context) const {
     m_graphics.draw(context);
 }

@@ -23,6 +23,7 @@ public:
 
 protected:
     [[nodiscard]] geom::Rectangle contentBounds(bool withStrokes) const override;
+    [[nodiscard]] geom::Rectangle drawnContentBounds(const geom::Matrix& world) const override;
     void drawContent(const RenderContext& context) const override;
     [[nodiscard]] bool keepsUniform(std::uint32_t colour, const RenderContext& context) const override;
     [[nodiscard]] bool hitContent(const geom::Point& local) const override;

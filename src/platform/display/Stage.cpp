@@ -15,7 +15,7 @@ Stage* s_current = nullptr;
 } // namespace
 
 Stage::Stage(MainLoop& loop) : m_loop(loop) {
-    becomeStage();
+    becomeStage(m_changes);
     if (s_current == nullptr) {
         s_current = this;
     }

@@ -58,6 +58,10 @@ geom::Rectangle SvgShape::contentBounds(bool withStrokes) const {
     return *box;
 }
 
+geom::Rectangle SvgShape::drawnContentBounds(const geom::Matrix& world) const {
+    return RasterCache::placedBounds(world, contentBounds(true));
+}
+
 bool SvgShape::prepare(const geom::Matrix& world) const {
     if (m_raster.holds(world)) {
         return true;
@@ -84,7 +88,7 @@ void SvgShape::drawContent(const RenderContext& context) const {
     if (m_art == nullptr || !prepare(world) || m_blank) {
         return;
     }
-    context.paintTransformed([&] { m_raster.paint(context.cairo(), world); });
+    context.paintTransformed([&] { m_raster.paint(context.cairo(), context.nearestPixel({world.tx, world.ty})); });
 }
 
 bool SvgShape::hitContent(const geom::Point& local) const {

@@ -57,16 +57,33 @@ int AlphaShadow::passes() const {
     return std::clamp(quality, 0, 15);
 }
 
+geom::Rectangle AlphaShadow::shadowOf(const geom::Rectangle& rect, int dx, int dy) const {
+    geom::Rectangle shadow = rect;
+    shadow.offset(dx, dy);
+    shadow.inflate(BoxBlur::radius(blurX) * passes(), BoxBlur::radius(blurY) * passes());
+    return shadow;
+}
+
 geom::Rectangle AlphaShadow::affectedRect(const geom::Rectangle& source) const {
     if (inner || source.isEmpty()) {
         return source;
     }
-    const int padX = BoxBlur::radius(blurX) * passes();
-    const int padY = BoxBlur::radius(blurY) * passes();
-    geom::Rectangle shadow = source;
-    shadow.offset(wholeOffset(offsetX), wholeOffset(offsetY));
-    shadow.inflate(padX, padY);
+    const geom::Rectangle shadow = shadowOf(source, wholeOffset(offsetX), wholeOffset(offsetY));
     return (hideObject || knockout) ? shadow : source.unionWith(shadow);
+}
+
+geom::Rectangle AlphaShadow::spreadRect(const geom::Rectangle& changed) const {
+    if (changed.isEmpty()) {
+        return changed;
+    }
+    return changed.unionWith(shadowOf(changed, wholeOffset(offsetX), wholeOffset(offsetY)));
+}
+
+geom::Rectangle AlphaShadow::sourceRect(const geom::Rectangle& area) const {
+    if (area.isEmpty()) {
+        return area;
+    }
+    return area.unionWith(shadowOf(area, -wholeOffset(offsetX), -wholeOffset(offsetY)));
 }
 
 void AlphaShadow::apply(display::BitmapData& target) const {

@@ -25,10 +25,16 @@ public:
     double offsetY = 0.0;
 
     [[nodiscard]] geom::Rectangle affectedRect(const geom::Rectangle& source) const;
+    // Where the output reads the content within `changed`, and where it reads what it shows within `area`: the
+    // shadow's plane, moved and blurred, and the object's own pixels, inside or out.
+    [[nodiscard]] geom::Rectangle spreadRect(const geom::Rectangle& changed) const;
+    [[nodiscard]] geom::Rectangle sourceRect(const geom::Rectangle& area) const;
     void apply(display::BitmapData& target) const;
 
 private:
     [[nodiscard]] int passes() const;
+    // rect moved by (dx, dy) whole pixels and grown by the blur.
+    [[nodiscard]] geom::Rectangle shadowOf(const geom::Rectangle& rect, int dx, int dy) const;
 };
 
 } // namespace platform::filters

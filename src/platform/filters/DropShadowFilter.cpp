@@ -32,6 +32,14 @@ geom::Rectangle DropShadowFilter::affectedRect(const geom::Rectangle& source) co
     return shadow().affectedRect(source);
 }
 
+geom::Rectangle DropShadowFilter::spreadRect(const geom::Rectangle& changed) const {
+    return shadow().spreadRect(changed);
+}
+
+geom::Rectangle DropShadowFilter::sourceRect(const geom::Rectangle& area) const {
+    return shadow().sourceRect(area);
+}
+
 void DropShadowFilter::apply(display::BitmapData& target) const {
     shadow().apply(target);
 }

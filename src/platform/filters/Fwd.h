@@ -4,5 +4,6 @@
 namespace platform::filters {
 class AlphaShadow;
 class BitmapFilter;
+class FilterChain;
 class GlowFilter;
 } // namespace platform::filters

@@ -25,6 +25,14 @@ geom::Rectangle GlowFilter::affectedRect(const geom::Rectangle& source) const {
     return shadow().affectedRect(source);
 }
 
+geom::Rectangle GlowFilter::spreadRect(const geom::Rectangle& changed) const {
+    return shadow().spreadRect(changed);
+}
+
+geom::Rectangle GlowFilter::sourceRect(const geom::Rectangle& area) const {
+    return shadow().sourceRect(area);
+}
+
 void GlowFilter::apply(display::BitmapData& target) const {
     shadow().apply(target);
 }

@@ -34,6 +34,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<BitmapFilter> clone() const override;
     [[nodiscard]] geom::Rectangle affectedRect(const geom::Rectangle& source) const override;
+    [[nodiscard]] geom::Rectangle spreadRect(const geom::Rectangle& changed) const override;
+    [[nodiscard]] geom::Rectangle sourceRect(const geom::Rectangle& area) const override;
     void apply(display::BitmapData& target) const override;
 
 private:

@@ -6,7 +6,7 @@
 #include "platform/events/ErrorEvent.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/net/AddressPolicy.h"
-#include "platform/net/ApplicationFileAddress.h"
+#include "platform/net/ApplicationOrigin.h"
 #include "platform/web/WebViewProvider.h"
 
 #include <cmath>
@@ -125,7 +125,7 @@ void StageWebView::loadURL(std::string_view url) {
 
 void StageWebView::loadApplicationFile(std::string_view relative) {
     std::string error;
-    if (const auto address = net::ApplicationFileAddress::resolve(relative, error)) {
+    if (const auto address = net::ApplicationOrigin::address(relative, error)) {
         m_backend->load(*address);
         return;
     }

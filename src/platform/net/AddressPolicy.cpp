@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/net/ApplicationOrigin.h"
 #include "platform/net/BrowserAddress.h"
 #include "platform/net/UrlScheme.h"
 
@@ -29,8 +30,8 @@ enum class Take : std::uint8_t {
 
 struct Rule {
     AddressUse use;
-    // By AddressKind: web, file, relative, code, blank, inert, other.
-    std::array<Take, 7> takes;
+    // By AddressKind: web, content, file, relative, code, blank, inert, other.
+    std::array<Take, 8> takes;
     // A file address passes only from a page that is itself a file.
     bool fileFromFileOnly = false;
     // Why an address of a kind refused is refused; empty: its scheme is named.
@@ -53,18 +54,18 @@ constexpr std::string_view notOpened = "a web view does not open it";
 // Every use, and what it takes of each kind.
 // clang-format off
 constexpr std::array<Rule, 10> rules = {{
-    //                                  web      file     relative code     blank    inert    other
-    {AddressUse::asset,               {written, read,    written, refused, refused, refused, refused}, false, {}},
-    {AddressUse::named,               {read,    read,    read,    refused, refused, refused, refused}, false, {}},
-    {AddressUse::page,                {read,    read,    read,    refused, refused, refused, refused}, false, {}},
-    {AddressUse::view,                {written, written, written, run,     written, refused, refused}, false, notOpened},
-    {AddressUse::navigation,          {read,    read,    read,    refused, refused, refused, refused}, false, {}},
-    {AddressUse::followed,            {written, written, refused, refused, refused, refused, refused}, true,  notOpened},
-    {AddressUse::request,             {read,    read,    read,    refused, nowhere, nowhere, refused}, false, {}},
-    {AddressUse::window,              {read,    read,    refused, refused, refused, refused, refused}, true,  notOpened},
-    {AddressUse::systemBrowser,       {read,    refused, refused, refused, refused, refused, refused}, false,
+    //                                  web      content  file     relative code     blank    inert    other
+    {AddressUse::asset,               {written, read,    read,    written, refused, refused, refused, refused}, false, {}},
+    {AddressUse::named,               {read,    read,    read,    read,    refused, refused, refused, refused}, false, {}},
+    {AddressUse::page,                {read,    read,    read,    read,    refused, refused, refused, refused}, false, {}},
+    {AddressUse::view,                {written, read,    written, written, run,     written, refused, refused}, false, notOpened},
+    {AddressUse::navigation,          {read,    read,    read,    read,    refused, refused, refused, refused}, false, {}},
+    {AddressUse::followed,            {written, read,    written, refused, refused, refused, refused, refused}, true,  notOpened},
+    {AddressUse::request,             {read,    read,    read,    read,    refused, nowhere, nowhere, refused}, false, {}},
+    {AddressUse::window,              {read,    read,    read,    refused, refused, refused, refused, refused}, true,  notOpened},
+    {AddressUse::systemBrowser,       {read,    refused, refused, refused, refused, refused, refused, refused}, false,
                                        "only http and https addresses are opened"},
-    {AddressUse::trackerPage,         {read,    read,    read,    refused, refused, refused, refused}, false, {}},
+    {AddressUse::trackerPage,         {read,    read,    read,    read,    refused, refused, refused, refused}, false, {}},
 }};
 // clang-format on
 static_assert(inUseOrder(rules), "a use's rule stands at its place");
@@ -86,6 +87,41 @@ AddressKind kindOf(std::string_view address, std::string_view scheme) {
         return AddressKind::blank;
     }
     return scheme == "data" || scheme == "blob" || scheme == "about" ? AddressKind::inert : AddressKind::other;
+}
+
+// Whether a web address's host is the application origin's, as the browser may also write it (with the root's dot).
+bool atApplicationHost(std::string_view address, std::string_view scheme) {
+    std::string ignored;
+    const auto read = BrowserAddress::read(address, scheme, false, ignored);
+    return read &&
+           (read->host() == ApplicationOrigin::host || read->host() == std::string(ApplicationOrigin::host) + ".");
+}
+
+// The path below the application folder that an address at the application's origin names: its path's names,
+// decoded, as a relative path from outside.
+std::optional<std::filesystem::path> atOrigin(const BrowserAddress& address, std::string& refusal) {
+    if (address.scheme != "https" || address.host() != ApplicationOrigin::host ||
+        address.authority.size() != ApplicationOrigin::host.size()) {
+        refusal = ecma::formatText("the application's files are served at {}/ only", ApplicationOrigin::origin);
+        return std::nullopt;
+    }
+    if (address.holdsEncodedSeparator()) {
+        refusal = "an encoded \"/\" or zero byte in the path";
+        return std::nullopt;
+    }
+    if (Folders::application().empty()) {
+        refusal = "no application folder";
+        return std::nullopt;
+    }
+    const auto folder = Folders::application().lexically_normal();
+    std::string error;
+    const auto path = filesystem::ConfinedPath::resolve(folder, address.filePath().substr(1), error);
+    if (!path) {
+        constexpr std::string_view prefix = "path refused: ";
+        refusal = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+        return std::nullopt;
+    }
+    return path->lexically_relative(folder);
 }
 
 // The path below the application folder that a file address names, once links are followed.
@@ -115,18 +151,21 @@ void readAsBrowser(std::string_view address, AddressVerdict& verdict) {
         return;
     }
     const bool file = verdict.kind == AddressKind::file;
-    const auto browser = BrowserAddress::read(address, verdict.scheme, file, refusal);
+    auto browser = BrowserAddress::read(address, verdict.scheme, file, refusal);
     if (!browser) {
         verdict.refusal = refusal;
         return;
     }
-    if (file) {
-        const auto below = belowApplication(*browser, refusal);
+    if (file || verdict.kind == AddressKind::content) {
+        const auto below = file ? belowApplication(*browser, refusal) : atOrigin(*browser, refusal);
         if (!below) {
             verdict.refusal = refusal;
             return;
         }
         verdict.file = *below;
+        if (!file) {
+            browser->authority = ApplicationOrigin::host;
+        }
     }
     verdict.address = browser->text();
 }
@@ -138,6 +177,9 @@ AddressVerdict AddressPolicy::judge(AddressUse use, std::string_view address, st
     AddressVerdict verdict;
     verdict.scheme = urlScheme(address);
     verdict.kind = kindOf(address, verdict.scheme);
+    if (verdict.kind == AddressKind::web && atApplicationHost(address, verdict.scheme)) {
+        verdict.kind = AddressKind::content;
+    }
     verdict.address = address;
     Take take = rule.takes[static_cast<std::size_t>(verdict.kind)];
     if (rule.fileFromFileOnly && verdict.kind == AddressKind::file &&
@@ -146,9 +188,10 @@ AddressVerdict AddressPolicy::judge(AddressUse use, std::string_view address, st
     }
     switch (take) {
         case refused:
-            verdict.refusal = rule.refusal.empty()
-                                  ? ecma::formatText("scheme {} is not allowed", ecma::inQuotes(verdict.scheme))
-                                  : std::string(rule.refusal);
+            verdict.refusal =
+                verdict.kind == AddressKind::content ? "the application's files are shown in a web view only"
+                : rule.refusal.empty() ? ecma::formatText("scheme {} is not allowed", ecma::inQuotes(verdict.scheme))
+                                       : std::string(rule.refusal);
             break;
         case read:
             readAsBrowser(address, verdict);

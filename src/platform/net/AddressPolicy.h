@@ -37,6 +37,8 @@ enum class AddressUse {
 enum class AddressKind {
     // http or https.
     web,
+    // An address at the host of the application's own origin (ApplicationOrigin): a file of the application folder.
+    content,
     file,
     // No scheme: a path relative to the application folder.
     relative,
@@ -61,16 +63,17 @@ struct AddressVerdict {
     // what was checked is what the browser reads), the code of a "javascript:" address, or the address as
     // written.
     std::string address;
-    // A file address read for the use: the file's path below Folders::application().
+    // A file or application origin's address read for the use: the file's path below Folders::application().
     std::filesystem::path file;
 };
 
 // The one place that reads an address from outside and says, for each use, whether it passes and why not.
 // The scheme is read once, as written. Where a use reads the address as the browser does (BrowserAddress),
 // an http or https address needs a host, a file address must name a file inside the application folder (also
-// once links are followed; its query and fragment aside), and a relative path is a file's name as written,
-// refused with a control character or when it could leave the folder (ConfinedPath's rules); a tab, a line
-// break, a "\" or a "%2e%2e" then leads nowhere else than the browser would go.
+// once links are followed; its query and fragment aside), an address at the application's origin must be an https
+// one whose path's names (percent-decoded) make a relative path ConfinedPath accepts, and a relative path is a file's
+// name as written, refused with a control character or when it could leave the folder (ConfinedPath's rules); a tab,
+// a line break, a "\" or a "%2e%2e" then leads nowhere else than the browser would go.
 class AddressPolicy {
 public:
     AddressPolicy() = delete;

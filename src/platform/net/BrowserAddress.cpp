@@ -157,12 +157,9 @@ std::optional<BrowserAddress> BrowserAddress::read(std::string_view address, std
         return std::nullopt;
     }
     read.segments = segmentsOf(rest);
-    for (const std::string& segment : read.segments) {
-        const std::string name = percentDecoded(segment);
-        if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
-            refusal = "an encoded \"/\" or zero byte in a file address";
-            return std::nullopt;
-        }
+    if (read.holdsEncodedSeparator()) {
+        refusal = "an encoded \"/\" or zero byte in a file address";
+        return std::nullopt;
     }
     return read;
 }
@@ -187,6 +184,17 @@ std::string BrowserAddress::filePath() const {
         path += percentDecoded(segment);
     }
     return path;
+}
+
+std::string BrowserAddress::host() const {
+    return lowered(hostOf(authority));
+}
+
+bool BrowserAddress::holdsEncodedSeparator() const {
+    return std::ranges::any_of(segments, [](const std::string& segment) {
+        const std::string name = percentDecoded(segment);
+        return name.find('/') != std::string::npos || name.find('\0') != std::string::npos;
+    });
 }
 
 } // namespace platform::net

@@ -26,6 +26,11 @@ struct BrowserAddress {
     [[nodiscard]] std::string text() const;
     // A file address's path on this machine, its percent escapes decoded.
     [[nodiscard]] std::string filePath() const;
+    // A web address's host in lower case, without user information or port.
+    [[nodiscard]] std::string host() const;
+    // Whether a segment of the path, percent-decoded, holds a "/" or a zero byte: a file's name would hold a path
+    // of its own.
+    [[nodiscard]] bool holdsEncodedSeparator() const;
 
     // In lower case.
     std::string scheme;

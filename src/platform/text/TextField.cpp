@@ -333,7 +333,7 @@ void TextField::drawText(const display::RenderContext& context) const {
     };
     const geom::Matrix& world = context.world();
     if (m_textPixels.holds(world) || m_textPixels.draw(world, {0.0, 0.0, m_boxWidth, m_boxHeight}, show)) {
-        context.paintTransformed([&] { m_textPixels.paint(cr, world); });
+        context.paintTransformed([&] { m_textPixels.paint(cr, context.nearestPixel({world.tx, world.ty})); });
         return;
     }
     // Too large to keep: drawn each time.
@@ -348,6 +348,10 @@ void TextField::drawText(const display::RenderContext& context) const {
 
 geom::Rectangle TextField::contentBounds(bool) const {
     return {0.0, 0.0, m_boxWidth, m_boxHeight};
+}
+
+geom::Rectangle TextField::drawnContentBounds(const geom::Matrix& world) const {
+    return display::RasterCache::placedBounds(world, contentBounds(true));
 }
 
 bool TextField::hitContent(const geom::Point& local) const {

@@ -18,6 +18,36 @@ constexpr std::array<std::uint8_t, 256> values() {
 }
 } // namespace
 
+std::string Base64::encode(std::span<const std::uint8_t> bytes) {
+    std::string text(encodedSize(bytes.size()), '=');
+    std::size_t out = 0;
+    std::size_t at = 0;
+    // Written in place: a page's file may be megabytes long.
+    for (; at + 3 <= bytes.size(); at += 3, out += 4) {
+        const std::uint32_t bits =
+            (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
+        text[out] = alphabet[bits >> 18];
+        text[out + 1] = alphabet[(bits >> 12) & 0x3F];
+        text[out + 2] = alphabet[(bits >> 6) & 0x3F];
+        text[out + 3] = alphabet[bits & 0x3F];
+    }
+    const std::size_t left = bytes.size() - at;
+    if (left > 0) {
+        const std::uint32_t bits =
+            (std::uint32_t{bytes[at]} << 16) | (left == 2 ? std::uint32_t{bytes[at + 1]} << 8 : 0);
+        text[out] = alphabet[bits >> 18];
+        text[out + 1] = alphabet[(bits >> 12) & 0x3F];
+        if (left == 2) {
+            text[out + 2] = alphabet[(bits >> 6) & 0x3F];
+        }
+    }
+    return text;
+}
+
+std::size_t Base64::encodedSize(std::size_t bytes) {
+    return (bytes + 2) / 3 * 4;
+}
+
 std::optional<std::vector<std::uint8_t>> Base64::decode(std::string_view text) {
     static constexpr auto table = values();
     if (text.size() % 4 != 0) {

@@ -27,10 +27,13 @@ constexpr std::string_view downloadEvent = "Browser.downloadWillBegin";
 constexpr std::string_view pausedEvent = "Fetch.requestPaused";
 constexpr std::string_view detachedEvent = "Target.detachedFromTarget";
 constexpr std::string_view castFrameEvent = "Page.screencastFrame";
-// A browser or pipe this far behind has a page to blame, if one sent enough of late: well before the answer
-// limit ends the browser with every page.
+// Our decisions on the requests held for our check: their answers are part of the request.
+constexpr std::string_view decisionPrefix = "Fetch.";
+// A browser or pipe this far behind has a page to blame, if one floods it now: well before the answer limit ends
+// the browser with every page.
 constexpr std::chrono::seconds blameAfter(3);
-// Page sessions silent this long have the browser asked whether it still answers, at most once a while.
+// While pages are open, and whenever a page session is silent this long, the browser is asked whether it still
+// answers, at most once a while: a question it answers at once, whose wait is how far behind it is.
 constexpr std::chrono::seconds probeAfter(1);
 // A command unanswered this long has the browser's processes watched for a busy machine holding them up, their
 // waits read this often: a reading costs a look at every process.
@@ -142,6 +145,9 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
     if (answer) {
         m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now(), m_heldUp});
     }
+    if (!sessionId.empty() && method.starts_with(decisionPrefix)) {
+        m_decisions.emplace(id, sessionId);
+    }
 }
 
 void Browser::forget(const void* owner) {
@@ -207,6 +213,11 @@ void Browser::account(MessageBudget& budget, const std::string& contextId) {
 void Browser::unaccount(const MessageBudget& budget) {
     std::erase(m_budgets, &budget);
     const auto of = [&budget](const auto& entry) { return entry.second == &budget; };
+    // Its sessions' answers still to come are dropped unread with the rest of its messages.
+    std::erase_if(m_decisions, [&](const auto& decision) {
+        const auto session = m_sessionBudgets.find(decision.second);
+        return session != m_sessionBudgets.end() && session->second == &budget;
+    });
     std::erase_if(m_contextBudgets, of);
     std::erase_if(m_sessionBudgets, of);
 }
@@ -244,18 +255,29 @@ void Browser::serve() {
         // Silent: all it sent has been read.
         checkAnswers(now);
     }
-    if (!m_ended) {
+    if (!m_ended && !m_budgets.empty()) {
+        probe(now);
         judgeBudgets(now);
     }
 }
 
+void Browser::probe(std::chrono::steady_clock::time_point now) {
+    if (m_probing || now - m_probedAt <= probeAfter) {
+        return;
+    }
+    m_probing = true;
+    m_probedAt = now;
+    send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
+         [this](const DevToolsMessage&) { m_probing = false; });
+}
+
+// Only the wait of a question the browser answers at once: other commands to the browser itself may take their
+// time by right (a page made, a context disposed on a busy machine).
 std::chrono::steady_clock::duration Browser::lateness(std::chrono::steady_clock::time_point now) const {
     std::chrono::steady_clock::duration late =
         m_behindSince ? now - std::max(*m_behindSince, m_servingSince) : std::chrono::steady_clock::duration::zero();
-    for (const auto& [id, pending] : m_pending) {
-        if (pending.sessionId.empty()) {
-            late = std::max(late, waited(pending, now));
-        }
+    if (m_probing) {
+        late = std::max(late, now - std::max(m_probedAt, m_servingSince));
     }
     return late;
 }
@@ -265,7 +287,8 @@ void Browser::judgeBudgets(std::chrono::steady_clock::time_point now) {
     std::copy_if(m_budgets.begin(), m_budgets.end(), std::back_inserter(overrun),
                  [](const MessageBudget* budget) { return budget->exceeded(); });
     const auto limit = std::min<std::chrono::steady_clock::duration>(blameAfter, answerLimit() / 2);
-    if (overrun.empty() && !m_budgets.empty() && lateness(now) > limit) {
+    // The page that floods the browser now, if one does; a browser late for another reason closes none.
+    if (overrun.empty() && lateness(now) > limit) {
         const auto heaviest = std::max_element(
             m_budgets.begin(), m_budgets.end(),
             [now](const MessageBudget* a, const MessageBudget* b) { return a->recent(now) < b->recent(now); });
@@ -295,12 +318,8 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
         return;
     }
     // A page's silence is the page's, unless the browser is silent too.
-    if (!m_probing && !m_pending.empty() && waited(m_pending.begin()->second, now) > probeAfter &&
-        now - m_probedAt > probeAfter) {
-        m_probing = true;
-        m_probedAt = now;
-        send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
-             [this](const DevToolsMessage&) { m_probing = false; });
+    if (!m_pending.empty() && waited(m_pending.begin()->second, now) > probeAfter) {
+        probe(now);
     }
 }
 
@@ -308,7 +327,7 @@ void Browser::receive(std::string_view text) {
     const auto method = DevToolsMessage::leadingMethod(text);
     const std::string_view session = DevToolsMessage::trailingSession(text);
     // Pages can send a flood of events (console messages) that nobody here reads.
-    if (!charge(session, method.value_or(std::string_view()), text.size()) ||
+    if ((!decided(method, text) && !charge(session, method.value_or(std::string_view()), text.size())) ||
         (method && !anyoneTakes(*method, session))) {
         m_answered = true;
         return;
@@ -343,10 +362,12 @@ void Browser::receive(std::string_view text) {
         return;
     }
     if (message->method == detachedEvent) {
-        if (const auto gone = m_sessionBudgets.find(DevToolsMessage::textOf(message->params, "sessionId"));
-            gone != m_sessionBudgets.end()) {
+        const std::string detached = DevToolsMessage::textOf(message->params, "sessionId");
+        if (const auto gone = m_sessionBudgets.find(detached); gone != m_sessionBudgets.end()) {
             m_sessionBudgets.erase(gone);
         }
+        // A session gone answers none of our decisions still waiting.
+        std::erase_if(m_decisions, [&detached](const auto& decision) { return decision.second == detached; });
         if (message->sessionId.empty()) {
             m_heldPages.erase(DevToolsMessage::textOf(message->params, "targetId"));
         }
@@ -408,8 +429,16 @@ bool Browser::charge(std::string_view sessionId, std::string_view method, std::s
     if (found == m_sessionBudgets.end()) {
         return true;
     }
-    found->second->count(std::chrono::steady_clock::now(), bytes);
+    found->second->count(std::chrono::steady_clock::now(), bytes, MessageBudget::kindOf(method));
     return !found->second->exceeded();
+}
+
+bool Browser::decided(const std::optional<std::string_view>& method, std::string_view text) {
+    if (method) {
+        return false;
+    }
+    const auto id = DevToolsMessage::leadingId(text);
+    return id && m_decisions.erase(*id) > 0;
 }
 
 // A target attached by a session is that session's page's; one the browser attaches, its context's page's.
@@ -440,6 +469,7 @@ void Browser::finish(const std::string& how) {
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
     m_pending.clear();
+    m_decisions.clear();
     m_budgets.clear();
     m_contextBudgets.clear();
     m_sessionBudgets.clear();

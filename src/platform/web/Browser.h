@@ -38,8 +38,9 @@ namespace platform::web {
 // holds are refused there, even a first one the page's own check never sees (a page opened by a click with a modifier
 // key starts loading at once), and handed to the listeners as `Fetch.requestPaused` events without a session, so
 // that the owner learns where its window was going; the others are left to the pages' own checks.
-// A browser that falls behind is a page's fault when one sent the most messages of late: each page's are counted
-// as they come (MessageBudget), and a page past its budget, or that one, is overrun rather than the browser ended.
+// A browser that falls behind (its pipe unread, or a question it answers at once left waiting) is a page's fault when
+// one floods it now: each page's messages are counted as they come (MessageBudget), and a page past its budget, or
+// that one, is overrun rather than the browser ended.
 class Browser : public std::enable_shared_from_this<Browser> {
 public:
     using Answer = std::function<void(const DevToolsMessage&)>;
@@ -93,6 +94,9 @@ public:
     void removeListener(Listener* listener);
 
     [[nodiscard]] bool ended() const { return m_ended; }
+    // The bytes of commands sent that the pipe holds still: a command is dropped when it would not fit beside them
+    // within DevToolsPipe::maxTextBytes.
+    [[nodiscard]] std::size_t unsentBytes() const { return m_pipe.unsent(); }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
     // How long a busy machine has held the browser's processes up in all, counted while some command waited
     // long for its answer: the time a limit on the browser or on a page's answers does not count.
@@ -117,10 +121,15 @@ private:
     bool anyoneTakes(std::string_view method, std::string_view sessionId) const;
     // Counts a message of a page's session; false when its page is over budget and the message is to be dropped.
     bool charge(std::string_view sessionId, std::string_view method, std::size_t bytes);
+    // Whether the text is the answer to a decision on a request held for the check, which goes with the request.
+    bool decided(const std::optional<std::string_view>& method, std::string_view text);
+    // Asks the browser whether it answers, unless it was asked of late.
+    void probe(std::chrono::steady_clock::time_point now);
     // The sessions a target attaches count against its page's budget, until they detach.
     void noteSession(const DevToolsMessage& event);
     // Overruns the pages over their budget, or the one to blame when the browser or the pipe is late.
     void judgeBudgets(std::chrono::steady_clock::time_point now);
+    // How far the pipe or the browser's answer to a probe is behind.
     std::chrono::steady_clock::duration lateness(std::chrono::steady_clock::time_point now) const;
     // Lets a page made by createPage run; false for other targets.
     bool releaseOwnPage(const DevToolsMessage& event);
@@ -152,6 +161,8 @@ private:
     bool m_ended = false;
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;
+    // Our decisions on requests not yet answered, by command, with their session.
+    std::map<std::int64_t, std::string> m_decisions;
     std::vector<Listener*> m_listeners;
     // The contexts whose page createPage asked for and the browser has not yet announced. Known before the command
     // goes, as the browser may announce the page before it answers; a page of such a context is the asked one, as

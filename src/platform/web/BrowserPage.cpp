@@ -9,6 +9,7 @@
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/PageClosing.h"
+#include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/TargetChecks.h"
@@ -23,16 +24,24 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
+constexpr std::string_view blankPage = "about:blank";
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
 
 // All the page follows of its own session; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
-    "Runtime.executionContextCreated", "Runtime.bindingCalled",
-    "Inspector.targetCrashed",         "Page.loadEventFired",
-    "Page.domContentEventFired",       "Page.frameNavigated",
-    "Page.navigatedWithinDocument",    "Page.screencastFrame",
-    "Page.javascriptDialogOpening",    PagePointer::interceptedEvent,
+    "Runtime.executionContextCreated",
+    "Runtime.bindingCalled",
+    "Inspector.targetCrashed",
+    "Page.loadEventFired",
+    "Page.domContentEventFired",
+    "Page.frameNavigated",
+    "Page.navigatedWithinDocument",
+    "Page.screencastFrame",
+    "Page.javascriptDialogOpening",
+    PagePointer::interceptedEvent,
+    "Page.frameAttached",
+    "Page.frameDetached",
 };
 
 // Of the other sessions, the page's frames, windows and workers, what PageTargets follows of any of them.
@@ -79,8 +88,10 @@ long whole(double value) {
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
     : m_client(client),
       m_loop(loop),
+      m_requests(loop, m_refusals),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
       m_watch(loop, [this] { giveUp(); }),
+      m_memory(loop, [this] { onOverrun(); }),
       m_budget([this] { onOverrun(); }) {}
 
 BrowserPage::~BrowserPage() {
@@ -137,7 +148,7 @@ void BrowserPage::place(const std::optional<geom::Rectangle>& stageArea) {
 }
 
 std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
-    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId) : nullptr;
+    return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId, m_sizing) : nullptr;
 }
 
 void BrowserPage::pointer(const Pointer& event) {
@@ -211,16 +222,15 @@ void BrowserPage::capture(CaptureDone done) {
         done({}, "no page is open");
         return;
     }
-    m_browser->send("Page.captureScreenshot", {{"format", "png"}}, m_opening.sessionId, this,
-                    [done](const DevToolsMessage& answer) {
-                        if (answer.error) {
-                            done({}, *answer.error);
-                        } else if (auto png = utils::Base64::decode(textOf(answer.result, "data"))) {
-                            done(std::move(*png), "");
-                        } else {
-                            done({}, "the browser's picture could not be read");
-                        }
-                    });
+    m_sizing.capture(*m_browser, m_opening.sessionId, this, [done](const DevToolsMessage& answer) {
+        if (answer.error) {
+            done({}, *answer.error);
+        } else if (auto png = utils::Base64::decode(textOf(answer.result, "data"))) {
+            done(std::move(*png), "");
+        } else {
+            done({}, "the browser's picture could not be read");
+        }
+    });
 }
 
 void BrowserPage::open() {
@@ -294,12 +304,7 @@ void BrowserPage::sizePage() {
     if (!m_area || m_area->isEmpty()) {
         return;
     }
-    m_browser->send("Emulation.setDeviceMetricsOverride",
-                    {{"width", whole(m_area->width)},
-                     {"height", whole(m_area->height)},
-                     {"deviceScaleFactor", 1},
-                     {"mobile", false}},
-                    m_opening.sessionId);
+    m_sizing.size(*m_browser, m_opening.sessionId, whole(m_area->width), whole(m_area->height));
 }
 
 // The view port the view has now, which may have changed while the page was prepared, goes before the first
@@ -309,6 +314,7 @@ void BrowserPage::opened() {
     // Not before: until its first address the page runs no script of its own, and a busy browser may take its
     // time to prepare it.
     m_watch.watch(m_browser, m_opening.sessionId);
+    m_memory.watch(m_browser, [this] { return m_targets.sessions(); });
     sizePage();
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
@@ -336,6 +342,7 @@ void BrowserPage::perform(const Step& step) {
 
 void BrowserPage::navigate(const std::string& url) {
     m_refusals.setPage(url);
+    m_opening.blankAsked = url == blankPage;
     m_browser->send("Page.navigate", {{"url", url}}, m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
         const std::string failure = answer.error ? *answer.error : textOf(answer.result, "errorText");
         // An aborted load was replaced by another one.
@@ -379,6 +386,21 @@ void BrowserPage::learnFirstEntry() {
                                 DevToolsMessage::integerOf(entries[static_cast<std::size_t>(*current)], "id");
                         }
                         m_opening.firstEntryAsked = m_opening.firstEntry.has_value();
+                    });
+}
+
+// The blank page the browser made the page with lies behind the view's first document, the page's own steps back
+// would show it: the history is let go of all but the document the page stands on, once it has one. Asked while a
+// document commits, the browser refuses: the next document, or this one's content, asks again.
+void BrowserPage::forgetBlank() {
+    if (!m_opening.arrived || !m_opening.blankBehind || m_opening.blankForgetting) {
+        return;
+    }
+    m_opening.blankForgetting = true;
+    m_browser->send("Page.resetNavigationHistory", nlohmann::json::object(), m_opening.sessionId, this,
+                    [this](const DevToolsMessage& answer) {
+                        m_opening.blankForgetting = false;
+                        m_opening.blankBehind = m_opening.blankBehind && answer.error.has_value();
                     });
 }
 
@@ -449,7 +471,10 @@ bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
-    if (m_targets.onEvent(*m_browser, event, m_refusals)) {
+    if (m_targets.onEvent(*m_browser, event, m_requests)) {
+        if (m_targets.overBounds()) {
+            onOverrun();
+        }
         return;
     }
     if (event.sessionId.empty()) {
@@ -464,7 +489,7 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
     }
     if (event.method == PageRequests::pausedEvent) {
         // Whatever the page's state: a request held back waits until it is told.
-        PageRequests::decide(*m_browser, m_opening.sessionId, event.params, m_refusals);
+        m_requests.decide(*m_browser, m_opening.sessionId, event.params);
     } else if (event.method == "Page.javascriptDialogOpening") {
         // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
         // as declined, leaving a page as allowed.
@@ -494,6 +519,7 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         if (!m_opening.firstEntryAsked) {
             learnFirstEntry();
         }
+        forgetBlank();
         if (!m_opening.errorPage) {
             awaitDrawn();
         }
@@ -509,12 +535,17 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
     }
 }
 
-// Only the top document's own world speaks for the page: frames inside it may not move it, nor close it.
+// Only the top document's own world speaks for the page: frames inside it may not move it, nor close it. Any
+// document of the page's may tell that the page floods its history.
 void BrowserPage::onBinding(const nlohmann::json& params) {
+    const std::string name = textOf(params, "name");
+    if (name == PageGuard::binding) {
+        onOverrun();
+        return;
+    }
     if (!m_opening.topContext || DevToolsMessage::integerOf(params, "executionContextId") != m_opening.topContext) {
         return;
     }
-    const std::string name = textOf(params, "name");
     if (name == PageNavigation::binding) {
         m_client.locationChanging(textOf(params, "payload"));
     } else if (name == PageClosing::binding) {
@@ -529,6 +560,14 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     if (!frame.is_object() || frame.contains("parentId")) {
         return;
     }
+    const bool asked = std::exchange(m_opening.blankAsked, false);
+    const bool blank = textOf(frame, "url") == blankPage && memberOf(frame, "unreachableUrl").is_null();
+    if (blank && !asked && m_opening.arrived && m_opening.blankBehind) {
+        end("went back past the first page it was given and was closed", "the page went back past its first page");
+        return;
+    }
+    m_opening.arrived = m_opening.arrived || !blank || asked;
+    forgetBlank();
     ++m_opening.documents;
     m_opening.errorPage = !memberOf(frame, "unreachableUrl").is_null();
     if (m_opening.errorPage) {
@@ -597,7 +636,9 @@ void BrowserPage::close() {
         m_castRetry.reset();
     }
     m_watch.stop();
+    m_memory.stop();
     m_targets.clear();
+    m_requests.clear();
     m_refusals.close();
     if (m_browser) {
         // Its pages, windows and workers go with it.
@@ -611,6 +652,7 @@ void BrowserPage::close() {
         m_browser.reset();
     }
     m_screencast = {};
+    m_sizing = {};
     m_budget.reset();
     m_opening = {};
 }

@@ -3,8 +3,11 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
 #include "platform/web/MessageBudget.h"
+#include "platform/web/PageMemory.h"
 #include "platform/web/PagePointer.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/PageScreencast.h"
+#include "platform/web/PageSizing.h"
 #include "platform/web/PageTargets.h"
 #include "platform/web/PageWatch.h"
 #include "platform/web/RefusalLog.h"
@@ -29,9 +32,11 @@ namespace platform::web {
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
-// alone. A page that asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a
-// page the browser closed, is a page lost with a line naming it. A page lost is opened again by the next address.
-// The back key goes no further back than the first page the view gave.
+// alone, and so is one that holds more workers, frames (PageTargets) or memory (PageMemory) than it may. A page that
+// asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a page the browser
+// closed, is a page lost with a line naming it. A page lost is opened again by the next address. The back key goes
+// no further back than the first page the view gave, and the page's own steps back neither: the browser is told to
+// forget the blank page it made the page with, and a page that steps back to it before that is closed as lost.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     BrowserPage(WebViewClient& client, MainLoop& loop);
@@ -79,6 +84,12 @@ private:
         // The history entry of the first page the view gave, once known: the back key goes no further.
         std::optional<std::int64_t> firstEntry;
         bool firstEntryAsked = false;
+        // A document other than the blank page the browser made the page with has come; that page lies behind
+        // it until the history has been let go of it, which is asked once at a time; the view asked for a blank.
+        bool arrived = false;
+        bool blankBehind = true;
+        bool blankForgetting = false;
+        bool blankAsked = false;
         PagePointer pointer;
     };
 
@@ -92,6 +103,7 @@ private:
     // Goes `step` entries back (negative) or forward in the page's history, when it has them.
     void goThroughHistory(int step);
     void learnFirstEntry();
+    void forgetBlank();
     // The lowest index of the history the view may go to.
     [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
     void sizePage();
@@ -120,9 +132,12 @@ private:
     // Started afresh whenever the page closes.
     Opening m_opening;
     PageScreencast m_screencast;
+    PageSizing m_sizing;
     RefusalLog m_refusals;
+    PageRequests m_requests;
     PageTargets m_targets;
     PageWatch m_watch;
+    PageMemory m_memory;
     MessageBudget m_budget;
     std::optional<MainLoop::TimerId> m_castRetry;
     std::string m_location;

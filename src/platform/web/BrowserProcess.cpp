@@ -1,6 +1,7 @@
 #include "platform/web/BrowserProcess.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ApplicationOrigin.h"
 
 #include <fmt/format.h>
 
@@ -154,6 +155,10 @@ std::vector<std::string> arguments(const std::filesystem::path& program, const s
                                   "--disable-component-update",
                                   "--disable-sync",
                                   "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
+    // without, is never looked up, not even ahead of a request, and so never connected to.
+    args.push_back(
+        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND", net::ApplicationOrigin::host));
     if (!BrowserProcess::sandboxed()) {
         args.emplace_back("--no-sandbox");
         // Without it the browser draws its warning bar about the flag above over every page.
@@ -241,6 +246,17 @@ void removeProfile(const std::filesystem::path& profile) {
     }
 }
 
+// The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
+// application's origin among them, which only the pages' request checks answer), nor to its search engine.
+bool writePreferences(const std::filesystem::path& profile) {
+    if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
+        return false;
+    }
+    std::ofstream preferences(profile / "Default" / "Preferences");
+    preferences << R"({"net": {"network_prediction_options": 2}})";
+    return static_cast<bool>(preferences.flush());
+}
+
 std::optional<std::filesystem::path> makeProfile(std::string& reason) {
     std::error_code error;
     const auto base = std::filesystem::temp_directory_path(error);
@@ -255,7 +271,7 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
         return std::nullopt;
     }
     const std::filesystem::path profile(pattern);
-    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0) {
+    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0 || !writePreferences(profile)) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         removeProfile(profile);
         return std::nullopt;

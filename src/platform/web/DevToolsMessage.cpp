@@ -113,6 +113,24 @@ std::optional<std::string_view> DevToolsMessage::leadingMethod(std::string_view 
     return name;
 }
 
+std::optional<std::int64_t> DevToolsMessage::leadingId(std::string_view text) {
+    constexpr std::string_view start = R"({"id":)";
+    if (!text.starts_with(start)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start.size());
+    const auto end = text.find_first_not_of("0123456789");
+    // At most 18 digits, which no id of ours exceeds and no int64 overflows.
+    if (end == 0 || end == std::string_view::npos || end > 18 || (text[end] != ',' && text[end] != '}')) {
+        return std::nullopt;
+    }
+    std::int64_t id = 0;
+    for (const char digit : text.substr(0, end)) {
+        id = id * 10 + (digit - '0');
+    }
+    return id;
+}
+
 std::string_view DevToolsMessage::trailingSession(std::string_view text) {
     constexpr std::string_view start = R"(,"sessionId":")";
     constexpr std::string_view end = R"("})";

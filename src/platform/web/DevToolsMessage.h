@@ -33,6 +33,9 @@ struct DevToolsMessage {
     // The event name of a text that starts as the browser writes events, `{"method":"Name"`, found without
     // reading the rest; none for other texts.
     static std::optional<std::string_view> leadingMethod(std::string_view text);
+    // The id of a text that starts as the browser writes answers, `{"id":123,`, found without reading the rest;
+    // none for other texts.
+    static std::optional<std::int64_t> leadingId(std::string_view text);
     // The session of a text that ends as the browser ends a session's messages, `,"sessionId":"Id"}`, found
     // without reading the rest; empty for other texts (the browser's own messages).
     static std::string_view trailingSession(std::string_view text);

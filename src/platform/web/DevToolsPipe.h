@@ -45,6 +45,8 @@ public:
     bool caughtUp() const { return m_caughtUp; }
     // What the last serve() left: texts read and not handed over, output the socket did not take.
     MainLoop::Backlog backlog() const { return {m_searched < m_input.size(), !m_output.empty()}; }
+    // The bytes queued and not yet taken by the socket.
+    std::size_t unsent() const { return m_output.size(); }
     void close();
 
 private:

@@ -1,43 +1,72 @@
 #include "platform/web/MessageBudget.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::web {
 
-MessageBudget::MessageBudget(std::function<void()> overrun) : m_overrun(std::move(overrun)) {}
-
-std::int64_t MessageBudget::secondOf(Clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+MessageBudget::Kind MessageBudget::kindOf(std::string_view method) {
+    if (method == "Fetch.requestPaused") {
+        return Kind::request;
+    }
+    // Every change of a document's history that keeps the document, whatever made it.
+    if (method == "Page.navigatedWithinDocument") {
+        return Kind::historyChange;
+    }
+    return Kind::message;
 }
 
-void MessageBudget::count(Clock::time_point now, std::size_t bytes) {
-    const std::int64_t second = secondOf(now);
-    Second& slot = m_seconds[static_cast<std::size_t>(second) % m_seconds.size()];
-    if (slot.at != second) {
-        slot = {second, 0, 0};
+MessageBudget::MessageBudget(std::function<void()> overrun) : m_overrun(std::move(overrun)) {}
+
+bool MessageBudget::Allowance::take(Clock::time_point now) {
+    if (at) {
+        const double seconds = std::chrono::duration<double>(now - *at).count();
+        left = std::min(burst, left + std::max(0.0, seconds) * perSecond);
     }
-    ++slot.messages;
-    slot.bytes += bytes;
-    std::size_t messages = 0;
-    std::size_t total = 0;
-    for (const Second& earlier : m_seconds) {
-        if (earlier.at > second - window.count()) {
-            messages += earlier.messages;
-            total += earlier.bytes;
+    at = now;
+    if (left < 1) {
+        return false;
+    }
+    left -= 1;
+    return true;
+}
+
+std::int64_t MessageBudget::slotOf(Clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()) / slotLength;
+}
+
+MessageBudget::Slot MessageBudget::sum(Clock::time_point now, std::chrono::milliseconds span) const {
+    const std::int64_t last = slotOf(now);
+    Slot total;
+    for (const Slot& slot : m_slots) {
+        if (slot.at > last - span / slotLength) {
+            total.messages += slot.messages;
+            total.bytes += slot.bytes;
         }
     }
-    m_exceeded = m_exceeded || messages > maxMessages || total > maxBytes;
+    return total;
+}
+
+void MessageBudget::count(Clock::time_point now, std::size_t bytes, Kind kind) {
+    const std::int64_t at = slotOf(now);
+    Slot& slot = m_slots[static_cast<std::size_t>(at) % m_slots.size()];
+    if (slot.at != at) {
+        slot = {at, 0, 0};
+    }
+    slot.bytes += bytes;
+    bool within = true;
+    if (kind == Kind::request) {
+        within = m_requests.take(now);
+    } else {
+        ++slot.messages;
+        within = kind != Kind::historyChange || m_history.take(now);
+    }
+    const Slot total = sum(now, window);
+    m_exceeded = m_exceeded || !within || total.messages > maxMessages || total.bytes > maxBytes;
 }
 
 std::size_t MessageBudget::recent(Clock::time_point now) const {
-    const std::int64_t second = secondOf(now);
-    std::size_t messages = 0;
-    for (const Second& earlier : m_seconds) {
-        if (earlier.at > second - blameWindow.count()) {
-            messages += earlier.messages;
-        }
-    }
-    return messages;
+    return sum(now, blameWindow).messages;
 }
 
 void MessageBudget::overrun() {
@@ -48,7 +77,9 @@ void MessageBudget::overrun() {
 }
 
 void MessageBudget::reset() {
-    m_seconds = {};
+    m_slots = {};
+    m_requests = Allowance(requestBurst, requestsPerSecond);
+    m_history = Allowance(historyBurst, historyChangesPerSecond);
     m_exceeded = false;
 }
 

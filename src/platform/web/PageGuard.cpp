@@ -17,32 +17,6 @@ std::string_view PageGuard::script() {
       Object.defineProperty(console, name, {value: () => {}, writable: false, configurable: false});
     } catch (error) {}
   }
-  // The browser's own process takes every history change of every frame, unthrottled: frames changing it without
-  // end hold up every other page for long after they are closed. Past ten changes a second, a document's are
-  // dropped, as browsers drop a flood of them.
-  try {
-    const apply = Reflect.apply;
-    const now = performance.now.bind(performance);
-    let since = -Infinity;
-    let changes = 0;
-    const own = Object.prototype.hasOwnProperty;
-    for (const name of ['pushState', 'replaceState']) {
-      // The top document's navigation script has put its own in front already.
-      const holder = own.call(history, name) ? history : History.prototype;
-      const change = holder[name];
-      const limited = {[name](...args) {
-        const time = now();
-        if (time - since >= 1000) {
-          since = time;
-          changes = 0;
-        }
-        if (++changes <= 10) {
-          return apply(change, this, args);
-        }
-      }}[name];
-      Object.defineProperty(holder, name, {value: limited, writable: false, configurable: false});
-    }
-  } catch (error) {}
   // Nor its uncaught errors, which the browser reports alike unless their event is cancelled: cancelled first,
   // with functions taken before the page's script can replace them, so that nothing of the page's stops it; the
   // page's own listeners still hear of them.
@@ -54,6 +28,73 @@ std::string_view PageGuard::script() {
     for (const type of ['error', 'unhandledrejection']) {
       addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
     }
+  } catch (error) {}
+  // The browser takes each change of a frame's history (a state pushed or replaced, a fragment set, a step back
+  // or forth, even one to nowhere) at a cost that grows with the page's frames, and lets a frame ask 200 in 10 s,
+  // after which it drops the frame's every navigation, the page's answers to the game among them. So the documents
+  // of a page that reach one another share one allowance (that of the highest of them), a burst and then a steady
+  // rate that stay below the browser's, and whatever route a change takes (any document's functions on any
+  // history, a fragment set) it is counted there before the browser sees it. A change past the allowance is
+  // dropped and the page reported as flooding; nothing is fixed in place, so a page may wrap the functions.
+  const report = globalThis.__quorventHistoryFlood;
+  try { delete globalThis.__quorventHistoryFlood; } catch (error) {}
+  try {
+    const key = '__quorventHistory';
+    const define = Object.defineProperty;
+    const apply = Reflect.apply;
+    const min = Math.min;
+    const now = performance.now.bind(performance);
+    let reported = false;
+    const flood = () => {
+      if (!reported && typeof report === 'function') {
+        reported = true;
+        report('');
+      }
+    };
+    const own = history;
+    let take = own[key];
+    if (typeof take !== 'function' && parent !== globalThis) {
+      try { take = parent.history[key]; } catch (error) {}
+    }
+    if (typeof take !== 'function') {
+      let left = 100;
+      let at = now();
+      take = () => {
+        const time = now();
+        left = min(100, left + (time - at) * 0.009);
+        at = time;
+        if (left < 1) return false;
+        left -= 1;
+        return true;
+      };
+    }
+    try { define(own, key, {value: take}); } catch (error) {}
+    for (const name of ['pushState', 'replaceState', 'back', 'forward', 'go']) {
+      const change = History.prototype[name];
+      const limited = {[name](...args) {
+        let allowed = true;
+        // The allowance of the document whose history it is; a stand-in for one fails in the browser's function.
+        try {
+          const held = this[key];
+          allowed = typeof held !== 'function' || held();
+        } catch (error) {}
+        if (allowed) return apply(change, this, args);
+        flood();
+      }}[name];
+      define(History.prototype, name, {value: limited, writable: true, enumerable: true, configurable: true});
+    }
+    const call = Function.prototype.call;
+    const getter = (prototype, name) => call.bind(Object.getOwnPropertyDescriptor(prototype, name).get);
+    const hashChangeOf = getter(NavigateEvent.prototype, 'hashChange');
+    const typeOf = getter(NavigateEvent.prototype, 'navigationType');
+    const cancelableOf = getter(Event.prototype, 'cancelable');
+    const cancel = call.bind(Event.prototype.preventDefault);
+    apply(EventTarget.prototype.addEventListener, navigation, ['navigate', (event) => {
+      if ((hashChangeOf(event) || typeOf(event) === 'traverse') && !take()) {
+        flood();
+        if (cancelableOf(event)) cancel(event);
+      }
+    }]);
   } catch (error) {}
 })();)js";
 }

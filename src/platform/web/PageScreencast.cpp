@@ -8,6 +8,7 @@
 #include "platform/imaging/JpegCodec.h"
 #include "platform/utils/Base64.h"
 #include "platform/web/Browser.h"
+#include "platform/web/PageSizing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,9 +97,10 @@ void PageScreencast::onFrame(Browser& browser, const std::string& sessionId, con
     }
 }
 
-std::shared_ptr<const display::BitmapData> PageScreencast::picture(Browser& browser, const std::string& sessionId) {
+std::shared_ptr<const display::BitmapData> PageScreencast::picture(Browser& browser, const std::string& sessionId,
+                                                                   PageSizing& sizing) {
     if (m_settling && std::chrono::steady_clock::now() - *m_settling >= settleTime) {
-        askExact(browser, sessionId);
+        askExact(browser, sessionId, sizing);
     }
     if (!m_frame.empty()) {
         const std::string frame = std::move(m_frame);
@@ -119,15 +121,15 @@ std::shared_ptr<const display::BitmapData> PageScreencast::picture(Browser& brow
 }
 
 // The page's picture as the browser draws it, of the screencast under way and of the frame that is newest now.
-void PageScreencast::askExact(Browser& browser, const std::string& sessionId) {
+void PageScreencast::askExact(Browser& browser, const std::string& sessionId, PageSizing& sizing) {
     m_settling.reset();
-    browser.send("Page.captureScreenshot", {{"format", "png"}}, sessionId, this,
-                 [this, request = m_requests, frame = m_frames](const DevToolsMessage& answer) {
-                     if (!answer.error && request == m_requests && frame == m_frames && m_framesCount) {
-                         m_frame = DevToolsMessage::textOf(answer.result, "data");
-                         m_frameIsPng = true;
-                     }
-                 });
+    sizing.capture(browser, sessionId, this,
+                   [this, request = m_requests, frame = m_frames](const DevToolsMessage& answer) {
+                       if (!answer.error && request == m_requests && frame == m_frames && m_framesCount) {
+                           m_frame = DevToolsMessage::textOf(answer.result, "data");
+                           m_frameIsPng = true;
+                       }
+                   });
 }
 
 void PageScreencast::clear() {

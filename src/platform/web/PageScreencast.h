@@ -40,13 +40,14 @@ public:
     // A frame of the browser's (`Page.screencastFrame`): kept when it belongs to the screencast under way.
     void onFrame(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
     // The newest picture, opaque as the browser draws its pages; null before the first one and after clear().
-    // Asks for the exact picture of a page that has stayed the same since settleTime.
-    std::shared_ptr<const display::BitmapData> picture(Browser& browser, const std::string& sessionId);
+    // Asks for the exact picture of a page that has stayed the same since settleTime, through `sizing`.
+    std::shared_ptr<const display::BitmapData> picture(Browser& browser, const std::string& sessionId,
+                                                       PageSizing& sizing);
     // Nothing is shown until the next frame.
     void clear();
 
 private:
-    void askExact(Browser& browser, const std::string& sessionId);
+    void askExact(Browser& browser, const std::string& sessionId, PageSizing& sizing);
 
     std::optional<Size> m_size;
     // Starts and stops sent, so that the answer to an earlier start finds itself overtaken.

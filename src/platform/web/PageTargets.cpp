@@ -13,6 +13,8 @@ namespace platform::web {
 
 namespace {
 constexpr std::string_view navigatedEvent = "Page.frameNavigated";
+constexpr std::string_view frameAttachedEvent = "Page.frameAttached";
+constexpr std::string_view frameDetachedEvent = "Page.frameDetached";
 } // namespace
 
 PageTargets::PageTargets(MainLoop& loop, WindowAsked asked) : m_loop(loop), m_asked(std::move(asked)) {}
@@ -26,7 +28,7 @@ void PageTargets::start(std::string pageSession, std::string context) {
     m_context = std::move(context);
 }
 
-bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log) {
+bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, PageRequests& requests) {
     if (m_pageSession.empty()) {
         return false;
     }
@@ -46,13 +48,10 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         return false;
     }
     if (event.method == "Target.detachedFromTarget") {
-        const std::string session = DevToolsMessage::textOf(event.params, "sessionId");
-        if (const auto window = m_windows.find(session); window != m_windows.end()) {
-            m_loop.cancel(window->second.closing);
-            m_windows.erase(window);
-            return true;
-        }
-        return m_sessions.erase(session) > 0;
+        return detach(DevToolsMessage::textOf(event.params, "sessionId"));
+    }
+    if (event.method == frameAttachedEvent || event.method == frameDetachedEvent) {
+        return onFrame(event);
     }
     if (event.method == restartedEvent) {
         return restart(browser, event.sessionId);
@@ -76,11 +75,11 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
         return true;
     }
     if (m_windows.contains(event.sessionId)) {
-        onWindowPaused(browser, event.sessionId, event, log);
+        onWindowPaused(browser, event.sessionId, event, requests);
         return true;
     }
     if (m_sessions.contains(event.sessionId)) {
-        PageRequests::decide(browser, event.sessionId, event.params, log);
+        requests.decide(browser, event.sessionId, event.params);
         return true;
     }
     return false;
@@ -89,7 +88,49 @@ bool PageTargets::onEvent(Browser& browser, const DevToolsMessage& event, Refusa
 bool PageTargets::follows(std::string_view method, std::string_view session) const {
     const std::string key(session);
     return (method == restartedEvent && m_sessions.contains(key)) ||
-           (method == navigatedEvent && m_windows.contains(key));
+           (method == navigatedEvent && m_windows.contains(key)) ||
+           ((method == frameAttachedEvent || method == frameDetachedEvent) &&
+            (m_sessions.contains(key) || m_windows.contains(key)));
+}
+
+bool PageTargets::overBounds() const {
+    const auto workers = std::count_if(m_sessions.begin(), m_sessions.end(),
+                                       [](const auto& entry) { return entry.second == TargetChecks::Kind::worker; });
+    return static_cast<std::size_t>(workers) > maxWorkers || m_frames.size() > maxFrames;
+}
+
+std::vector<std::string> PageTargets::sessions() const {
+    std::vector<std::string> sessions{m_pageSession};
+    for (const auto& [session, kind] : m_sessions) {
+        sessions.push_back(session);
+    }
+    return sessions;
+}
+
+// A frame drawn by another process stays when its parent's document hands it over (swap), and goes with the
+// session of the process that drew it.
+bool PageTargets::onFrame(const DevToolsMessage& event) {
+    if (event.sessionId != m_pageSession && !m_sessions.contains(event.sessionId) &&
+        !m_windows.contains(event.sessionId)) {
+        return false;
+    }
+    const std::string frame = DevToolsMessage::textOf(event.params, "frameId");
+    if (event.method == frameAttachedEvent) {
+        m_frames.emplace(frame, event.sessionId);
+    } else if (DevToolsMessage::textOf(event.params, "reason") != "swap") {
+        m_frames.erase(frame);
+    }
+    return true;
+}
+
+bool PageTargets::detach(const std::string& session) {
+    std::erase_if(m_frames, [&session](const auto& entry) { return entry.second == session; });
+    if (const auto window = m_windows.find(session); window != m_windows.end()) {
+        m_loop.cancel(window->second.closing);
+        m_windows.erase(window);
+        return true;
+    }
+    return m_sessions.erase(session) > 0;
 }
 
 void PageTargets::attach(Browser& browser, const DevToolsMessage& event) {
@@ -144,11 +185,11 @@ bool PageTargets::onWindowNavigated(Browser& browser, const DevToolsMessage& eve
 
 // The window's first document is where it was meant to go; the documents of its frames are requests as any.
 void PageTargets::onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event,
-                                 RefusalLog& log) {
+                                 PageRequests& requests) {
     const auto window = m_windows.find(session);
     if (DevToolsMessage::textOf(event.params, "resourceType") != "Document" ||
         DevToolsMessage::textOf(event.params, "frameId") != window->second.targetId) {
-        PageRequests::decide(browser, session, event.params, log);
+        requests.decide(browser, session, event.params);
         return;
     }
     browser.send("Fetch.failRequest",
@@ -184,6 +225,7 @@ void PageTargets::clear() {
     }
     m_windows.clear();
     m_sessions.clear();
+    m_frames.clear();
     m_pageSession.clear();
     m_context.clear();
 }

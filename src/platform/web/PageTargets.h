@@ -4,14 +4,14 @@
 #include "platform/web/Fwd.h"
 #include "platform/web/TargetChecks.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::web {
-
-struct DevToolsMessage;
 
 // What a page makes besides its own document, each held by the browser before it runs until its checks are
 // set (TargetChecks): frames drawn by other processes and workers of every kind have their requests checked as the
@@ -23,13 +23,18 @@ struct DevToolsMessage;
 // asks for none, and the address is handed on. Its documents are asked of the network, never of a service worker;
 // one that came otherwise all the same has the window closed as it arrives, its address handed on alike (unless it
 // came before the window's page events were on: a modified click's page loads at once). A window
-// opened by a window goes the same way, and the frames and workers of a window go with it.
+// opened by a window goes the same way, and the frames and workers of a window go with it. What the page holds at
+// once is bounded, as an honest page needs far less: its workers running (each a thread of the browser's, which a
+// page could keep busy by the hundred) and its frames, of every document of its own and of its frames and windows.
 class PageTargets {
 public:
     // The event of a service worker that was stopped and runs again, in the session it had.
     static constexpr std::string_view restartedEvent = "Inspector.targetReloadedAfterCrash";
     // How long a window that asks for no document may stay.
     static constexpr double windowGraceMs = 2000;
+    // The workers and frames a page may hold at once.
+    static constexpr std::size_t maxWorkers = 32;
+    static constexpr std::size_t maxFrames = 128;
 
     using WindowAsked = std::function<void(const std::string& url)>;
 
@@ -40,19 +45,29 @@ public:
 
     // The page's own session and browser context, from which its targets come.
     void start(std::string pageSession, std::string context);
-    // Handles the event when it concerns a target of the page, and tells whether it did.
-    bool onEvent(Browser& browser, const DevToolsMessage& event, RefusalLog& log);
+    // Handles the event when it concerns a target of the page, and tells whether it did; the page's requests decide
+    // on its targets' requests.
+    bool onEvent(Browser& browser, const DevToolsMessage& event, PageRequests& requests);
     // Whether it follows an event of this kind from that session, beside those every view takes.
     [[nodiscard]] bool follows(std::string_view method, std::string_view session) const;
+    // Whether the page holds more workers or frames than it may.
+    [[nodiscard]] bool overBounds() const;
+    // The sessions of the page's own documents and workers: its own, its frames' of other processes, its workers'.
+    [[nodiscard]] std::vector<std::string> sessions() const;
     // Forgets them all; their browser context closes them.
     void clear();
 
 private:
     void attach(Browser& browser, const DevToolsMessage& event);
     bool restart(Browser& browser, const std::string& session);
+    // Notes a frame attached or detached in a document of a session of the page's; false for other sessions.
+    bool onFrame(const DevToolsMessage& event);
+    // Forgets a session gone, and the frames it told of.
+    bool detach(const std::string& session);
     bool onWindowNavigated(Browser& browser, const DevToolsMessage& event);
     // A request held at a window's own session.
-    void onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event, RefusalLog& log);
+    void onWindowPaused(Browser& browser, const std::string& session, const DevToolsMessage& event,
+                        PageRequests& requests);
     static std::string requestedUrl(const DevToolsMessage& event);
     // Closes the window and hands on the address of the document it asked for.
     void leave(Browser& browser, const std::string& session, const std::string& url);
@@ -70,6 +85,8 @@ private:
         MainLoop::TimerId closing;
     };
     std::map<std::string, Window> m_windows;
+    // The frames held, by id, with the session that told of them.
+    std::map<std::string, std::string> m_frames;
 };
 
 } // namespace platform::web

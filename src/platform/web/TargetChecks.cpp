@@ -53,6 +53,7 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Runtime.addBinding", {{"name", PageNavigation::binding}}});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageNavigation::script())});
         checks.push_back({"Runtime.addBinding", {{"name", PageClosing::binding}}});
+        checks.push_back({"Runtime.addBinding", {{"name", PageGuard::binding}}});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageClosing::script())});
     }
     if (kind != Kind::worker) {

@@ -1,5 +1,6 @@
 #include "game/ui/TextsPopUp.h"
 
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/MouseEvent.h"
@@ -53,22 +54,41 @@ protected:
     int ended = 0;
 };
 
-TEST_F(TextsPopUpTest, TheTextIsBoxedBetweenTheMarkersAndFollowsTheCamera) {
+// The box is where the markers stand in the design's 800 units, centred in the frame, which the layer's resizer
+// makes 800 to 1067 of them wide and scales: the camera's zoom and place do not move it.
+TEST_F(TextsPopUpTest, TheTextIsBoxedBetweenTheMarkersInTheFrameWhateverTheCamera) {
     const auto popUp = show({"Hello there."});
     ASSERT_TRUE(onLayer(*popUp));
     auto& camera = *screens.game.esm().cam;
-    for (const auto& [x, zoom] : std::vector<std::pair<double, double>>{{400, 1}, {300, 1}, {300, 1.25}}) {
-        camera.setZoomScale(zoom, true);
-        camera.centerOn(x, 300, true);
+    const struct {
+        double cameraX;
+        double zoom;
+        double utilityWidth;
+        double scale;
+        double left;
+    } cases[] = {
+        {400, 1, 800, 1, 100},
+        {300, 1, 800, 1, 100},
+        {300, 1.25, 800, 1, 100},
+        {400, 1.33, 1067, 1, 233.5},
+        {300, 2, 1067 * 1.8, 1.8, 233.5},
+        {400, 1, 900 * 0.5, 0.5, 150},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.cameraX << " " << entry.zoom << " " << entry.utilityWidth);
+        camera.setZoomScale(entry.zoom, true);
+        camera.centerOn(entry.cameraX, 300, true);
+        layer->layer->setScaleX(entry.scale);
+        layer->layer->setScaleY(entry.scale);
+        layer->setUtilitySize(entry.utilityWidth, 600 * entry.scale);
         screens.frame();
-        const double z = camera.getZoomScale();
         const auto& clip = *popUp->textClip();
         const auto& field = *popUp->textField();
-        EXPECT_NEAR(clip.x(), (100 - camera.getPosition().x) * z, 1e-9) << x << " " << zoom;
-        EXPECT_NEAR(clip.y(), (50 - camera.getPosition().y) * z, 1e-9);
-        EXPECT_NEAR(field.width(), 400 * z, 1e-9);
+        EXPECT_NEAR(clip.x(), entry.left, 1e-9);
+        EXPECT_NEAR(clip.y(), 50, 1e-9);
+        EXPECT_NEAR(field.width(), 400, 1e-9);
         EXPECT_NEAR(field.height(), field.textHeight() + 10, 1e-9);
-        EXPECT_NEAR(field.y(), (200 * z - field.textHeight()) * 0.5, 1e-9);
+        EXPECT_NEAR(field.y(), (200 - field.textHeight()) * 0.5, 1e-9);
     }
     EXPECT_EQ(popUp->textField()->text(), "Hello there.");
     EXPECT_EQ(popUp->textField()->defaultTextFormat().size, 20);

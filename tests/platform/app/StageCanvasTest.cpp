@@ -16,6 +16,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,14 @@ public:
     std::shared_ptr<platform::display::Shape> shape = std::make_shared<platform::display::Shape>();
     std::shared_ptr<platform::text::TextField> text = std::make_shared<platform::text::TextField>();
     std::shared_ptr<platform::display::Sprite> holder = std::make_shared<platform::display::Sprite>();
+    // Never on the stage.
+    std::shared_ptr<platform::display::Sprite> aside = std::make_shared<platform::display::Sprite>();
+
+    // A sprite on the stage holding a disc that glows this much.
+    std::shared_ptr<platform::display::Sprite> addGlowing(double blur);
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> glowing() const {
+        return std::dynamic_pointer_cast<platform::display::Sprite>(stage.getChildByName("glowing"));
+    }
 };
 
 struct Change {
@@ -101,12 +110,28 @@ struct Change {
 
 class StageCanvasChangeTest : public StageCanvasTest, public testing::WithParamInterface<Change> {};
 
+std::shared_ptr<platform::filters::GlowFilter> glow(double blur, bool inner = false) {
+    return std::make_shared<platform::filters::GlowFilter>(0xFF0000, 1.0, blur, blur, 2.0, 1, inner);
+}
+
 // A red disc of radius 5 around (x, y).
 std::shared_ptr<platform::display::Shape> disc(double x, double y) {
     auto shape = std::make_shared<platform::display::Shape>();
     shape->graphics().beginFill(0xFF0000);
     shape->graphics().drawCircle(x, y, 5);
     return shape;
+}
+
+std::shared_ptr<platform::display::Sprite> StageCanvasTest::addGlowing(double blur) {
+    auto sprite = std::make_shared<platform::display::Sprite>();
+    sprite->setName("glowing");
+    auto glowingDisc = disc(0, 0);
+    glowingDisc->setFilters({glow(blur)});
+    sprite->addChild(glowingDisc);
+    sprite->setX(30);
+    sprite->setY(30);
+    stage.addChild(sprite);
+    return sprite;
 }
 
 } // namespace
@@ -298,6 +323,47 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Change{"scrolled",
                [](StageCanvasTest& t) { t.holder->setScrollRect(platform::geom::Rectangle(2, 0, 60, 60)); }},
+        Change{"moved with its child's glow", [](StageCanvasTest& t) { t.glowing()->setX(60); },
+               [](StageCanvasTest& t) { t.addGlowing(24); }},
+        Change{"added beside a child whose glow reaches past its glowing parent",
+               [](StageCanvasTest& t) { t.glowing()->addChild(t.aside->getChildAt(0)); },
+               [](StageCanvasTest& t) {
+                   t.addGlowing(24)->setFilters({glow(2)});
+                   t.aside->addChild(disc(30, 20));
+               }},
+        Change{"moved inside a parent's inner glow", [](StageCanvasTest& t) { t.shape->setX(23); },
+               [](StageCanvasTest& t) { t.holder->setFilters({glow(12, true)}); }},
+        Change{"mask held off the stage moved", [](StageCanvasTest& t) { t.aside->setX(12); },
+               [](StageCanvasTest& t) {
+                   auto mask = std::make_shared<platform::display::Shape>();
+                   mask->graphics().beginFill(0);
+                   mask->graphics().drawRect(0, 0, 22, 60);
+                   t.aside->addChild(mask);
+                   t.holder->setMask(mask);
+               }},
+        Change{"moved with a line that keeps its width", [](StageCanvasTest& t) { t.shape->setX(40); },
+               [](StageCanvasTest& t) {
+                   t.shape->graphics().lineStyle(16, 0x00FF00, 1, false, platform::display::LineScaleMode::none);
+                   t.shape->graphics().drawRect(0, 0, 10, 10);
+                   t.shape->setScaleX(0.25);
+                   t.shape->setScaleY(0.25);
+               }},
+        Change{"moved beside a bitmap on a half pixel in a glowing parent",
+               [](StageCanvasTest& t) { t.shape->setY(6); },
+               [](StageCanvasTest& t) {
+                   t.holder->setFilters({glow(2)});
+                   t.bitmap->setX(15.5);
+                   t.shape->setX(24);
+                   t.shape->setY(5);
+               }},
+        Change{"scroll rectangle of negative width taken away",
+               [](StageCanvasTest& t) { t.holder->setScrollRect(std::nullopt); },
+               [](StageCanvasTest& t) {
+                   t.holder->setScrollRect(platform::geom::Rectangle(40, 0, -40, 60));
+                   t.holder->setX(40);
+               }},
+        Change{"moved on a stage placed elsewhere", [](StageCanvasTest& t) { t.shape->setX(25); },
+               [](StageCanvasTest& t) { t.stage.setX(30); }},
         Change{"text shown", [](StageCanvasTest& t) { t.text->setText("two"); }},
         Change{"text coloured", [](StageCanvasTest& t) { t.text->setTextColor(0xFF0000); }},
         Change{"text framed", [](StageCanvasTest& t) { t.text->setBorder(true); }},

@@ -465,3 +465,26 @@ TEST_F(WindowTest, APictureChangedInPartShowsThatPartAnew) {
         EXPECT_EQ(pictures.lastAt(shown.outsideX, shown.outsideY), 0x404040u);
     }
 }
+
+// A change the window could not show (it had no surface that frame) is not lost: the next picture is shown whole.
+TEST_F(WindowTest, AChangeTheWindowCouldNotShowIsShownWithTheNextPicture) {
+    ShownPictures pictures(environment);
+    // The only window open is this test's.
+    SDL_Window* sdlWindow = nullptr;
+    for (Uint32 id = 1; id < 100000 && sdlWindow == nullptr; ++id) {
+        sdlWindow = SDL_GetWindowFromID(id);
+    }
+    ASSERT_NE(sdlWindow, nullptr);
+    const auto picture = platform::display::BitmapData::create(320, 200, false, 0xFF404040u);
+    ASSERT_TRUE(window->present(*picture, platform::display::StageScaleMode::NO_SCALE, "", picture->rect()));
+    const platform::geom::Rectangle part{10, 10, 20, 20};
+    picture->fillRect(part, 0xFFFF0000u);
+    // A surface too wide for SDL to make.
+    SDL_SetWindowSize(sdlWindow, 600000000, 10);
+    EXPECT_FALSE(window->present(*picture, platform::display::StageScaleMode::NO_SCALE, "", part));
+    SDL_SetWindowSize(sdlWindow, 320, 200);
+    const std::size_t before = pictures.count();
+    EXPECT_TRUE(window->present(*picture, platform::display::StageScaleMode::NO_SCALE, "", {}));
+    EXPECT_EQ(pictures.count(), before + 1);
+    EXPECT_EQ(pictures.lastAt(15, 15), 0xFF0000u);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/StageChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@ namespace {
 
 class TestStage : public DisplayObjectContainer {
 public:
-    TestStage() { becomeStage(); }
+    TestStage() { becomeStage(m_changes); }
+
+private:
+    platform::display::StageChanges m_changes;
 };
 
 std::shared_ptr<Shape> named(const std::string& name) {

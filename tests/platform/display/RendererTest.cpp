@@ -200,6 +200,28 @@ TEST_F(GlowTest, DropShadowFallsAlongItsAngle) {
     EXPECT_EQ(target->getPixel32(44, 30), 0xFF0000FFu);
 }
 
+TEST_F(GlowTest, AShadowThatHidesItsObjectIsWhole) {
+    const auto ink = drawWith(std::make_shared<DropShadowFilter>(10, 0, 0x0000FF, 1, 0, 0, 1, 1, false, false, true));
+    EXPECT_EQ(ink.x0, 34);
+    EXPECT_EQ(ink.x1, 50);
+    EXPECT_EQ(target->getPixel32(30, 30), 0u) << "the object is hidden";
+}
+
+// A parent's layer holds all its children draw, their glows too, however little its own filter spreads.
+TEST_F(GlowTest, AChildsGlowReachesPastItsFilteredParent) {
+    const auto alone = drawWith(std::make_shared<GlowFilter>(0xFF0000, 1, 16, 16, 2, 1));
+    auto parent = std::make_shared<Sprite>();
+    parent->setFilters({std::make_shared<GlowFilter>(0x0000FF, 1, 2, 2, 2, 1)});
+    parent->addChild(shape);
+    root->addChild(parent);
+    target = canvas();
+    target->draw(*root);
+    const auto ink = inkBox(*target);
+    EXPECT_EQ(ink.x0, alone.x0 - 1);
+    EXPECT_EQ(ink.x1, alone.x1 + 1);
+    EXPECT_EQ(ink.y0, alone.y0 - 1);
+}
+
 TEST_F(GlowTest, GlowIsMeasuredInDevicePixelsWhateverTheScale) {
     shape->setScaleX(0.5);
     shape->setScaleY(0.5);
@@ -284,6 +306,17 @@ TEST(FilterRectTest, ApplyFilterFiltersTheCopiedArea) {
     EXPECT_EQ(redOf(target->getPixel32(1, 3)), 255u);
     EXPECT_GT(alphaOf(target->getPixel32(1, 3)), 0u);
     EXPECT_EQ(target->getPixel32(9, 9), 0u);
+}
+
+TEST(FilterRectTest, ApplyFilterReadsTheObjectAShadowMovedAwayHides) {
+    const auto source = BitmapData::create(24, 12, true, 0u);
+    source->fillRect(Rectangle(2, 2, 8, 8), 0xFF000000u);
+    const auto target = BitmapData::create(24, 12, true, 0u);
+    target->applyFilter(*source, Rectangle(0, 0, 12, 12), {0, 0},
+                        DropShadowFilter(10, 0, 0x0000FF, 1, 0, 0, 1, 1, false, false, true));
+    EXPECT_EQ(target->getPixel32(12, 5), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(19, 5), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(5, 5), 0u) << "the object is hidden";
 }
 
 TEST(BitmapRenderTest, PixelSnappingDecidesWhetherAFractionalPlaceIsRounded) {

@@ -82,7 +82,8 @@ TEST_F(StageWebViewTest, OtherAddressesAreRefusedWithAnErrorAndALineNamingTheSch
     EXPECT_EQ(diagnostics.count("warning", "secret-token"), 0u);
 }
 
-// A page shipped with the game is named by its path in the application folder, like every asset.
+// A page shipped with the game is named by its path in the application folder, like every asset, and shown at the
+// application's origin.
 TEST_F(StageWebViewTest, ARelativeAddressOpensTheApplicationsFileWithItsQueryAndNothingOutsideTheFolder) {
     testsupport::TempHome home;
     std::filesystem::create_directories(home.home() / "pages");
@@ -94,9 +95,8 @@ TEST_F(StageWebViewTest, ARelativeAddressOpensTheApplicationsFileWithItsQueryAnd
     view->loadURL("/etc/passwd");
     Folders::setApplication({});
     view->loadURL("pages/a page.html");
-    const auto folder = std::filesystem::canonical(home.home()).string();
     EXPECT_EQ(webViews.page().loaded,
-              (std::vector<std::string>{"file://" + folder + "/pages/a%20page.html?name=x&run=1#top"}));
+              (std::vector<std::string>{"https://application.invalid/pages/a%20page.html?name=x&run=1#top"}));
     loop.runFrame();
     const std::string refused = "error the address is not opened " + std::to_string(WebViewClient::addressRefused);
     EXPECT_EQ(events, (std::vector<std::string>{refused, refused, refused}));

@@ -140,7 +140,7 @@ TEST(AddressPolicyTest, AddressesAreReadAsTheBrowserReadsThem) {
         {"https://platform.test/a/./b/%2E%2E/c\n ", "https://platform.test/a/c", ""},
         {"http:\\\\platform.test\\a?b\\c", "http://platform.test/a?b\\c", ""},
         {"HTTP://platform.test", "http://platform.test/", ""},
-        // A relative path is a file's name as written: ApplicationFileAddress encodes every "%".
+        // A relative path is a file's name as written: ApplicationOrigin encodes every "%".
         {"%2e%2e/%2e%2e/etc/hostname", "%2e%2e/%2e%2e/etc/hostname", ""},
     };
     for (const auto& c : cases) {
@@ -229,6 +229,48 @@ TEST(AddressPolicyTest, AFilePageMayLeadToFiles) {
         EXPECT_EQ(cellOf(AddressPolicy::judge(AddressUse::followed, c.address, pageAt), row), c.followed) << c.address;
         EXPECT_EQ(cellOf(AddressPolicy::judge(AddressUse::window, c.address, pageAt), row), c.window) << c.address;
     }
+    platform::Folders::setApplication({});
+}
+
+// The application's origin is the application folder: every use reads its addresses as the browser does, down to a
+// relative path confined as any from outside (but the system's browser, which has none of its files); whatever
+// spelling climbs out of the folder, or is not the origin itself, is refused.
+TEST(AddressPolicyTest, TheApplicationsOriginIsTheApplicationFolder) {
+    testsupport::TempHome home;
+    const auto folder = home.home() / "content";
+    std::filesystem::create_directories(folder / "pages");
+    std::filesystem::create_directory_symlink(home.home(), folder / "out");
+    platform::Folders::setApplication(folder);
+    const std::string page = "https://application.invalid/pages/p.html";
+    const std::string shown = "the application's files are shown in a web view only";
+    const std::string onlyHttps = "the application's files are served at https://application.invalid/ only";
+    const std::string encoded = "an encoded \"/\" or zero byte in the path";
+    const auto all = [&](const std::string& cell) {
+        return std::array<std::string, uses.size()>{cell, cell, cell, cell, cell, cell, cell, cell, shown, cell};
+    };
+    const std::vector<Row> rows = {
+        {page, page, all(written)},
+        {"HTTPS://Application.INVALID/pages/./x/../p.html?a=1#b", page + "?a=1#b", all(read)},
+        // Dot segments, spelt any way, stop at the origin's root.
+        {"https://application.invalid/a/%2e%2e/%2E%2E/.%2e/../pages/p.html", page, all(read)},
+        {"https:\\\\application.invalid\\pages\\p.html", page, all(read)},
+        {"https://application.invalid/pages/p.html\t\n", page, all(read)},
+        {"https://application.invalid/out/secret.txt", "", all("leads out of its folder")},
+        {"https://application.invalid/pages%2f..%2f..%2fsecret.txt", "", all(encoded)},
+        {"https://application.invalid/pages/a%00", "", all(encoded)},
+        {"https://application.invalid/pages%5c..%5c..%5csecret.txt", "", all("backslash in path")},
+        {"https://application.invalid/", "", all("empty path")},
+        {"http://application.invalid/pages/p.html", "", all(onlyHttps)},
+        {"https://application.invalid:8443/pages/p.html", "", all(onlyHttps)},
+        {"https://user@application.invalid/pages/p.html", "", all(onlyHttps)},
+        {"https://application.invalid./pages/p.html", "", all(onlyHttps)},
+    };
+    expectTable(rows, page);
+    EXPECT_EQ(AddressPolicy::judge(AddressUse::request, page + "?x").file, std::filesystem::path("pages/p.html"));
+    // A page of the origin is no file: it leads to no file of this machine.
+    const std::string file = "file://" + (folder / "pages/p.html").string();
+    EXPECT_EQ(AddressPolicy::judge(AddressUse::followed, file, page).refusal, notOpened);
+    EXPECT_EQ(AddressPolicy::judge(AddressUse::window, file, page).refusal, notOpened);
     platform::Folders::setApplication({});
 }
 

@@ -398,7 +398,7 @@ TEST_F(URLLoaderTest, MissingFileIsAnIOError) {
 }
 
 // A file is read by the load itself, so the game's start waits no frame for a poll: its end comes in the
-// very next gap, still never inside the call.
+// very next gap, still never inside the call. So is one at the application's origin, which is no site.
 TEST_F(URLLoaderTest, AFileEndsInTheGapRightAfterItsLoad) {
     Folders::setApplication(temporaryFolder());
     writeFile(temporaryFolder() / "res" / "data.txt", "data");
@@ -406,9 +406,9 @@ TEST_F(URLLoaderTest, AFileEndsInTheGapRightAfterItsLoad) {
         std::string address;
         std::vector<std::string> order;
     };
-    for (const Case& c :
-         {Case{"res/data.txt", {"progress", "complete"}}, Case{"res/none.txt", {"ioError"}},
-          Case{"file://" + (temporaryFolder() / "res" / "data.txt").string(), {"progress", "complete"}}}) {
+    for (const Case& c : {Case{"res/data.txt", {"progress", "complete"}}, Case{"res/none.txt", {"ioError"}},
+                          Case{"file://" + (temporaryFolder() / "res" / "data.txt").string(), {"progress", "complete"}},
+                          Case{"https://application.invalid/res/data.txt", {"progress", "complete"}}}) {
         SCOPED_TRACE(c.address);
         record = {};
         loader.load(URLRequest(c.address));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,21 @@ TEST(Base64Test, DecodesTheStandardAlphabetWithItsPadding) {
 TEST(Base64Test, RefusesWhatIsNotBase64) {
     for (const char* text : {"TWF", "TWFuA", "T===", "TQ=a", "=QQQ", "TW\nFu", "TWF-", "TW_u", "TWF\xC3\xA9"}) {
         EXPECT_EQ(decoded(text), std::nullopt) << text;
+    }
+}
+
+// The text written is the one the reader takes back to the same bytes, whatever their length.
+TEST(Base64Test, WritesWhatItReadsBackOnSeededRandomBytes) {
+    EXPECT_EQ(Base64::encode(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
+    EXPECT_EQ(Base64::encode(std::vector<std::uint8_t>{0xfb, 0xff, 0xbf, 'M'}), "+/+/TQ==");
+    std::mt19937 random(87);
+    for (std::size_t length = 0; length < 200; ++length) {
+        std::vector<std::uint8_t> bytes(length);
+        for (auto& byte : bytes) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        const std::string text = Base64::encode(bytes);
+        EXPECT_EQ(text.size(), Base64::encodedSize(length));
+        EXPECT_EQ(Base64::decode(text), bytes) << length;
     }
 }

@@ -1,4 +1,6 @@
-// Pages in the real browser reach nothing around their checks: sockets, WebRTC, downloads, console, history and hooks.
+// Pages in the real browser reach nothing around their checks: sockets, WebRTC, downloads, console and hooks.
+#include "platform/web/PageClosing.h"
+#include "platform/web/PageGuard.h"
 #include "support/BrowserViews.h"
 
 #include <gtest/gtest.h>
@@ -204,31 +206,22 @@ TEST_F(BrowserGuardTest, APagesConsoleAndUncaughtErrorsSendNothing) {
     EXPECT_TRUE(errors.events.empty()) << errors.events.front().params.dump();
 }
 
-// The browser's own process would take every one of them, holding up every other page.
-TEST_F(BrowserGuardTest, ADocumentsHistoryChangesPastTenASecondAreDropped) {
-    server.route("/page.html", page("page"));
-    ViewProbe probe(*s_loop);
-    open(probe, server.url("/page.html"));
-    EXPECT_EQ(echo(probe,
-                   "(() => { const before = history.length;"
-                   " for (let i = 0; i < 30; ++i) { history.replaceState(null, '', '?r' + i);"
-                   " history.pushState(null, '', '?p' + i); }"
-                   " return (history.length - before) + ' ' + location.search; })()"),
-              "5 ?p4");
-}
-
-// The hook through which the navigation script reports where the page is going is out of the page's reach, in the
-// top document and in a fresh frame's alike: a page cannot call it, nor flood the pipe with it.
-TEST_F(BrowserGuardTest, TheNavigationHookIsOutOfThePagesReach) {
+// The hooks through which our scripts report (where the page is going, that it closes itself, that its history
+// floods) are out of the page's reach, in the top document and in a fresh frame's alike: a page cannot call them,
+// nor flood the pipe with them.
+TEST_F(BrowserGuardTest, TheHooksAreOutOfThePagesReach) {
     server.route("/page.html", page("<iframe id='inner'></iframe>"));
     ViewProbe probe(*s_loop);
     open(probe, server.url("/page.html"));
-    const std::string name = ecma::jsStringLiteral(PageNavigation::binding);
-    EXPECT_EQ(echo(probe, "[typeof globalThis[" + name + "], typeof inner.contentWindow[" + name +
-                              "], typeof document.body.appendChild(document.createElement('iframe'))"
-                              ".contentWindow[" +
-                              name + "]].join()"),
-              "undefined,undefined,undefined");
+    for (const std::string_view binding : {PageNavigation::binding, PageClosing::binding, PageGuard::binding}) {
+        const std::string name = ecma::jsStringLiteral(binding);
+        EXPECT_EQ(echo(probe, "[typeof globalThis[" + name + "], typeof inner.contentWindow[" + name +
+                                  "], typeof document.body.appendChild(document.createElement('iframe'))"
+                                  ".contentWindow[" +
+                                  name + "]].join()"),
+                  "undefined,undefined,undefined")
+            << binding;
+    }
 }
 
 } // namespace

@@ -58,21 +58,6 @@ TEST_F(BrowserPageLifeTest, APageThatStopsAnsweringIsClosedAloneWithALine) {
     }
 }
 
-// The browser's page target whose address begins with `prefix`; empty when there is none.
-std::string targetAt(Browser& browser, MainLoop& loop, const std::string& prefix) {
-    std::optional<std::string> found;
-    browser.send("Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& answer) {
-        const auto& targets = DevToolsMessage::memberOf(answer.result, "targetInfos");
-        const auto page = std::find_if(targets.begin(), targets.end(), [&](const auto& target) {
-            return DevToolsMessage::textOf(target, "type") == "page" &&
-                   DevToolsMessage::textOf(target, "url").starts_with(prefix);
-        });
-        found = page == targets.end() ? "" : DevToolsMessage::textOf(*page, "targetId");
-    });
-    EXPECT_TRUE(waitFor(loop, [&] { return found.has_value(); }));
-    return found.value_or("");
-}
-
 // A page that asks to close itself, crashes or is closed by someone else ends its view with the page lost and a
 // line naming the page, and the view's next address opens it again. A frame closes only itself, which is
 // nothing: a same-origin frame's top.close() is the page's own call.
@@ -200,29 +185,44 @@ TEST_F(BrowserPageLifeTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillC
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
 
-// A page that makes the browser send a flood of any kind is closed alone with its line, before the browser falls
-// behind past its limit: the tracker's page and another page beside it keep answering in the same browser. Frames
-// changing their history without end still flood, though a document's changes past ten a second are dropped, and
-// the browser keeps up after the page is closed. Workers made and ended without end may be held up by the browser
-// before they send much, and a busy machine may slow a page's requests below the budget: the page is then left
-// running while the other pages answer. A page that asks the game's
-// keyword without end, through the hook or its location, floods nothing: the browser lets a document change its
-// location only so often, and the hook is out of its reach.
+// A page that makes the browser send a flood of any kind, or holds more than a page may, is closed alone with its
+// line, before the browser falls behind past its limit: the tracker's page and another page beside it keep answering
+// in the same browser. History changes count for the whole page, whatever route they take: frames changing theirs,
+// the browser's function called through the prototype or from another document, steps through it (even to nowhere,
+// which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot count. The
+// workers a page makes count against it, and so do the messages of theirs; so do the memory and the frames it
+// holds. A page that asks the game's keyword without end, through the hook or its location, floods nothing: the
+// browser lets a document change its location only so often, and the hook is out of its reach.
 TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
-    // A page left open reports once it has run a while: far longer than a flood takes to be closed.
-    const std::string ranAWhile = "setTimeout(() => Echo('ran'), 15000);";
-    enum class Outcome { closed, open, either };
+    // Made by the page's one worker, each ended once it runs, and the next made: what the page sends is its
+    // worker's.
+    const std::string workerMaking =
+        "const source = URL.createObjectURL(new Blob(['postMessage(0)']));"
+        "const more = () => { const worker = new Worker(source);"
+        " worker.onmessage = () => { worker.terminate(); more(); }; };"
+        "for (let i = 0; i < 16; ++i) more();";
     const struct {
         std::string name;
         std::string script;
-        Outcome outcome = Outcome::closed;
+        bool closed = true;
         // Reports of a page left open that the test waits for.
         std::size_t asked = 0;
     } cases[] = {
         {"history changes of its frames",
          "for (let i = 0; i < 50; ++i) { const frame = document.createElement('iframe');"
          " frame.src = '/pusher.html'; document.body.append(frame); }"},
+        {"history changed through the prototype",
+         "let n = 0; const push = History.prototype.pushState;"
+         "setInterval(() => { for (let i = 0; i < 100; ++i) push.call(history, null, '', '?' + n++); }, 0);"},
+        {"history changed through another document's function",
+         "const frame = document.createElement('iframe'); document.body.append(frame);"
+         "const replace = frame.contentWindow.History.prototype.replaceState; let n = 0;"
+         "setInterval(() => { for (let i = 0; i < 100; ++i) replace.call(history, null, '', '?' + n++); }, 0);"},
+        {"steps to nowhere in its history without end",
+         "setInterval(() => { for (let i = 0; i < 10; ++i) history.forward(); }, 0);"},
+        {"fragments set without end",
+         "let n = 0; setInterval(() => { for (let i = 0; i < 100; ++i) location.hash = 'h' + n++; }, 0);"},
         {"errors thrown in its error handling",
          line + "addEventListener('error', () => { throw new Error(line); });"
                 "onerror = () => { reportError(new Error(line)); };"
@@ -230,23 +230,29 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
                 " setTimeout(burst, 0); }; burst();"},
         {"requests of its own folder",
          "let n = 0; const ask = () => fetch('/data.txt?' + n++).then((answer) => answer.text()).finally(ask);"
-         "for (let i = 0; i < 20; ++i) ask();" +
-             ranAWhile,
-         Outcome::either, 1},
-        {"workers made and ended",
-         "const source = URL.createObjectURL(new Blob([\"console.log('x'); throw new Error('y');\"]));"
-         "setInterval(() => { const worker = new Worker(source); setTimeout(() => worker.terminate(), 20); }, 0);" +
-             ranAWhile,
-         Outcome::either, 1},
+         "for (let i = 0; i < 20; ++i) ask();"},
+        {"workers made and ended by its worker",
+         "new Worker(URL.createObjectURL(new Blob([" + ecma::jsStringLiteral(workerMaking) + "])));"},
+        {"workers kept alive",
+         "const source = URL.createObjectURL(new Blob(['for (;;) {}']));"
+         "setInterval(() => { for (let i = 0; i < 20; ++i) new Worker(source); }, 50);"},
+        {"memory held without end", "const kept = []; setInterval(() => kept.push(new ArrayBuffer(64 << 20)), 20);"},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
          " document.body.append(frame); setTimeout(() => frame.remove(), 20); }, 0);"},
+        {"frames added without end",
+         "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
+         " document.body.append(frame); }, 30);"},
+        {"fragments set without end by sandboxed frames of other processes",
+         "for (let i = 0; i < 4; ++i) { const f = document.createElement('iframe'); f.sandbox = 'allow-scripts';"
+         " f.srcdoc = \"<script>let n = 0; setInterval(() => { location.hash = 'h' + n++; }, 0);<\\/script>\";"
+         " document.body.append(f); }"},
         {"the game's keyword asked without end",
          "const hook = globalThis." + std::string(PageNavigation::binding) +
              ";"
              "const ask = () => { for (let i = 0; i < 50; ++i) { location.href = '?getGPSDataCallback';"
              " try { hook('?getGPSDataCallback'); } catch (error) {} } setTimeout(ask, 16); }; ask();",
-         Outcome::open, 100},
+         false, 100},
     };
     server.route("/pusher.html", page("<script>let n = 0; setInterval(() => history.pushState(null, '', '?' + n++), 0);"
                                       "</script>"));
@@ -268,18 +274,16 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
             return !flood.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
                    (entry.asked > 0 && flood.answers.size() >= entry.asked);
         }));
-        const std::string closing =
-            fmt::format("the page \"{}\" made the web browser send more than it can take and was closed",
-                        server.url("/flood.html#token=***"));
+        // Named as it stands, its history changed or not, with what it may hold masked.
+        const std::string closing = "made the web browser send more than it can take and was closed";
         const bool closed = !flood.errors.empty();
-        if (entry.outcome != Outcome::either) {
-            ASSERT_EQ(closed, entry.outcome == Outcome::closed)
-                << (closed ? flood.errors.front().text() : std::string("the page is still open"));
-        }
+        ASSERT_EQ(closed, entry.closed) << (closed ? flood.errors.front().text() : std::string("the page is open"));
         if (closed) {
             EXPECT_EQ(flood.errors.front().errorID(), WebViewClient::pageLost);
             EXPECT_EQ(flood.errors.front().text(), "the page flooded the web browser");
             EXPECT_EQ(diagnostics.count("warning", closing), 1u);
+            EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}", server.url("/flood.html"))), 1u);
+            EXPECT_EQ(diagnostics.count("warning", "token=abc"), 0u);
         } else {
             EXPECT_EQ(diagnostics.count("warning", closing), 0u);
         }

@@ -147,7 +147,9 @@ TEST_F(BrowserWindowsTest, APageOpenedInANewWindowLeadsBackToItsOpener) {
 }
 
 // The back key goes back through the pages the view was given, and no further: on the first of them, before
-// which lies only the blank page the browser made the page with, the page stays, its picture and its address.
+// which lies only the blank page the browser made the page with, the page stays, its picture and its address. The
+// browser is asked where the page stands once it has had every command the key made us send: a step under way
+// shows there before it commits.
 TEST_F(BrowserWindowsTest, TheBackKeyGoesNoFurtherBackThanTheViewsFirstPage) {
     server.route("/first.html", page("<style>body { background: #123456; }</style>first"));
     server.route("/second.html", page("<style>body { background: #aa5500; }</style>second"));
@@ -160,13 +162,14 @@ TEST_F(BrowserWindowsTest, TheBackKeyGoesNoFurtherBackThanTheViewsFirstPage) {
             probe.view->backend()->key(*PageKeys::key(ui::Keyboard::LEFT, down, WebViewBackend::alt));
         }
     };
-    // Pressed on the first page: once the browser has drawn the page again after the key, it is still there.
     const auto backStays = [&] {
         const auto arrivals = probe.arrivals;
         back();
-        bool captured = false;
-        probe.view->capture([&](std::vector<std::uint8_t>, const std::string&) { captured = true; });
-        ASSERT_TRUE(waitFor([&] { return captured; }));
+        roundTrips(*probe.browser(), *s_loop);
+        const auto history =
+            historyUpTo(*probe.browser(), *s_loop, targetAt(*probe.browser(), *s_loop, server.url("/")));
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(history.back(), server.url("/first.html"));
         EXPECT_EQ(echo(probe, "location.href"), server.url("/first.html"));
         EXPECT_EQ(pictures.frame(300, 200), 0xFF123456u);
         EXPECT_EQ(probe.view->location(), server.url("/first.html"));

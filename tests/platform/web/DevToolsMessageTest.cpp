@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,41 @@ TEST(DevToolsMessage, FindsTheSessionOfAMessageWithoutReadingIt) {
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(DevToolsMessage::trailingSession(entry.text), entry.session) << entry.text;
+    }
+}
+
+// Answers to our decisions on requests are told apart before they are read: an id found is the one the full
+// reading gives, when the text reads at all.
+TEST(DevToolsMessage, FindsTheIdOfAnAnswerWithoutReadingIt) {
+    const struct {
+        std::string text;
+        std::optional<std::int64_t> id;
+    } cases[] = {
+        {R"({"id":42,"result":{},"sessionId":"S1"})", 42},
+        {R"({"id":7})", 7},
+        {R"({"id":123456789012345678,"result":{}})", 123456789012345678},
+        {R"({"id":1234567890123456789,"result":{}})", std::nullopt},
+        {R"({"id":-3,"result":{}})", std::nullopt},
+        {R"({"id":3.5,"result":{}})", std::nullopt},
+        {R"({"id":,"result":{}})", std::nullopt},
+        {R"({"id":12)", std::nullopt},
+        {R"({ "id":3,"result":{}})", std::nullopt},
+        {R"({"method":"Fetch.requestPaused","params":{"id":3}})", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(DevToolsMessage::leadingId(entry.text), entry.id) << entry.text;
+    }
+    std::mt19937_64 random(86);
+    const std::string tails[] = {R"(,"result":{}})", "}", R"(,"error":{}})", "5}", ".0}", R"(e2,"result":{}})", ",}"};
+    for (int round = 0; round < 2000; ++round) {
+        const std::string text = R"({"id":)" + std::to_string(random() >> (random() % 64)) + tails[random() % 7];
+        const auto found = DevToolsMessage::leadingId(text);
+        std::string reason;
+        const auto message = DevToolsMessage::read(text, reason);
+        if (found && message) {
+            EXPECT_EQ(message->id, found) << text;
+        }
     }
 }
 

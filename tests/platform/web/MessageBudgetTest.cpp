@@ -10,22 +10,36 @@ namespace platform::web {
 namespace {
 
 using Clock = MessageBudget::Clock;
+using Kind = MessageBudget::Kind;
 using std::chrono::milliseconds;
 
 // A steady trickle is no flood however long it goes on; the same messages crowded into the window are, and so are
-// fewer but heavier ones. What counts against a page is what came of late.
-TEST(MessageBudgetTest, OnlyWhatComesWithinTheWindowCounts) {
+// fewer but heavier ones. Requests and history changes have allowances of their own, each a burst that an honest
+// page of its kind reaches at once (a gallery's pictures, a search box's keys) and a steady rate after it, and they
+// are not other messages.
+TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
     const struct {
         std::string name;
+        Kind kind;
         std::size_t messages;
         milliseconds apart;
-        std::size_t bytes;
         bool exceeded;
+        std::size_t bytes = 100;
     } cases[] = {
-        {"a trickle for a minute", 10 * MessageBudget::maxMessages, milliseconds(40), 100, false},
-        {"the budget within the window", MessageBudget::maxMessages, milliseconds(3), 100, false},
-        {"one more within the window", MessageBudget::maxMessages + 1, milliseconds(3), 100, true},
-        {"few but heavy", 70, milliseconds(10), std::size_t{1} << 20, true},
+        {"a trickle for a minute", Kind::message, 10 * MessageBudget::maxMessages, milliseconds(40), false},
+        {"the budget within the window", Kind::message, MessageBudget::maxMessages, milliseconds(3), false},
+        {"one more within the window", Kind::message, MessageBudget::maxMessages + 1, milliseconds(3), true},
+        {"few but heavy", Kind::message, 70, milliseconds(10), true, std::size_t{1} << 20},
+        {"a gallery's 800 pictures at once", Kind::request, 800, milliseconds(1), false},
+        {"the requests' burst at once", Kind::request, 1500, milliseconds(0), false},
+        {"one more request at once", Kind::request, 1501, milliseconds(0), true},
+        {"a request every 25 ms for ten minutes", Kind::request, 24000, milliseconds(25), false},
+        {"a request every 5 ms", Kind::request, 3000, milliseconds(5), true},
+        {"a search box's keys, 40 in 2 s", Kind::historyChange, 40, milliseconds(50), false},
+        {"the history's burst at once", Kind::historyChange, 150, milliseconds(0), false},
+        {"one more history change at once", Kind::historyChange, 151, milliseconds(0), true},
+        {"a quiz's step a second for an hour", Kind::historyChange, 3600, milliseconds(1000), false},
+        {"a history change every 40 ms", Kind::historyChange, 2000, milliseconds(40), true},
     };
     const Clock::time_point start{std::chrono::hours(1)};
     for (const auto& entry : cases) {
@@ -33,24 +47,44 @@ TEST(MessageBudgetTest, OnlyWhatComesWithinTheWindowCounts) {
         int overruns = 0;
         MessageBudget budget([&] { ++overruns; });
         for (std::size_t index = 0; index < entry.messages; ++index) {
-            budget.count(start + entry.apart * static_cast<int>(index), entry.bytes);
+            budget.count(start + entry.apart * static_cast<int>(index), entry.bytes, entry.kind);
         }
         EXPECT_EQ(budget.exceeded(), entry.exceeded);
         EXPECT_EQ(overruns, 0);
         budget.reset();
         EXPECT_FALSE(budget.exceeded());
+        // A reset budget has its allowances whole again.
+        for (std::size_t index = 0; index < entry.messages && index < 150; ++index) {
+            budget.count(start + std::chrono::hours(1), 100, entry.kind);
+        }
+        EXPECT_FALSE(budget.exceeded());
     }
 }
 
-TEST(MessageBudgetTest, WhatCameOfLateIsCountedForTheBlameAndForgottenAfter) {
+TEST(MessageBudgetTest, KindsAreToldByTheEventsName) {
+    EXPECT_EQ(MessageBudget::kindOf("Fetch.requestPaused"), Kind::request);
+    EXPECT_EQ(MessageBudget::kindOf("Page.navigatedWithinDocument"), Kind::historyChange);
+    EXPECT_EQ(MessageBudget::kindOf("Page.frameNavigated"), Kind::message);
+    EXPECT_EQ(MessageBudget::kindOf(""), Kind::message);
+}
+
+// The blame goes by what a page sends now: its other messages and history changes of the last moments, not its
+// requests, and not what it sent a while ago.
+TEST(MessageBudgetTest, WhatComesNowIsCountedForTheBlameAndForgottenAfter) {
     int overruns = 0;
     MessageBudget budget([&] { ++overruns; });
     const Clock::time_point start{std::chrono::hours(1)};
     for (int index = 0; index < 300; ++index) {
-        budget.count(start + milliseconds(10) * index, 10);
+        budget.count(start + milliseconds(5) * index, 10);
+        budget.count(start + milliseconds(5) * index, 10, Kind::request);
     }
-    EXPECT_EQ(budget.recent(start + std::chrono::seconds(3)), 300u);
-    EXPECT_EQ(budget.recent(start + MessageBudget::blameWindow + std::chrono::seconds(4)), 0u);
+    for (int index = 0; index < 50; ++index) {
+        budget.count(start + milliseconds(1500), 10, Kind::historyChange);
+    }
+    EXPECT_EQ(budget.recent(start + milliseconds(1500)), 350u);
+    EXPECT_EQ(budget.recent(start + milliseconds(1500) + MessageBudget::blameWindow - milliseconds(250)), 50u);
+    EXPECT_EQ(budget.recent(start + milliseconds(1500) + MessageBudget::blameWindow), 0u);
+    EXPECT_FALSE(budget.exceeded());
     budget.overrun();
     EXPECT_EQ(overruns, 1);
     EXPECT_TRUE(budget.exceeded());

@@ -1,0 +1,40 @@
+#pragma once
+// What a test that runs the game program through web pages needs: a browser, and a home of its own.
+#include "platform/media/StageWebView.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+// Whether no browser can show the play's pages here: then the test skips, and fails where pages are required
+// (QUORVENT_REQUIRE_WEB_PAGES, which CI sets).
+inline bool withoutWebPages() {
+    if (platform::media::StageWebView::isSupported()) {
+        return false;
+    }
+    if (std::getenv("QUORVENT_REQUIRE_WEB_PAGES") != nullptr) {
+        ADD_FAILURE() << "required, but there is no web browser";
+    }
+    return true;
+}
+
+// A home for the program's runs, its runtime folder in it, SDL's drivers the dummy ones.
+struct PlayHome {
+    PlayHome() {
+        environment.set("XDG_RUNTIME_DIR", temp.home().string());
+        environment.set("SDL_VIDEODRIVER", "dummy");
+        environment.set("SDL_AUDIODRIVER", "dummy");
+        // Text layout leaves fontconfig's process-long caches behind; they are no leak of the game.
+        environment.set("ASAN_OPTIONS", "detect_leaks=0");
+    }
+    [[nodiscard]] const std::filesystem::path& home() const { return temp.home(); }
+
+    TempHome temp;
+    ScopedEnvironment environment;
+};
+
+} // namespace testsupport
