@@ -101,9 +101,4 @@ std::chrono::steady_clock::duration ProcessorWait::read() {
     return std::min<std::chrono::steady_clock::duration>(now - *since, std::chrono::nanoseconds(longest));
 }
 
-void ProcessorWait::forget() {
-    m_readAt.reset();
-    m_waited.clear();
-}
-
 } // namespace platform::system

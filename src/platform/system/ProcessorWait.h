@@ -18,8 +18,6 @@ public:
 
     // The time held up since the last reading, at most the time between them; none at the first reading.
     std::chrono::steady_clock::duration read();
-    // The next reading is a first one.
-    void forget();
 
 private:
     pid_t m_root;

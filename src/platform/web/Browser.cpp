@@ -39,6 +39,8 @@ constexpr std::chrono::seconds probeAfter(1);
 // waits read this often: a reading costs a look at every process.
 constexpr std::chrono::milliseconds watchWaitsAfter(250);
 constexpr std::chrono::milliseconds readWaitsEvery(500);
+// A limit that a reading finds reached is read again first, but not more often than this.
+constexpr std::chrono::milliseconds readWaitsAgainAfter(100);
 
 std::chrono::milliseconds& answerLimitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(30);
@@ -177,20 +179,27 @@ std::chrono::steady_clock::duration Browser::silence(const Pending& pending,
     return std::max<std::chrono::steady_clock::duration>(waited(pending, now) - (m_heldUp - pending.heldUpAtSend), {});
 }
 
-void Browser::noteHeldUp(std::chrono::steady_clock::time_point now) {
+void Browser::noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every) {
     // The oldest command waits longest.
     if (m_pending.empty() || now - m_pending.begin()->second.sentAt < watchWaitsAfter) {
         m_waitsReadAt.reset();
         return;
     }
-    if (!m_waitsReadAt) {
-        m_waits.forget();
-        m_waits.read();
-        m_waitsReadAt = now;
-    } else if (now - *m_waitsReadAt >= readWaitsEvery) {
-        m_heldUp += m_waits.read();
-        m_waitsReadAt = now;
+    if (m_waitsReadAt && now - *m_waitsReadAt < every) {
+        return;
     }
+    auto held = m_waits.read();
+    if (!m_waitsReadAt) {
+        // The reading before may be long past: of its waits, only as much as the command has waited counts.
+        held = std::min(held, now - m_pending.begin()->second.sentAt);
+    }
+    m_heldUp += held;
+    m_waitsReadAt = now;
+}
+
+std::chrono::steady_clock::duration Browser::heldUpNow() {
+    noteHeldUp(std::chrono::steady_clock::now(), readWaitsAgainAfter);
+    return m_heldUp;
 }
 
 void Browser::addListener(Listener* listener) {
@@ -247,7 +256,7 @@ void Browser::serve() {
         finish("it closed its pipe");
         return;
     }
-    noteHeldUp(now);
+    noteHeldUp(now, readWaitsEvery);
     if (!m_pipe.caughtUp()) {
         m_behindSince = m_behindSince.value_or(now);
     } else {
@@ -267,17 +276,18 @@ void Browser::probe(std::chrono::steady_clock::time_point now) {
     }
     m_probing = true;
     m_probedAt = now;
+    m_heldUpAtProbe = m_heldUp;
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
          [this](const DevToolsMessage&) { m_probing = false; });
 }
 
 // Only the wait of a question the browser answers at once: other commands to the browser itself may take their
-// time by right (a page made, a context disposed on a busy machine).
+// time by right (a page made, a context disposed on a busy machine); and not the time a busy machine held it up.
 std::chrono::steady_clock::duration Browser::lateness(std::chrono::steady_clock::time_point now) const {
     std::chrono::steady_clock::duration late =
         m_behindSince ? now - std::max(*m_behindSince, m_servingSince) : std::chrono::steady_clock::duration::zero();
     if (m_probing) {
-        late = std::max(late, now - std::max(m_probedAt, m_servingSince));
+        late = std::max(late, now - std::max(m_probedAt, m_servingSince) - (m_heldUp - m_heldUpAtProbe));
     }
     return late;
 }
@@ -313,7 +323,10 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
                                   [](const auto& entry) { return entry.second.sessionId.empty(); });
     if (own != m_pending.end()) {
         if (silence(own->second, now) > answerLimit()) {
-            finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+            noteHeldUp(now, readWaitsAgainAfter);
+            if (silence(own->second, now) > answerLimit()) {
+                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+            }
         }
         return;
     }

@@ -101,6 +101,9 @@ public:
     // How long a busy machine has held the browser's processes up in all, counted while some command waited
     // long for its answer: the time a limit on the browser or on a page's answers does not count.
     [[nodiscard]] std::chrono::steady_clock::duration heldUp() const { return m_heldUp; }
+    // The same, read afresh while a command waits long (unless it was just read): for a limit the last reading
+    // finds reached, as that reading may be half a second old.
+    std::chrono::steady_clock::duration heldUpNow();
 
 private:
     // A command someone awaits, until its answer.
@@ -141,8 +144,8 @@ private:
     // That time, but for the time the browser's processes were held up meanwhile.
     std::chrono::steady_clock::duration silence(const Pending& pending,
                                                 std::chrono::steady_clock::time_point now) const;
-    // Adds to heldUp while a command has waited long.
-    void noteHeldUp(std::chrono::steady_clock::time_point now);
+    // Adds to heldUp while a command has waited long, reading the waits if the last reading is `every` old.
+    void noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every);
     void onDownload();
     void finish(const std::string& how);
 
@@ -158,6 +161,7 @@ private:
     // Whether the browser has been asked whether it answers, and not yet answered.
     bool m_probing = false;
     std::chrono::steady_clock::time_point m_probedAt;
+    std::chrono::steady_clock::duration m_heldUpAtProbe{};
     bool m_ended = false;
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;

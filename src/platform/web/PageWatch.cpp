@@ -60,8 +60,7 @@ void PageWatch::check() {
         if (now - m_askedAt >= askEvery) {
             ask(*browser, now);
         }
-    } else if (!m_browserAsked && now - m_askedAt >= askEvery &&
-               (!m_pageHasItSince || pageTime(*browser, now) >= limit())) {
+    } else if (!m_browserAsked && now - m_askedAt >= askEvery && (!m_pageHasItSince || limitReached(*browser, now))) {
         askBrowser(*browser);
     }
 }
@@ -84,8 +83,10 @@ void PageWatch::askBrowser(Browser& browser) {
                  [this, question = m_questions](const DevToolsMessage&) { onBrowserAnswer(question); });
 }
 
-PageWatch::Clock::duration PageWatch::pageTime(const Browser& browser, Clock::time_point now) const {
-    return now - *m_pageHasItSince - (browser.heldUp() - m_heldUpThen);
+bool PageWatch::limitReached(Browser& browser, Clock::time_point now) const {
+    const auto pageTime = [&](Clock::duration heldUp) { return now - *m_pageHasItSince - (heldUp - m_heldUpThen); };
+    // Read afresh before it counts: the last reading may be half a second old.
+    return pageTime(browser.heldUp()) >= limit() && pageTime(browser.heldUpNow()) >= limit();
 }
 
 // Asked the limit after the page had the question, or to learn that it has it.

@@ -42,8 +42,8 @@ private:
     void ask(Browser& browser, Clock::time_point now);
     void askBrowser(Browser& browser);
     void onBrowserAnswer(std::uint64_t question);
-    // How long the page has had the waiting question, but for the time the browser was held up meanwhile.
-    Clock::duration pageTime(const Browser& browser, Clock::time_point now) const;
+    // Whether the page has had the waiting question the limit, but for the time the browser was held up meanwhile.
+    bool limitReached(Browser& browser, Clock::time_point now) const;
 
     MainLoop& m_loop;
     std::function<void()> m_silent;

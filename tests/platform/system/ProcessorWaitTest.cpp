@@ -85,10 +85,6 @@ TEST(ProcessorWaitTest, CountsTheLongestWaitOfAnyThreadOfTheTreeSinceTheLastRead
     ::kill(-spinning.root(), SIGCONT);
     spinning.settle();
     EXPECT_GE(heldOver(waits, 600ms), 200ms);
-    // Read afresh, the first reading counts nothing.
-    waits.forget();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(waits.read(), std::chrono::steady_clock::duration::zero());
 
     ProcessTree asleep(0);
     ProcessorWait quiet(asleep.root());
