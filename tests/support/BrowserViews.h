@@ -276,6 +276,15 @@ public:
         return coloursUntil([&] { return frame(x, y); }, [&] { return std::chrono::steady_clock::now() < deadline; },
                             colour);
     }
+    // Runs frames until the pixel at x, y is a page's `colour`, the stage showing there before, if anything: the
+    // page's picture may come before the next frame is drawn.
+    ::testing::AssertionResult shownOverStage(int x, int y, std::uint32_t colour) {
+        const auto seen = until(x, y, colour);
+        if (seen == std::vector<std::uint32_t>{colour} || seen == std::vector<std::uint32_t>{stageColour, colour}) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "seen " << ::testing::PrintToString(seen);
+    }
     // The colours `next` gives while `more` says so, until `colour` itself, each once in a row. A changing page's
     // pictures come near its colours (JPEG) before its exact one: near `colour` is noted as it on the way, but
     // only `colour` itself ends the wait; without it, the last colour seen is noted as it was, so that a wait
