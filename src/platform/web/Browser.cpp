@@ -276,18 +276,17 @@ void Browser::probe(std::chrono::steady_clock::time_point now) {
     }
     m_probing = true;
     m_probedAt = now;
-    m_heldUpAtProbe = m_heldUp;
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr,
          [this](const DevToolsMessage&) { m_probing = false; });
 }
 
 // Only the wait of a question the browser answers at once: other commands to the browser itself may take their
-// time by right (a page made, a context disposed on a busy machine); and not the time a busy machine held it up.
+// time by right (a page made, a context disposed on a busy machine).
 std::chrono::steady_clock::duration Browser::lateness(std::chrono::steady_clock::time_point now) const {
     std::chrono::steady_clock::duration late =
         m_behindSince ? now - std::max(*m_behindSince, m_servingSince) : std::chrono::steady_clock::duration::zero();
     if (m_probing) {
-        late = std::max(late, now - std::max(m_probedAt, m_servingSince) - (m_heldUp - m_heldUpAtProbe));
+        late = std::max(late, now - std::max(m_probedAt, m_servingSince));
     }
     return late;
 }

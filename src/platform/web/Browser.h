@@ -161,7 +161,6 @@ private:
     // Whether the browser has been asked whether it answers, and not yet answered.
     bool m_probing = false;
     std::chrono::steady_clock::time_point m_probedAt;
-    std::chrono::steady_clock::duration m_heldUpAtProbe{};
     bool m_ended = false;
     std::int64_t m_nextId = 1;
     std::map<std::int64_t, Pending> m_pending;
