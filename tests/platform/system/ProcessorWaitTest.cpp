@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace platform::system {
@@ -56,8 +58,36 @@ public:
     [[nodiscard]] pid_t root() const { return m_root; }
     // Until every spinner runs.
     void settle() const { std::this_thread::sleep_for(100ms); }
+    // Stops the tree, until each of its processes has stopped: one waiting for a processor stops only once it has
+    // one, and waits meanwhile.
+    void stop() const {
+        ::kill(-m_root, SIGSTOP);
+        while (anyUnstopped()) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
 
 private:
+    // Whether a process of the tree's group is in another state than stopped, from the fields after its name in
+    // /proc/<pid>/stat: its state, parent and group.
+    bool anyUnstopped() const {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream file(entry.path() / "stat");
+            std::string stat;
+            std::getline(file, stat);
+            const auto nameEnd = stat.rfind(')');
+            char state = 0;
+            long parent = 0;
+            long group = 0;
+            if (nameEnd != std::string::npos &&
+                std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld %ld", &state, &parent, &group) == 3 &&
+                group == m_root && state != 'T') {
+                return true;
+            }
+        }
+        return false;
+    }
+
     pid_t m_root = 0;
 };
 
@@ -80,7 +110,7 @@ TEST(ProcessorWaitTest, CountsTheLongestWaitOfAnyThreadOfTheTreeSinceTheLastRead
     ProcessorWait waits(spinning.root());
     EXPECT_EQ(waits.read(), std::chrono::steady_clock::duration::zero());
     EXPECT_GE(heldOver(waits, 600ms), 200ms);
-    ::kill(-spinning.root(), SIGSTOP);
+    spinning.stop();
     EXPECT_LT(heldOver(waits, 600ms), 100ms);
     ::kill(-spinning.root(), SIGCONT);
     spinning.settle();
