@@ -61,44 +61,47 @@ std::vector<pid_t> treeOf(pid_t root) {
     return tree;
 }
 
-// Nanoseconds the thread has waited for a processor: the second figure of its schedstat.
-std::optional<std::uint64_t> waitedOf(pid_t pid, pid_t thread) {
+// Nanoseconds the thread has run and waited for a processor: the first two figures of its schedstat.
+std::optional<ProcessorWait::Times> timesOf(pid_t pid, pid_t thread) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/schedstat");
-    std::uint64_t running = 0;
-    std::uint64_t waited = 0;
-    if (!(file >> running >> waited)) {
+    ProcessorWait::Times times;
+    if (!(file >> times.ran >> times.waited)) {
         return std::nullopt;
     }
-    return waited;
+    return times;
 }
 
 } // namespace
 
 std::chrono::steady_clock::duration ProcessorWait::read() {
     const auto now = std::chrono::steady_clock::now();
-    std::map<pid_t, std::uint64_t> waited;
-    std::uint64_t longest = 0;
+    std::map<pid_t, Times> times;
+    Times busiest;
     for (const pid_t pid : treeOf(m_root)) {
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
         for (const pid_t thread : idsIn(tasks)) {
-            const auto sum = waitedOf(pid, thread);
-            if (!sum) {
+            const auto sums = timesOf(pid, thread);
+            if (!sums) {
                 continue;
             }
-            waited[thread] = *sum;
-            // A thread born since the last reading waited all its waits since then.
-            const auto before = m_waited.find(thread);
-            const std::uint64_t earlier = before == m_waited.end() ? 0 : std::min(before->second, *sum);
-            longest = std::max(longest, *sum - earlier);
+            times[thread] = *sums;
+            // A thread born since the last reading ran and waited all it did since then.
+            const auto before = m_times.find(thread);
+            const Times earlier = before == m_times.end() ? Times{} : before->second;
+            const Times since{sums->ran - std::min(earlier.ran, sums->ran),
+                              sums->waited - std::min(earlier.waited, sums->waited)};
+            if (since.ran > busiest.ran) {
+                busiest = since;
+            }
         }
     }
     const auto since = m_readAt;
     m_readAt = now;
-    m_waited = std::move(waited);
+    m_times = std::move(times);
     if (!since) {
         return {};
     }
-    return std::min<std::chrono::steady_clock::duration>(now - *since, std::chrono::nanoseconds(longest));
+    return std::min<std::chrono::steady_clock::duration>(now - *since, std::chrono::nanoseconds(busiest.waited));
 }
 
 } // namespace platform::system

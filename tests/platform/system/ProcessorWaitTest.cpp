@@ -93,7 +93,7 @@ private:
 
 // Three processes spinning on one processor each wait for it about two thirds of the time; stopped or asleep,
 // they wait for nothing. A reading is never longer than the time since the last.
-TEST(ProcessorWaitTest, CountsTheLongestWaitOfAnyThreadOfTheTreeSinceTheLastReading) {
+TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadOfTheTreeThatRanMostSinceTheLastReading) {
     if (!std::filesystem::exists("/proc/self/schedstat")) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
