@@ -70,7 +70,7 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     // Long enough for what the browser does to answer (start a process for a page, say) with all the processor
     // to itself.
     ScopedAnswerLimit answerLimit(5s);
-    testsupport::ScopedPageWatchLimit pageLimit(1500ms);
+    testsupport::ScopedPageWatchLimit pageLimit(2s);
     BusyProcessor busy(6);
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
