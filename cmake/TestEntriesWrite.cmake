@@ -1,7 +1,8 @@
 # Run by ctest (through the include file TestEntries.cmake makes): lists the tests of `program` and writes
 # `entries`, the CTest entries of `target`: each whole play (a test of a suite named ...PlayTest) an entry of
-# its own, the other tests shared out over at most `shards` entries (GoogleTest's sharding: test i of the
-# list runs in entry i modulo the count, so the slow tests of a suite land in different entries).
+# its own, each suite of tests in the real browser (named Browser...Test, ...BrowserTest or PageWindowTest) an
+# entry of its own, the other tests shared out over at most `shards` entries (GoogleTest's sharding: test i of
+# the list runs in entry i modulo the count, so the slow tests of a suite land in different entries).
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
@@ -33,6 +34,7 @@ endfunction()
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
 set(others 0)
+set(browser_suites "")
 foreach(line IN LISTS lines)
   # "Suite." (a typed suite adds "  # TypeParam = ..."), then its tests indented ("  Test", a parameterised
   # one adds "  # GetParam() = ...").
@@ -46,10 +48,23 @@ foreach(line IN LISTS lines)
       # skipped.
       add_entry("${test}" "[==[--gtest_filter=${test}]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${play_timeout} \
 LABELS play PROCESSORS 2 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+    elseif(suite MATCHES "^Browser|BrowserTest$|^PageWindowTest$")
+      if(NOT suite IN_LIST browser_suites)
+        list(APPEND browser_suites "${suite}")
+      endif()
     else()
       math(EXPR others "${others} + 1")
     endif()
   endif()
+endforeach()
+
+# A suite in the real browser starts one browser for its tests; the browser, its pages and the test that serves
+# them keep about two cores busy, so that ctest runs no more of them at once than the machine has cores for.
+set(apart "*PlayTest.*")
+foreach(suite IN LISTS browser_suites)
+  add_entry("${suite}" "[==[--gtest_filter=${suite}.*]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${timeout} \
+LABELS browser PROCESSORS 2")
+  string(APPEND apart ":${suite}.*")
 endforeach()
 
 # A share of a dozen tests or more: a process of its own costs more than most tests.
@@ -61,7 +76,7 @@ set(index 0)
 while(index LESS shards)
   math(EXPR index "${index} + 1")
   math(EXPR shard "${index} - 1")
-  add_entry("${index}-of-${shards}" "[==[--gtest_filter=-*PlayTest.*]==]" "ENVIRONMENT \"${environment};\
+  add_entry("${index}-of-${shards}" "[==[--gtest_filter=-${apart}]==]" "ENVIRONMENT \"${environment};\
 GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}\" TIMEOUT ${timeout}")
 endwhile()
 file(WRITE "${entries}" "${script}")

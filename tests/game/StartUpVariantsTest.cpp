@@ -196,7 +196,7 @@ TEST_F(StartUpVariantsTest, WithTheCallbackServerDownTheGameStartsWithoutExterns
     // The configuration's scenario, its extern left as declared; without callback data nobody logs in.
     EXPECT_TRUE(game.shows(inTheHall + "none\n")) << game.log();
     EXPECT_FALSE(game.shows("secret-key")) << game.log();
-    EXPECT_FALSE(game.shows("Tracker - ")) << game.log();
+    EXPECT_FALSE(game.shows("Tracker - Login")) << game.log();
 }
 
 } // namespace

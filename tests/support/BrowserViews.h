@@ -118,6 +118,8 @@ public:
     std::vector<std::string> departures;
     std::vector<std::string> answers;
     std::vector<ErrorEvent> errors;
+    // When the page was last asked to echo.
+    std::chrono::steady_clock::time_point echoed;
 };
 
 // Puts the browser command back at the end.
@@ -219,17 +221,33 @@ protected:
     // Loads the page and waits until it has loaded.
     static void open(ViewProbe& probe, const std::string& url, MainLoop& loop = *s_loop) {
         const int before = probe.completes;
+        const auto asked = std::chrono::steady_clock::now();
         probe.view->loadURL(url);
-        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > before || !probe.errors.empty(); }));
+        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > before || !probe.errors.empty(); }))
+            << url << " did not load in "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() << " s";
         ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
     }
 
-    // Has the page echo `literal` (JavaScript source) and gives what it reported.
+    // Has the page echo `literal` (JavaScript source) and gives what it reported. A page asked again and again
+    // (a test waiting for its state) is asked at most every 100 ms: the browser drops a document's location
+    // changes past 200 in 10 s.
     static std::string echo(ViewProbe& probe, const std::string& literal, MainLoop& loop = *s_loop) {
+        const auto next = probe.echoed + std::chrono::milliseconds(100);
+        testsupport::runUntil(loop, [&] { return std::chrono::steady_clock::now() >= next; });
+        probe.echoed = std::chrono::steady_clock::now();
         const std::size_t before = probe.answers.size();
+        const std::size_t errors = probe.errors.size();
         probe.view->loadURL("javascript:Echo(" + literal + ")");
-        EXPECT_TRUE(waitFor(loop, [&] { return probe.answers.size() > before; }));
-        return probe.answers.size() > before ? dataOf(probe.answers.back()) : std::string("(no answer)");
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_TRUE(waitFor(loop, [&] { return probe.answers.size() > before || probe.errors.size() > errors; }));
+        if (probe.answers.size() > before) {
+            return dataOf(probe.answers.back());
+        }
+        // What kept the answer away, and for how long.
+        return fmt::format("(no answer after {:.1f} s: {})",
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(),
+                           probe.errors.size() > errors ? probe.errors.back().text() : std::string("no error"));
     }
 
     static inline std::unique_ptr<MainLoop> s_loop;
@@ -257,6 +275,15 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         return coloursUntil([&] { return frame(x, y); }, [&] { return std::chrono::steady_clock::now() < deadline; },
                             colour);
+    }
+    // Runs frames until the pixel at x, y is a page's `colour`, the stage showing there before, if anything: the
+    // page's picture may come before the next frame is drawn.
+    ::testing::AssertionResult shownOverStage(int x, int y, std::uint32_t colour) {
+        const auto seen = until(x, y, colour);
+        if (seen == std::vector<std::uint32_t>{colour} || seen == std::vector<std::uint32_t>{stageColour, colour}) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "seen " << ::testing::PrintToString(seen);
     }
     // The colours `next` gives while `more` says so, until `colour` itself, each once in a row. A changing page's
     // pictures come near its colours (JPEG) before its exact one: near `colour` is noted as it on the way, but

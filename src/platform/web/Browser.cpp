@@ -36,6 +36,12 @@ constexpr std::chrono::seconds blameAfter(3);
 // While pages are open, and whenever a page session is silent this long, the browser is asked whether it still
 // answers, at most once a while: a question it answers at once, whose wait is how far behind it is.
 constexpr std::chrono::seconds probeAfter(1);
+// A command unanswered this long has the browser's processes watched for a busy machine holding them up, their
+// waits read this often: a reading costs a look at every process.
+constexpr std::chrono::milliseconds watchWaitsAfter(250);
+constexpr std::chrono::milliseconds readWaitsEvery(500);
+// A limit that a reading finds reached is read again first, but not more often than this.
+constexpr std::chrono::milliseconds readWaitsAgainAfter(100);
 
 std::chrono::milliseconds& answerLimitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(30);
@@ -115,7 +121,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       m_pipeListener(loop.addReadable(
           m_pipe.fd(), [this] { serve(); }, [this] { return m_pipe.backlog(); })),
       m_lastServe(std::chrono::steady_clock::now()),
-      m_servingSince(m_lastServe) {
+      m_servingSince(m_lastServe),
+      m_waits(m_process->pid()) {
     // Awaited: its answer tells that the browser is up.
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
@@ -149,7 +156,7 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
         return;
     }
     if (answer) {
-        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now()});
+        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now(), m_heldUp});
     }
     if (!sessionId.empty() && method.starts_with(decisionPrefix)) {
         m_decisions.emplace(id, sessionId);
@@ -179,6 +186,34 @@ void Browser::createPage(const std::string& contextId, const void* owner, Answer
 std::chrono::steady_clock::duration Browser::waited(const Pending& pending,
                                                     std::chrono::steady_clock::time_point now) const {
     return now - std::max(pending.sentAt, m_servingSince);
+}
+
+std::chrono::steady_clock::duration Browser::silence(const Pending& pending,
+                                                     std::chrono::steady_clock::time_point now) const {
+    return std::max<std::chrono::steady_clock::duration>(waited(pending, now) - (m_heldUp - pending.heldUpAtSend), {});
+}
+
+void Browser::noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every) {
+    // The oldest command waits longest.
+    if (m_pending.empty() || now - m_pending.begin()->second.sentAt < watchWaitsAfter) {
+        m_waitsReadAt.reset();
+        return;
+    }
+    if (m_waitsReadAt && now - *m_waitsReadAt < every) {
+        return;
+    }
+    auto held = m_waits.read();
+    if (!m_waitsReadAt) {
+        // The reading before may be long past: of its waits, only as much as the command has waited counts.
+        held = std::min(held, now - m_pending.begin()->second.sentAt);
+    }
+    m_heldUp += held;
+    m_waitsReadAt = now;
+}
+
+std::chrono::steady_clock::duration Browser::heldUpNow() {
+    noteHeldUp(std::chrono::steady_clock::now(), readWaitsAgainAfter);
+    return m_heldUp;
 }
 
 void Browser::addListener(Listener* listener) {
@@ -235,6 +270,7 @@ void Browser::serve() {
         finish("it closed its pipe");
         return;
     }
+    noteHeldUp(now, readWaitsEvery);
     if (!m_pipe.caughtUp()) {
         m_behindSince = m_behindSince.value_or(now);
     } else {
@@ -299,8 +335,11 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
     const auto own = std::find_if(m_pending.begin(), m_pending.end(),
                                   [](const auto& entry) { return entry.second.sessionId.empty(); });
     if (own != m_pending.end()) {
-        if (waited(own->second, now) > answerLimit()) {
-            finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+        if (silence(own->second, now) > answerLimit()) {
+            noteHeldUp(now, readWaitsAgainAfter);
+            if (silence(own->second, now) > answerLimit()) {
+                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+            }
         }
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MainLoop.h"
+#include "platform/system/ProcessorWait.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/DevToolsMessage.h"
 #include "platform/web/DevToolsPipe.h"
@@ -59,8 +60,9 @@ public:
         ~Listener() = default;
     };
 
-    // A browser that leaves a command unanswered this long of real time has stopped, or, before its first
-    // answer, failed to start. Runs that cannot wait so long (tests) set a shorter one.
+    // A browser that leaves a command unanswered this long of real time, but for the time a busy machine held
+    // its processes up (heldUp), has stopped, or, before its first answer, failed to start. Runs that cannot wait
+    // so long (tests) set a shorter one.
     static std::chrono::milliseconds answerLimit();
     static void setAnswerLimit(std::chrono::milliseconds limit);
 
@@ -99,6 +101,12 @@ public:
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
     // The private display its pages are drawn on; none when it runs headless.
     [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_process->display(); }
+    // How long a busy machine has held the browser's processes up in all, counted while some command waited
+    // long for its answer: the time a limit on the browser or on a page's answers does not count.
+    [[nodiscard]] std::chrono::steady_clock::duration heldUp() const { return m_heldUp; }
+    // The same, read afresh while a command waits long (unless it was just read): for a limit the last reading
+    // finds reached, as that reading may be half a second old.
+    std::chrono::steady_clock::duration heldUpNow();
 
 private:
     // A command someone awaits, until its answer.
@@ -107,6 +115,7 @@ private:
         std::string sessionId;
         Answer answer;
         std::chrono::steady_clock::time_point sentAt;
+        std::chrono::steady_clock::duration heldUpAtSend;
     };
 
     static std::shared_ptr<Browser> start(MainLoop& loop);
@@ -135,6 +144,11 @@ private:
     void checkAnswers(std::chrono::steady_clock::time_point now);
     // How long the command has waited at `now` while the loop served the browser.
     std::chrono::steady_clock::duration waited(const Pending& pending, std::chrono::steady_clock::time_point now) const;
+    // That time, but for the time the browser's processes were held up meanwhile.
+    std::chrono::steady_clock::duration silence(const Pending& pending,
+                                                std::chrono::steady_clock::time_point now) const;
+    // Adds to heldUp while a command has waited long, reading the waits if the last reading is `every` old.
+    void noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every);
     void onDownload();
     void finish(const std::string& how);
 
@@ -168,6 +182,10 @@ private:
     std::map<std::string, MessageBudget*, std::less<>> m_sessionBudgets;
     // Since when the pipe has had more than was read, if it has.
     std::optional<std::chrono::steady_clock::time_point> m_behindSince;
+    system::ProcessorWait m_waits;
+    std::chrono::steady_clock::duration m_heldUp{};
+    // When the waits were last read, while they are.
+    std::optional<std::chrono::steady_clock::time_point> m_waitsReadAt;
 };
 
 } // namespace platform::web

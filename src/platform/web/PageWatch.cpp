@@ -60,8 +60,7 @@ void PageWatch::check() {
         if (now - m_askedAt >= askEvery) {
             ask(*browser, now);
         }
-    } else if (!m_browserAsked && now - m_askedAt >= askEvery &&
-               (!m_pageHasItSince || now - *m_pageHasItSince >= limit())) {
+    } else if (!m_browserAsked && now - m_askedAt >= askEvery && (!m_pageHasItSince || limitReached(*browser, now))) {
         askBrowser(*browser);
     }
 }
@@ -84,6 +83,12 @@ void PageWatch::askBrowser(Browser& browser) {
                  [this, question = m_questions](const DevToolsMessage&) { onBrowserAnswer(question); });
 }
 
+bool PageWatch::limitReached(Browser& browser, Clock::time_point now) const {
+    const auto pageTime = [&](Clock::duration heldUp) { return now - *m_pageHasItSince - (heldUp - m_heldUpThen); };
+    // Read afresh before it counts: the last reading may be half a second old.
+    return pageTime(browser.heldUp()) >= limit() && pageTime(browser.heldUpNow()) >= limit();
+}
+
 // Asked the limit after the page had the question, or to learn that it has it.
 void PageWatch::onBrowserAnswer(std::uint64_t question) {
     m_browserAsked = false;
@@ -92,6 +97,8 @@ void PageWatch::onBrowserAnswer(std::uint64_t question) {
     }
     if (!m_pageHasItSince) {
         m_pageHasItSince = Clock::now();
+        const auto browser = m_browser.lock();
+        m_heldUpThen = browser ? browser->heldUp() : Clock::duration();
     } else {
         stop();
         // The handler may end the page and this watch with it.

@@ -18,7 +18,9 @@ namespace platform::web {
 // The limit counts the page's own time, not the pipe's, which a page flooding it with messages holds up for every
 // answer: while a question waits, the browser itself is asked, one question at a time. It answers in the order it
 // was asked, so its first answer tells that the page has the question, and one asked the limit after that, that
-// the page has left it unanswered all that time. A browser that answers nothing blames no page.
+// the page has left it unanswered all that time. Nor does the limit count the time a busy machine held the
+// browser's processes up (Browser::heldUp): a page that spins has had the limit of processor time, whatever else
+// runs. A browser that answers nothing blames no page.
 class PageWatch {
 public:
     // How long a page may leave a question unanswered; runs that cannot wait so long (tests) set a shorter one.
@@ -40,6 +42,8 @@ private:
     void ask(Browser& browser, Clock::time_point now);
     void askBrowser(Browser& browser);
     void onBrowserAnswer(std::uint64_t question);
+    // Whether the page has had the waiting question the limit, but for the time the browser was held up meanwhile.
+    bool limitReached(Browser& browser, Clock::time_point now) const;
 
     MainLoop& m_loop;
     std::function<void()> m_silent;
@@ -52,8 +56,10 @@ private:
     Clock::time_point m_askedAt;
     // Whether the browser has a question of ours to answer.
     bool m_browserAsked = false;
-    // When the browser's answer told that the page has the waiting question.
+    // When the browser's answer told that the page has the waiting question, and how long the browser had been
+    // held up by then.
     std::optional<Clock::time_point> m_pageHasItSince;
+    Clock::duration m_heldUpThen{};
 };
 
 } // namespace platform::web

@@ -69,8 +69,7 @@ TEST_F(BrowserPicturesTest, AShownPageIsDrawnOverTheStageOnceItHasDrawnAndFollow
     probe.view->setViewPort({});
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
     probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
-    const auto shownAgain = pictures.until(30, 20, 0xFF00AA55u);
-    EXPECT_TRUE(then(shownAgain, StagePictures::stageColour, 0xFF00AA55u)) << testing::PrintToString(shownAgain);
+    EXPECT_TRUE(pictures.shownOverStage(30, 20, 0xFF00AA55u));
     probe.view->dispose();
     EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
 }
@@ -194,11 +193,7 @@ TEST_F(BrowserPicturesTest, APageWhoseCastIsRefusedIsAskedAgainAndOnlyASecondRef
             EXPECT_EQ(pictures.frame(30, 20), StagePictures::stageColour);
             probe.view->setViewPort(geom::Rectangle(10, 10, 200, 120));
         }
-        // The stage shows until the page's picture, which may come before the next frame is drawn.
-        const auto seen = pictures.until(30, 20, 0xFF123456u);
-        EXPECT_TRUE(seen == std::vector<std::uint32_t>{0xFF123456u} ||
-                    seen == (std::vector<std::uint32_t>{StagePictures::stageColour, 0xFF123456u}))
-            << testing::PrintToString(seen);
+        EXPECT_TRUE(pictures.shownOverStage(30, 20, 0xFF123456u));
         EXPECT_EQ(diagnostics.count("warning", warning), refusals == 2 ? 1u : 0u);
         probe.view->dispose();
     }
