@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,8 +80,7 @@ std::string animatedPage(int width, int height) {
 // False when `done` does not hold within a minute.
 bool runFrames(MainLoop& loop, const std::function<bool()>& done, const std::function<void()>& each = {}) {
     const auto began = Clock::now();
-    auto& clock = platform::Clock::current();
-    double next = clock.getTimer();
+    double next = platform::Clock::current().getTimer();
     while (!done()) {
         if (Clock::now() - began > std::chrono::minutes(1)) {
             return false;
@@ -88,9 +89,8 @@ bool runFrames(MainLoop& loop, const std::function<bool()>& done, const std::fun
         if (each) {
             each();
         }
-        // As the game waits for its next frame, reading the browser's messages as they come.
-        next = std::max(next + 1000.0 / 60, static_cast<double>(clock.getTimer()));
-        loop.waitUntil(next);
+        // As the game waits for its next frame, reading the browser's messages and its pages' changes as they come.
+        next = loop.waitForFrame(next, 1000.0 / 60);
     }
     return true;
 }
@@ -305,7 +305,13 @@ public:
         view.loadURL("javascript:Echo(" + expression + ")");
         return runFrames(m_loop, [&] { return m_answers > before; }) ? m_answer : std::string();
     }
-    double framesDrawn() { return std::atof(ask("drawn").c_str()); }
+    // The frames the page drew so far, and when by its own clock (ms), so that its rate is taken over its own span,
+    // which the asks' round trips leave a frame or two longer than the stage's.
+    std::pair<double, double> framesDrawn() {
+        std::pair<double, double> drawn;
+        std::sscanf(ask("drawn + '_' + performance.now()").c_str(), "%lf_%lf", &drawn.first, &drawn.second);
+        return drawn;
+    }
     std::string url(const std::string& target) const { return m_server.url(target); }
     const std::vector<testsupport::HttpRequest>& requests() const { return m_server.requests(); }
     pid_t browserPid() const { return dynamic_cast<platform::web::BrowserPage&>(*view.backend()).browser()->pid(); }
@@ -404,8 +410,14 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     }
     constexpr double seconds = 2;
     double pictures = 0;
-    double framesShown = 0;
-    double framesAlone = 0;
+    // The page's frames, and the seconds of its clock they took.
+    std::pair<double, double> framesShown;
+    std::pair<double, double> framesAlone;
+    const auto addFrames = [](std::pair<double, double>& sum, std::pair<double, double> before,
+                              std::pair<double, double> after) {
+        sum.first += after.first - before.first;
+        sum.second += (after.second - before.second) / 1000;
+    };
     double framesOwnWindow = 0;
     double stageFrames = 0;
     std::map<std::string, double> cpuShown;
@@ -427,11 +439,11 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
         const double ownBefore = ownWindow.browserSeconds();
         const double ownDisplayBefore = ownWindow.displaySeconds();
         const std::size_t reportsBefore = page.requests().size();
-        double drawn = page.framesDrawn();
+        auto drawn = page.framesDrawn();
         const int stageFramesBefore = page.m_frames;
         pictures += page.picturesOver(seconds);
         stageFrames += page.m_frames - stageFramesBefore;
-        framesShown += page.framesDrawn() - drawn;
+        addFrames(framesShown, drawn, page.framesDrawn());
         shownSpan.addTo(cpuShown);
         cpuShown["display"] += displaySeconds() - displayBefore;
         cpuShown["own_window_browser"] += ownWindow.browserSeconds() - ownBefore;
@@ -442,18 +454,18 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
         const CpuSpan aloneSpan(browser);
         drawn = page.framesDrawn();
         page.picturesOver(seconds);
-        framesAlone += page.framesDrawn() - drawn;
+        addFrames(framesAlone, drawn, page.framesDrawn());
         aloneSpan.addTo(cpuAlone);
         state.SetIterationTime(seconds);
     }
     const double total = seconds * static_cast<double>(state.iterations());
     state.counters["stage_pictures_per_s"] = pictures / total;
     state.counters["stage_frames_per_s"] = stageFrames / total;
-    state.counters["page_frames_shown_per_s"] = framesShown / total;
-    state.counters["page_frames_alone_per_s"] = framesAlone / total;
+    state.counters["page_frames_shown_per_s"] = framesShown.first / framesShown.second;
+    state.counters["page_frames_alone_per_s"] = framesAlone.first / framesAlone.second;
     state.counters["own_window_frames_per_s"] = framesOwnWindow / total;
-    state.counters["x_page"] = pictures / framesShown;
-    state.counters["x_alone"] = pictures / framesAlone;
+    state.counters["x_page"] = pictures / total / state.counters["page_frames_shown_per_s"];
+    state.counters["x_alone"] = pictures / total / state.counters["page_frames_alone_per_s"];
     for (const auto& [kind, cpu] : cpuShown) {
         state.counters["cpu_shown_" + kind] = cpu / total;
     }

@@ -93,6 +93,26 @@ void MainLoop::removeReadable(ListenerId id) {
 }
 
 void MainLoop::waitUntil(double timer) {
+    wait(timer, false);
+}
+
+double MainLoop::waitForFrame(double due, double period) {
+    // A late frame does not make the following ones race to catch up.
+    const double next = std::max(due + period, static_cast<double>(Clock::current().getTimer()));
+    // Only a wait on a real clock, serving watches, can be woken.
+    if (!m_readables.empty() && Clock::current().realMsUntil(next)) {
+        wait(std::min(next, std::max(next - 0.5 * period, m_frameStarted + 0.75 * period)), false);
+    }
+    wait(next, true);
+    m_woken = false;
+    return next;
+}
+
+void MainLoop::wake() {
+    m_woken = true;
+}
+
+void MainLoop::wait(double timer, bool wakeable) {
     auto& clock = Clock::current();
     for (;;) {
         const auto left = clock.realMsUntil(timer);
@@ -100,7 +120,7 @@ void MainLoop::waitUntil(double timer) {
             clock.waitUntil(timer);
             return;
         }
-        if (*left <= 0) {
+        if (*left <= 0 || (wakeable && m_woken)) {
             return;
         }
         if (!serveReadable(*left)) {
@@ -138,6 +158,7 @@ bool MainLoop::serveReadable(double ms) {
 }
 
 void MainLoop::runFrame() {
+    m_frameStarted = Clock::current().getTimer();
     deliverGap();
     dispatchEnterFrame();
 }
@@ -227,10 +248,7 @@ void MainLoop::run() {
         if (!m_running) {
             break;
         }
-        auto& clock = Clock::current();
-        // A late frame does not make the following ones race to catch up.
-        next = std::max(next + 1000.0 / m_frameRate, static_cast<double>(clock.getTimer()));
-        waitUntil(next);
+        next = waitForFrame(next, 1000.0 / m_frameRate);
     }
 }
 

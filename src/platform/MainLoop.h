@@ -70,6 +70,14 @@ public:
     // Returns once Clock::current() has reached `timer`, serving the watched descriptors meanwhile; a clock that
     // jumps is not waited on.
     void waitUntil(double timer);
+    // Waits for the frame after the one due at `due`, frames `period` ms apart, and returns when that one is due.
+    // A watch that has something new for the next frame to show (a page's new picture) calls wake(): the frame then
+    // comes at once, though no sooner than half a period before its time nor three quarters of a period after the
+    // last frame began. So the frames of a stage showing an animated page meet the page's pictures, whose clock
+    // never keeps step with ours, rather than catch two of them between two frames and show only the second; as
+    // many frames run as before. A loop nothing wakes runs at its times.
+    double waitForFrame(double due, double period);
+    void wake();
 
     // One frame: the callbacks posted before it (those they post wait for the next gap), then the
     // enter-frame listeners registered when it started.
@@ -100,6 +108,8 @@ private:
     // Waits at most `ms` real milliseconds for a watched descriptor, and serves those readable; false when it
     // could not wait on them.
     bool serveReadable(double ms);
+    // waitUntil(), returning early once woken when `wakeable`.
+    void wait(double timer, bool wakeable);
     void deliverGap();
     void deliverCallbacks();
     void deliverTimed();
@@ -120,6 +130,9 @@ private:
     ListenerId m_nextId = 1;
     double m_frameRate = 60;
     bool m_running = false;
+    // When the last frame began, and whether something came meanwhile for the next one to show.
+    double m_frameStarted = 0;
+    bool m_woken = false;
 };
 
 } // namespace platform

@@ -260,6 +260,34 @@ TEST_F(MainLoopTest, TheWaitServesAWatchAgainWhileItHasWorkLeft) {
     EXPECT_EQ(unsent, "");
 }
 
+// Something new for the next frame to show brings it forward, though no sooner than three quarters of a period
+// after the last frame began nor half a period before its time: frames woken each time keep to the count of the
+// periods.
+TEST_F(MainLoopTest, AWakeBringsTheNextFrameForwardWithinItsPeriod) {
+    SocketPair pair;
+    loop.addReadable(pair.near.get(), [&] {
+        if (!pair.read().empty()) {
+            loop.wake();
+        }
+    });
+    auto& clock = Clock::current();
+    constexpr double period = 1000;
+    const double started = clock.getTimer();
+    double due = started;
+    std::vector<double> came;
+    for (int frame = 1; frame <= 3; ++frame) {
+        loop.runFrame();
+        pair.write("a");
+        due = loop.waitForFrame(due, period);
+        EXPECT_EQ(due, started + frame * period);
+        came.push_back(clock.getTimer() - started);
+    }
+    EXPECT_GE(came[0], 0.75 * period);
+    EXPECT_LT(came[0], period) << "the first frame came " << came[0] << " ms after the start, unwoken";
+    EXPECT_GE(came[2], 2.5 * period);
+    EXPECT_LT(came[2], 3 * period) << "the third frame came " << came[2] << " ms after the start, unwoken";
+}
+
 TEST_F(MainLoopTest, AClockThatJumpsIsNotWaitedOnForDescriptors) {
     testsupport::ScopedVirtualClock clock;
     SocketPair pair;

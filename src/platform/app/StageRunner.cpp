@@ -84,9 +84,7 @@ StageRunner::Result StageRunner::run(std::optional<std::int64_t> frames, const s
         if (m_stopped || (frames && result.frames >= *frames) || scriptEnded) {
             break;
         }
-        // A late frame does not make the following ones race to catch up.
-        next = std::max(next + 1000.0 / m_stage.frameRate(), static_cast<double>(Clock::current().getTimer()));
-        m_loop.waitUntil(next);
+        next = m_loop.waitForFrame(next, 1000.0 / m_stage.frameRate());
     }
     result.undelivered = m_script.pending() + m_waiting.size() + (m_held ? 1 : 0);
     if (!screenshot.empty()) {

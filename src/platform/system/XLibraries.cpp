@@ -17,6 +17,8 @@ XLibraries::XLibraries() {
     x11.bind("XDefaultDepth", DefaultDepthOf);
     x11.bind("XSync", Sync);
     x11.bind("XPending", Pending);
+    x11.bind("XQLength", QueueLength);
+    x11.bind("XConnectionNumber", ConnectionSocket);
     x11.bind("XNextEvent", NextEvent);
     x11.bind("XQueryTree", QueryTree);
     x11.bind("XGetWindowAttributes", GetWindowAttributes);

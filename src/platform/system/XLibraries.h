@@ -27,6 +27,8 @@ public:
     decltype(&::XDefaultDepth) DefaultDepthOf = nullptr;
     decltype(&::XSync) Sync = nullptr;
     decltype(&::XPending) Pending = nullptr;
+    decltype(&::XQLength) QueueLength = nullptr;
+    decltype(&::XConnectionNumber) ConnectionSocket = nullptr;
     decltype(&::XNextEvent) NextEvent = nullptr;
     decltype(&::XQueryTree) QueryTree = nullptr;
     decltype(&::XGetWindowAttributes) GetWindowAttributes = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/web/DisplayWatch.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PrivateDisplay.h"
 #include "platform/web/TargetChecks.h"
@@ -120,6 +121,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
       // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
       m_pipeListener(loop.addReadable(
           m_pipe.fd(), [this] { serve(); }, [this] { return m_pipe.backlog(); })),
+      m_displayWatch(std::make_unique<DisplayWatch>(loop, m_process->display())),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe),
       m_waits(m_process->pid()) {
@@ -494,6 +496,7 @@ void Browser::finish(const std::string& how) {
     m_ended = true;
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
+    m_displayWatch.reset();
     m_pending.clear();
     m_decisions.clear();
     m_budgets.clear();

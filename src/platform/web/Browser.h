@@ -157,6 +157,7 @@ private:
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
     MainLoop::ListenerId m_pipeListener;
+    std::unique_ptr<DisplayWatch> m_displayWatch;
     std::chrono::steady_clock::time_point m_lastServe;
     std::chrono::steady_clock::time_point m_servingSince;
     bool m_answered = false;

@@ -174,14 +174,24 @@ void DisplayConnection::unfollow(Id changes) {
     }
 }
 
-void DisplayConnection::serve() {
+int DisplayConnection::descriptor() const {
+    return x().ConnectionSocket(m_display);
+}
+
+bool DisplayConnection::eventsWaiting() const {
+    return !m_broken && x().QueueLength(m_display) > 0;
+}
+
+bool DisplayConnection::serve() {
+    bool told = false;
     while (!m_broken && x().Pending(m_display) > 0) {
         XEvent event{};
         x().NextEvent(m_display, &event);
         if (event.type == m_changeEvent) {
-            m_changed.insert(reinterpret_cast<const XDamageNotifyEvent&>(event).damage);
+            told = m_changed.insert(reinterpret_cast<const XDamageNotifyEvent&>(event).damage).second || told;
         }
     }
+    return told;
 }
 
 std::optional<DisplayConnection::Area> DisplayConnection::changed(Id changes) {

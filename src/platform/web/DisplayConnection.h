@@ -46,6 +46,13 @@ public:
     // Follows the changes of the window's pixels from now on; 0 when it cannot.
     Id follow(Id window);
     void unfollow(Id changes);
+    // The connection's socket, readable when the server tells of something: serve() then.
+    [[nodiscard]] int descriptor() const;
+    // Whether events read from the socket already wait to be served.
+    [[nodiscard]] bool eventsWaiting() const;
+    // Takes the events the server sent; true when one tells of a change of a window followed, the first since
+    // that window's changes were last taken.
+    bool serve();
     // The bounds of what changed since the last call; none when nothing did.
     std::optional<Area> changed(Id changes);
     // Copies the window's pixels in `area` into the same place of `picture`, opaque; false when they cannot be
@@ -56,8 +63,6 @@ private:
     struct Shared;
     DisplayConnection(_XDisplay* display, int changeEvent);
 
-    // Takes the events the server sent.
-    void serve();
     bool prepareShared(std::size_t bytes);
     void lose();
 

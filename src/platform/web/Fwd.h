@@ -4,6 +4,7 @@
 namespace platform::web {
 class Browser;
 class DisplayConnection;
+class DisplayWatch;
 struct DevToolsMessage;
 class MessageBudget;
 class PageRequests;

@@ -2,6 +2,7 @@
 // browser's own, whole or where they changed; a page laid out at each new size as it moves; the display's files
 // gone with the browser, or swept by a later run when our program was killed; and pages cast as before, with one
 // line saying so, where the display server cannot start.
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/app/StageCanvas.h"
 #include "platform/display/BitmapData.h"
@@ -49,6 +50,14 @@ HttpResponse page(const std::string& body) {
     return HttpResponse(200,
                         "<!DOCTYPE html><html><body style='margin: 0; background: #ffffff'>" + body + "</body></html>",
                         {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+// A page whose canvas in its top left corner changes colour at every animation frame, with `more` after it.
+HttpResponse movingPage(const std::string& more) {
+    return page("<canvas id='c' width='64' height='64'></canvas>" + more +
+                "<script>const c = document.getElementById('c').getContext('2d'); "
+                "function draw(time) { c.fillStyle = `hsl(${time / 5 % 360}, 70%, 50%)`; "
+                "c.fillRect(0, 0, 64, 64); requestAnimationFrame(draw); } requestAnimationFrame(draw);</script>");
 }
 
 bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
@@ -154,12 +163,8 @@ TEST_F(PageWindowTest, TheStageShowsTheBrowsersOwnPictureExactly) {
 TEST_F(PageWindowTest, AMovingPageIsShownLaidOutAtEachNewSize) {
     MainLoop loop;
     LoopbackHttpServer server(loop);
-    server.route("/moving.html", page("<canvas id='c' width='64' height='64'></canvas><div style='position: fixed; "
-                                      "right: 0; bottom: 0; width: 10px; height: 10px; background: #aa0055'></div>"
-                                      "<script>const c = document.getElementById('c').getContext('2d'); "
-                                      "function draw(time) { c.fillStyle = `hsl(${time / 5 % 360}, 70%, 50%)`; "
-                                      "c.fillRect(0, 0, 64, 64); requestAnimationFrame(draw); } "
-                                      "requestAnimationFrame(draw);</script>"));
+    server.route("/moving.html", movingPage("<div style='position: fixed; right: 0; bottom: 0; width: 10px; height: "
+                                            "10px; background: #aa0055'></div>"));
     ShownPage shown(loop, 640, 400);
     shown.view.setViewPort(geom::Rectangle(0, 0, 300, 200));
     shown.view.loadURL(server.url("/moving.html"));
@@ -178,6 +183,28 @@ TEST_F(PageWindowTest, AMovingPageIsShownLaidOutAtEachNewSize) {
                             }))
             << port.width << " x " << port.height;
     }
+    shown.view.dispose();
+}
+
+// An animated page's new picture brings the loop's next frame forward, so that the frame meets it: a frame of two
+// seconds comes when the page next draws after three quarters of it.
+TEST_F(PageWindowTest, AnAnimatedPagesNewPictureBringsTheNextFrameForward) {
+    MainLoop loop;
+    LoopbackHttpServer server(loop);
+    server.route("/moving.html", movingPage(""));
+    ShownPage shown(loop, 200, 100);
+    shown.view.setViewPort(geom::Rectangle(0, 0, 200, 100));
+    shown.view.loadURL(server.url("/moving.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return shown.view.picture() != nullptr; }));
+    auto& clock = Clock::current();
+    constexpr double period = 2000;
+    const double started = clock.getTimer();
+    // Drawn, the page's picture is taken, so that its next change is told.
+    shown.frame();
+    loop.waitForFrame(started, period);
+    const double came = clock.getTimer() - started;
+    EXPECT_GE(came, 0.75 * period);
+    EXPECT_LT(came, period) << "the frame came " << came << " ms after the last, unwoken";
     shown.view.dispose();
 }
 
