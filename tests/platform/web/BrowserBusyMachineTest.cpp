@@ -4,8 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::web::browsertest {
 namespace {
@@ -27,6 +39,10 @@ public:
         for (int index = 0; index < spinners; ++index) {
             m_spinners.emplace_back([this] {
                 ::sched_setaffinity(0, sizeof m_one, &m_one);
+                {
+                    const std::scoped_lock lock(m_mutex);
+                    m_threads.push_back(::gettid());
+                }
                 while (!m_stop) {
                 }
             });
@@ -41,6 +57,12 @@ public:
     BusyProcessor(const BusyProcessor&) = delete;
     BusyProcessor& operator=(const BusyProcessor&) = delete;
 
+    // The spinners take the priority of the highest thread under `root`: a browser that may raise its threads'
+    // priority (as the superuser) would otherwise take most of the processor from them.
+    void matchPriorityOf(pid_t root) { setPriority(lowestNiceUnder(root)); }
+    // Back to the test's own priority.
+    void easeOff() { setPriority(::getpriority(PRIO_PROCESS, 0)); }
+
     // Runs `start` on the busy processor: what it starts runs there too.
     template <typename Start>
     auto pinned(Start start) {
@@ -51,18 +73,65 @@ public:
     }
 
 private:
+    void setPriority(int nice) {
+        const std::scoped_lock lock(m_mutex);
+        for (const pid_t thread : m_threads) {
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice);
+        }
+    }
+    // The figures of a process's or thread's stat file after its name.
+    static std::vector<std::string> statOf(const std::filesystem::path& stat) {
+        std::ifstream file(stat);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::istringstream rest(text.substr(std::min(text.size(), text.rfind(')') + 1)));
+        return {std::istream_iterator<std::string>(rest), std::istream_iterator<std::string>()};
+    }
+    static int lowestNiceUnder(pid_t root) {
+        std::multimap<pid_t, pid_t> children;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (!std::isdigit(static_cast<unsigned char>(name[0]))) {
+                continue;
+            }
+            const auto stat = statOf(entry.path() / "stat");
+            if (stat.size() > 1) {
+                children.emplace(std::stoi(stat[1]), std::stoi(name));
+            }
+        }
+        int lowest = ::getpriority(PRIO_PROCESS, 0);
+        std::vector<pid_t> tree{root};
+        for (std::size_t next = 0; next < tree.size(); ++next) {
+            const auto [first, last] = children.equal_range(tree[next]);
+            for (auto child = first; child != last; ++child) {
+                tree.push_back(child->second);
+            }
+            std::error_code error;
+            for (const auto& task :
+                 std::filesystem::directory_iterator("/proc/" + std::to_string(tree[next]) + "/task", error)) {
+                // The nice value is the seventeenth figure after the name.
+                const auto stat = statOf(task.path() / "stat");
+                if (stat.size() > 16) {
+                    lowest = std::min(lowest, std::stoi(stat[16]));
+                }
+            }
+        }
+        return lowest;
+    }
+
     cpu_set_t m_allowed{};
     cpu_set_t m_one{};
     std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    std::vector<pid_t> m_threads;
     std::vector<std::thread> m_spinners;
 };
 
 class BrowserBusyMachineTest : public BrowserWebViewTest {};
 
 // With short limits, a browser started beside six threads spinning on its processor starts and opens its page,
-// and the page, whose script runs for 6 s there, answers after it: each had at most a seventh of the processor,
-// under the limits. A page whose script never lets go is still closed once it has had the limit of processor
-// time.
+// and the page, whose script runs for 6 s there, answers after it: each had about a seventh of the processor (the
+// spinners as high in priority as the browser's threads), under the limits. A page whose script never lets go is still
+// closed once it has had the limit of processor time.
 TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenForStopped) {
     if (!std::filesystem::exists("/proc/self/schedstat")) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
@@ -83,6 +152,7 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     ASSERT_NE(browser, nullptr);
     ViewProbe spinning(loop);
     open(spinning, ownServer.url("/spinning.html"), loop);
+    busy.matchPriorityOf(browser->pid());
     const auto heldBefore = browser->heldUp();
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
     const auto held = std::chrono::duration<double>(browser->heldUp() - heldBefore).count();
@@ -91,6 +161,8 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     // The processor was busy: the page waited for it most of the time.
     EXPECT_GT(held, 3.0);
 
+    // Beside spinners of the test's own priority, a page that never lets go soon has had its limit.
+    busy.easeOff();
     ViewProbe stuck(loop);
     stuck.view->loadURL(ownServer.url("/stuck.html"));
     ASSERT_TRUE(waitFor(loop, [&] { return !stuck.errors.empty(); }));

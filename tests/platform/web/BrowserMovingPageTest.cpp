@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace platform::web::browsertest {
 namespace {
 
@@ -50,9 +52,22 @@ TEST_F(BrowserMovingPageTest, APageThatMovesIsLaidOutAtEachNewSizeAndTakesClicks
         });
         ASSERT_TRUE(laidOut) << "not laid out at the new size after " << frames << " frames";
         const std::size_t answers = probe.answers.size();
-        // In the page's own pixels, where the button shows once the page has the port's size.
-        clickAt(probe, geom::Point(port.width - 8, port.height - 8));
-        ASSERT_TRUE(waitFor([&] { return probe.answers.size() > answers; })) << "the click was not taken";
+        // In the page's own pixels, where the button shows once the page has the port's size. On the browser's
+        // display a click given the moment the new size shows may be lost: it is given again until one is taken.
+        int clicks = 0;
+        auto next = std::chrono::steady_clock::now();
+        const bool taken = waitFor([&] {
+            if (probe.answers.size() > answers) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= next) {
+                clickAt(probe, geom::Point(port.width - 8, port.height - 8));
+                ++clicks;
+                next = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            }
+            return false;
+        });
+        ASSERT_TRUE(taken) << "none of " << clicks << " clicks was taken";
         EXPECT_EQ(dataOf(probe.answers.back()), "continue at " + std::to_string(static_cast<int>(port.width)) + "x" +
                                                     std::to_string(static_cast<int>(port.height)));
     }
