@@ -49,15 +49,15 @@ ByteRange ByteRange::read(std::string_view header, std::uint64_t size) {
         return range;
     }
     std::string_view unit = header.substr(0, equals);
-    std::string_view spec = header.substr(equals + 1);
+    std::string_view bounds = header.substr(equals + 1);
     skipBlanks(unit);
-    skipBlanks(spec);
-    const auto dash = spec.find('-');
+    skipBlanks(bounds);
+    const auto dash = bounds.find('-');
     if (!unitIsBytes(unit) || dash == std::string_view::npos) {
         return range;
     }
-    std::string_view firstText = spec.substr(0, dash);
-    std::string_view lastText = spec.substr(dash + 1);
+    std::string_view firstText = bounds.substr(0, dash);
+    std::string_view lastText = bounds.substr(dash + 1);
     skipBlanks(firstText);
     skipBlanks(lastText);
     const auto first = number(firstText);
