@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace platform::web {
 
@@ -150,13 +151,45 @@ std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
 }
 
 void BrowserPage::pointer(const Pointer& event) {
-    if (m_opening.state == State::open) {
-        m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
-    }
+    give(event);
 }
 
 void BrowserPage::key(const Key& event) {
-    if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
+    give(event);
+}
+
+void BrowserPage::give(HeldInput::Input input) {
+    if (m_opening.state != State::open) {
+        return;
+    }
+    if (m_window && !m_window->settled()) {
+        if (!m_opening.held.hold(std::move(input))) {
+            Diagnostics::write("warning",
+                               formatText("input to the page {} was let go of: more came than is kept while its "
+                                          "window changes",
+                                          ecma::inQuotes(net::maskedAddress(m_location))),
+                               area);
+        }
+        return;
+    }
+    std::visit([this](const auto& event) { send(event); }, input);
+}
+
+void BrowserPage::giveHeld() {
+    for (const HeldInput::Input& input : m_opening.held.release()) {
+        if (m_opening.state != State::open) {
+            return;
+        }
+        std::visit([this](const auto& event) { send(event); }, input);
+    }
+}
+
+void BrowserPage::send(const Pointer& event) {
+    m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
+}
+
+void BrowserPage::send(const Key& event) {
+    if (m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
     // The browser's keys for back and forward, which only a window of its own would heed: whatever the page does
@@ -286,7 +319,8 @@ void BrowserPage::attach(const std::string& targetId) {
                         } else {
                             m_targets.start(m_opening.sessionId, m_opening.contextId);
                             if (m_window) {
-                                m_window->open(*m_browser, m_opening.targetId, m_opening.sessionId);
+                                m_window->open(*m_browser, m_opening.targetId, m_opening.sessionId,
+                                               [this] { giveHeld(); });
                             }
                             prepare();
                         }

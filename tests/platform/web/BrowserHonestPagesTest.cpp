@@ -122,7 +122,8 @@ TEST_F(BrowserHonestPagesTest, ASearchBoxMirroringEachKeyKeepsTheWholeQuery) {
     ASSERT_EQ(query.size(), 60u);
     EXPECT_EQ(echo(probe, "(box.focus(), document.activeElement.id)"), "box");
     probe.view->backend()->key(PageKeys::characters(query, 0));
-    ASSERT_TRUE(waitFor([&] { return probe.answers.size() > 1 || !probe.errors.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return probe.answers.size() > 1 || !probe.errors.empty(); }))
+        << "the box holds " << echo(probe, "JSON.stringify(box.value)");
     ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
     EXPECT_EQ(dataOf(probe.answers.back()), "?q=" + ecma::encodeURIComponent(query).value_or(""));
 }
