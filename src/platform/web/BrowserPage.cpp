@@ -162,11 +162,11 @@ void BrowserPage::give(HeldInput::Input input) {
     if (m_opening.state != State::open) {
         return;
     }
-    if (m_window && !m_window->settled()) {
+    if (holdsInput()) {
         if (!m_opening.held.hold(std::move(input))) {
             Diagnostics::write("warning",
-                               formatText("input to the page {} was let go of: more came than is kept while its "
-                                          "window changes",
+                               formatText("input to the page {} was let go of: more came than is kept until the page "
+                                          "can take it",
                                           ecma::inQuotes(net::maskedAddress(m_location))),
                                area);
         }
@@ -175,7 +175,15 @@ void BrowserPage::give(HeldInput::Input input) {
     std::visit([this](const auto& event) { send(event); }, input);
 }
 
+// Until the page's window has settled and its document has drawn: the browser loses input before that.
+bool BrowserPage::holdsInput() const {
+    return (m_window && !m_window->settled()) || (!m_opening.errorPage && m_opening.drawChecked != m_opening.documents);
+}
+
 void BrowserPage::giveHeld() {
+    if (holdsInput()) {
+        return;
+    }
     for (const HeldInput::Input& input : m_opening.held.release()) {
         if (m_opening.state != State::open) {
             return;
@@ -466,10 +474,15 @@ std::int64_t BrowserPage::lowestEntry(const nlohmann::json& entries, std::int64_
 // asks again.
 void BrowserPage::awaitDrawn() {
     PageDrawn::ask(*m_browser, m_opening.sessionId, this, [this, document = m_opening.documents](bool drawn) {
-        if (drawn && document == m_opening.documents) {
+        if (document != m_opening.documents) {
+            return;
+        }
+        m_opening.drawChecked = document;
+        if (drawn) {
             m_opening.drawn = document;
             castPage();
         }
+        giveHeld();
     });
 }
 
