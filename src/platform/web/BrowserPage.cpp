@@ -56,13 +56,22 @@ constexpr std::string_view targetEvents[] = {
 
 // The middle of the element of the id, in the page's own pixels, brought into view first; null when no
 // element of the id is drawn.
+// Measured once the page has drawn with the element scrolled into view, as a player sees it before pressing it:
+// the browser drops input given to a page that has not drawn yet. After a while without frames it is measured
+// all the same.
 std::string middleOf(std::string_view elementId) {
     return formatText(R"js((() => {{
-  const element = document.getElementById({});
-  if (!element) return null;
-  element.scrollIntoView({{block: 'center', inline: 'center'}});
-  const box = element.getBoundingClientRect();
-  return box.width > 0 && box.height > 0 ? [box.left + box.width / 2, box.top + box.height / 2] : null;
+  const id = {};
+  document.getElementById(id)?.scrollIntoView({{block: 'center', inline: 'center'}});
+  const measure = () => {{
+    const element = document.getElementById(id);
+    const box = element ? element.getBoundingClientRect() : null;
+    return box && box.width > 0 && box.height > 0 ? [box.left + box.width / 2, box.top + box.height / 2] : null;
+  }};
+  return new Promise((resolve) => {{
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(measure())));
+    setTimeout(() => resolve(measure()), 2000);
+  }});
 }})())js",
                       ecma::jsStringLiteral(elementId));
 }
@@ -162,11 +171,11 @@ void BrowserPage::give(HeldInput::Input input) {
     if (m_opening.state != State::open) {
         return;
     }
-    if (holdsInput()) {
+    if (m_window && !m_window->settled()) {
         if (!m_opening.held.hold(std::move(input))) {
             Diagnostics::write("warning",
-                               formatText("input to the page {} was let go of: more came than is kept until the page "
-                                          "can take it",
+                               formatText("input to the page {} was let go of: more came than is kept while its "
+                                          "window changes",
                                           ecma::inQuotes(net::maskedAddress(m_location))),
                                area);
         }
@@ -175,15 +184,7 @@ void BrowserPage::give(HeldInput::Input input) {
     std::visit([this](const auto& event) { send(event); }, input);
 }
 
-// Until the page's window has settled and its document has drawn: the browser loses input before that.
-bool BrowserPage::holdsInput() const {
-    return (m_window && !m_window->settled()) || (!m_opening.errorPage && m_opening.drawChecked != m_opening.documents);
-}
-
 void BrowserPage::giveHeld() {
-    if (holdsInput()) {
-        return;
-    }
     for (const HeldInput::Input& input : m_opening.held.release()) {
         if (m_opening.state != State::open) {
             return;
@@ -245,8 +246,8 @@ void BrowserPage::locate(const std::string& elementId, LocateDone done) {
         return;
     }
     m_browser->send(
-        "Runtime.evaluate", {{"expression", middleOf(elementId)}, {"returnByValue", true}}, m_opening.sessionId, this,
-        [elementId, done](const DevToolsMessage& answer) {
+        "Runtime.evaluate", {{"expression", middleOf(elementId)}, {"awaitPromise", true}, {"returnByValue", true}},
+        m_opening.sessionId, this, [elementId, done](const DevToolsMessage& answer) {
             const auto& middle = memberOf(memberOf(answer.result, "result"), "value");
             if (!middle.is_array() || middle.size() != 2 || !middle[0].is_number() || !middle[1].is_number()) {
                 done(std::nullopt, formatText("the page shows no element {}", ecma::inQuotes(elementId)));
@@ -474,15 +475,10 @@ std::int64_t BrowserPage::lowestEntry(const nlohmann::json& entries, std::int64_
 // asks again.
 void BrowserPage::awaitDrawn() {
     PageDrawn::ask(*m_browser, m_opening.sessionId, this, [this, document = m_opening.documents](bool drawn) {
-        if (document != m_opening.documents) {
-            return;
-        }
-        m_opening.drawChecked = document;
-        if (drawn) {
+        if (drawn && document == m_opening.documents) {
             m_opening.drawn = document;
             castPage();
         }
-        giveHeld();
     });
 }
 

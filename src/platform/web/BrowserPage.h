@@ -30,8 +30,8 @@ namespace platform::web {
 // request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
 // stage, each document of the page is shown once it has drawn (read from its window, PageWindow, or cast by a headless
 // browser, PageScreencast), so that the view shows the page's pictures and never a blank one; the previous
-// document's stays until then. The player's input given while the page's window changes, or before its document
-// has drawn, waits until then: the browser would lose it. Each opening has a browser
+// document's stays until then. The player's input given while the page's window changes waits until it has
+// settled, which the browser would otherwise lose. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
@@ -82,8 +82,6 @@ private:
         // The documents of the page's top frame, counted, and the last of them known to have drawn.
         std::uint64_t documents = 0;
         std::uint64_t drawn = 0;
-        // The last document asked whether it has drawn that answered, drawn or not.
-        std::uint64_t drawChecked = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
         // The history entry of the first page the view gave, once known: the back key goes no further.
@@ -112,8 +110,8 @@ private:
     void forgetBlank();
     // The lowest index of the history the view may go to.
     [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
+    // Input goes to the page once its window has settled (PageWindow).
     void give(HeldInput::Input input);
-    [[nodiscard]] bool holdsInput() const;
     void giveHeld();
     void send(const Pointer& event);
     void send(const Key& event);

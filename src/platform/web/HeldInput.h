@@ -8,7 +8,7 @@
 
 namespace platform::web {
 
-// The player's input to a page kept back until the page can take it, in the order given. A move that follows a
+// The player's input to a page kept back while its window changes, in the order given. A move that follows a
 // move replaces it, so that a held pointer costs one event however long it moves; past a bound, further input is
 // let go of.
 class HeldInput {

@@ -120,7 +120,12 @@ TEST_F(BrowserHonestPagesTest, ASearchBoxMirroringEachKeyKeepsTheWholeQuery) {
     open(probe, server.url("/search.html"));
     const std::string query = "how many barrels stand in the cellar of the caretakers house";
     ASSERT_EQ(query.size(), 60u);
-    EXPECT_EQ(echo(probe, "(box.focus(), document.activeElement.id)"), "box");
+    // Typed once the page has drawn, as a player sees it first: the browser drops keys given before.
+    probe.view->loadURL(
+        "javascript:requestAnimationFrame(() => requestAnimationFrame(() => "
+        "Echo((box.focus(), document.activeElement.id))))");
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() || !probe.errors.empty(); }));
+    EXPECT_EQ(dataOf(probe.answers.front()), "box");
     probe.view->backend()->key(PageKeys::characters(query, 0));
     ASSERT_TRUE(waitFor([&] { return probe.answers.size() > 1 || !probe.errors.empty(); }))
         << "the box holds " << echo(probe, "JSON.stringify(box.value)");

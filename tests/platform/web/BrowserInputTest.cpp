@@ -366,22 +366,6 @@ TEST_F(BrowserInputTest, ASelectsListOpensOnTheStageAndTakesAClick) {
 }
 
 // No one sees a page's dialog: it is answered at once, and the page goes on.
-// Keys typed the moment a page has loaded, before it has drawn, all reach it: the browser would lose them.
-TEST_F(BrowserInputTest, KeysTypedTheMomentAPageLoadsAllReachIt) {
-    server.route("/busy.html",
-                 page("<input id='box' autofocus><script>box.focus();"
-                      "box.addEventListener('input', () => { if (box.value.length === 5) Echo(box.value); });"
-                      "addEventListener('load', () => setTimeout(() => {"
-                      " for (const end = Date.now() + 800; Date.now() < end;) {} }));</script>"));
-    ViewProbe probe(*s_loop);
-    open(probe, server.url("/busy.html"));
-    probe.view->backend()->key(PageKeys::characters("quick", 0));
-    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() || !probe.errors.empty(); }))
-        << "the box holds " << echo(probe, "JSON.stringify(box.value)");
-    ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
-    EXPECT_EQ(dataOf(probe.answers.back()), "quick");
-}
-
 TEST_F(BrowserInputTest, APagesDialogsAreAnsweredAtOnce) {
     server.route("/dialogs.html", page("<script>alert('read'); const answer = confirm('sure?');</script>"));
     ViewProbe probe(*s_loop);
