@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <variant>
 
 namespace platform::web {
 
@@ -55,10 +54,8 @@ constexpr std::string_view targetEvents[] = {
 };
 
 // The middle of the element of the id, in the page's own pixels, brought into view first; null when no
-// element of the id is drawn.
-// Measured once the page has drawn with the element scrolled into view, as a player sees it before pressing it:
-// the browser drops input given to a page that has not drawn yet. After a while without frames it is measured
-// all the same.
+// element of the id is drawn. Measured once the page has drawn the element in view, as a player sees it before
+// pressing it (the browser drops input given to a page that has not drawn yet), or after a while without frames.
 std::string middleOf(std::string_view elementId) {
     return formatText(R"js((() => {{
   const id = {};
@@ -160,45 +157,13 @@ std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
 }
 
 void BrowserPage::pointer(const Pointer& event) {
-    give(event);
+    if (m_opening.state == State::open) {
+        m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
+    }
 }
 
 void BrowserPage::key(const Key& event) {
-    give(event);
-}
-
-void BrowserPage::give(HeldInput::Input input) {
-    if (m_opening.state != State::open) {
-        return;
-    }
-    if (m_window && !m_window->settled()) {
-        if (!m_opening.held.hold(std::move(input))) {
-            Diagnostics::write("warning",
-                               formatText("input to the page {} was let go of: more came than is kept while its "
-                                          "window changes",
-                                          ecma::inQuotes(net::maskedAddress(m_location))),
-                               area);
-        }
-        return;
-    }
-    std::visit([this](const auto& event) { send(event); }, input);
-}
-
-void BrowserPage::giveHeld() {
-    for (const HeldInput::Input& input : m_opening.held.release()) {
-        if (m_opening.state != State::open) {
-            return;
-        }
-        std::visit([this](const auto& event) { send(event); }, input);
-    }
-}
-
-void BrowserPage::send(const Pointer& event) {
-    m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
-}
-
-void BrowserPage::send(const Key& event) {
-    if (m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
+    if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
     // The browser's keys for back and forward, which only a window of its own would heed: whatever the page does
@@ -328,8 +293,7 @@ void BrowserPage::attach(const std::string& targetId) {
                         } else {
                             m_targets.start(m_opening.sessionId, m_opening.contextId);
                             if (m_window) {
-                                m_window->open(*m_browser, m_opening.targetId, m_opening.sessionId,
-                                               [this] { giveHeld(); });
+                                m_window->open(*m_browser, m_opening.targetId, m_opening.sessionId);
                             }
                             prepare();
                         }

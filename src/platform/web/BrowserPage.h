@@ -2,7 +2,6 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
-#include "platform/web/HeldInput.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PageMemory.h"
 #include "platform/web/PagePointer.h"
@@ -30,8 +29,7 @@ namespace platform::web {
 // request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
 // stage, each document of the page is shown once it has drawn (read from its window, PageWindow, or cast by a headless
 // browser, PageScreencast), so that the view shows the page's pictures and never a blank one; the previous
-// document's stays until then. The player's input given while the page's window changes waits until it has
-// settled, which the browser would otherwise lose. Each opening has a browser
+// document's stays until then. Each opening has a browser
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
@@ -94,7 +92,6 @@ private:
         bool blankForgetting = false;
         bool blankAsked = false;
         PagePointer pointer;
-        HeldInput held;
     };
 
     void open();
@@ -110,11 +107,6 @@ private:
     void forgetBlank();
     // The lowest index of the history the view may go to.
     [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
-    // Input goes to the page once its window has settled (PageWindow).
-    void give(HeldInput::Input input);
-    void giveHeld();
-    void send(const Pointer& event);
-    void send(const Key& event);
     void sizePage();
     void awaitDrawn();
     // Casts the page while it is placed and its document has drawn.

@@ -8,7 +8,6 @@
 #include <sys/random.h>
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 namespace platform::web {
 
@@ -35,13 +34,9 @@ nlohmann::json PageWindow::placement() const {
     return {{"left", m_made.x}, {"top", m_made.y}, {"width", m_made.width}, {"height", m_made.height}};
 }
 
-void PageWindow::open(Browser& browser, const std::string& targetId, const std::string& sessionId,
-                      std::function<void()> settled) {
+void PageWindow::open(Browser& browser, const std::string& targetId, const std::string& sessionId) {
     m_browser = browser.shared_from_this();
     m_sessionId = sessionId;
-    m_settled = std::move(settled);
-    // Settled once full-screen, or once the browser said it cannot be.
-    ++m_sizes;
     // As a headless browser's pages are: each focused, whatever window the display has in front.
     browser.send("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, sessionId);
     // Found on the display where the browser says it made it, which is where it was asked to.
@@ -54,21 +49,14 @@ void PageWindow::open(Browser& browser, const std::string& targetId, const std::
                      const auto width = DevToolsMessage::integerOf(bounds, "width");
                      const auto height = DevToolsMessage::integerOf(bounds, "height");
                      const auto browser = m_browser.lock();
-                     if (!browser) {
-                         return;
-                     }
-                     if (!window || !left || !top || !width || !height) {
-                         settle();
+                     if (!window || !left || !top || !width || !height || !browser) {
                          return;
                      }
                      m_made = {static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
                                static_cast<int>(*height)};
                      browser->send("Browser.setWindowBounds",
                                    {{"windowId", *window}, {"bounds", {{"windowState", "fullscreen"}}}}, {}, this,
-                                   [this](const DevToolsMessage& done) {
-                                       m_fullScreen = !done.error;
-                                       settle();
-                                   });
+                                   [this](const DevToolsMessage& done) { m_fullScreen = !done.error; });
                  });
 }
 
@@ -97,9 +85,6 @@ void PageWindow::settle() {
             if (asked == m_sizes) {
                 m_drawnSize = asked;
                 m_readWhole = true;
-                if (m_settled) {
-                    m_settled();
-                }
             }
         });
     }

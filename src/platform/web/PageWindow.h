@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +19,7 @@ namespace platform::web {
 // changed. The window is made at a place of its own, by which it is told from the others, and is full-screen,
 // so that the browser shows none of its bars in it (nothing else on the display makes it any larger); its page
 // is focused as a headless browser's are. The window takes the size of the page's layout; after each new size
-// the old picture stays until the page has drawn at the new one, so that no half-laid-out picture shows. While the
-// window changes (made full-screen, or given a new size) and until the page has drawn in it, the browser may lose
-// input given to the page: the window is not settled.
+// the old picture stays until the page has drawn at the new one, so that no half-laid-out picture shows.
 class PageWindow {
 public:
     // Whole pixels, width and height.
@@ -35,12 +32,9 @@ public:
 
     // Where the page's window is to be made (`Target.createTarget`'s bounds).
     [[nodiscard]] nlohmann::json placement() const;
-    // Once the page's target is made: its window full-screen, its page focused. `settled` is told each time the
-    // window has settled after a change. The browser must forget the answers it awaits for this object when its
-    // page closes.
-    void open(Browser& browser, const std::string& targetId, const std::string& sessionId,
-              std::function<void()> settled);
-    [[nodiscard]] bool settled() const { return m_drawnSize == m_sizes; }
+    // Once the page's target is made: its window full-screen, its page focused. The browser must forget the
+    // answers it awaits for this object when its page closes.
+    void open(Browser& browser, const std::string& targetId, const std::string& sessionId);
     // The page's layout size, which the window takes.
     void resize(Size size);
     // Pictures are read while shown; the last one read stays when they stop.
@@ -66,14 +60,13 @@ private:
     DisplayConnection::Id m_window = 0;
     DisplayConnection::Id m_changes = 0;
     std::optional<Size> m_size;
-    // The changes of the window asked for, counted, and the last after which the page is known to have drawn.
+    // The sizes asked for, counted, and the last at which the page is known to have drawn.
     std::uint64_t m_sizes = 0;
     std::uint64_t m_drawnSize = 0;
     bool m_shown = false;
     // The whole window is read next, not only what changed.
     bool m_readWhole = true;
     std::shared_ptr<const display::BitmapData> m_picture;
-    std::function<void()> m_settled;
 };
 
 } // namespace platform::web
