@@ -1,5 +1,7 @@
 #include "platform/system/ProcessorWait.h"
 
+#include "platform/system/ProcessStat.h"
+
 #include <dirent.h>
 #include <algorithm>
 #include <cstdio>
@@ -30,19 +32,12 @@ std::vector<pid_t> idsIn(const std::string& folder) {
     return ids;
 }
 
-// The parent of the process, from the field after its state in /proc/<pid>/stat; 0 when it is gone.
+// The parent of the process; 0 when it is gone.
 pid_t parentOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(file, stat);
-    // The name before may hold anything, up to the last ')'.
-    const auto nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) {
-        return 0;
-    }
+    const auto stat = processStat(pid);
     char state = 0;
     long parent = 0;
-    return std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld", &state, &parent) == 2 ? static_cast<pid_t>(parent) : 0;
+    return stat && std::sscanf(stat->c_str(), " %c %ld", &state, &parent) == 2 ? static_cast<pid_t>(parent) : 0;
 }
 
 // The process and every process under it.

@@ -2,6 +2,7 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/net/ApplicationOrigin.h"
+#include "platform/system/ProcessStat.h"
 #include "platform/web/ChildProgram.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/PrivateDisplay.h"
@@ -89,17 +90,11 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile, 
 // The kernel's count of clock ticks from boot to the start of process `pid`; none when it is not running.
 // With the process id it names one process even after the id has been given to another.
 std::optional<unsigned long long> processStart(pid_t pid) {
-    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
-    std::string line;
-    if (!std::getline(stat, line)) {
+    const auto stat = system::processStat(pid);
+    if (!stat) {
         return std::nullopt;
     }
-    // The fields after the command name, which may hold anything but ends at the last ')'.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) {
-        return std::nullopt;
-    }
-    std::istringstream fields(line.substr(close + 1));
+    std::istringstream fields(*stat);
     std::string field;
     // The start time is the 22nd field; the 3rd is the first after the name.
     for (int index = 3; index < 22 && fields >> field; ++index) {
