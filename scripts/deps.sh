@@ -37,6 +37,9 @@ packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-
 packages+=(clang-format)
 # The window manager .ci/run plays the windowed game under, and xwininfo, which watches its windows.
 packages+=(openbox x11-utils)
+# The game's Debian package (`cpack -G DEB`): CPack finds what the program links with dpkg-shlibdeps (dpkg-dev),
+# which it picks the program out with (file), and .ci/run checks the package with lintian.
+packages+=(dpkg-dev file lintian)
 # Node.js for the tracker page's test harness: Debian's, unless the machine has one already (some bring a
 # Node.js package that holds npm itself and refuses Debian's npm beside it).
 command -v node >/dev/null || packages+=(nodejs)

@@ -9,6 +9,21 @@
 #include <system_error>
 #include <vector>
 
+namespace {
+
+// The content lies in share/skerrowin beside the folder the program itself lies in, as the system names that
+// (not as it was started): /usr/share/skerrowin for /usr/bin/skerrowin, wherever a package was unpacked. In the
+// build tree, the link there is followed, so that a build's runs play its content folder itself.
+std::filesystem::path contentBesideProgram(std::error_code& failure) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure) {
+        return {};
+    }
+    return std::filesystem::weakly_canonical(program.parent_path().parent_path() / "share" / "skerrowin", failure);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     std::string error;
@@ -24,8 +39,16 @@ int main(int argc, char** argv) {
                     "an answer; the key he tells you of opens the way down to the cellar.\n");
         return 0;
     }
-    const std::filesystem::path content = options->content.empty() ? SKERROWIN_CONTENT : options->content;
     std::error_code failure;
+    const std::filesystem::path content =
+        options->content.empty() ? contentBesideProgram(failure) : std::filesystem::path(options->content);
+    if (failure) {
+        std::fprintf(stderr,
+                     "skerrowin: the content beside the program cannot be found (%s); name it with --content "
+                     "FOLDER\n",
+                     failure.message().c_str());
+        return 1;
+    }
     const auto folder = std::filesystem::absolute(content, failure);
     return GameProgram(*options, failure ? content : folder).run();
 }

@@ -34,7 +34,9 @@
 #include "quorvent/version/Version.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,12 @@ int GameProgram::run() {
         std::printf("%s\n", platform::ecma::printableText(logFile->getLogFile().string()).c_str());
     } else {
         std::fprintf(stderr, "%s\n", noLogFileReason());
+    }
+    // Named once, as every file of the game fails to load after it.
+    std::error_code failure;
+    if (!std::filesystem::is_directory(m_applicationFolder, failure)) {
+        fail(formatText("the game's content folder {} is not there; --content FOLDER names another",
+                        platform::ecma::inQuotes(m_applicationFolder.string())));
     }
 
     auto script = loadScript();

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -151,6 +152,40 @@ TEST_F(StartUpVariantsTest, AGameThatCannotStartEndsWithAFailureCode) {
             EXPECT_EQ(program.status(), 1) << program.output();
         }
     }
+}
+
+// Installed or unpacked anywhere, the program plays the content in share/skerrowin beside its own folder, also
+// when started through a link from elsewhere; moved away from it, it says which folder it missed.
+TEST_F(StartUpVariantsTest, TheProgramPlaysTheContentBesideItsOwnFolder) {
+    const auto prefix = home.home() / "unpacked" / "usr";
+    const auto installed = prefix / "bin" / "skerrowin";
+    std::filesystem::create_directories(installed.parent_path());
+    std::error_code failure;
+    std::filesystem::create_hard_link(SKERROWIN_PROGRAM, installed, failure);
+    if (failure) {
+        std::filesystem::copy_file(SKERROWIN_PROGRAM, installed);
+    }
+    const auto content = game(prefix / "share" / "skerrowin");
+    const auto link = home.home() / "links" / "skerrowin";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(installed, link);
+    for (const auto& program : {installed, link}) {
+        SCOPED_TRACE(program);
+        GameProcess game({"--headless", launch(server.url("/cb.json"))},
+                         home.home() / ("run-" + std::to_string(++m_runs)), program);
+        ASSERT_TRUE(game.waitFor([&] { return game.shows(inTheHall + "hello\n") && game.shows(playing); }))
+            << game.output() << game.log();
+    }
+    // As the program names it, its links followed.
+    const auto missed = std::filesystem::canonical(content.folder());
+    std::filesystem::rename(prefix / "share", prefix / "share-moved");
+    GameProcess game({"--headless", "--frames", "60"}, home.home() / ("run-" + std::to_string(++m_runs)), installed);
+    ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); })) << game.output();
+    EXPECT_EQ(game.status(), 1) << game.output();
+    EXPECT_TRUE(game.logs(
+        "error", "the game's content folder \"" + missed.string() + "\" is not there; --content FOLDER names another"))
+        << game.log();
+    EXPECT_FALSE(game.shows(inTheHall)) << game.output();
 }
 
 TEST_F(StartUpVariantsTest, AHeadlessRunLoadsNeitherTheWindowNorTheSoundLibrary) {

@@ -21,16 +21,18 @@ extern char** environ;
 
 namespace testsupport {
 
-// One run of the game program in a process of its own, in `folder`, its output (the log on the error
-// stream, and the standard output) read as it comes. Whatever still runs at the end is stopped.
+// One run of the game program (the build's, or a copy of it) in a process of its own, in `folder`, its output
+// (the log on the error stream, and the standard output) read as it comes. Whatever still runs at the end is
+// stopped.
 class GameProcess {
 public:
     static constexpr std::chrono::seconds defaultLimit{60};
 
-    GameProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
+    GameProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                const std::filesystem::path& program = SKERROWIN_PROGRAM)
         : m_logs(folder / "documents" / "skerrowin") {
         std::filesystem::create_directories(folder);
-        std::vector<std::string> words{SKERROWIN_PROGRAM};
+        std::vector<std::string> words{program.string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& word : words) {
