@@ -1,5 +1,6 @@
 // WebGL in the real browser: what pages get on the browser's private display and headless, drawn over the stage, and
 // the lines about what they are refused or lose.
+#include "platform/ecma/FormatText.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/web/PageWebGL.h"
 #include "support/BrowserViews.h"
@@ -69,25 +70,24 @@ TEST_F(BrowserWebGLTest, APageGetsWebGLAndWebGL2AndWhatTheyDrawIsShown) {
 }
 
 // A WebGL context the browser refuses (a canvas that already holds a 2D context gets none) and one the page loses
-// are each written once, naming the page, however often the page asks again.
+// are each written once, naming the page, however often the page asks again or loses another.
 TEST_F(BrowserWebGLTest, WhatAPageIsRefusedOrLosesOfWebGLIsWrittenOnceNamingThePage) {
     testsupport::RecordingDiagnostics diagnostics;
-    server.route("/refused.html", page("<canvas id='flat'></canvas><canvas id='lost'></canvas><script>"
-                                       "const flat = document.getElementById('flat'); flat.getContext('2d');"
-                                       "const asked = [1, 2, 3].map(() => flat.getContext('webgl2'));"
-                                       "const gl = document.getElementById('lost').getContext('webgl');"
-                                       "const lose = gl.getExtension('WEBGL_lose_context');"
-                                       "let lost = 0; gl.canvas.addEventListener('webglcontextlost', () => lost++);"
-                                       "lose.loseContext();</script>"));
+    server.route("/refused.html",
+                 page("<canvas id='flat'></canvas><script>"
+                      "const flat = document.getElementById('flat'); flat.getContext('2d');"
+                      "const asked = [1, 2, 3].map(() => flat.getContext('webgl2'));"
+                      "let lost = 0; const loseOne = () => { const gl = document.createElement('canvas')"
+                      ".getContext('webgl'); gl.canvas.addEventListener('webglcontextlost', () => lost++);"
+                      " gl.getExtension('WEBGL_lose_context').loseContext(); return lost; }; loseOne();</script>"));
     ViewProbe probe(*s_loop);
     probe.view->setViewPort(geom::Rectangle(0, 0, 200, 100));
     const std::string url = server.url("/refused.html");
     open(probe, url);
-    EXPECT_EQ(echo(probe, "asked.join() + '|' + lost"), "||1");
-    // Asked again, and lost again once restored.
-    EXPECT_EQ(echo(probe, "flat.getContext('webgl2') === null && (lose.restoreContext(), true)"), "true");
-    ASSERT_TRUE(waitFor([&] { return echo(probe, "gl.isContextLost()") == "false"; }));
-    EXPECT_EQ(echo(probe, "lose.loseContext(), lost"), "2");
+    EXPECT_EQ(echo(probe, "asked.map((context) => context === null).join() + '|' + lost"), "true,true,true|1");
+    EXPECT_EQ(echo(probe, "flat.getContext('webgl2') === null && loseOne() >= 1"), "true");
+    // The browser tells of a lost context after the call.
+    ASSERT_TRUE(waitFor([&] { return echo(probe, "lost") == "2"; }));
     roundTrips(*probe.browser(), *s_loop);
     const std::string named = ecma::inQuotes(net::maskedAddress(url));
     EXPECT_EQ(
@@ -104,8 +104,9 @@ TEST(PageWebGLTest, OnlyTheScriptsOwnReportsMakeALine) {
               "the page \"https://a.test/p.html\" was refused the WebGL context it asked for (\"experimental-webgl\")");
     EXPECT_EQ(PageWebGL::line("lost webgl2", "https://a.test/"),
               "the page \"https://a.test/\" lost its WebGL context (\"webgl2\")");
-    for (const std::string report : {"", "refused", "refused ", "lost 2d", "refused webgl ", "opened webgl",
-                                     "refused webgl\nsecond line", std::string(1 << 16, 'x')}) {
+    for (const std::string& report :
+         std::vector<std::string>{"", "refused", "refused ", "lost 2d", "refused webgl ", "opened webgl",
+                                  "refused webgl\nsecond line", std::string(1 << 16, 'x')}) {
         EXPECT_EQ(PageWebGL::line(report, "https://a.test/"), std::nullopt) << report.substr(0, 20);
     }
 }
