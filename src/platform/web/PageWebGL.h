@@ -7,9 +7,9 @@
 namespace platform::web {
 
 // What a page is refused of WebGL, or loses of it: a canvas's `getContext` for a WebGL context that the browser
-// answers with none (a page asking for what its software drawing cannot give, `failIfMajorPerformanceCaveat`), or
-// a context lost afterwards, is reported through a binding, once a document for each kind, and written to the
-// page's log of refusals.
+// answers with none (a canvas that holds another kind already, a browser that cannot draw WebGL), or a context
+// lost afterwards, is reported through a binding, once a document for each kind, and written to the page's log of
+// refusals.
 class PageWebGL {
 public:
     PageWebGL() = delete;
