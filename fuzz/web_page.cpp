@@ -2,13 +2,15 @@
 // confined, its keyword and data), the close data read as the page's result, and, as the page parameter file,
 // JSON written compactly. A file address let through names a file below the application folder, its
 // normalised form (what the browser is handed) reads back to itself and names the same file, the keyword is
-// lower case, and the compact text reads back to the same value.
+// lower case, and the compact text reads back to the same value. Read as a page's report of WebGL it refused or
+// lost, it makes a line only when it is one of the few reports the page's script makes.
 #include "game/web/SkerrowinWebView.h"
 #include "game/web/impl/KeywordCall.h"
 #include "platform/Folders.h"
 #include "platform/ecma/JsonStringify.h"
 #include "platform/net/AddressPolicy.h"
 #include "platform/utils/ShallowJson.h"
+#include "platform/web/PageWebGL.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     web::SkerrowinWebView::readResult(text);
+    if (platform::web::PageWebGL::line(text, "https://a.test/") &&
+        text.size() > std::string_view("refused experimental-webgl").size()) {
+        __builtin_trap();
+    }
     std::string error;
     if (const auto value = platform::utils::ShallowJson::parse<nlohmann::ordered_json>(text, error)) {
         const std::string compact = platform::ecma::jsonStringify(*value);

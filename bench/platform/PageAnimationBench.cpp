@@ -49,32 +49,75 @@ using platform::media::StageWebView;
 using platform::web::WebViewBackend;
 using Clock = std::chrono::steady_clock;
 
-// Counts the frames it draws (`drawn`), one only with "#still"; Echo(text) reports a text by a navigation the view
-// holds back. With "?report" it asks for "/frames?drawn=<frames>&at=<ms>" four times a second.
-std::string animatedPage(int width, int height) {
+// The page around an animated canvas: it counts the frames it draws (`drawn`), one only with "#still"; Echo(text)
+// reports a text by a navigation the view holds back. With "?report" it asks for "/frames?drawn=<frames>&at=<ms>"
+// four times a second. `draw(time)` draws a frame of the canvas `canvas`, set up by `setUp`.
+std::string pageAround(const std::string& setUp, const std::string& draw, int width, int height) {
     return fmt::format(
         "<!DOCTYPE html><html><head><style>body {{ margin: 0; background: #ffffff; }} canvas {{ display: block; }}"
         " #go {{ position: absolute; left: 20px; top: 20px; width: 120px; height: 40px; border: 0; background: "
         "#204080; }}</style><script>function Echo(text) {{ location.href = '?EchoCallback&data=' + "
         "encodeURIComponent(text); }}</script></head><body><canvas id='c' width='{0}' height='{1}'></canvas>"
         "<button id='go'></button><script>"
-        "let drawn = 0; const context = document.getElementById('c').getContext('2d');"
+        "let drawn = 0; const canvas = document.getElementById('c'); const w = {0}; const h = {1}; {2}"
         "document.getElementById('go').addEventListener('pointerdown', (event) => {{"
         " event.target.style.background = event.target.style.background === 'rgb(192, 64, 32)' ? '#208040' : "
         "'#c04020'; Echo('clicked'); }});"
-        "function draw(time) {{ drawn++; const sky = context.createLinearGradient(0, 0, {0}, {1});"
-        " sky.addColorStop(0, `hsl(${{(time / 20) % 360}}, 70%, 60%)`); sky.addColorStop(1, '#203040');"
-        " context.fillStyle = sky; context.fillRect(0, 0, {0}, {1});"
-        " for (let i = 0; i < 150; i++) {{ const a = time / 1000 + i;"
-        " context.fillStyle = `hsla(${{i * 37 % 360}}, 80%, 55%, 0.7)`; context.beginPath();"
-        " context.arc(({0} / 2) + Math.cos(a * 1.3) * {0} * 0.45, ({1} / 2) + Math.sin(a * 0.7) * {1} * 0.45,"
-        " 6 + i % 20, 0, 2 * Math.PI); context.fill(); }}"
-        " context.fillStyle = '#ffffff'; context.font = '24px sans-serif';"
-        " context.fillText('Frame ' + drawn, 20, {1} - 20); if (!location.hash) requestAnimationFrame(draw); }}"
-        "requestAnimationFrame(draw); if (location.search.includes('report')) setInterval(() => "
+        "function frame(time) {{ drawn++; draw(time); if (!location.hash) requestAnimationFrame(frame); }}"
+        "function draw(time) {{ {3} }}"
+        "requestAnimationFrame(frame); if (location.search.includes('report')) setInterval(() => "
         "fetch('/frames?drawn=' + drawn + '&at=' + performance.now()), 250);</script></body></html>",
+        width, height, setUp, draw);
+}
+
+// A 2D canvas: a gradient changing colour, 150 circles moving over it and the frame's number.
+std::string animatedPage(int width, int height) {
+    return pageAround("const context = canvas.getContext('2d');",
+                      "const sky = context.createLinearGradient(0, 0, w, h);"
+                      " sky.addColorStop(0, `hsl(${(time / 20) % 360}, 70%, 60%)`); sky.addColorStop(1, '#203040');"
+                      " context.fillStyle = sky; context.fillRect(0, 0, w, h);"
+                      " for (let i = 0; i < 150; i++) { const a = time / 1000 + i;"
+                      " context.fillStyle = `hsla(${i * 37 % 360}, 80%, 55%, 0.7)`; context.beginPath();"
+                      " context.arc((w / 2) + Math.cos(a * 1.3) * w * 0.45, (h / 2) + Math.sin(a * 0.7) * h * 0.45,"
+                      " 6 + i % 20, 0, 2 * Math.PI); context.fill(); }"
+                      " context.fillStyle = '#ffffff'; context.font = '24px sans-serif';"
+                      " context.fillText('Frame ' + drawn, 20, h - 20);",
+                      width, height);
+}
+
+// A WebGL canvas, as a game's library draws one: a background shaded afresh each frame from the time, and 150
+// sprites (points, blended) moving over it, their places computed by the page and uploaded each frame.
+std::string webglPage(int width, int height) {
+    return pageAround(
+        "const gl = canvas.getContext('webgl');"
+        " const build = (vertex, fragment) => { const program = gl.createProgram();"
+        " for (const [type, source] of [[gl.VERTEX_SHADER, vertex], [gl.FRAGMENT_SHADER, fragment]]) {"
+        " const shader = gl.createShader(type); gl.shaderSource(shader, source); gl.compileShader(shader);"
+        " gl.attachShader(program, shader); } gl.linkProgram(program); return program; };"
+        " const sky = build('attribute vec2 p; varying vec2 v; void main() { v = p; gl_Position = vec4(p, 0, 1); }',"
+        " 'precision mediump float; varying vec2 v; uniform float t; void main() { gl_FragColor = vec4(0.5 + 0.5 *"
+        " sin(t + v.x * 3.0), 0.5 + 0.5 * sin(t * 0.7 + v.y * 4.0), 0.6, 1); }');"
+        " const sprites = build('attribute vec3 p; varying float hue; void main() { hue = p.z; gl_PointSize = 12.0 +"
+        " mod(p.z, 20.0) * 2.0; gl_Position = vec4(p.xy, 0, 1); }', 'precision mediump float; varying float hue;"
+        " void main() { if (length(gl_PointCoord - 0.5) > 0.5) discard; gl_FragColor = vec4(fract(hue * 0.37),"
+        " fract(hue * 0.61), fract(hue * 0.13), 0.7); }');"
+        " const quad = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, quad);"
+        " gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);"
+        " const places = new Float32Array(150 * 3); const moving = gl.createBuffer();"
+        " gl.enable(gl.BLEND); gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA); gl.viewport(0, 0, w, h);"
+        " const at = gl.getUniformLocation(sky, 't');",
+        "gl.useProgram(sky); gl.uniform1f(at, time / 1000); gl.bindBuffer(gl.ARRAY_BUFFER, quad);"
+        " gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+        " gl.drawArrays(gl.TRIANGLES, 0, 3);"
+        " for (let i = 0; i < 150; i++) { const a = time / 1000 + i; places[i * 3] = Math.cos(a * 1.3) * 0.9;"
+        " places[i * 3 + 1] = Math.sin(a * 0.7) * 0.9; places[i * 3 + 2] = i; }"
+        " gl.useProgram(sprites); gl.bindBuffer(gl.ARRAY_BUFFER, moving);"
+        " gl.bufferData(gl.ARRAY_BUFFER, places, gl.DYNAMIC_DRAW);"
+        " gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 0, 0); gl.drawArrays(gl.POINTS, 0, 150);",
         width, height);
 }
+
+using PageMaker = std::string (*)(int width, int height);
 
 // Runs frames of the loop as a game does, about 60 a second, drawing the stage each; `each` after every frame.
 // False when `done` does not hold within a minute.
@@ -277,10 +320,11 @@ double reportedFramesPerSecond(const std::vector<testsupport::HttpRequest>& requ
 // A view of the animated page on a stage of the page's size, whose answers it counts.
 class AnimatedPage {
 public:
-    AnimatedPage(int width, int height, bool animated = true) : m_width(width), m_height(height) {
+    AnimatedPage(int width, int height, bool animated = true, PageMaker make = animatedPage)
+        : m_width(width), m_height(height) {
         m_server.ignoreQuery = true;
         m_server.route("/anim.html",
-                       testsupport::HttpResponse(200, animatedPage(width, height), {{"Content-Type", "text/html"}}));
+                       testsupport::HttpResponse(200, make(width, height), {{"Content-Type", "text/html"}}));
         m_stage->setSize(width, height);
         view.setStage(m_stage.get());
         view.addEventListener(LocationChangeEvent::LOCATION_CHANGING, [this](Event& event) {
@@ -395,10 +439,10 @@ double median(std::vector<double> values) {
 // Each iteration: two seconds shown, counting the stage's new pictures and the page's frames, with the same page
 // drawn meanwhile by the same browser program in a window of its own on a virtual display of its own; then two
 // seconds of the same page not shown, counting its frames alone.
-void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
+void measurePicturesOnStage(benchmark::State& state, PageMaker make) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    AnimatedPage page(width, height);
+    AnimatedPage page(width, height, true, make);
     if (!page.shownOnStage()) {
         state.SkipWithError("the page was not shown");
         return;
@@ -477,7 +521,22 @@ void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
     state.counters["x_own_window"] = (cpuShown["browser_all"] + cpuShown["display"]) /
                                      (cpuShown["own_window_browser"] + cpuShown["own_window_display"]);
 }
+
+void BM_AnimatedPagePicturesOnStage(benchmark::State& state) {
+    measurePicturesOnStage(state, animatedPage);
+}
 BENCHMARK(BM_AnimatedPagePicturesOnStage)
+    ->Args({800, 600})
+    ->Args({200, 150})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+
+// The same with a WebGL canvas, drawn by the browser in software.
+void BM_AnimatedWebGLPagePicturesOnStage(benchmark::State& state) {
+    measurePicturesOnStage(state, webglPage);
+}
+BENCHMARK(BM_AnimatedWebGLPagePicturesOnStage)
     ->Args({800, 600})
     ->Args({200, 150})
     ->UseManualTime()

@@ -13,6 +13,7 @@
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageWebGL.h"
 #include "platform/web/PageWindow.h"
 #include "platform/web/TargetChecks.h"
 
@@ -555,11 +556,17 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
 }
 
 // Only the top document's own world speaks for the page: frames inside it may not move it, nor close it. Any
-// document of the page's may tell that the page floods its history.
+// document of the page's may tell that the page floods its history, or what it was refused of WebGL.
 void BrowserPage::onBinding(const nlohmann::json& params) {
     const std::string name = textOf(params, "name");
     if (name == PageGuard::binding) {
         onOverrun();
+        return;
+    }
+    if (name == PageWebGL::binding) {
+        if (const auto line = PageWebGL::line(textOf(params, "payload"), net::maskedAddress(m_location))) {
+            m_refusals.refused(*line);
+        }
         return;
     }
     if (!m_opening.topContext || DevToolsMessage::integerOf(params, "executionContextId") != m_opening.topContext) {

@@ -211,8 +211,13 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 // The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
 // script that takes WebRTC away: a TURN server over TCP would still be reached. On a display the browser draws for
 // X at one pixel a pixel and refuses what a page asks permission for, as headless.
+// Pages are drawn in software; WebGL is drawn by SwiftShader alone (the browser's own software fallback for it),
+// which on a display the browser otherwise refuses (headless it gives it by itself). Shaders of untrusted pages
+// are then compiled in the drawing process, outside the renderer's tighter sandbox: a fault of SwiftShader's
+// reaches no more than that process's rights, which are the game's user's where no sandbox can be had.
 std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
     std::vector<std::string> flags{"--disable-gpu",
+                                   "--use-angle=swiftshader-webgl",
                                    "--disable-quic",
                                    "--no-first-run",
                                    "--no-default-browser-check",

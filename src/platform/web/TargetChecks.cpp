@@ -7,6 +7,7 @@
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PagePrinting.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageWebGL.h"
 
 #include <iterator>
 #include <memory>
@@ -55,12 +56,14 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageNavigation::script())});
         checks.push_back({"Runtime.addBinding", {{"name", PageClosing::binding}}});
         checks.push_back({"Runtime.addBinding", {{"name", PageGuard::binding}}});
+        checks.push_back({"Runtime.addBinding", {{"name", PageWebGL::binding}}});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageClosing::script())});
     }
     if (kind != Kind::worker) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageGuard::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePrinting::script())});
+        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageWebGL::script())});
     }
     if (kind != Kind::page) {
         auto release = guardAndRelease();
