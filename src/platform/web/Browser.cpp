@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/web/DisplayConnection.h"
 #include "platform/web/DisplayWatch.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PrivateDisplay.h"
@@ -18,6 +19,15 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
+
+// Browsers of a command that end unexpectedly are started again for their pages this many times in a run; past
+// that, the command is taken for one that cannot run here.
+constexpr int restartLimit = 3;
+
+int& unexpectedEnds(const std::string& command) {
+    static std::map<std::string, int> ends;
+    return ends[command];
+}
 
 // The command whose browser failed to start; browsers of it are not started again.
 std::optional<std::string>& failedCommand() {
@@ -272,6 +282,11 @@ void Browser::serve() {
         finish("it closed its pipe");
         return;
     }
+    // Its windows went with the display, and it may not notice before long.
+    if (const auto display = m_process->display().lock(); display && display->broken()) {
+        finish("its private display ended");
+        return;
+    }
     noteHeldUp(now, readWaitsEvery);
     if (!m_pipe.caughtUp()) {
         m_behindSince = m_behindSince.value_or(now);
@@ -507,6 +522,9 @@ void Browser::finish(const std::string& how) {
     const bool started = m_answered;
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
+        if (const int ends = ++unexpectedEnds(BrowserProcess::command()); ends > restartLimit) {
+            markFailed(formatText("the web browser ended unexpectedly {} times", ends));
+        }
     } else {
         markFailed(
             formatText("the browser program {} did not start ({})", ecma::inQuotes(BrowserProcess::command()), how));
