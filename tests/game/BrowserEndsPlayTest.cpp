@@ -23,6 +23,10 @@ using testsupport::GameProcess;
 // A process of that name whose parent is `parent`.
 std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
         std::ifstream file(entry.path() / "stat");
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const auto open = text.find('(');
@@ -35,7 +39,7 @@ std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
         std::string state;
         pid_t of = 0;
         if (fields >> state >> of && of == parent) {
-            return std::stoi(entry.path().filename().string());
+            return std::stoi(pid);
         }
     }
     return std::nullopt;

@@ -64,8 +64,10 @@ TEST_F(BrowserProcessTest, ABrowserKilledFromOutsideIsReportedAndReplacedAndDisp
     const pid_t killed = probe.browser()->pid();
     ASSERT_NE(killed, s_browser->pid());
     EXPECT_EQ(profilesIn(folder.home()), 1u);
+    const int loaded = probe.completes;
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
-    ASSERT_TRUE(waitFor(loop, [&] { return probe.browser() && probe.browser()->pid() != killed; }));
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
+    EXPECT_NE(probe.browser()->pid(), killed);
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly"), 1u);
     EXPECT_EQ(diagnostics.count("warning", "is opened again in a new web browser"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(killed); }));
@@ -124,9 +126,11 @@ TEST_F(BrowserProcessTest, ABrowserThatStopsAnsweringIsReportedAndReplaced) {
     // Only once it has started: a browser slow to start on a busy machine is not one that stopped.
     auto limit = std::make_unique<ScopedAnswerLimit>(std::chrono::milliseconds(1500));
     const pid_t stopped = probe.browser()->pid();
+    const int loaded = probe.completes;
     ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
     probe.view->loadURL("javascript:Echo('lost')");
-    ASSERT_TRUE(waitFor(loop, [&] { return probe.browser() && probe.browser()->pid() != stopped; }));
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
+    EXPECT_NE(probe.browser()->pid(), stopped);
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly (it did not answer within 1.5 s)"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(stopped); }));
     limit.reset();

@@ -12,6 +12,10 @@ namespace {
 std::set<pid_t> childrenNamed(const std::string& name) {
     std::set<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
         std::ifstream file(entry.path() / "stat");
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const auto close = text.rfind(')');
@@ -24,7 +28,7 @@ std::set<pid_t> childrenNamed(const std::string& name) {
         std::string state;
         pid_t parent = 0;
         if (fields >> state >> parent && parent == ::getpid()) {
-            found.insert(std::stoi(entry.path().filename().string()));
+            found.insert(std::stoi(pid));
         }
     }
     return found;
@@ -66,8 +70,10 @@ TEST_F(BrowserRestartTest, APageWhoseDisplayOrBrowserIsKilledIsShownAgainInANewO
         std::vector<pid_t> displays;
         std::ranges::set_difference(childrenNamed("Xvfb"), displaysBefore, std::back_inserter(displays));
         ASSERT_EQ(displays.size(), 1u);
+        const int loaded = probe.completes;
         ASSERT_EQ(::kill(killDisplay ? displays.front() : browser, SIGKILL), 0);
-        ASSERT_TRUE(waitFor([&] { return probe.browser() && probe.browser()->pid() != browser; }));
+        ASSERT_TRUE(waitFor([&] { return probe.completes > loaded; }));
+        EXPECT_NE(probe.browser()->pid(), browser);
         EXPECT_FALSE(probe.browser()->display().expired());
         EXPECT_EQ(pictures.until(30, 20, 0xFF123456u).back(), 0xFF123456u);
         EXPECT_EQ(echo(probe, "'back'"), "back");
@@ -90,9 +96,9 @@ TEST_F(BrowserRestartTest, ABrowserThatKeepsEndingIsStartedAgainOnlyAFewTimes) {
     int restarts = 0;
     while (probe.errors.empty() && restarts < 10) {
         const pid_t browser = probe.browser()->pid();
+        const int loaded = probe.completes;
         ASSERT_EQ(::kill(browser, SIGKILL), 0);
-        ASSERT_TRUE(
-            waitFor([&] { return !probe.errors.empty() || (probe.browser() && probe.browser()->pid() != browser); }));
+        ASSERT_TRUE(waitFor([&] { return !probe.errors.empty() || probe.completes > loaded; }));
         restarts += probe.errors.empty() ? 1 : 0;
         if (probe.errors.empty()) {
             EXPECT_EQ(echo(probe, "'back'"), "back");
@@ -123,8 +129,9 @@ TEST_F(BrowserRestartTest, ALongTemporaryFolderStillGivesABrowserThatShowsPages)
     const std::string flag = "--user-data-dir=";
     const auto at = arguments.find(flag);
     ASSERT_NE(at, std::string::npos);
-    const std::filesystem::path profile =
-        arguments.substr(at + flag.size(), arguments.find('\0', at) - at - flag.size());
+    // The browser writes its arguments over with spaces between them.
+    const auto end = arguments.find_first_of(std::string("\0 ", 2), at);
+    const std::filesystem::path profile = arguments.substr(at + flag.size(), end - at - flag.size());
     EXPECT_LE(profile.string().size() + std::string_view("/org.chromium.Chromium.XXXXXX/SingletonSocket").size(), 107u);
     EXPECT_TRUE(std::filesystem::is_directory(profile));
     const pid_t browser = probe.browser()->pid();
