@@ -54,16 +54,19 @@ protected:
 // The page comes back on a new display, its picture shown again, the view told of nothing: a line says what
 // happened. Its browser ended either way.
 TEST_F(BrowserRestartTest, APageWhoseDisplayOrBrowserIsKilledIsShownAgainInANewOne) {
-    server.route("/page.html", page("<style>body { background: #123456; }</style><p>A page</p>"));
     for (const bool killDisplay : {true, false}) {
         SCOPED_TRACE(killDisplay ? "display killed" : "browser killed");
         testsupport::RecordingDiagnostics diagnostics;
         const auto displaysBefore = childrenNamed("Xvfb");
-        StagePictures pictures(*s_loop, 320, 200);
-        ViewProbe probe(*s_loop);
+        // A loop of its own has a browser of its own.
+        MainLoop loop;
+        LoopbackHttpServer ownServer(loop);
+        ownServer.route("/page.html", page("<style>body { background: #123456; }</style><p>A page</p>"));
+        StagePictures pictures(loop, 320, 200);
+        ViewProbe probe(loop);
         probe.view->setStage(&pictures.stage());
         probe.view->setViewPort(geom::Rectangle(20, 10, 200, 120));
-        probe.view->loadURL(server.url("/page.html"));
+        probe.view->loadURL(ownServer.url("/page.html"));
         ASSERT_TRUE(pictures.shownOverStage(30, 20, 0xFF123456u));
         const pid_t browser = probe.browser()->pid();
         ASSERT_FALSE(probe.browser()->display().expired());
@@ -72,15 +75,15 @@ TEST_F(BrowserRestartTest, APageWhoseDisplayOrBrowserIsKilledIsShownAgainInANewO
         ASSERT_EQ(displays.size(), 1u);
         const int loaded = probe.completes;
         ASSERT_EQ(::kill(killDisplay ? displays.front() : browser, SIGKILL), 0);
-        ASSERT_TRUE(waitFor([&] { return probe.completes > loaded; }));
+        ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
         EXPECT_NE(probe.browser()->pid(), browser);
         EXPECT_FALSE(probe.browser()->display().expired());
         EXPECT_EQ(pictures.until(30, 20, 0xFF123456u).back(), 0xFF123456u);
-        EXPECT_EQ(echo(probe, "'back'"), "back");
+        EXPECT_EQ(echo(probe, "'back'", loop), "back");
         EXPECT_TRUE(probe.errors.empty());
         EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly"), 1u);
         EXPECT_EQ(diagnostics.count("warning", "/page.html\" is opened again in a new web browser"), 1u);
-        EXPECT_TRUE(waitFor([&] { return processGroupGone(browser); }));
+        EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(browser); }));
         probe.view->dispose();
     }
 }
@@ -90,18 +93,20 @@ TEST_F(BrowserRestartTest, APageWhoseDisplayOrBrowserIsKilledIsShownAgainInANewO
 TEST_F(BrowserRestartTest, ABrowserThatKeepsEndingIsStartedAgainOnlyAFewTimes) {
     testsupport::RecordingDiagnostics diagnostics;
     const testsupport::ScopedDisplayServer headless("");
-    server.route("/page.html", page(""));
-    ViewProbe probe(*s_loop);
-    open(probe, server.url("/page.html"));
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page(""));
+    ViewProbe probe(loop);
+    open(probe, ownServer.url("/page.html"), loop);
     int restarts = 0;
     while (probe.errors.empty() && restarts < 10) {
         const pid_t browser = probe.browser()->pid();
         const int loaded = probe.completes;
         ASSERT_EQ(::kill(browser, SIGKILL), 0);
-        ASSERT_TRUE(waitFor([&] { return !probe.errors.empty() || probe.completes > loaded; }));
+        ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty() || probe.completes > loaded; }));
         restarts += probe.errors.empty() ? 1 : 0;
         if (probe.errors.empty()) {
-            EXPECT_EQ(echo(probe, "'back'"), "back");
+            EXPECT_EQ(echo(probe, "'back'", loop), "back");
         }
     }
     EXPECT_EQ(restarts, 3);
