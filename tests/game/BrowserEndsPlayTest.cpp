@@ -68,7 +68,7 @@ protected:
 
     // The sample game, headless on the real clock, from the moment its tracker page's browser runs.
     std::unique_ptr<GameProcess> start(const std::vector<std::string>& arguments) {
-        auto game = std::make_unique<GameProcess>(arguments, home.home() / "run");
+        auto game = std::make_unique<GameProcess>(arguments, home.home() / ("run-" + std::to_string(++m_runs)));
         EXPECT_TRUE(game->waitFor([&] { return game->shows("playing from frame") && !profilesIn(temporary).empty(); },
                                   std::chrono::seconds(120)))
             << game->output();
@@ -77,6 +77,7 @@ protected:
 
     testsupport::PlayHome home;
     const fs::path temporary = home.home() / "tmp";
+    int m_runs = 0;
 };
 
 // The display killed during play: the game goes on to its end, with a line, its tracker page in a new browser.
@@ -110,7 +111,7 @@ TEST_F(BrowserEndsPlayTest, ASignalEndsTheGameWithALineAndLeavesNoProfileNorSock
         ASSERT_TRUE(game->waitFor([&] { return game->status().has_value(); })) << game->output();
         EXPECT_EQ(game->status(), 128 + signal);
         const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
-        EXPECT_TRUE(game->logs("info", "The game ends on a signal (" + name + ")")) << game->log();
+        EXPECT_TRUE(game->shows("The game ends on a signal (" + name + ")")) << game->output();
         EXPECT_TRUE(profilesIn(temporary).empty());
         if (number >= 0) {
             EXPECT_FALSE(fs::exists("/tmp/.X11-unix/X" + std::to_string(number)));

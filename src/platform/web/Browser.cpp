@@ -274,17 +274,15 @@ void Browser::serve() {
         return;
     }
     std::string how;
-    if (m_process->exited(how)) {
-        finish(how);
+    const bool exited = m_process->exited(how);
+    // Its windows went with the display, and it may not notice before long; or it ended of it, even before it
+    // answered, which is no fault of the program's.
+    if (displayLost(exited || !open)) {
+        finish("its private display ended", true);
         return;
     }
-    if (!open) {
-        finish("it closed its pipe");
-        return;
-    }
-    // Its windows went with the display, and it may not notice before long.
-    if (const auto display = m_process->display().lock(); display && display->broken()) {
-        finish("its private display ended");
+    if (exited || !open) {
+        finish(exited ? how : "it closed its pipe", m_answered);
         return;
     }
     noteHeldUp(now, readWaitsEvery);
@@ -355,7 +353,8 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
         if (silence(own->second, now) > answerLimit()) {
             noteHeldUp(now, readWaitsAgainAfter);
             if (silence(own->second, now) > answerLimit()) {
-                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000),
+                       m_answered);
             }
         }
         return;
@@ -507,7 +506,16 @@ void Browser::onDownload() {
     }
 }
 
-void Browser::finish(const std::string& how) {
+bool Browser::displayLost(bool askNow) {
+    const auto display = m_process->display().lock();
+    if (display && askNow && !display->broken()) {
+        // Reading the connection is what finds the server gone.
+        display->serve();
+    }
+    return display && display->broken();
+}
+
+void Browser::finish(const std::string& how, bool started) {
     m_ended = true;
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
@@ -519,7 +527,6 @@ void Browser::finish(const std::string& how) {
     m_sessionBudgets.clear();
     m_pipe.close();
     m_process->end();
-    const bool started = m_answered;
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
         if (const int ends = ++unexpectedEnds(BrowserProcess::command()); ends > restartLimit) {
