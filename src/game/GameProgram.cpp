@@ -12,6 +12,7 @@
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
 #include "platform/app/DeviceScript.h"
+#include "platform/app/EndingSignals.h"
 #include "platform/app/ProgramLaunch.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/app/StageRunner.h"
@@ -177,6 +178,14 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
     }
     platform::app::StageRunner runner(stage, platform::MainLoop::instance(), window.get());
     nativeApplication.setExitHandler([&runner](int) { runner.stop(); });
+    std::optional<int> signalled;
+    const platform::app::EndingSignals signals(platform::MainLoop::instance(), [&](int signal) {
+        Monitoring::log(Criticality::info,
+                        formatText("The game ends on a signal ({})", platform::app::EndingSignals::nameOf(signal)),
+                        "init");
+        signalled = signal;
+        runner.stop();
+    });
     // The game may have ended during its start.
     if (const auto code = nativeApplication.exitCode()) {
         return *code;
@@ -199,6 +208,10 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
     }
     if (result.closed) {
         Monitoring::log(Criticality::info, "The player closed the window: the game ends", "init");
+    }
+    // As the shell tells a program the signal ended.
+    if (signalled) {
+        return 128 + *signalled;
     }
     if (!result.scriptError.empty()) {
         fail(formatText("scripted input: {}", result.scriptError));

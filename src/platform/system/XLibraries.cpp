@@ -10,6 +10,7 @@ XLibraries::XLibraries() {
     x11.bind("XCloseDisplay", CloseDisplay);
     x11.bind("XSetAuthorization", SetAuthorization);
     x11.bind("XSetErrorHandler", SetErrorHandler);
+    x11.bind("XSetIOErrorHandler", SetIOErrorHandler);
     x11.bind("XSetIOErrorExitHandler", SetIOErrorExitHandler);
     x11.bind("XDefaultRootWindow", DefaultRoot);
     x11.bind("XDefaultScreen", DefaultScreenNumber);

@@ -20,6 +20,7 @@ public:
     decltype(&::XCloseDisplay) CloseDisplay = nullptr;
     decltype(&::XSetAuthorization) SetAuthorization = nullptr;
     decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
+    decltype(&::XSetIOErrorHandler) SetIOErrorHandler = nullptr;
     decltype(&::XSetIOErrorExitHandler) SetIOErrorExitHandler = nullptr;
     decltype(&::XDefaultRootWindow) DefaultRoot = nullptr;
     decltype(&::XDefaultScreen) DefaultScreenNumber = nullptr;

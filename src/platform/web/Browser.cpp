@@ -2,6 +2,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/web/DisplayConnection.h"
 #include "platform/web/DisplayWatch.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PrivateDisplay.h"
@@ -18,6 +19,15 @@ using ecma::formatText;
 
 namespace {
 constexpr std::string_view area = "webview";
+
+// Browsers of a command that end unexpectedly are started again for their pages this many times in a run; past
+// that, the command is taken for one that cannot run here.
+constexpr int restartLimit = 3;
+
+int& unexpectedEnds(const std::string& command) {
+    static std::map<std::string, int> ends;
+    return ends[command];
+}
 
 // The command whose browser failed to start; browsers of it are not started again.
 std::optional<std::string>& failedCommand() {
@@ -264,12 +274,15 @@ void Browser::serve() {
         return;
     }
     std::string how;
-    if (m_process->exited(how)) {
-        finish(how);
+    const bool exited = m_process->exited(how);
+    // Its windows went with the display, and it may not notice before long; or it ended of it, even before it
+    // answered, which is no fault of the program's.
+    if (displayLost(exited || !open)) {
+        finish("its private display ended", true);
         return;
     }
-    if (!open) {
-        finish("it closed its pipe");
+    if (exited || !open) {
+        finish(exited ? how : "it closed its pipe", m_answered);
         return;
     }
     noteHeldUp(now, readWaitsEvery);
@@ -340,7 +353,8 @@ void Browser::checkAnswers(std::chrono::steady_clock::time_point now) {
         if (silence(own->second, now) > answerLimit()) {
             noteHeldUp(now, readWaitsAgainAfter);
             if (silence(own->second, now) > answerLimit()) {
-                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000));
+                finish(formatText("it did not answer within {} s", static_cast<double>(answerLimit().count()) / 1000),
+                       m_answered);
             }
         }
         return;
@@ -492,7 +506,16 @@ void Browser::onDownload() {
     }
 }
 
-void Browser::finish(const std::string& how) {
+bool Browser::displayLost(bool askNow) {
+    const auto display = m_process->display().lock();
+    if (display && askNow && !display->broken()) {
+        // Reading the connection is what finds the server gone.
+        display->serve();
+    }
+    return display && display->broken();
+}
+
+void Browser::finish(const std::string& how, bool started) {
     m_ended = true;
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
@@ -504,9 +527,11 @@ void Browser::finish(const std::string& how) {
     m_sessionBudgets.clear();
     m_pipe.close();
     m_process->end();
-    const bool started = m_answered;
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
+        if (const int ends = ++unexpectedEnds(BrowserProcess::command()); ends > restartLimit) {
+            markFailed(formatText("the web browser ended unexpectedly {} times", ends));
+        }
     } else {
         markFailed(
             formatText("the browser program {} did not start ({})", ecma::inQuotes(BrowserProcess::command()), how));

@@ -150,7 +150,10 @@ private:
     // Adds to heldUp while a command has waited long, reading the waits if the last reading is `every` old.
     void noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every);
     void onDownload();
-    void finish(const std::string& how);
+    // Whether its private display is gone; `askNow` reads the connection first, which may find it so.
+    bool displayLost(bool askNow);
+    // `started`: it had answered, or ended for want of its display rather than by a fault of the program's.
+    void finish(const std::string& how, bool started);
 
     MainLoop& m_loop;
     std::unique_ptr<BrowserProcess> m_process;

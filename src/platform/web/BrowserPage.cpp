@@ -616,8 +616,33 @@ void BrowserPage::onContextCreated(const nlohmann::json& context) {
     }
 }
 
+// No fault of the page's: it is opened again in a new browser at the address it showed, or with what it was
+// waiting to be given, unless browsers cannot run here any more.
 void BrowserPage::onBrowserEnded(bool started) {
-    lose(started ? "the web browser ended" : "the web browser did not start");
+    std::vector<Step> again;
+    if (m_opening.state == State::opening) {
+        again = m_opening.waiting;
+    } else if (!m_location.empty()) {
+        again.push_back({true, m_location});
+    }
+    if (!started || again.empty() || !Browser::available()) {
+        lose(started ? "the web browser ended" : "the web browser did not start");
+        return;
+    }
+    const std::string shown = again.front().navigate ? again.front().text : m_location;
+    Diagnostics::write(
+        "warning",
+        formatText("the page {} is opened again in a new web browser", ecma::inQuotes(net::maskedAddress(shown))),
+        area);
+    close();
+    // Once the browser that ended has told all its pages.
+    m_reopening = m_loop.postAt(Clock::current().getTimer(), [this, again = std::move(again)] {
+        m_reopening.reset();
+        if (m_opening.state == State::closed) {
+            m_opening.waiting = again;
+            open();
+        }
+    });
 }
 
 // A window is not shown beside the page: its address is offered as the page's own navigation, as far as it may
@@ -664,9 +689,11 @@ void BrowserPage::lose(const std::string& text) {
 }
 
 void BrowserPage::close() {
-    if (m_castRetry) {
-        m_loop.cancel(*m_castRetry);
-        m_castRetry.reset();
+    for (auto* timer : {&m_castRetry, &m_reopening}) {
+        if (*timer) {
+            m_loop.cancel(**timer);
+            timer->reset();
+        }
     }
     m_watch.stop();
     m_memory.stop();

@@ -35,7 +35,9 @@ namespace platform::web {
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
 // alone, and so is one that holds more workers, frames (PageTargets) or memory (PageMemory) than it may. A page that
 // asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a page the browser
-// closed, is a page lost with a line naming it. A page lost is opened again by the next address. The back key goes
+// closed, is a page lost with a line naming it. A page lost is opened again by the next address. A page whose
+// browser ended (it crashed, was killed, or lost its private display) is no fault of its own: it is opened again at
+// its address in a new browser, with a line, as long as browsers may still be started. The back key goes
 // no further back than the first page the view gave, and the page's own steps back neither: the browser is told to
 // forget the blank page it made the page with, and a page that steps back to it before that is closed as lost.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
@@ -144,6 +146,8 @@ private:
     PageMemory m_memory;
     MessageBudget m_budget;
     std::optional<MainLoop::TimerId> m_castRetry;
+    // The page's opening again in a new browser, once the one it was in ended.
+    std::optional<MainLoop::TimerId> m_reopening;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;
 };

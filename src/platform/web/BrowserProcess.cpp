@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -173,15 +174,44 @@ bool writePreferences(const std::filesystem::path& profile) {
     return static_cast<bool>(preferences.flush());
 }
 
-std::optional<std::filesystem::path> makeProfile(std::string& reason) {
+// The browser's socket lies in a folder it makes in its temporary folder, the profile folder; a socket's path may
+// not be longer than this.
+constexpr std::string_view socketBelowProfile = "/org.chromium.Chromium.XXXXXX/SingletonSocket";
+constexpr std::size_t socketPathLimit = sizeof(sockaddr_un::sun_path) - 1;
+
+// Where profile folders are made: the temporary folder, or, where that has too long a name for the browser's
+// socket, the user's own runtime folder or the system's temporary folder.
+std::vector<std::filesystem::path> profileBases() {
+    std::vector<std::filesystem::path> bases;
     std::error_code error;
-    const auto base = std::filesystem::temp_directory_path(error);
-    if (error) {
-        reason = formatText("no temporary folder: {}", error.message());
+    if (auto temporary = std::filesystem::temp_directory_path(error); !error) {
+        bases.push_back(std::move(temporary));
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        bases.emplace_back(runtime);
+    }
+    bases.emplace_back("/tmp");
+    return bases;
+}
+
+std::optional<std::filesystem::path> makeProfile(std::string& reason) {
+    const pid_t self = ::getpid();
+    const std::string name = profilePrefix(self, processStart(self).value_or(0)) + "XXXXXX";
+    const auto bases = profileBases();
+    const auto fits = std::find_if(bases.begin(), bases.end(), [&name](const std::filesystem::path& base) {
+        std::error_code error;
+        return (base / name).string().size() + socketBelowProfile.size() <= socketPathLimit &&
+               std::filesystem::is_directory(base, error);
+    });
+    if (fits == bases.end()) {
+        reason = formatText(
+            "no temporary folder has a name short enough for the browser's socket, whose path may "
+            "not pass {} bytes ({} is {} bytes long)",
+            socketPathLimit, bases.front().string(), bases.front().string().size());
         return std::nullopt;
     }
-    const pid_t self = ::getpid();
-    std::string pattern = (base / (profilePrefix(self, processStart(self).value_or(0)) + "XXXXXX")).string();
+    const auto& base = *fits;
+    std::string pattern = (base / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         return std::nullopt;
@@ -248,23 +278,24 @@ bool BrowserProcess::sandboxed() {
 }
 
 void BrowserProcess::sweepProfiles() {
-    std::error_code error;
-    const auto base = std::filesystem::temp_directory_path(error);
-    std::filesystem::directory_iterator folder(base, error);
-    if (error) {
-        return;
-    }
     const uid_t self = ::geteuid();
-    for (const auto& entry : folder) {
-        const auto name = entry.path().filename().string();
-        struct stat status {};
-        // Only folders of ours: the temporary folder is shared with every user.
-        if (!ownerGone(name) || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            status.st_uid != self) {
+    for (const auto& base : profileBases()) {
+        std::error_code error;
+        std::filesystem::directory_iterator folder(base, error);
+        if (error) {
             continue;
         }
-        PrivateDisplay::sweep(entry.path());
-        removeProfile(entry.path());
+        for (const auto& entry : folder) {
+            const auto name = entry.path().filename().string();
+            struct stat status {};
+            // Only folders of ours: the temporary folder is shared with every user.
+            if (!ownerGone(name) || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+                status.st_uid != self) {
+                continue;
+            }
+            PrivateDisplay::sweep(entry.path());
+            removeProfile(entry.path());
+        }
     }
 }
 

@@ -33,6 +33,11 @@ XErrorHandler& previousHandler() {
     return handler;
 }
 
+XIOErrorHandler& previousIOHandler() {
+    static XIOErrorHandler handler = nullptr;
+    return handler;
+}
+
 // An error about a window of the browser's that is gone meanwhile is no fault of ours; those of other
 // connections (the game's window) go to the handler before ours.
 int onError(Display* display, XErrorEvent* error) {
@@ -40,6 +45,30 @@ int onError(Display* display, XErrorEvent* error) {
         return 0;
     }
     return previousHandler()(display, error);
+}
+
+// Xlib's own handler of a lost server ends the program before the connection's exit handler runs: a private
+// display lost is the browser's end, which the game survives. Any other connection (the game's window, whose
+// display gone leaves nothing to play on) goes to the handler before ours, which ends the program as before.
+int onLost(Display* display) {
+    const auto ours = connections().find(display);
+    if (ours != connections().end()) {
+        ours->second->lose();
+        return 0;
+    }
+    return previousIOHandler() != nullptr ? previousIOHandler()(display) : 0;
+}
+
+// Ours, unless another library set its own since: done for each connection.
+void handleErrors() {
+    const XErrorHandler previous = x().SetErrorHandler(&onError);
+    if (previous != &onError) {
+        previousHandler() = previous;
+    }
+    const XIOErrorHandler previousIO = x().SetIOErrorHandler(&onLost);
+    if (previousIO != &onLost) {
+        previousIOHandler() = previousIO;
+    }
 }
 } // namespace
 
@@ -85,14 +114,9 @@ std::unique_ptr<DisplayConnection> DisplayConnection::open(const PrivateDisplay&
 
 DisplayConnection::DisplayConnection(Display* display, int changeEvent)
     : m_display(display), m_owner(::getpid()), m_changeEvent(changeEvent), m_shared(std::make_unique<Shared>()) {
-    if (connections().empty()) {
-        const XErrorHandler previous = x().SetErrorHandler(&onError);
-        if (previous != &onError) {
-            previousHandler() = previous;
-        }
-    }
+    handleErrors();
     connections()[display] = this;
-    // Without it Xlib ends the program when the server goes.
+    // Returning from it, Xlib leaves the program running, and the connection unused from then on.
     x().SetIOErrorExitHandler(
         display, [](Display* lost, void*) { connections().at(lost)->lose(); }, nullptr);
     const Window root = x().DefaultRoot(display);
@@ -106,13 +130,12 @@ DisplayConnection::~DisplayConnection() {
     if (::getpid() != m_owner) {
         return;
     }
-    if (!m_broken) {
-        if (m_shared->attached) {
-            x().ShmDetach(m_display, &m_shared->segment);
-            x().Sync(m_display, False);
-        }
-        x().CloseDisplay(m_display);
+    if (!m_broken && m_shared->attached) {
+        x().ShmDetach(m_display, &m_shared->segment);
+        x().Sync(m_display, False);
     }
+    // A connection broken asks the server nothing as it closes, and lets go of its socket.
+    x().CloseDisplay(m_display);
     if (m_shared->segment.shmaddr != nullptr) {
         ::shmdt(m_shared->segment.shmaddr);
     }

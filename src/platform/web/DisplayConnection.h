@@ -39,6 +39,8 @@ public:
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     [[nodiscard]] bool broken() const { return m_broken; }
+    // Told by Xlib that the server is gone: nothing more is asked of the connection.
+    void lose();
     // The top-level window whose corner lies at (x, y) and whose size is `size`, the one on top when there are
     // several; 0 when there is none.
     Id windowAt(int x, int y, std::pair<int, int> size);
@@ -64,7 +66,6 @@ private:
     DisplayConnection(_XDisplay* display, int changeEvent);
 
     bool prepareShared(std::size_t bytes);
-    void lose();
 
     _XDisplay* m_display;
     // A copy of our program made by fork() shares the connection's socket and leaves it alone.

@@ -49,8 +49,9 @@ TEST_F(BrowserProcessTest, TheBrowserKnowsNoDisplayOfThePlayers) {
     }
 }
 
-// A view alone on its loop has a browser of its own.
-TEST_F(BrowserProcessTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheNextOne) {
+// A view alone on its loop has a browser of its own. Killed, the browser is replaced under the page, which the view
+// hears nothing of.
+TEST_F(BrowserProcessTest, ABrowserKilledFromOutsideIsReportedAndReplacedAndDisposeEndsTheNextOne) {
     testsupport::RecordingDiagnostics diagnostics;
     testsupport::TempHome folder;
     testsupport::ScopedEnvironment environment;
@@ -63,20 +64,21 @@ TEST_F(BrowserProcessTest, ABrowserKilledFromOutsideIsReportedAndDisposeEndsTheN
     const pid_t killed = probe.browser()->pid();
     ASSERT_NE(killed, s_browser->pid());
     EXPECT_EQ(profilesIn(folder.home()), 1u);
+    const int loaded = probe.completes;
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
-    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
-    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
-    EXPECT_EQ(probe.errors.front().text(), "the web browser ended");
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
+    EXPECT_NE(probe.browser()->pid(), killed);
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly"), 1u);
+    EXPECT_EQ(diagnostics.count("warning", "is opened again in a new web browser"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(killed); }));
-    EXPECT_EQ(profilesIn(folder.home()), 0u);
+    EXPECT_EQ(echo(probe, "'again'", loop), "again");
+    EXPECT_TRUE(probe.errors.empty());
+    // The killed one's profile went with it.
+    EXPECT_EQ(profilesIn(folder.home()), 1u);
     EXPECT_TRUE(StageWebView::isSupported());
 
-    // The view is made again by its next address, in a new browser that ends with it.
-    probe.errors.clear();
-    open(probe, ownServer.url("/page.html"), loop);
+    // The new browser ends with the view.
     const pid_t next = probe.browser()->pid();
-    EXPECT_NE(next, killed);
     probe.view->dispose();
     // The browser's temporary files went with its profile.
     EXPECT_TRUE(std::filesystem::is_empty(folder.home()));
@@ -124,18 +126,16 @@ TEST_F(BrowserProcessTest, ABrowserThatStopsAnsweringIsReportedAndReplaced) {
     // Only once it has started: a browser slow to start on a busy machine is not one that stopped.
     auto limit = std::make_unique<ScopedAnswerLimit>(std::chrono::milliseconds(1500));
     const pid_t stopped = probe.browser()->pid();
+    const int loaded = probe.completes;
     ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
     probe.view->loadURL("javascript:Echo('lost')");
-    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty(); }));
-    EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
-    EXPECT_EQ(probe.errors.front().text(), "the web browser ended");
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
+    EXPECT_NE(probe.browser()->pid(), stopped);
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly (it did not answer within 1.5 s)"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(stopped); }));
     limit.reset();
-    probe.errors.clear();
-    open(probe, ownServer.url("/page.html"), loop);
-    EXPECT_NE(probe.browser()->pid(), stopped);
     EXPECT_EQ(echo(probe, "'answered'", loop), "answered");
+    EXPECT_TRUE(probe.errors.empty());
 }
 
 BrowserProcess* keptToTheEnd = nullptr;
