@@ -3,15 +3,11 @@
 #include "platform/system/ProcessStat.h"
 
 #include <dirent.h>
-#include <sched.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform::system {
@@ -70,47 +66,12 @@ std::optional<ProcessorWait::Times> timesOf(pid_t pid, pid_t thread) {
     return times;
 }
 
-// Nanoseconds the processors the process may use have been busy, from the system's statistics.
-std::optional<std::uint64_t> busyOf(pid_t pid) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const long tick = ::sysconf(_SC_CLK_TCK);
-    std::ifstream file("/proc/stat");
-    if (::sched_getaffinity(pid, sizeof allowed, &allowed) != 0 || tick <= 0 || !file) {
-        return std::nullopt;
-    }
-    std::uint64_t ticks = 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        int processor = 0;
-        if (std::sscanf(line.c_str(), "cpu%d ", &processor) != 1 || processor < 0 || processor >= CPU_SETSIZE ||
-            !CPU_ISSET(processor, &allowed)) {
-            continue;
-        }
-        // After the name: user, nice, system, idle, waiting for input, interrupts, soft interrupts, stolen.
-        std::istringstream figures(line.substr(line.find(' ')));
-        std::uint64_t figure[8] = {};
-        for (std::uint64_t& each : figure) {
-            figures >> each;
-        }
-        ticks += figure[0] + figure[1] + figure[2] + figure[5] + figure[6] + figure[7];
-    }
-    return ticks * (std::uint64_t{1000000000} / static_cast<std::uint64_t>(tick));
-}
-
-int processorsOf(pid_t pid) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    return ::sched_getaffinity(pid, sizeof allowed, &allowed) == 0 ? std::max(1, CPU_COUNT(&allowed)) : 1;
-}
-
 } // namespace
 
-ProcessorWait::Held ProcessorWait::read() {
+std::chrono::steady_clock::duration ProcessorWait::read() {
     const auto now = std::chrono::steady_clock::now();
     std::map<pid_t, Times> times;
     Times busiest;
-    std::uint64_t treeRan = 0;
     for (const pid_t pid : treeOf(m_root)) {
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
         for (const pid_t thread : idsIn(tasks)) {
@@ -124,27 +85,18 @@ ProcessorWait::Held ProcessorWait::read() {
             const Times earlier = before == m_times.end() ? Times{} : before->second;
             const Times since{sums->ran - std::min(earlier.ran, sums->ran),
                               sums->waited - std::min(earlier.waited, sums->waited)};
-            treeRan += since.ran;
             if (since.ran > busiest.ran) {
                 busiest = since;
             }
         }
     }
-    const auto busy = busyOf(m_root);
-    const auto busyBefore = std::exchange(m_busy, busy);
-    const auto since = std::exchange(m_readAt, now);
+    const auto since = m_readAt;
+    m_readAt = now;
     m_times = std::move(times);
     if (!since) {
         return {};
     }
-    const Duration waited = std::min<Duration>(now - *since, std::chrono::nanoseconds(busiest.waited));
-    if (!busy || !busyBefore) {
-        return {waited, waited};
-    }
-    // What the processors did besides the tree's own threads, shared among them.
-    const std::uint64_t others = *busy - std::min(*busy, *busyBefore + treeRan);
-    const auto explained = std::chrono::nanoseconds(others / static_cast<std::uint64_t>(processorsOf(m_root)));
-    return {waited, std::min<Duration>(waited, explained)};
+    return std::min<std::chrono::steady_clock::duration>(now - *since, std::chrono::nanoseconds(busiest.waited));
 }
 
 } // namespace platform::system
