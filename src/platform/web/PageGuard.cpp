@@ -29,6 +29,55 @@ std::string_view PageGuard::script() {
       addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
     }
   } catch (error) {}
+  const report = globalThis.__quorventHistoryFlood;
+  try { delete globalThis.__quorventHistoryFlood; } catch (error) {}
+  // Each worker is a thread of the browser's, made by its process for the page's, which a page making them by the
+  // thousand would drown before its bound on workers held at once is counted: the workers a document makes,
+  // and the documents that reach one another, share an allowance, a burst and then a steady rate far above an
+  // honest page's, past which none is made and the page is reported as flooding.
+  try {
+    const key = '__quorventWorkers';
+    const own = globalThis.history;
+    let take = own ? own[key] : undefined;
+    if (typeof take !== 'function' && globalThis.parent && parent !== globalThis) {
+      try { take = parent.history[key]; } catch (error) {}
+    }
+    if (typeof take !== 'function') {
+      const now = performance.now.bind(performance);
+      const min = Math.min;
+      let left = 64;
+      let at = now();
+      take = () => {
+        const time = now();
+        left = min(64, left + (time - at) * 0.008);
+        at = time;
+        if (left < 1) return false;
+        left -= 1;
+        return true;
+      };
+    }
+    if (own) {
+      try { Object.defineProperty(own, key, {value: take}); } catch (error) {}
+    }
+    const construct = Reflect.construct;
+    let reported = false;
+    for (const name of ['Worker', 'SharedWorker']) {
+      const made = globalThis[name];
+      if (typeof made !== 'function') continue;
+      const limited = new Proxy(made, {construct(target, args, newTarget) {
+        if (!take()) {
+          if (!reported && typeof report === 'function') {
+            reported = true;
+            report('');
+          }
+          throw new DOMException('too many workers', 'QuotaExceededError');
+        }
+        return construct(target, args, newTarget === limited ? target : newTarget);
+      }});
+      Object.defineProperty(globalThis, name, {value: limited, writable: true, configurable: true});
+      Object.defineProperty(made.prototype, 'constructor', {value: limited, writable: true, configurable: true});
+    }
+  } catch (error) {}
   // The browser takes each change of a frame's history (a state pushed or replaced, a fragment set, a step back
   // or forth, even one to nowhere) at a cost that grows with the page's frames, and lets a frame ask 200 in 10 s,
   // after which it drops the frame's every navigation, the page's answers to the game among them. So the documents
@@ -36,8 +85,6 @@ std::string_view PageGuard::script() {
   // rate that stay below the browser's, and whatever route a change takes (any document's functions on any
   // history, a fragment set) it is counted there before the browser sees it. A change past the allowance is
   // dropped and the page reported as flooding; nothing is fixed in place, so a page may wrap the functions.
-  const report = globalThis.__quorventHistoryFlood;
-  try { delete globalThis.__quorventHistoryFlood; } catch (error) {}
   try {
     const key = '__quorventHistory';
     const define = Object.defineProperty;

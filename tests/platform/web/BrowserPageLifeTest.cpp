@@ -191,8 +191,9 @@ TEST_F(BrowserPageLifeTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillC
 // the browser's function called through the prototype or from another document, steps through it (even to nowhere,
 // which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot count. The
 // workers a page makes count against it, and so do the messages of theirs; so do the memory and the frames it
-// holds. A page that asks the game's keyword without end, through the hook or its location, floods nothing: the
-// browser lets a document change its location only so often, and the hook is out of its reach.
+// holds. A worker that makes workers without end makes none past their allowance, and floods nothing. A page that asks
+// the game's keyword without end, through the hook or its location, floods nothing: the browser lets a document change
+// its location only so often, and the hook is out of its reach.
 TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
     // Made by the page's one worker, each ended once it runs, and the next made: what the page sends is its
@@ -231,11 +232,18 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
         {"requests of its own folder",
          "let n = 0; const ask = () => fetch('/data.txt?' + n++).then((answer) => answer.text()).finally(ask);"
          "for (let i = 0; i < 20; ++i) ask();"},
-        {"workers made and ended by its worker",
-         "new Worker(URL.createObjectURL(new Blob([" + ecma::jsStringLiteral(workerMaking) + "])));"},
+        {"workers made and ended by its worker, none past their allowance",
+         "new Worker(URL.createObjectURL(new Blob([" + ecma::jsStringLiteral(workerMaking) +
+             "]))); setInterval(() => Echo('open'), 300);",
+         false, 10},
         {"workers kept alive",
          "const source = URL.createObjectURL(new Blob(['for (;;) {}']));"
          "setInterval(() => { for (let i = 0; i < 20; ++i) new Worker(source); }, 50);"},
+        {"workers made without end, each writing and throwing",
+         "const source = URL.createObjectURL(new Blob([\"const line = 'x'.repeat(200); console.log(line);"
+         " throw new Error(line);\"]));"
+         "const kept = []; setInterval(() => { for (let i = 0; i < 50; ++i) {"
+         " kept.push(new Worker(source)); if (kept.length > 400) kept.shift(); } }, 10);"},
         {"memory held without end", "const kept = []; setInterval(() => kept.push(new ArrayBuffer(64 << 20)), 20);"},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
