@@ -13,6 +13,7 @@
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageSurfaces.h"
 #include "platform/web/PageWindow.h"
 #include "platform/web/TargetChecks.h"
 
@@ -41,6 +42,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.navigatedWithinDocument",
     "Page.screencastFrame",
     "Page.javascriptDialogOpening",
+    "Page.fileChooserOpened",
     PagePointer::interceptedEvent,
     "Page.frameAttached",
     "Page.frameDetached",
@@ -551,6 +553,8 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         }
     } else if (event.method == "Runtime.bindingCalled") {
         onBinding(event.params);
+    } else if (event.method == "Page.fileChooserOpened") {
+        onSurfaceAsked(PageSurfaces::fileChooser);
     }
 }
 
@@ -560,6 +564,10 @@ void BrowserPage::onBinding(const nlohmann::json& params) {
     const std::string name = textOf(params, "name");
     if (name == PageGuard::binding) {
         onOverrun();
+        return;
+    }
+    if (name == PageSurfaces::binding) {
+        onSurfaceAsked(textOf(params, "payload"));
         return;
     }
     if (!m_opening.topContext || DevToolsMessage::integerOf(params, "executionContextId") != m_opening.topContext) {
@@ -599,6 +607,14 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     castPage();
     if (restored && !m_opening.errorPage) {
         awaitDrawn();
+    }
+}
+
+// Told by any document of the page: the words come from our list, never from the page.
+void BrowserPage::onSurfaceAsked(std::string_view payload) {
+    if (const auto asked = PageSurfaces::described(payload)) {
+        m_refusals.refused(formatText("the page {} asked for {}, which is refused",
+                                      ecma::inQuotes(net::maskedAddress(m_location)), *asked));
     }
 }
 
