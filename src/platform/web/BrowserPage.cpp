@@ -13,6 +13,7 @@
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageSurfaces.h"
 #include "platform/web/PageWebGL.h"
 #include "platform/web/PageWindow.h"
 #include "platform/web/TargetChecks.h"
@@ -42,6 +43,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.navigatedWithinDocument",
     "Page.screencastFrame",
     "Page.javascriptDialogOpening",
+    "Page.fileChooserOpened",
     PagePointer::interceptedEvent,
     "Page.frameAttached",
     "Page.frameDetached",
@@ -552,6 +554,8 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         }
     } else if (event.method == "Runtime.bindingCalled") {
         onBinding(event.params);
+    } else if (event.method == "Page.fileChooserOpened") {
+        onSurfaceAsked(PageSurfaces::fileChooser);
     }
 }
 
@@ -567,6 +571,10 @@ void BrowserPage::onBinding(const nlohmann::json& params) {
         if (const auto line = PageWebGL::line(textOf(params, "payload"), net::maskedAddress(m_location))) {
             m_refusals.refused(*line);
         }
+        return;
+    }
+    if (name == PageSurfaces::binding) {
+        onSurfaceAsked(textOf(params, "payload"));
         return;
     }
     if (!m_opening.topContext || DevToolsMessage::integerOf(params, "executionContextId") != m_opening.topContext) {
@@ -606,6 +614,14 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     castPage();
     if (restored && !m_opening.errorPage) {
         awaitDrawn();
+    }
+}
+
+// Told by any document of the page: the words come from our list, never from the page.
+void BrowserPage::onSurfaceAsked(std::string_view payload) {
+    if (const auto asked = PageSurfaces::described(payload)) {
+        m_refusals.refused(formatText("the page {} asked for {}, which is refused",
+                                      ecma::inQuotes(net::maskedAddress(m_location)), *asked));
     }
 }
 

@@ -122,6 +122,8 @@ private:
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
     void onBinding(const nlohmann::json& params);
+    // The page asked for one of the browser's own surfaces (PageSurfaces), which it was refused.
+    void onSurfaceAsked(std::string_view payload);
     void giveUp();
     void onOverrun();
     // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.

@@ -41,6 +41,8 @@ using ecma::formatText;
 namespace {
 // The browser's home, below its profile folder.
 constexpr std::string_view homeFolder = "home";
+// Where the browser asks for its components' updates.
+constexpr std::string_view updateHost = "update.googleapis.com";
 
 std::string& commandSetting() {
     static std::string command = "chromium";
@@ -164,13 +166,17 @@ void removeProfile(const std::filesystem::path& profile) {
 }
 
 // The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
-// application's origin among them, which only the pages' request checks answer), nor to its search engine.
+// application's origin among them, which only the pages' request checks answer), nor to its search engine. Its
+// choosers of devices and files and its idle detection are refused to every page at once (2: blocked), the
+// promise rejected, rather than drawn over the page.
 bool writePreferences(const std::filesystem::path& profile) {
     if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
         return false;
     }
     std::ofstream preferences(profile / "Default" / "Preferences");
-    preferences << R"({"net": {"network_prediction_options": 2}})";
+    preferences << R"({"net": {"network_prediction_options": 2}, "profile": {"default_content_setting_values": {)"
+                   R"("usb_guard": 2, "hid_guard": 2, "serial_guard": 2, "bluetooth_guard": 2, "idle_detection": 2, )"
+                   R"("file_system_read_guard": 2, "file_system_write_guard": 2}}})";
     return static_cast<bool>(preferences.flush());
 }
 
@@ -239,29 +245,40 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 }
 
 // The WebRTC policy keeps only UDP from WebRTC (no STUN, no TURN over UDP), should a page get past the guard
-// script that takes WebRTC away: a TURN server over TCP would still be reached. On a display the browser draws for
-// X at one pixel a pixel and refuses what a page asks permission for, as headless.
+// script that takes WebRTC away: a TURN server over TCP would still be reached. What a page asks permission for is
+// refused at once, and so is a screen to share, whose picker the browser would draw over the page and wait on
+// (headless, it waits for ever). A page has no eye dropper, digital credentials, federated sign-in or payments,
+// each a surface of the browser's own or a request to a host no check of ours sees. Nor does the browser reach its
+// maker's hosts unasked: measured at start, it asked the network's time, optimisation models and, in the
+// foreground, a component's update, which the switch that turns component updates off leaves.
+// On a display the browser draws for X at one pixel a pixel.
 // Pages are drawn in software; WebGL is drawn by SwiftShader alone (the browser's own software fallback for it),
 // which on a display the browser otherwise refuses (headless it gives it by itself). Shaders of untrusted pages
 // are then compiled in the drawing process, outside the renderer's tighter sandbox: a fault of SwiftShader's
 // reaches no more than that process's rights, which are the game's user's where no sandbox can be had.
 std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
-    std::vector<std::string> flags{"--disable-gpu",
-                                   "--use-angle=swiftshader-webgl",
-                                   "--disable-quic",
-                                   "--no-first-run",
-                                   "--no-default-browser-check",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    std::vector<std::string> flags{
+        "--disable-gpu",
+        "--use-angle=swiftshader-webgl",
+        "--disable-quic",
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--webrtc-ip-handling-policy=disable_non_proxied_udp",
+        "--deny-permission-prompts",
+        "--auto-reject-capture",
+        "--disable-blink-features=EyeDropperAPI,DigitalCredentials,WebIdentityDigitalCredentials,FedCm,PaymentRequest",
+        "--disable-features=NetworkTimeServiceQuerying,OptimizationHints,OptimizationHintsFetching,"
+        "OptimizationGuideModelDownloading,OptimizationTargetPrediction"};
     // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
-    // without, is never looked up, not even ahead of a request, and so never connected to.
-    flags.push_back(
-        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND", net::ApplicationOrigin::host));
+    // without, is never looked up, not even ahead of a request, and so never connected to; nor is the host of the
+    // component updates.
+    flags.push_back(fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND",
+                                net::ApplicationOrigin::host, updateHost));
     if (onDisplay) {
-        flags.insert(flags.end(),
-                     {"--ozone-platform=x11", "--force-device-scale-factor=1", "--deny-permission-prompts"});
+        flags.insert(flags.end(), {"--ozone-platform=x11", "--force-device-scale-factor=1"});
     } else {
         flags.emplace_back("--headless");
     }

@@ -7,6 +7,7 @@
 #include "platform/web/PagePopUps.h"
 #include "platform/web/PagePrinting.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/PageSurfaces.h"
 #include "platform/web/PageWebGL.h"
 
 #include <iterator>
@@ -42,6 +43,8 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
                                 {"Target.setAutoAttach", TargetChecks::autoAttach()}};
     if (kind != Kind::worker) {
         checks.push_back({"Page.enable", none});
+        // The browser reports a file chooser opened rather than drawing it.
+        checks.push_back({"Page.setInterceptFileChooserDialog", {{"enabled", true}}});
     }
     // A window's documents come from the network, where its Fetch holds them, never from a service worker that
     // would serve them unseen; the browser heeds the bypass only with the network domain on.
@@ -57,6 +60,7 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Runtime.addBinding", {{"name", PageClosing::binding}}});
         checks.push_back({"Runtime.addBinding", {{"name", PageGuard::binding}}});
         checks.push_back({"Runtime.addBinding", {{"name", PageWebGL::binding}}});
+        checks.push_back({"Runtime.addBinding", {{"name", PageSurfaces::binding}}});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageClosing::script())});
     }
     if (kind != Kind::worker) {
@@ -64,6 +68,7 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePrinting::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageWebGL::script())});
+        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageSurfaces::script())});
     }
     if (kind != Kind::page) {
         auto release = guardAndRelease();

@@ -12,7 +12,8 @@ namespace platform::web {
 
 // The checks each target of a page gets before it runs anything: every request held for the address policy
 // (PageRequests), whatever it starts held in turn until its own checks are set, the guard (PageGuard) and the
-// selects' look (PagePopUps) in every document, and in the view's own page the report of its navigations
+// selects' look (PagePopUps) in every document with its file chooser taken over and the asks for the browser's
+// own surfaces reported (PageSurfaces), and in the view's own page the report of its navigations
 // (PageNavigation). A target the browser holds is let go once they are sent: the browser runs a session's commands
 // in order, and the target waits for the last.
 class TargetChecks {

@@ -1,0 +1,163 @@
+// Pages in the real browser never have the browser's own pickers, choosers or notices drawn over them or waiting on
+// the player: what they ask is refused at once, with a line naming the page, and they go on taking input.
+#include "support/BrowserViews.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::web::browsertest {
+namespace {
+
+class BrowserSurfacesTest : public BrowserWebViewTest {};
+
+constexpr std::uint32_t pageColour = 0xFF2A7F3Cu;
+constexpr std::uint32_t pressedColour = 0xFF7F2A6Au;
+const geom::Rectangle viewPort(0, 0, 640, 400);
+
+// A page of one colour with a button that asks (`ask` runs on its click, or at load with `atLoad`) and one that
+// changes the colour; what the ask came to is echoed: its promise's rejection, or the answer it resolved with.
+HttpResponse askingPage(const std::string& ask, bool atLoad, const std::string& more = {}) {
+    const std::string outcome = fmt::format(
+        "const outcome = () => Promise.resolve().then(() => {}).then((answer) => "
+        "Echo('answered ' + answer), (error) => Echo('refused ' + error.name));",
+        ask);
+    return page(fmt::format(
+        "<style>body {{ margin: 0; background: #2a7f3c; }} button {{ position: absolute; width: 120px; height: "
+        "40px; }}</style><button id='ask' style='left: 0; top: 0'>ask</button>"
+        "<button id='mark' style='left: 0; top: 360px' "
+        "onclick=\"document.body.style.background = '#7f2a6a'\">mark</button>{}"
+        "<script>{} document.getElementById('ask').onclick = outcome; {}</script>",
+        more, outcome, atLoad ? "outcome();" : ""));
+}
+
+// The view's pictures, laid over a stage as a run draws them.
+struct ShownPage {
+    explicit ShownPage(MainLoop& loop) : pictures(loop, 640, 400), probe(loop) {
+        probe.view->setStage(&pictures.stage());
+        probe.view->setViewPort(viewPort);
+    }
+    StagePictures pictures;
+    ViewProbe probe;
+};
+
+// Each way to the browser's own surfaces, asked by the page, at its load or on a click, or by a frame of the page's:
+// the ask comes to an end at once (a picker drawn would hold it for ever), the refusal is told in a line naming the
+// page, nothing of the browser's is drawn over the page (its middle and the corner where the browser draws its
+// notices keep the page's colour) and the page takes the next click.
+TEST_F(BrowserSurfacesTest, WhatWouldDrawOverAPageIsRefusedAtOnceWithALineAndThePageGoesOn) {
+    struct Case {
+        std::string name;
+        std::string ask;
+        bool atLoad;
+        std::string outcome;
+        std::string line;
+        std::string more;
+    };
+    const std::string frameAsk =
+        "<iframe allow='display-capture' style='border: 0; width: 10px; height: 10px' "
+        "srcdoc=\"<script>navigator.mediaDevices.getDisplayMedia({video: true}).then("
+        "() => parent.Echo('answered'), (error) => parent.Echo('refused ' + error.name));"
+        "</script>\"></iframe>";
+    const std::vector<Case> cases{
+        {"a screen at load", "navigator.mediaDevices.getDisplayMedia({video: true})", true, "refused NotAllowedError",
+         "a screen to share", ""},
+        {"a screen on a click", "navigator.mediaDevices.getDisplayMedia({video: true})", false,
+         "refused NotAllowedError", "a screen to share", ""},
+        {"a screen from a frame", "0", false, "refused NotAllowedError", "a screen to share", frameAsk},
+        {"a USB device", "navigator.usb.requestDevice({filters: []})", false, "refused NotFoundError", "a USB device",
+         ""},
+        {"a serial port", "navigator.serial.requestPort()", false, "refused NotFoundError", "a serial port", ""},
+        {"an HID device", "navigator.hid.requestDevice({filters: []}).then((devices) => devices.length)", false,
+         "answered 0", "an HID device", ""},
+        {"the keyboard locked", "navigator.keyboard.lock()", false, "refused NotAllowedError",
+         "the keyboard locked to it", ""},
+        {"the pointer locked", "document.body.requestPointerLock()", false, "refused NotAllowedError",
+         "the pointer locked to it", ""},
+        {"notifications", "Notification.requestPermission()", false, "answered denied", "leave to show notifications",
+         ""},
+        {"a location",
+         "new Promise((resolve, reject) => navigator.geolocation.getCurrentPosition(resolve, (error) => "
+         "reject(new DOMException('', 'Code' + error.code))))",
+         false, "refused Code1", "the device's location", ""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        server.route("/asking.html", askingPage(entry.ask, entry.atLoad, entry.more));
+        ShownPage shown(*s_loop);
+        auto& probe = shown.probe;
+        probe.view->loadURL(server.url("/asking.html"));
+        ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+        if (!entry.atLoad && entry.more.empty()) {
+            press(probe, *s_loop, "ask");
+        }
+        ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() || !probe.errors.empty(); }));
+        ASSERT_FALSE(probe.answers.empty()) << probe.errors.front().text();
+        EXPECT_EQ(dataOf(probe.answers.front()), entry.outcome);
+        EXPECT_TRUE(waitFor([&] { return diagnostics.count("warning", "asked for " + entry.line) > 0; }));
+        EXPECT_EQ(
+            diagnostics.count("warning", "the page \"" + server.url("/asking.html") + "\" asked for " + entry.line),
+            1u);
+        // Over the frames a picker would take to come and go.
+        for (int frame = 0; frame < 30; ++frame) {
+            for (const auto& [x, y] : {std::pair{320, 200}, std::pair{320, 20}, std::pair{600, 60}}) {
+                ASSERT_EQ(shown.pictures.frame(x, y), pageColour) << x << ", " << y << " in frame " << frame;
+            }
+        }
+        press(probe, *s_loop, "mark");
+        EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
+        EXPECT_TRUE(probe.errors.empty());
+    }
+}
+
+// A file field's chooser is never drawn: the browser reports it opened, which is told naming the page, and the
+// page takes the next click. The file pickers of script are refused at once.
+TEST_F(BrowserSurfacesTest, AFileChooserIsNeverDrawnAndTheFilePickersAreRefused) {
+    testsupport::RecordingDiagnostics diagnostics;
+    server.route("/file.html", askingPage("showOpenFilePicker()", false,
+                                          "<input type='file' id='file' style='position: absolute; left: 200px; "
+                                          "top: 0; width: 200px; height: 40px'>"));
+    ShownPage shown(*s_loop);
+    auto& probe = shown.probe;
+    probe.view->loadURL(server.url("/file.html"));
+    ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+    press(probe, *s_loop, "file");
+    EXPECT_TRUE(waitFor([&] { return diagnostics.count("warning", "asked for a file, which is refused") == 1; }));
+    press(probe, *s_loop, "ask");
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(dataOf(probe.answers.front()).rfind("refused ", 0), 0u) << dataOf(probe.answers.front());
+    // The browser may tell of the picker as a chooser too.
+    EXPECT_TRUE(waitFor([&] { return diagnostics.count("warning", "asked for a file, which is refused") >= 2; }));
+    for (const auto& [x, y] : {std::pair{320, 200}, std::pair{100, 300}, std::pair{600, 360}}) {
+        EXPECT_EQ(shown.pictures.frame(x, y), pageColour) << x << ", " << y;
+    }
+    press(probe, *s_loop, "mark");
+    EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
+    EXPECT_TRUE(probe.errors.empty());
+}
+
+// What the game honours is granted, unseen and untold: full screen (the page already fills its view) and the
+// screen kept awake (the game's window keeps it so).
+TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake) {
+    testsupport::RecordingDiagnostics diagnostics;
+    server.route("/honest.html", askingPage("document.documentElement.requestFullscreen().then(() => "
+                                            "navigator.wakeLock.request('screen')).then((lock) => lock.type)",
+                                            false));
+    ShownPage shown(*s_loop);
+    auto& probe = shown.probe;
+    probe.view->loadURL(server.url("/honest.html"));
+    ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+    press(probe, *s_loop, "ask");
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(dataOf(probe.answers.front()), "answered screen");
+    EXPECT_EQ(echo(probe, "String(document.fullscreenElement === document.documentElement)"), "true");
+    for (const auto& [x, y] : {std::pair{320, 200}, std::pair{320, 20}}) {
+        EXPECT_EQ(shown.pictures.frame(x, y), pageColour) << x << ", " << y;
+    }
+    press(probe, *s_loop, "mark");
+    EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
+    EXPECT_EQ(diagnostics.count("warning", "which is refused"), 0u);
+    EXPECT_TRUE(probe.errors.empty());
+}
+
+} // namespace
+} // namespace platform::web::browsertest
