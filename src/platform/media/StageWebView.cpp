@@ -56,9 +56,19 @@ void StageWebView::pointer(web::WebViewBackend::Pointer event) {
     }
 }
 
+// The release of the key that answered a dialog is the dialog's too: the page never had its press.
 void StageWebView::key(const web::WebViewBackend::Key& event) {
+    using Type = web::WebViewBackend::Key::Type;
+    if (event.type == Type::up && m_answeringKey && *m_answeringKey == event.code) {
+        m_answeringKey.reset();
+        return;
+    }
     if (m_dialog) {
-        answer(m_dialog->key(event));
+        const PageDialogView::Answer given = m_dialog->key(event);
+        if (given != PageDialogView::Answer::none) {
+            m_answeringKey = event.code;
+        }
+        answer(given);
     } else if (m_backend) {
         m_backend->key(event);
     }

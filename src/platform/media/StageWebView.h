@@ -93,6 +93,8 @@ private:
     GuardedPoster m_poster;
     std::unique_ptr<web::WebViewBackend> m_backend;
     std::unique_ptr<PageDialogView> m_dialog;
+    // The key whose press answered the dialog, until its release.
+    std::optional<std::string> m_answeringKey;
     events::WatchedPtr<display::Stage> m_stage;
     geom::Rectangle m_viewPort;
     std::string m_location;
