@@ -80,6 +80,7 @@ public:
         void key(const Key&) override {}
         void locate(const std::string&, LocateDone) override {}
         void capture(CaptureDone) override {}
+        void answer(bool, const std::string&) override {}
 
     private:
         PipePages& m_owner;

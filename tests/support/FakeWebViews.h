@@ -73,6 +73,7 @@ public:
             }
             done(png, png.empty() ? "no picture" : "");
         }
+        void answer(bool accepted, const std::string& text) override { answers.push_back({accepted, text}); }
 
         // The page's side.
         void complete() { m_client.pageLoaded(); }
@@ -81,6 +82,15 @@ public:
         void fail(const std::string& text, int32_t errorID = platform::web::WebViewClient::loadFailed) {
             m_client.failed(text, errorID);
         }
+        // The page waits on a dialog, or no longer does (it went).
+        void openDialog(const platform::web::WebViewClient::Dialog& dialog) { m_client.dialogOpened(dialog); }
+        void closeDialog() { m_client.dialogClosed(); }
+
+        struct DialogAnswer {
+            bool accepted = false;
+            std::string text;
+            bool operator==(const DialogAnswer&) const = default;
+        };
 
         std::vector<std::string> loaded;
         std::vector<std::string> evaluated;
@@ -90,6 +100,7 @@ public:
         std::shared_ptr<platform::display::BitmapData> drawn;
         std::vector<Pointer> pointers;
         std::vector<Key> keys;
+        std::vector<DialogAnswer> answers;
         std::vector<std::string> located;
         std::map<std::string, platform::geom::Point> elementsAt;
         int captures = 0;

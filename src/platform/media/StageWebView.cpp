@@ -34,21 +34,60 @@ StageWebView::~StageWebView() {
 }
 
 std::shared_ptr<const display::BitmapData> StageWebView::picture() {
-    return m_backend && stage() != nullptr && !m_viewPort.isEmpty() ? m_backend->picture() : nullptr;
+    if (!m_backend || stage() == nullptr || m_viewPort.isEmpty()) {
+        return nullptr;
+    }
+    if (m_dialog) {
+        return m_dialog->over(m_backend->picture(), static_cast<int>(std::lround(m_viewPort.width)),
+                              static_cast<int>(std::lround(m_viewPort.height)));
+    }
+    return m_backend->picture();
 }
 
 void StageWebView::pointer(web::WebViewBackend::Pointer event) {
     if (m_backend) {
         event.x -= m_viewPort.x;
         event.y -= m_viewPort.y;
-        m_backend->pointer(event);
+        if (m_dialog) {
+            answer(m_dialog->pointer(event));
+        } else {
+            m_backend->pointer(event);
+        }
     }
 }
 
+// The release of the key that answered a dialog is the dialog's too: the page never had its press.
 void StageWebView::key(const web::WebViewBackend::Key& event) {
-    if (m_backend) {
+    using Type = web::WebViewBackend::Key::Type;
+    if (event.type == Type::up && m_answeringKey && *m_answeringKey == event.code) {
+        m_answeringKey.reset();
+        return;
+    }
+    if (m_dialog) {
+        const PageDialogView::Answer given = m_dialog->key(event);
+        if (given != PageDialogView::Answer::none) {
+            m_answeringKey = event.code;
+        }
+        answer(given);
+    } else if (m_backend) {
         m_backend->key(event);
     }
+}
+
+void StageWebView::answer(PageDialogView::Answer answer) {
+    if (answer != PageDialogView::Answer::none && m_backend) {
+        const std::string text = m_dialog->text();
+        m_dialog.reset();
+        m_backend->answer(answer == PageDialogView::Answer::accepted, text);
+    }
+}
+
+void StageWebView::dialogOpened(const Dialog& dialog) {
+    m_dialog = std::make_unique<PageDialogView>(dialog);
+}
+
+void StageWebView::dialogClosed() {
+    m_dialog.reset();
 }
 
 void StageWebView::locate(const std::string& elementId, LocateDone done) {
@@ -136,6 +175,7 @@ void StageWebView::loadApplicationFile(std::string_view relative) {
 void StageWebView::dispose() {
     m_poster.cancel();
     m_backend.reset();
+    m_dialog.reset();
     moveTo(nullptr);
 }
 

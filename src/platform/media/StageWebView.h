@@ -7,6 +7,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/media/PageDialogView.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ namespace platform::media {
 // when the page itself is about to go to another address (preventDefault() keeps it where it is),
 // LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
 // errorID is one of WebViewClient's values). A view whose browser ended loads its next address in a new one.
+// A dialog the page opens while it is shown (web::PageDialogs) is drawn over its picture (PageDialogView), and
+// takes the player's pointer and keys until the player answers it; the page's script waits until then.
 class StageWebView : public events::EventDispatcher, public display::StageOverlay, private web::WebViewClient {
 public:
     explicit StageWebView(MainLoop& loop = MainLoop::instance());
@@ -53,6 +56,8 @@ public:
     // Ends the page; nothing more comes from the view, and it does nothing more.
     void dispose();
 
+    // The dialog the page waits on, shown over it; null when none is.
+    [[nodiscard]] const PageDialogView* dialog() const { return m_dialog.get(); }
     // The page behind the view, for tests that look at the browser; null once disposed.
     [[nodiscard]] web::WebViewBackend* backend() const { return m_backend.get(); }
 
@@ -77,6 +82,9 @@ private:
     void locationChanged(const std::string& location) override;
     void locationChanging(const std::string& location) override;
     void failed(const std::string& text, int32_t errorID) override;
+    void dialogOpened(const Dialog& dialog) override;
+    void dialogClosed() override;
+    void answer(PageDialogView::Answer answer);
     // Puts the view on its stage's overlays, or takes it off: it is on them while it is on a stage.
     void moveTo(display::Stage* stage);
     void placePage();
@@ -84,6 +92,9 @@ private:
 
     GuardedPoster m_poster;
     std::unique_ptr<web::WebViewBackend> m_backend;
+    std::unique_ptr<PageDialogView> m_dialog;
+    // The key whose press answered the dialog, until its release.
+    std::optional<std::string> m_answeringKey;
     events::WatchedPtr<display::Stage> m_stage;
     geom::Rectangle m_viewPort;
     std::string m_location;

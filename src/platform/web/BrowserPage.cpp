@@ -44,6 +44,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.screencastFrame",
     "Page.javascriptDialogOpening",
     "Page.fileChooserOpened",
+    "Page.javascriptDialogClosed",
     PagePointer::interceptedEvent,
     "Page.frameAttached",
     "Page.frameDetached",
@@ -97,7 +98,11 @@ BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
       m_watch(loop, [this] { giveUp(); }),
       m_memory(loop, [this] { onOverrun(); }),
-      m_budget([this] { onOverrun(); }) {}
+      m_budget([this] { onOverrun(); }),
+      m_dialogs(client, [this](bool accepted, const std::string& text) {
+          m_browser->send("Page.handleJavaScriptDialog", {{"accept", accepted}, {"promptText", text}},
+                          m_opening.sessionId);
+      }) {}
 
 BrowserPage::~BrowserPage() {
     close();
@@ -157,6 +162,31 @@ std::shared_ptr<const display::BitmapData> BrowserPage::picture() {
         return m_window->picture();
     }
     return m_browser ? m_screencast.picture(*m_browser, m_opening.sessionId, m_sizing) : nullptr;
+}
+
+void BrowserPage::answer(bool accepted, const std::string& text) {
+    if (m_opening.state == State::open && m_dialogs.waiting()) {
+        m_dialogs.answer(accepted, text);
+        m_watch.watch(m_browser, m_opening.sessionId);
+    }
+}
+
+// The page's script waits while the player reads: it is not watched meanwhile.
+void BrowserPage::onDialog(const nlohmann::json& params) {
+    const std::string page = textOf(params, "url").empty() ? m_location : textOf(params, "url");
+    m_dialogs.open(params, m_area && !m_area->isEmpty(), page);
+    if (m_dialogs.waiting()) {
+        m_watch.stop();
+    }
+}
+
+void BrowserPage::dialogGone() {
+    if (m_dialogs.waiting()) {
+        m_dialogs.closed();
+        if (m_opening.state == State::open) {
+            m_watch.watch(m_browser, m_opening.sessionId);
+        }
+    }
 }
 
 void BrowserPage::pointer(const Pointer& event) {
@@ -513,11 +543,9 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
         // Whatever the page's state: a request held back waits until it is told.
         m_requests.decide(*m_browser, m_opening.sessionId, event.params);
     } else if (event.method == "Page.javascriptDialogOpening") {
-        // Nobody could see it, and the page would wait for it for ever: an alert is taken as read, a question
-        // as declined, leaving a page as allowed.
-        const std::string type = textOf(event.params, "type");
-        m_browser->send("Page.handleJavaScriptDialog", {{"accept", type == "alert" || type == "beforeunload"}},
-                        m_opening.sessionId);
+        onDialog(event.params);
+    } else if (event.method == "Page.javascriptDialogClosed") {
+        dialogGone();
     } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Inspector.targetCrashed") {
@@ -713,6 +741,7 @@ void BrowserPage::close() {
     }
     m_watch.stop();
     m_memory.stop();
+    m_dialogs.closed();
     m_targets.clear();
     m_requests.clear();
     m_refusals.close();

@@ -3,6 +3,7 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
 #include "platform/web/MessageBudget.h"
+#include "platform/web/PageDialogs.h"
 #include "platform/web/PageMemory.h"
 #include "platform/web/PagePointer.h"
 #include "platform/web/PageRequests.h"
@@ -33,8 +34,9 @@ namespace platform::web {
 // context of its own, so that its pages run in processes of their own and close with it: what the page opens
 // is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
 // that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
-// alone, and so is one that holds more workers, frames (PageTargets) or memory (PageMemory) than it may. A page that
-// asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a page the browser
+// alone, and so is one that holds more workers, frames (PageTargets) or memory (PageMemory) than it may. Its
+// dialogs go to the view to be shown, or are answered unseen (PageDialogs); the watch pauses while one waits. A page
+// that asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a page the browser
 // closed, is a page lost with a line naming it. A page lost is opened again by the next address. A page whose
 // browser ended (it crashed, was killed, or lost its private display) is no fault of its own: it is opened again at
 // its address in a new browser, with a line, as long as browsers may still be started. The back key goes
@@ -56,6 +58,7 @@ public:
     void key(const Key& event) override;
     void locate(const std::string& elementId, LocateDone done) override;
     void capture(CaptureDone done) override;
+    void answer(bool accepted, const std::string& text) override;
 
     // The browser the page is in; null before the first address and once the page was lost.
     [[nodiscard]] const std::shared_ptr<Browser>& browser() const { return m_browser; }
@@ -124,6 +127,9 @@ private:
     void onBinding(const nlohmann::json& params);
     // The page asked for one of the browser's own surfaces (PageSurfaces), which it was refused.
     void onSurfaceAsked(std::string_view payload);
+    void onDialog(const nlohmann::json& params);
+    // The dialog that waited is gone unanswered.
+    void dialogGone();
     void giveUp();
     void onOverrun();
     // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.
@@ -147,6 +153,7 @@ private:
     PageWatch m_watch;
     PageMemory m_memory;
     MessageBudget m_budget;
+    PageDialogs m_dialogs;
     std::optional<MainLoop::TimerId> m_castRetry;
     // The page's opening again in a new browser, once the one it was in ended.
     std::optional<MainLoop::TimerId> m_reopening;

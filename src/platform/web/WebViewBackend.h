@@ -22,11 +22,24 @@ public:
     static constexpr int32_t pageLost = 2;       // the browser ended, or closed or lost the page
     static constexpr int32_t addressRefused = 3; // an address the view does not open
 
+    // A question the page asks the player, its script waiting until the view answers it (WebViewBackend::answer).
+    struct Dialog {
+        // leave: the page asks to stay when it is left.
+        enum class Type { alert, confirm, prompt, leave };
+        Type type = Type::alert;
+        std::string message;
+        // What a prompt's field holds at first.
+        std::string defaultText;
+    };
+
     virtual void pageLoaded() = 0;
     virtual void locationChanged(const std::string& location) = 0;
     // The page itself wants to go to `location` and is held back until the view lets it (proceed).
     virtual void locationChanging(const std::string& location) = 0;
     virtual void failed(const std::string& text, int32_t errorID) = 0;
+    // The page waits on `dialog` until it is answered, or until dialogClosed (the page went meanwhile).
+    virtual void dialogOpened(const Dialog& dialog) = 0;
+    virtual void dialogClosed() = 0;
 
 protected:
     ~WebViewClient() = default;
@@ -100,6 +113,8 @@ public:
     virtual void locate(const std::string& elementId, LocateDone done) = 0;
     // The page as the browser drew it.
     virtual void capture(CaptureDone done) = 0;
+    // Answers the dialog the page waits on (WebViewClient::dialogOpened): OK or cancel, and a prompt's text.
+    virtual void answer(bool accepted, const std::string& text) = 0;
 };
 
 } // namespace platform::web

@@ -1,4 +1,5 @@
 // Pages in the real browser take the player's pointer and keys: clicks, drags, selects and dialogs.
+#include "platform/web/PageDialogs.h"
 #include "support/BrowserViews.h"
 
 #include <gtest/gtest.h>
@@ -365,8 +366,76 @@ TEST_F(BrowserInputTest, ASelectsListOpensOnTheStageAndTakesAClick) {
     }
 }
 
-// No one sees a page's dialog: it is answered at once, and the page goes on.
-TEST_F(BrowserInputTest, APagesDialogsAreAnsweredAtOnce) {
+// A page's dialogs wait for the player, shown over the page: each gets what the player answered (Enter, Escape,
+// a click, a prompt's text mended) and the page goes on. A page asking for dialogs without end has those past
+// the tenth in ten seconds answered unseen, with a line, and goes on as well.
+TEST_F(BrowserInputTest, APagesDialogsWaitForThePlayersAnswer) {
+    server.route("/quiz.html",
+                 page("<script>addEventListener('load', () => setTimeout(() => { alert('Welcome'); "
+                      "const a = confirm('Go on?'); const b = confirm('Sure?'); const c = prompt('Name?', 'Ann'); "
+                      "Echo([a, b, c].join(' ')); }));</script>"));
+    server.route("/flood.html", page("<script>addEventListener('load', () => setTimeout(() => { let n = 0; "
+                                     "for (; n < 40; n++) alert(n); Echo('went on ' + n); }));</script>"));
+    StagePictures pictures(*s_loop, 400, 300);
+    app::PointerInput pointer(pictures.stage());
+    app::KeyInput keys(pictures.stage());
+    app::WebViewInput input(pictures.stage(), pointer, keys);
+    const auto key = [&](std::uint32_t code) {
+        input.apply({app::InputEvent::Kind::keyDown, code});
+        input.apply({app::InputEvent::Kind::keyUp, code});
+    };
+    ViewProbe probe(*s_loop);
+    probe.view->setStage(&pictures.stage());
+    probe.view->setViewPort(geom::Rectangle(0, 0, 400, 300));
+    // Waits for the next dialog and draws it, as the runner does before the player sees it.
+    const auto dialog = [&] {
+        EXPECT_TRUE(waitFor([&] { return probe.view->dialog() != nullptr; }));
+        pictures.frame(0, 0);
+    };
+    open(probe, server.url("/quiz.html"));
+    dialog();
+    key(ui::Keyboard::ENTER);
+    dialog();
+    key(ui::Keyboard::ENTER);
+    dialog();
+    key(ui::Keyboard::ESCAPE);
+    dialog();
+    key(ui::Keyboard::BACKSPACE);
+    app::InputEvent typed{app::InputEvent::Kind::text};
+    typed.text = "a";
+    input.apply(typed);
+    const geom::Rectangle ok = probe.view->dialog()->okArea();
+    for (const auto kind : {app::InputEvent::Kind::pointerDown, app::InputEvent::Kind::pointerUp}) {
+        app::InputEvent event{kind};
+        event.x = ok.x + ok.width / 2;
+        event.y = ok.y + ok.height / 2;
+        input.apply(event);
+    }
+    ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
+    EXPECT_EQ(dataOf(probe.answers.back()), "true false Ana");
+
+    testsupport::RecordingDiagnostics diagnostics;
+    open(probe, server.url("/flood.html"));
+    // The quiz's dialogs count as well: the view's, whatever page asks.
+    std::size_t answered = 0;
+    ASSERT_TRUE(waitFor([&] {
+        if (probe.view->dialog() != nullptr) {
+            pictures.frame(0, 0);
+            key(ui::Keyboard::ENTER);
+            ++answered;
+        }
+        return probe.answers.size() == 2;
+    }));
+    EXPECT_EQ(answered, PageDialogs::burstShown - 4);
+    EXPECT_EQ(dataOf(probe.answers.back()), "went on 40");
+    EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" asked for more than 10 dialogs in 10 s: those "
+                                                       "that follow are answered unseen until it asks for fewer",
+                                                       server.url("/flood.html"))),
+              1u);
+}
+
+// No one sees the dialog of a page not shown: it is answered at once, and the page goes on.
+TEST_F(BrowserInputTest, TheDialogsOfAPageNotShownAreAnsweredAtOnce) {
     server.route("/dialogs.html", page("<script>alert('read'); const answer = confirm('sure?');</script>"));
     ViewProbe probe(*s_loop);
     open(probe, server.url("/dialogs.html"));
