@@ -23,6 +23,7 @@
 #include "platform/display/StageScaleMode.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/PrintableText.h"
+#include "platform/media/PageDialogView.h"
 #include "platform/text/TextLayout.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
@@ -46,6 +47,17 @@ using quorvent::monitoring::Criticality;
 using quorvent::monitoring::Monitoring;
 
 namespace {
+
+// A page's dialogs look like the game's own pages (content/pages/pages.css), not like another program's.
+void setPageDialogLook() {
+    platform::media::PageDialogView::setLook({.font = "DejaVu Sans",
+                                              .veil = 0x99000000,
+                                              .panel = 0x2A3850,
+                                              .text = 0xF4F1E8,
+                                              .accent = 0xF0C020,
+                                              .onAccent = 0x1F2A3A,
+                                              .field = 0x1F2A3A});
+}
 
 // Logging as the application installs it: a trace processor and the log file of the game's folder.
 std::shared_ptr<quorvent::monitoring::process::LogFile> installLogging() {
@@ -111,6 +123,7 @@ int GameProgram::run() {
     }
     platform::Folders::setApplicationName("skerrowin");
     platform::Folders::setApplication(m_applicationFolder);
+    setPageDialogLook();
     platform::desktop::NativeApplication nativeApplication;
     platform::app::ProgramLaunch launch(nativeApplication, "skerrowin");
     std::string launchMessage;
