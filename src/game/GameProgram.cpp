@@ -222,9 +222,9 @@ int GameProgram::play(platform::display::Stage& stage, const Application& applic
     if (result.closed) {
         Monitoring::log(Criticality::info, "The player closed the window: the game ends", "init");
     }
-    // As the shell tells a program the signal ended.
+    // As the shell tells a program the signal ended; a game that could not start has failed all the same.
     if (signalled) {
-        return 128 + *signalled;
+        return application.startFailure() ? 1 : 128 + *signalled;
     }
     if (!result.scriptError.empty()) {
         fail(formatText("scripted input: {}", result.scriptError));
