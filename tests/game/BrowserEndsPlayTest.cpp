@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameProcess;
+
+// Whether a display's socket is left behind: there, and no server takes clients on it (a test beside this one
+// may have started a display of the same number since).
+bool socketLeft(int number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (!fs::exists(path)) {
+        return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool served = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return !served;
+}
 
 // A process of that name whose parent is `parent`.
 std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
@@ -114,7 +135,7 @@ TEST_F(BrowserEndsPlayTest, ASignalEndsTheGameWithALineAndLeavesNoProfileNorSock
         EXPECT_TRUE(game->shows("The game ends on a signal (" + name + ")")) << game->output();
         EXPECT_TRUE(profilesIn(temporary).empty());
         if (number >= 0) {
-            EXPECT_FALSE(fs::exists("/tmp/.X11-unix/X" + std::to_string(number)));
+            EXPECT_FALSE(socketLeft(number));
         }
     }
 }
