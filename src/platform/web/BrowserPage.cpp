@@ -392,6 +392,7 @@ void BrowserPage::perform(const Step& step) {
 
 void BrowserPage::navigate(const std::string& url) {
     m_refusals.setPage(url);
+    m_opening.asked = url;
     m_opening.blankAsked = url == blankPage;
     m_browser->send("Page.navigate", {{"url", url}}, m_opening.sessionId, this, [this](const DevToolsMessage& answer) {
         const std::string failure = answer.error ? *answer.error : textOf(answer.result, "errorText");
@@ -668,6 +669,9 @@ void BrowserPage::onBrowserEnded(bool started) {
         again = m_opening.waiting;
     } else if (!m_location.empty()) {
         again.push_back({true, m_location});
+    } else if (!m_opening.asked.empty()) {
+        // Its first document had not come yet.
+        again.push_back({true, m_opening.asked});
     }
     if (!started || again.empty() || !Browser::available()) {
         lose(started ? "the web browser ended" : "the web browser did not start");

@@ -78,6 +78,8 @@ private:
         std::string targetId;
         std::string sessionId;
         std::vector<Step> waiting;
+        // The last address navigated to.
+        std::string asked;
         // The document shown is the browser's error page for an address that could not be loaded.
         bool errorPage = false;
         // The script world of the top document, the one whose reports count.

@@ -1,6 +1,7 @@
 // The real browser ended under its pages: its private display killed, or the browser itself; a temporary folder
 // whose name is too long for the browser's socket.
 #include "support/BrowserViews.h"
+#include "support/LoopbackListener.h"
 #include "support/ScopedDisplayServer.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,32 @@ TEST_F(BrowserRestartTest, APageWhoseDisplayOrBrowserIsKilledIsShownAgainInANewO
         EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(browser); }));
         probe.view->dispose();
     }
+}
+
+// A browser that ends before the page's first document came opens it again at the address it was loading.
+TEST_F(BrowserRestartTest, APageStillLoadingWhenItsBrowserEndsIsAskedForAgain) {
+    testsupport::RecordingDiagnostics diagnostics;
+    MainLoop loop;
+    testsupport::LoopbackListener silent;
+    std::vector<FileDescriptor> asked;
+    const auto take = [&] {
+        for (auto socket = silent.accept(); socket.valid(); socket = silent.accept()) {
+            asked.push_back(std::move(socket));
+        }
+        return !asked.empty();
+    };
+    ViewProbe probe(loop);
+    probe.view->loadURL(fmt::format("http://127.0.0.1:{}/slow.html", silent.port()));
+    ASSERT_TRUE(waitFor(loop, take));
+    const pid_t browser = probe.browser()->pid();
+    const std::size_t before = asked.size();
+    ASSERT_EQ(::kill(browser, SIGKILL), 0);
+    EXPECT_TRUE(waitFor(loop, [&] { return take() && asked.size() > before; }));
+    EXPECT_NE(probe.browser()->pid(), browser);
+    EXPECT_TRUE(probe.errors.empty());
+    EXPECT_EQ(diagnostics.count("warning", "/slow.html\" is opened again in a new web browser"), 1u);
+    probe.view->dispose();
+    EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(browser); }));
 }
 
 // A browser that keeps ending is started again a few times, then taken for one that cannot run here: the page is
