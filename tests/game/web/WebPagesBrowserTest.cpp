@@ -280,7 +280,7 @@ TEST_F(WebPagesBrowserTest, OnlyThePagesTopDocumentIsHeardNeverAFrameInsideIt) {
     view->dispose();
 }
 
-TEST_F(WebPagesBrowserTest, APageThatNeverLoadsOrWhoseBrowserDiesEndsItsActionWithALogLine) {
+TEST_F(WebPagesBrowserTest, APageThatNeverLoadsEndsItsActionWithALogLineAndOneWhoseBrowserDiesComesAgain) {
     const int closedPort = testsupport::LoopbackListener().port();
     const auto passed = std::make_shared<BoolValue>();
     auto unreachable = std::make_shared<scenarioScript::minigame::DisplayMiniGame>();
@@ -303,11 +303,16 @@ TEST_F(WebPagesBrowserTest, APageThatNeverLoadsOrWhoseBrowserDiesEndsItsActionWi
     EXPECT_TRUE(allPaused());
     const auto browser = platform::web::Browser::headless(platform::MainLoop::instance());
     ASSERT_NE(browser, nullptr);
+    const auto asked = visited().size();
     ASSERT_EQ(::kill(browser->pid(), SIGKILL), 0);
-    ASSERT_TRUE(waitFor([&] { return completions == 2; })) << logged();
-    EXPECT_TRUE(log.mentions("warning", "/poi.html?run=***&name=***&outcomes=***\" could not be shown: "));
-    EXPECT_TRUE(log.mentions("debug", "is over."));
-    EXPECT_TRUE(nonePaused());
+    // Even before it came, the page is asked for again in a new browser, the pupil still before it.
+    ASSERT_TRUE(waitFor([&] { return visited().size() > asked; })) << logged();
+    EXPECT_TRUE(log.mentions("warning",
+                             "/poi.html?run=***&name=***&outcomes=***&device=***&openedFrom=***&rand=***\" "
+                             "is opened again in a new web browser"))
+        << logged();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(allPaused());
 }
 
 // A page whose script never lets go is closed with a line naming it, and its action ends as for a page that
