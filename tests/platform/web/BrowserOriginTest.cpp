@@ -280,9 +280,10 @@ TEST_F(BrowserOriginTest, WhatAPageKeepsLastsWhileItIsOpen) {
         "new Promise((resolve) => { localStorage.setItem('kept', 'local');"
         " const request = indexedDB.open('store');"
         " request.onupgradeneeded = () => request.result.createObjectStore('things');"
-        " request.onsuccess = () => { const put = request.result.transaction('things', "
-        "'readwrite').objectStore('things').put('indexed', 'kept'); put.onsuccess = () => "
-        "resolve('kept'); }; })";
+        " request.onsuccess = () => { const writing = request.result.transaction('things', 'readwrite');"
+        " writing.objectStore('things').put('indexed', 'kept');"
+        // Stored once its transaction is done, not when the put alone succeeded: a reload would abort it.
+        " writing.oncomplete = () => resolve('kept'); }; })";
     for (const char* opening : {"first", "second"}) {
         SCOPED_TRACE(opening);
         ViewProbe probe(*s_loop);
