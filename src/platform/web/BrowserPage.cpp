@@ -610,10 +610,22 @@ void BrowserPage::onBinding(const nlohmann::json& params) {
         return;
     }
     if (name == PageNavigation::binding) {
-        m_client.locationChanging(textOf(params, "payload"));
+        onNavigation(textOf(params, "payload"));
     } else if (name == PageClosing::binding) {
         end("asked to close itself and was closed", "the page closed itself");
     }
+}
+
+// A page's repeats of one address past their allowance were dropped by the page's script, which says so once.
+void BrowserPage::onNavigation(const std::string& destination) {
+    if (!destination.empty()) {
+        m_client.locationChanging(destination);
+        return;
+    }
+    m_refusals.refused(
+        formatText("the page {} asks to go to one address more often than a page needs: the repeats "
+                   "are dropped",
+                   ecma::inQuotes(net::maskedAddress(m_location))));
 }
 
 // A new document is not cast before it has drawn; the browser's error page never is, and takes the picture

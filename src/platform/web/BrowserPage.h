@@ -127,6 +127,7 @@ private:
     void onContextCreated(const nlohmann::json& context);
     void onWindow(const std::string& url);
     void onBinding(const nlohmann::json& params);
+    void onNavigation(const std::string& destination);
     // The page asked for one of the browser's own surfaces (PageSurfaces), which it was refused.
     void onSurfaceAsked(std::string_view payload);
     void onDialog(const nlohmann::json& params);

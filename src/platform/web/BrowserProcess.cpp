@@ -251,6 +251,9 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 // each a surface of the browser's own or a request to a host no check of ours sees. Nor does the browser reach its
 // maker's hosts unasked: measured at start, it asked the network's time, optimisation models and, in the
 // foreground, a component's update, which the switch that turns component updates off leaves.
+// The browser's own limit on a frame's navigations (200 in 10 s, counted before a page's script hears of them) is
+// off: past it, it dropped every navigation of the page, the few it needs to answer the game among them, while a
+// flood of one address goes on unseen; the pages' scripts and message budgets hold them to allowances instead.
 // On a display the browser draws for X at one pixel a pixel.
 // Pages are drawn in software; WebGL is drawn by SwiftShader alone (the browser's own software fallback for it),
 // which on a display the browser otherwise refuses (headless it gives it by itself). Shaders of untrusted pages
@@ -266,6 +269,7 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
         "--disable-background-networking",
         "--disable-component-update",
         "--disable-sync",
+        "--disable-ipc-flooding-protection",
         "--webrtc-ip-handling-policy=disable_non_proxied_udp",
         "--deny-permission-prompts",
         "--auto-reject-capture",

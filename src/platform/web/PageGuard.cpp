@@ -79,10 +79,10 @@ std::string_view PageGuard::script() {
     }
   } catch (error) {}
   // The browser takes each change of a frame's history (a state pushed or replaced, a fragment set, a step back
-  // or forth, even one to nowhere) at a cost that grows with the page's frames, and lets a frame ask 200 in 10 s,
-  // after which it drops the frame's every navigation, the page's answers to the game among them. So the documents
-  // of a page that reach one another share one allowance (that of the highest of them), a burst and then a steady
-  // rate that stay below the browser's, and whatever route a change takes (any document's functions on any
+  // or forth, even one to nowhere) at a cost that grows with the page's frames; its own limit of 200 in 10 s, past
+  // which it dropped the frame's every navigation, the page's answers to the game among them, is off. So the
+  // documents of a page that reach one another share one allowance (that of the highest of them), a burst and then
+  // a steady rate well below that limit, and whatever route a change takes (any document's functions on any
   // history, a fragment set) it is counted there before the browser sees it. A change past the allowance is
   // dropped and the page reported as flooding; nothing is fixed in place, so a page may wrap the functions.
   try {

@@ -160,6 +160,22 @@ TEST_F(SkerrowinWebViewTest, ThePageAsksForTheLocationAndGetsItsJsonInSingleQuot
     platform::sensors::Geolocation::setSource(nullptr);
 }
 
+// Asks that come faster than the game answers are answered once: the answers never pile up in the page.
+TEST_F(SkerrowinWebViewTest, AsksForTheLocationBeforeTheAnswerRanAreAnsweredOnce) {
+    auto view = make();
+    view->showUrl("https://pages.test/poi.html");
+    auto& page = fixture.webViews.page();
+    for (int ask = 0; ask < 200; ++ask) {
+        page.navigateItself("https://pages.test/poi.html?getGPSData");
+    }
+    fixture.settle();
+    fixture.settle();
+    ASSERT_EQ(page.evaluated.size(), 1U);
+    EXPECT_EQ(page.evaluated[0].rfind("setGPSData(", 0), 0U) << page.evaluated[0];
+    fixture.pageGoesTo("https://pages.test/poi.html?getGPSData");
+    EXPECT_EQ(page.evaluated.size(), 2U);
+}
+
 TEST_F(SkerrowinWebViewTest, ScanRequestsAreLoggedAndABeaconScanStartsOnce) {
     auto view = make();
     view->showUrl("https://pages.test/poi.html");

@@ -80,8 +80,13 @@ void AirWebView::sendData(std::string_view function, const std::vector<Argument>
         call += prepareParam(arguments[index]);
     }
     call += ')';
+    // A page that asks without end is answered once per call waiting, not once per ask: nothing piles up.
+    if (!m_waitingCalls->insert(call).second) {
+        return;
+    }
     platform::utils::setTimeout(
-        [view = std::weak_ptr<StageWebView>(m_webView), call] {
+        [view = std::weak_ptr<StageWebView>(m_webView), waiting = m_waitingCalls, call] {
+            waiting->erase(call);
             if (auto current = view.lock()) {
                 current->loadURL(call);
             }

@@ -8,6 +8,7 @@
 #include "platform/web/RefusalLog.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ public:
     // (net::AddressPolicy's form). An address the policy refuses for a page (code, another scheme, a file
     // outside the application folder) fails instead, in the next gap.
     void showURL(const std::string& url) override;
-    // Runs function(arguments...) in the page one millisecond later, if the page is still there.
+    // Runs function(arguments...) in the page one millisecond later, if the page is still there; the same call asked
+    // again before then runs once.
     void sendData(std::string_view function, const std::vector<Argument>& arguments) override;
     // The text of one argument in the call: a text as a JavaScript string literal, a number as the
     // runtime writes it.
@@ -58,6 +60,8 @@ private:
     std::shared_ptr<platform::media::StageWebView> m_webView;
     CloseFunction m_onQuit;
     std::shared_ptr<const KeywordMap> m_keywordCallbacksRef;
+    // The calls asked for that have not run yet.
+    std::shared_ptr<std::set<std::string>> m_waitingCalls = std::make_shared<std::set<std::string>>();
     FailFunction m_onFailed;
     // A page may ask for refused addresses without end: the first few of each page in full, then their count.
     platform::web::RefusalLog m_refusals{"navigations"};
