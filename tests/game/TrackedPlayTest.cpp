@@ -4,6 +4,7 @@
 // tests/data/game/tracker, whose scenario reports its quest to the tracker.
 #include "platform/MainLoop.h"
 #include "platform/media/StageWebView.h"
+#include "support/ChildProcesses.h"
 #include "support/GameFolder.h"
 #include "support/GameProcess.h"
 #include "support/LoopbackHttpServer.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +78,29 @@ int sentByFlushes(const GameProcess& game) {
                     .value("sent", 0);
     }
     return sent;
+}
+
+// The quest as the store gets it.
+std::vector<testsupport::ExpectedStatement> playedQuest() {
+    const std::string adl = "http://adlnet.gov/expapi/verbs/";
+    const std::string sg = "https://w3id.org/xapi/seriousgames/";
+    const std::string quest =
+        "Quest/Light%20the%20%22old%22%20lamp%2C%20C%3A%5Ctemp%5C%0Athen%E2%80%A8it%20is%20lit%20%C3%A9";
+    return {
+        {adl + "initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game", nullptr},
+        {sg + "verbs/accessed", "Hall", "https://rage.e-ucm.es/xapi/seriousgames/activities/Reachable", nullptr},
+        {adl + "initialized", quest, sg + "activity-types/quest", nullptr},
+        {adl + "interacted", "NPC/Hall/keeper", sg + "activity-types/non-player-character", nullptr},
+        {adl + "progressed", quest, sg + "activity-types/quest", {{"extensions", {{sg + "extensions/progress", 0.5}}}}},
+        {adl + "interacted", "Item/Hall/lamp", sg + "activity-types/item", nullptr},
+        {adl + "completed", quest, sg + "activity-types/quest", {{"success", true}, {"score", {{"scaled", 0.75}}}}},
+    };
+}
+
+bool isStatement(const Json& statement, const testsupport::ExpectedStatement& expected) {
+    return statement.at("verb").at("id") == expected.verb &&
+           statement.at("object").at("id") == testsupport::trackerActivityBase + expected.id &&
+           statement.value("result", Json()) == expected.result;
 }
 
 class TrackedPlayTest : public testing::Test {
@@ -165,29 +192,62 @@ TEST_F(TrackedPlayTest, APlayReachesTheStoreAsValidStatementsOfTheProfileInOrder
     ASSERT_FALSE(read.is_discarded());
     EXPECT_EQ(read.at("invalid"), Json::array());
     const Json& statements = read.at("statements");
-    const std::string adl = "http://adlnet.gov/expapi/verbs/";
-    const std::string sg = "https://w3id.org/xapi/seriousgames/";
     // The quest's name holds quotes, backslashes, a line break and U+2028: the page gets it unchanged.
     const std::string questName = "Quest/Light the \"old\" lamp, C:\\temp\\\nthen\u2028it is lit \u00e9";
-    const std::string quest =
-        "Quest/Light%20the%20%22old%22%20lamp%2C%20C%3A%5Ctemp%5C%0Athen%E2%80%A8it%20is%20lit%20%C3%A9";
     // The game's start and the hall reached come while the page loads and the player logs in: they wait.
-    const std::vector<testsupport::ExpectedStatement> expected = {
-        {adl + "initialized", "Game/SkerrowinQuorvent", sg + "activity-types/serious-game", nullptr},
-        {sg + "verbs/accessed", "Hall", "https://rage.e-ucm.es/xapi/seriousgames/activities/Reachable", nullptr},
-        {adl + "initialized", quest, sg + "activity-types/quest", nullptr},
-        {adl + "interacted", "NPC/Hall/keeper", sg + "activity-types/non-player-character", nullptr},
-        {adl + "progressed", quest, sg + "activity-types/quest", {{"extensions", {{sg + "extensions/progress", 0.5}}}}},
-        {adl + "interacted", "Item/Hall/lamp", sg + "activity-types/item", nullptr},
-        {adl + "completed", quest, sg + "activity-types/quest", {{"success", true}, {"score", {{"scaled", 0.75}}}}},
-    };
-    testsupport::expectStatements(statements, expected, "ada");
+    testsupport::expectStatements(statements, playedQuest(), "ada");
     if (HasFatalFailure()) {
         return;
     }
     for (const std::size_t i : {2, 4, 6}) {
         EXPECT_EQ(statements[i].at("object").at("definition").at("name").at("en-US"), questName) << i;
     }
+}
+
+// The browser's display killed once tracking started: the tracker page, opened again in a new browser, is logged
+// in and started again, and what it had not sent yet reaches the store with the rest, in order. (A statement the
+// lost page sent whose answer it did not live to give may come twice.)
+TEST_F(TrackedPlayTest, ThePageOpenedAgainAfterItsBrowserEndedIsLoggedInAgainAndNothingIsLost) {
+    GameProcess game = play("token-ada", storePage());
+    ASSERT_TRUE(game.waitFor([&] { return game.logs("debug", "Tracker - Start OK"); }, patience))
+        << game.output() << game.log();
+    const auto display = testsupport::childNamed(game.pid(), "Xvfb");
+    if (!display) {
+        GTEST_SKIP() << "the browser runs without a private display here";
+    }
+    ASSERT_EQ(::kill(*display, SIGKILL), 0);
+    ASSERT_TRUE(game.waitFor([&] { return game.shows("the tracker page was opened again"); }, patience))
+        << game.output() << game.log();
+    const std::vector<testsupport::ExpectedStatement> expected = playedQuest();
+    Json statements;
+    const auto stored = [&] {
+        const Json read = readStore();
+        if (read.is_discarded()) {
+            return false;
+        }
+        EXPECT_EQ(read.at("invalid"), Json::array());
+        statements = read.at("statements");
+        // Each expected statement, in order, with nothing else but one of them again.
+        std::size_t next = 0;
+        for (const Json& statement : statements) {
+            if (next < expected.size() && isStatement(statement, expected[next])) {
+                ++next;
+            } else if (std::none_of(expected.begin(), expected.end(),
+                                    [&](const auto& one) { return isStatement(statement, one); })) {
+                ADD_FAILURE() << "unexpected: " << statement.dump(1);
+            }
+        }
+        return next == expected.size();
+    };
+    EXPECT_TRUE(game.waitFor(
+        [&] { return game.shows(lampLit) && sentByFlushes(game) >= static_cast<int>(expected.size()) && stored(); },
+        patience))
+        << statements.dump(1) << game.output() << game.log();
+    EXPECT_FALSE(game.status().has_value()) << game.output();
+    EXPECT_TRUE(
+        game.logs("info", "tracker connected and started callback => success : true, data : {\"started\":true}"))
+        << game.log();
+    EXPECT_FALSE(game.shows("token-ada")) << game.log();
 }
 
 // Whatever keeps the player untracked, the hall is played to its end and the store gets nothing.

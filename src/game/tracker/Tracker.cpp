@@ -53,6 +53,11 @@ void Tracker::createImplementation() {
         return;
     }
     m_impl->ready.addOnce({this, &Tracker::onImplReady});
+    m_impl->reopened.add({this, &Tracker::onImplReopened});
+}
+
+void Tracker::onImplReopened() {
+    m_impl->forgetAnswers();
 }
 
 void Tracker::onImplReady(bool success) {

@@ -51,6 +51,8 @@ public:
     virtual void setHealth(double value);
     virtual void setCompletion(bool value);
     virtual void onImplReady(bool success);
+    // The page was opened again: the answers it was waiting to give never come.
+    virtual void onImplReopened();
     virtual void onAutoFlushed(const nlohmann::ordered_json& data, bool success);
     virtual void loginSkerrowin(std::string_view accessToken, std::string_view trackingCode, Callback callback);
     virtual void login(std::string_view user, std::string_view password, Callback callback);

@@ -18,7 +18,7 @@ SkerrowinTracker::SkerrowinTracker(platform::MainLoop& loop) : Tracker(loop) {}
 
 void SkerrowinTracker::flush(Callback callback) {
     if (m_connected) {
-        Tracker::flush(std::move(callback));
+        sendFlush(std::move(callback));
     } else if (holding()) {
         // Flushes in a row are one flush: the page answers the latest request.
         if (!m_waiting.empty() && m_waiting.back().kind == Report::Kind::flush) {
@@ -30,21 +30,23 @@ void SkerrowinTracker::flush(Callback callback) {
 }
 
 void SkerrowinTracker::addExtension(std::string_view key, const std::optional<std::string>& value) {
+    Report report{.kind = Report::Kind::extension, .first = std::string(key), .second = value};
     if (m_connected) {
-        Tracker::addExtension(key, value);
+        send(std::move(report));
     } else if (holding()) {
-        hold({.kind = Report::Kind::extension, .first = std::string(key), .second = value});
+        hold(std::move(report));
     }
 }
 
 void SkerrowinTracker::actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId) {
+    Report report{.kind = Report::Kind::trace,
+                  .first = std::string(verb),
+                  .second = std::string(targetType),
+                  .third = std::string(targetId)};
     if (m_connected) {
-        Tracker::actionTrace(verb, targetType, targetId);
+        send(std::move(report));
     } else if (holding()) {
-        hold({.kind = Report::Kind::trace,
-              .first = std::string(verb),
-              .second = std::string(targetType),
-              .third = std::string(targetId)});
+        hold(std::move(report));
     }
 }
 
@@ -55,11 +57,47 @@ void SkerrowinTracker::onImplReady(bool success) {
     Tracker::onImplReady(success);
 }
 
+void SkerrowinTracker::onImplReopened() {
+    std::deque<Callback> flushes = m_impl->forgetAnswers();
+    // Never logged in, or never to be: the page held nothing of the player's.
+    if (!m_login || m_refused) {
+        return;
+    }
+    std::deque<Report> again = std::exchange(m_unconfirmed, {});
+    m_confirmed += again.size();
+    for (Callback& callback : flushes) {
+        again.push_back({.kind = Report::Kind::flush, .callback = std::move(callback)});
+    }
+    for (Report& report : m_waiting) {
+        again.push_back(std::move(report));
+    }
+    m_waiting.clear();
+    Monitoring::log(Criticality::warning,
+                    formatText("Tracker - the tracker page was opened again: the player is logged in again, and {} "
+                               "reports go out again once tracking starts.",
+                               again.size()),
+                    "tracker");
+    m_connected = false;
+    for (Report& report : again) {
+        hold(std::move(report));
+    }
+    connect();
+}
+
 void SkerrowinTracker::lazyConnect(std::string_view accessToken, std::string_view trackingCode, Callback callback) {
-    loginSkerrowin(accessToken, trackingCode,
-                   [this, callback = std::move(callback)](const nlohmann::ordered_json& data, bool success) {
-                       logged(callback, data, success);
-                   });
+    m_login = Login{std::string(accessToken), std::string(trackingCode)};
+    m_connectCallback = std::move(callback);
+    connect();
+}
+
+void SkerrowinTracker::connect() {
+    const Callback told = [this](const nlohmann::ordered_json& data, bool success) {
+        if (const Callback callback = std::exchange(m_connectCallback, nullptr)) {
+            callback(data, success);
+        }
+    };
+    loginSkerrowin(m_login->accessToken, m_login->trackingCode,
+                   [this, told](const nlohmann::ordered_json& data, bool success) { logged(told, data, success); });
 }
 
 void SkerrowinTracker::withoutLogin() {
@@ -122,17 +160,47 @@ void SkerrowinTracker::hold(Report report) {
 void SkerrowinTracker::release() {
     std::deque<Report> waiting = std::exchange(m_waiting, {});
     for (Report& report : waiting) {
-        switch (report.kind) {
-            case Report::Kind::extension:
-                Tracker::addExtension(report.first, report.second);
-                break;
-            case Report::Kind::trace:
-                Tracker::actionTrace(report.first, report.second.value_or(""), report.third);
-                break;
-            case Report::Kind::flush:
-                Tracker::flush(std::move(report.callback));
-                break;
+        send(std::move(report));
+    }
+}
+
+void SkerrowinTracker::send(Report report) {
+    switch (report.kind) {
+        case Report::Kind::extension:
+            Tracker::addExtension(report.first, report.second);
+            break;
+        case Report::Kind::trace:
+            Tracker::actionTrace(report.first, report.second.value_or(""), report.third);
+            break;
+        case Report::Kind::flush:
+            sendFlush(std::move(report.callback));
+            return;
+    }
+    // A page that never answers a flush keeps the newest.
+    if (m_unconfirmed.size() >= maxWaiting) {
+        m_unconfirmed.pop_front();
+        ++m_confirmed;
+    }
+    m_unconfirmed.push_back(std::move(report));
+}
+
+// The page sends on, with a flush, all it was sent before it.
+void SkerrowinTracker::sendFlush(Callback callback) {
+    const std::uint64_t upTo = m_confirmed + m_unconfirmed.size();
+    Tracker::flush([this, upTo, callback = std::move(callback)](const nlohmann::ordered_json& data, bool success) {
+        if (success) {
+            confirm(upTo);
         }
+        if (callback) {
+            callback(data, success);
+        }
+    });
+}
+
+void SkerrowinTracker::confirm(std::uint64_t upTo) {
+    while (!m_unconfirmed.empty() && m_confirmed < upTo) {
+        m_unconfirmed.pop_front();
+        ++m_confirmed;
     }
 }
 

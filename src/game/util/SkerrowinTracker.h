@@ -4,6 +4,7 @@
 #include "platform/MainLoop.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ namespace util {
 // platform and tracking has started (lazyConnect). What the game reports before that (the game's start is
 // reported while the login is on its way) waits, oldest first and at most maxWaiting reports, and goes out in
 // order once the start succeeds; a failed login or start drops it with one log line, and the tracker then
-// stays unconnected for the run.
+// stays unconnected for the run. What the page was sent is kept until a flush the page answers with success has
+// sent it on: a page opened again (its browser ended) holds none of it, so the player is logged in and tracking
+// started again, and it goes out again first, then what came meanwhile.
 class SkerrowinTracker : public tracker::Tracker {
 public:
     static constexpr std::size_t maxWaiting = 512;
@@ -26,6 +29,7 @@ public:
     void addExtension(std::string_view key, const std::optional<std::string>& value) override;
     void actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId) override;
     void onImplReady(bool success) override;
+    void onImplReopened() override;
 
     void started(const Callback& callback, const nlohmann::ordered_json& data, bool success);
     void logged(const Callback& callback, const nlohmann::ordered_json& data, bool success);
@@ -55,7 +59,24 @@ private:
     void hold(Report report);
     void release();
     void refuse();
+    // Logs the player in with what lazyConnect was given, then starts tracking.
+    void connect();
+    // To the page, kept until a flush confirms it.
+    void send(Report report);
+    void sendFlush(Callback callback);
+    // Forgets the reports sent before the one of that number, which a flush has sent on.
+    void confirm(std::uint64_t upTo);
 
+    struct Login {
+        std::string accessToken;
+        std::string trackingCode;
+    };
+    std::optional<Login> m_login;
+    // The caller of lazyConnect's, until the first outcome.
+    Callback m_connectCallback;
+    // Reports sent to the page that no flush has sent on yet, oldest first, and the number of the oldest.
+    std::deque<Report> m_unconfirmed;
+    std::uint64_t m_confirmed = 0;
     bool m_connected = false;
     // Login, start or the back end failed: nothing will ever be sent.
     bool m_refused = false;

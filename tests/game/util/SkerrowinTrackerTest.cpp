@@ -151,6 +151,60 @@ TEST_F(SkerrowinTrackerTest, TheQueueKeepsTheNewestReportsAndWarnsOnceWhenItOver
     EXPECT_EQ(page.calls().back(), R"(ActionTrace("interacted", "gameobject", "Item/521"))");
 }
 
+// What the page was sent and no flush sent on is lost with the page: the player is logged in again, and it goes
+// out again before what came meanwhile; what a flush sent on does not.
+TEST_F(SkerrowinTrackerTest, APageOpenedAgainIsLoggedInAndStartedAgainAndGetsWhatItLost) {
+    reportStart();
+    connect();
+    page.answer("LoginSkerrowinCallback", "{}", true);
+    page.answer("StartCallback", "{}", true);
+    page.advance(3000);
+    ASSERT_EQ(page.calls().back(), "Flush()");
+    page.answer("FlushCallback", R"({"sent":3})", true);
+    tracker.accessible.accessed("Cellar");
+    page.advance(3000);
+    ASSERT_EQ(page.calls().back(), "Flush()");
+
+    const std::size_t before = page.calls().size();
+    page.load();
+    EXPECT_TRUE(log.contains("warning",
+                             "Tracker - the tracker page was opened again: the player is logged in again, "
+                             "and 2 reports go out again once tracking starts."));
+    EXPECT_FALSE(tracker.connected());
+    tracker.gameObject.interacted("Item/Hall/lamp", tracker::type::TrackedGameObject::item);
+    // The lost page's answer to its flush never comes; one that comes now is the new page's.
+    page.answer("FlushCallback", R"({"sent":0})", true);
+    EXPECT_EQ(std::vector<std::string>(page.calls().begin() + static_cast<std::ptrdiff_t>(before), page.calls().end()),
+              std::vector<std::string>{loginCall});
+    page.answer("LoginSkerrowinCallback", "{}", true);
+    page.answer("StartCallback", "{}", true);
+    EXPECT_TRUE(tracker.connected());
+    EXPECT_EQ(std::vector<std::string>(page.calls().begin() + static_cast<std::ptrdiff_t>(before), page.calls().end()),
+              (std::vector<std::string>{loginCall, "Start()", R"(ActionTrace("accessed", "accessible", "Cellar"))",
+                                        "Flush()", R"(ActionTrace("interacted", "item", "Item/Hall/lamp"))"}));
+    // The caller heard the first connection only.
+    EXPECT_EQ(heard, std::vector<std::string>{"{} true"});
+
+    // Sent on by the new page's flush: a page opened once more gets nothing of it again.
+    page.answer("FlushCallback", R"({"sent":2})", true);
+    page.load();
+    EXPECT_TRUE(log.contains("warning",
+                             "Tracker - the tracker page was opened again: the player is logged in again, "
+                             "and 1 reports go out again once tracking starts."));
+    page.answer("LoginSkerrowinCallback", "{}", true);
+    page.answer("StartCallback", "{}", true);
+    EXPECT_EQ(page.calls().back(), R"(ActionTrace("interacted", "item", "Item/Hall/lamp"))");
+}
+
+// A page opened again before anyone logged in is waited for as the first one was.
+TEST_F(SkerrowinTrackerTest, APageOpenedAgainBeforeTheLoginLeavesTheReportsWaiting) {
+    reportStart();
+    page.load();
+    EXPECT_TRUE(page.calls().empty());
+    EXPECT_EQ(tracker.waiting(), 4u);
+    EXPECT_FALSE(log.mentions("warning", "Tracker - "));
+}
+
 TEST(SkerrowinTrackerWithoutPageTest, WithoutAWebViewReportsAreDroppedWithOneLine) {
     testsupport::RecordingLog log;
     testsupport::FakeTrackerPage page;

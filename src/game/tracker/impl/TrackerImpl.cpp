@@ -52,6 +52,12 @@ void TrackerImpl::flush(Callback callback) {
     call("Flush");
 }
 
+std::deque<TrackerImpl::Callback> TrackerImpl::forgetAnswers() {
+    m_startCb = nullptr;
+    m_loginCb = nullptr;
+    return std::exchange(m_flushCbs, {});
+}
+
 void TrackerImpl::addExtension(std::string_view key, const std::optional<std::string>& value) {
     if (value) {
         call("AddExtension", key, *value);

@@ -30,6 +30,9 @@ public:
 
     // True once the page has loaded.
     quorvent::signals::Signal1<bool> ready;
+    // The page came again after it was ready (its browser ended and it was opened anew): it holds nothing of
+    // before, not the player, nor what it was sent, and will answer nothing it was asked before.
+    quorvent::signals::Signal0 reopened;
 
     void startCallback(const nlohmann::ordered_json& data, bool success);
     void start(Callback callback);
@@ -41,6 +44,9 @@ public:
     // Flushes waiting for their answers beyond this many are dropped, oldest first, without a call: a
     // page that stopped answering would otherwise gather one every flush cycle.
     static constexpr std::size_t maxPendingFlushes = 8;
+    // Forgets the answers the page was waiting to give, as a page opened again never gives them; hands back the
+    // flushes' callbacks, oldest first.
+    std::deque<Callback> forgetAnswers();
     // A value that is none is sent without a second argument.
     void addExtension(std::string_view key, const std::optional<std::string>& value);
     void actionTrace(std::string_view verb, std::string_view targetType, std::string_view targetId);

@@ -14,6 +14,8 @@
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/file/configuration/Parameters.h"
 
+#include <utility>
+
 namespace tracker::impl {
 
 using platform::ecma::formatText;
@@ -85,9 +87,14 @@ void WebViewTracker::call(std::string_view function, std::optional<std::string_v
     m_view->loadURL(code);
 }
 
+// The page's own navigations are all held back: a later document is the page opened again.
 void WebViewTracker::onViewLoaded(Event&) {
-    m_view->removeEventListener(Event::COMPLETE, {this, &WebViewTracker::onViewLoaded});
-    ready.dispatch(true);
+    if (!std::exchange(m_loaded, true)) {
+        ready.dispatch(true);
+        return;
+    }
+    Monitoring::log(Criticality::warning, "The tracker page was opened again: it starts anew.", "tracker");
+    reopened.dispatch();
 }
 
 void WebViewTracker::onViewFailed(ErrorEvent& event) {

@@ -14,7 +14,8 @@ namespace tracker::impl {
 
 // The back end over the learning platform's tracker page in a hidden web view. Each call runs the page
 // function at once ("javascript:ActionTrace(...)"), also while the page is loading; the page answers by
-// trying to go to an address whose query names the request (TrackerAnswer), which the view holds back.
+// trying to go to an address whose query names the request (TrackerAnswer), which the view holds back. The
+// page's first load makes the back end ready; a later one is the page opened again (reopened).
 class WebViewTracker : public TrackerImpl {
 public:
     static constexpr std::string_view notSupported =
@@ -44,6 +45,7 @@ private:
     void onTrackerMessage(platform::events::LocationChangeEvent& event);
 
     std::unique_ptr<platform::media::StageWebView> m_view;
+    bool m_loaded = false;
 };
 
 } // namespace tracker::impl
