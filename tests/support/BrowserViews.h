@@ -184,6 +184,31 @@ inline bool waitFor(MainLoop& loop, const std::function<bool()>& done) {
     return testsupport::runUntil(loop, done, std::chrono::seconds(60));
 }
 
+// The first line of each connection the proxy was asked for, until one asks for `awaited` (or a minute has gone).
+inline std::vector<std::string> proxiedUntil(testsupport::LoopbackListener& proxy, MainLoop& loop,
+                                             const std::string& awaited) {
+    std::vector<std::string> asked;
+    std::vector<std::pair<FileDescriptor, std::string>> connections;
+    waitFor(loop, [&] {
+        for (FileDescriptor connection = proxy.accept(); connection.valid(); connection = proxy.accept()) {
+            connections.emplace_back(std::move(connection), "");
+        }
+        for (auto& [connection, text] : connections) {
+            char buffer[512];
+            const ssize_t count = connection.valid() ? ::recv(connection.get(), buffer, sizeof buffer, 0) : 0;
+            if (count > 0) {
+                text.append(buffer, static_cast<std::size_t>(count));
+            }
+            if (connection.valid() && (count == 0 || text.find("\r\n") != std::string::npos)) {
+                asked.push_back(text.substr(0, text.find("\r\n")));
+                connection.close();
+            }
+        }
+        return std::find(asked.begin(), asked.end(), awaited) != asked.end();
+    });
+    return asked;
+}
+
 // An application folder for the test's life, whatever way it ends, and a folder outside it.
 struct ApplicationFolders {
     ApplicationFolders() { Folders::setApplication(application.home()); }

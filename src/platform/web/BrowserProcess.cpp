@@ -43,6 +43,9 @@ namespace {
 constexpr std::string_view homeFolder = "home";
 // Where the browser asks for its components' updates.
 constexpr std::string_view updateHost = "update.googleapis.com";
+// Where the browser asks, at its start, for the accounts signed in to its maker's sites (measured; signing in
+// being not allowed, in its preferences, does not stop it).
+constexpr std::string_view accountsHost = "accounts.google.com";
 
 std::string& commandSetting() {
     static std::string command = "chromium";
@@ -277,10 +280,11 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
         "--disable-features=NetworkTimeServiceQuerying,OptimizationHints,OptimizationHintsFetching,"
         "OptimizationGuideModelDownloading,OptimizationTargetPrediction"};
     // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
-    // without, is never looked up, not even ahead of a request, and so never connected to; nor is the host of the
-    // component updates.
-    flags.push_back(fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND",
-                                net::ApplicationOrigin::host, updateHost));
+    // without, is never looked up, not even ahead of a request, and so never connected to; nor are the hosts of the
+    // component updates and of the accounts, which the browser asks of its own.
+    flags.push_back(
+        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND, MAP {2} ~NOTFOUND",
+                    net::ApplicationOrigin::host, updateHost, accountsHost));
     if (onDisplay) {
         flags.insert(flags.end(), {"--ozone-platform=x11", "--force-device-scale-factor=1"});
     } else {

@@ -297,31 +297,6 @@ TEST_F(BrowserOriginTest, WhatAPageKeepsLastsWhileItIsOpen) {
     }
 }
 
-// The first line of each connection the proxy was asked for, until one asks for `awaited` (or a minute has gone).
-std::vector<std::string> proxiedUntil(testsupport::LoopbackListener& proxy, MainLoop& loop,
-                                      const std::string& awaited) {
-    std::vector<std::string> asked;
-    std::vector<std::pair<FileDescriptor, std::string>> connections;
-    waitFor(loop, [&] {
-        for (FileDescriptor connection = proxy.accept(); connection.valid(); connection = proxy.accept()) {
-            connections.emplace_back(std::move(connection), "");
-        }
-        for (auto& [connection, text] : connections) {
-            char buffer[512];
-            const ssize_t count = connection.valid() ? ::recv(connection.get(), buffer, sizeof buffer, 0) : 0;
-            if (count > 0) {
-                text.append(buffer, static_cast<std::size_t>(count));
-            }
-            if (connection.valid() && (count == 0 || text.find("\r\n") != std::string::npos)) {
-                asked.push_back(text.substr(0, text.find("\r\n")));
-                connection.close();
-            }
-        }
-        return std::find(asked.begin(), asked.end(), awaited) != asked.end();
-    });
-    return asked;
-}
-
 // Nothing outside answers the origin, and the browser connects to nobody for it, not even ahead of a request or of a
 // page it is sent to: a browser that asks a proxy for all it reaches on the network asks it for another site (and for
 // the browser's own services), never for the origin.
