@@ -36,10 +36,9 @@ constexpr const char* flood = R"js(
   })();
 )js";
 
-// Each ask costs the browser's pipe a message or two, thousands a second: the page is closed alone, with lines
-// naming it, the game goes on as after a page that cannot be shown, and its later pages, which ask for the location
-// once, are shown, answered and pressed to the game's end.
-TEST(KeywordFloodPlayTest, APageAskingForTheLocationWithoutEndIsClosedAloneAndTheGameGoesOn) {
+// The page counts as loaded and is drawn, the player's Continue closes it with its result, and the play goes on to the
+// game's end; the flood is told once, naming the page.
+TEST(KeywordFloodPlayTest, APageAskingForTheLocationWithoutEndIsHeldToAnAllowanceAndItsContinueIsTaken) {
     if (testsupport::withoutWebPages()) {
         GTEST_SKIP() << "no web browser";
     }
@@ -49,10 +48,7 @@ TEST(KeywordFloodPlayTest, APageAskingForTheLocationWithoutEndIsClosedAloneAndTh
     std::string lampPage = fileText(content / "pages" / "poi.html");
     replaceOnce(lampPage, "addEventListener('load', () => {\n    location.href = '?getGPSData';\n  });", flood);
     std::ofstream(content / "pages" / "poi.html", std::ios::binary | std::ios::trunc) << lampPage;
-    // The whole play, the lamp's page gone before the player could press it.
-    std::string play = fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
-    replaceOnce(play, "50100ms page_wait\n51100ms screenshot shown-1.png\n53100ms page_press continue\n", "");
-    std::ofstream(home.home() / "play.txt") << play;
+    std::ofstream(home.home() / "play.txt") << fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
 
     const fs::path running = home.home() / "run";
     testsupport::GameProcess game({"--headless", "--clock", "virtual", "--input", (home.home() / "play.txt").string(),
@@ -62,15 +58,13 @@ TEST(KeywordFloodPlayTest, APageAskingForTheLocationWithoutEndIsClosedAloneAndTh
     EXPECT_EQ(game.status(), 0) << game.output() << game.log();
     EXPECT_FALSE(game.shows("no press in the page shown")) << game.output();
     EXPECT_FALSE(game.shows("came after the last frame")) << game.output();
-    EXPECT_TRUE(fs::exists(running / "barrels.png")) << game.output();
+    EXPECT_TRUE(fs::exists(running / "shown-1.png")) << game.output();
     EXPECT_TRUE(fs::exists(running / "shown-4.png")) << game.output();
     EXPECT_TRUE(
-        game.shows("/pages/poi.html?name=***&device=***&openedFrom=***&rand=***&stage=***\" made the web "
-                   "browser send more than it can take and was closed"))
+        game.shows("/pages/poi.html?name=***&device=***&openedFrom=***&rand=***&stage=***\" asks to go to "
+                   "one address more often than a page needs: the repeats are dropped"))
         << game.output() << game.log();
-    EXPECT_TRUE(game.logs("warning",
-                          "The page \"pages/poi.html?name=***\" could not be shown: the page flooded the web browser."))
-        << game.log();
+    EXPECT_FALSE(game.shows("could not be shown")) << game.log();
     EXPECT_FALSE(game.shows("The tracker page failed")) << game.log();
 }
 

@@ -13,6 +13,9 @@ MessageBudget::Kind MessageBudget::kindOf(std::string_view method) {
     if (method == "Page.navigatedWithinDocument") {
         return Kind::historyChange;
     }
+    if (method == "Page.frameScheduledNavigation" || method == "Page.frameClearedScheduledNavigation") {
+        return Kind::navigationAsked;
+    }
     return Kind::message;
 }
 
@@ -57,7 +60,7 @@ void MessageBudget::count(Clock::time_point now, std::size_t bytes, Kind kind) {
     bool within = true;
     if (kind == Kind::request) {
         within = m_requests.take(now);
-    } else {
+    } else if (kind != Kind::navigationAsked) {
         ++slot.messages;
         within = kind != Kind::historyChange || m_history.take(now);
     }

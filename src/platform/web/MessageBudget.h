@@ -21,6 +21,9 @@ namespace platform::web {
 //   itself allows a frame, so that a page that floods it is caught while the browser still lets its answers
 //   through (the guard script holds most pages to less, and tells of a flood first; this catches what it cannot
 //   count);
+// - a navigation a document asks for, which the browser tells twice (scheduled, then cleared) before the page's
+//   script hears of it: only its bytes count, as a page asking one address without end would otherwise be closed
+//   for what its navigation script already holds to an allowance;
 // - any other message, and the bytes of them all, within a window.
 // A page past any of them is overrun, and so is the one that sends the most other messages now (at least
 // `blameFloor` within `blameWindow`) when the browser or the pipe falls behind.
@@ -28,7 +31,7 @@ class MessageBudget {
 public:
     using Clock = std::chrono::steady_clock;
 
-    enum class Kind { message, request, historyChange };
+    enum class Kind { message, request, historyChange, navigationAsked };
 
     // Other messages of one page within `window` at most, and the bytes of all its messages.
     static constexpr std::chrono::seconds window{5};

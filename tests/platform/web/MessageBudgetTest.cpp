@@ -38,6 +38,8 @@ TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
         {"a search box's keys, 40 in 2 s", Kind::historyChange, 40, milliseconds(50), false},
         {"the history's burst at once", Kind::historyChange, 150, milliseconds(0), false},
         {"one more history change at once", Kind::historyChange, 151, milliseconds(0), true},
+        {"one address asked 200000 times at once", Kind::navigationAsked, 200000, milliseconds(0), false},
+        {"addresses of megabytes asked", Kind::navigationAsked, 70, milliseconds(10), true, std::size_t{1} << 20},
         {"a quiz's step a second for an hour", Kind::historyChange, 3600, milliseconds(1000), false},
         {"a history change every 40 ms", Kind::historyChange, 2000, milliseconds(40), true},
     };
@@ -64,6 +66,8 @@ TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
 TEST(MessageBudgetTest, KindsAreToldByTheEventsName) {
     EXPECT_EQ(MessageBudget::kindOf("Fetch.requestPaused"), Kind::request);
     EXPECT_EQ(MessageBudget::kindOf("Page.navigatedWithinDocument"), Kind::historyChange);
+    EXPECT_EQ(MessageBudget::kindOf("Page.frameScheduledNavigation"), Kind::navigationAsked);
+    EXPECT_EQ(MessageBudget::kindOf("Page.frameClearedScheduledNavigation"), Kind::navigationAsked);
     EXPECT_EQ(MessageBudget::kindOf("Page.frameNavigated"), Kind::message);
     EXPECT_EQ(MessageBudget::kindOf(""), Kind::message);
 }
