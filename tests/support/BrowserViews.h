@@ -255,8 +255,8 @@ protected:
     }
 
     // Has the page echo `literal` (JavaScript source) and gives what it reported. A page asked again and again
-    // (a test waiting for its state) is asked at most every 100 ms: the browser drops a document's location
-    // changes past 200 in 10 s.
+    // (a test waiting for its state) is asked at most every 100 ms: repeats of one answer past their allowance
+    // are dropped (PageNavigation).
     static std::string echo(ViewProbe& probe, const std::string& literal, MainLoop& loop = *s_loop) {
         const auto next = probe.echoed + std::chrono::milliseconds(100);
         testsupport::runUntil(loop, [&] { return std::chrono::steady_clock::now() >= next; });
