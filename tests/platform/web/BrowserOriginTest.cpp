@@ -199,6 +199,22 @@ TEST_F(BrowserOriginTest, LargeFilesComeWholeOrInParts) {
     EXPECT_EQ(diagnostics.count("warning", ""), 0u);
 }
 
+// A request whose body makes the browser's message too long to be read (a large file sent) fails, with a line that
+// names its page; the message counts against the page, which goes on.
+TEST_F(BrowserOriginTest, ARequestTooLongForThePipeFailsNamingItsPage) {
+    putPage("pages/page.html", "");
+    put("pages/data.txt", "inside");
+    testsupport::RecordingDiagnostics diagnostics;
+    ViewProbe probe(*s_loop);
+    open(probe, "pages/page.html");
+    EXPECT_EQ(fetched(probe, "'data.txt'", "{method: 'POST', body: new Uint8Array(3 << 20)}"), "failed");
+    EXPECT_EQ(diagnostics.count("warning",
+                                "the page \"https://application.invalid/pages/page.html\" sent a request to "
+                                "\"https://application.invalid/pages/data.txt\" in a message of "),
+              1u);
+    EXPECT_EQ(fetched(probe, "'data.txt'"), "200:inside");
+}
+
 // The guards hold at the origin as anywhere: no socket from its page, frame or worker; a service worker of the
 // origin, which a file's page may not have, runs with the guard and its own requests answered from the folder.
 TEST_F(BrowserOriginTest, TheGuardsHoldForThePagesOfTheOriginAndTheirWorkers) {
