@@ -11,6 +11,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -233,6 +235,12 @@ std::filesystem::path OriginServer::admitted(const std::string& pass) {
 }
 
 void OriginServer::acceptLoop() {
+    // TLS writes to the socket as to a file: a browser that drops a connection mid-answer must not end the game. The
+    // connections' threads, made here, keep the mask.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (;;) {
         reap(false);
         bool full = false;

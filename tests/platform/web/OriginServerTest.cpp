@@ -168,7 +168,12 @@ TEST_F(OriginServerTest, StreamsAFileWholeOrInPartsOverAConnectionKeptOpen) {
     EXPECT_EQ(measured.status, 200);
     EXPECT_NE(measured.head.find("Content-Length: " + std::to_string(large.size())), std::string::npos);
     EXPECT_EQ(client.ask(get(pass, "Range: bytes=99999999-\r\n")).status, 416);
-    const auto json = client.ask(get(server->admit(home.home() / "pages" / "a.json")));
+    // A client that goes in the middle of an answer ends only its own connection.
+    {
+        Client leaving(server->port());
+        leaving.ask(get(pass, "", "GET"), true);
+    }
+    const auto json = Client(server->port()).ask(get(server->admit(home.home() / "pages" / "a.json")));
     EXPECT_EQ(json.status, 200);
     EXPECT_EQ(json.body, R"({"ok": true})");
     EXPECT_NE(json.head.find("Content-Type: application/json\r\n"), std::string::npos);
