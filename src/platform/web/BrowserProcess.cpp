@@ -179,9 +179,9 @@ void removeProfile(const std::filesystem::path& profile) {
 }
 
 // The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
-// application's origin among them, which only the pages' request checks answer), nor to its search engine. Its
-// choosers of devices and files and its idle detection are refused to every page at once (2: blocked), the
-// promise rejected, rather than drawn over the page.
+// application's origin among them, which only what the pages' request checks let through reaches), nor to its
+// search engine. Its choosers of devices and files and its idle detection are refused to every page at once (2:
+// blocked), the promise rejected, rather than drawn over the page.
 bool writePreferences(const std::filesystem::path& profile) {
     if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
         return false;
