@@ -1,6 +1,7 @@
 // The game's frames while a page of the application's origin loads large files one after the other, against its
 // frames in the same run while the page stands still: files read by the browser from the origin's server cost the
-// frame nothing, nor the game's memory.
+// frame nothing, nor the game's memory. The page reads each file as it streams in and keeps none of it, so that its
+// own memory, which the page's guard bounds, does not wait on its collector.
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/events/LocationChangeEvent.h"
@@ -58,7 +59,9 @@ public:
                "encodeURIComponent(text); }"
                "async function load(count) { let next = 0; let bytes = 0;"
                " const one = async () => { while (next < count) { next++;"
-               " bytes += (await (await fetch('data.bin?' + next)).arrayBuffer()).byteLength; } };"
+               " const reader = (await fetch('data.bin?' + next)).body.getReader();"
+               " for (let part = await reader.read(); !part.done; part = await reader.read()) {"
+               " bytes += part.value.byteLength; } } };"
                " await Promise.all([one(), one(), one(), one(), one(), one()]); Echo(String(bytes)); }"
                "</script></head><body>files</body></html>";
         m_view.addEventListener(Event::COMPLETE, [this](Event&) { ++m_completes; });
