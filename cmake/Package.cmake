@@ -17,7 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links are found by dpkg-shlibdeps. Those it loads only when a run needs them
-# (src/platform: libcurl, libcrypto, libturbojpeg, giflib, SDL2, SDL2_mixer, the X client libraries) and the
+# (src/platform: libcurl, libcrypto, libssl, libturbojpeg, giflib, SDL2, SDL2_mixer, the X client libraries) and the
 # programs it starts (the browser, the browser's display server, the desktop's opener) are named here, with the
 # font its texts are drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

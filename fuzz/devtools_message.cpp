@@ -16,6 +16,11 @@ void readMessage(std::string_view text) {
     if (const auto method = DevToolsMessage::leadingMethod(text); method && method->size() > text.size()) {
         __builtin_trap();
     }
+    // A request held back is looked at in its start alone when the message is too long.
+    if (const auto request = DevToolsMessage::leadingRequest(text);
+        request && request->requestId.size() > text.size()) {
+        __builtin_trap();
+    }
     std::string reason;
     const auto message = DevToolsMessage::read(text, reason);
     // An answer's id, looked at before reading it, is the one the reading finds.
@@ -43,7 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::FileDescriptor browser(sockets[1]);
     const char* bytes = reinterpret_cast<const char*>(data);
     std::size_t sent = 0;
-    const platform::web::DevToolsPipe::Handlers handlers{readMessage, [] {}};
+    const platform::web::DevToolsPipe::Handlers handlers{
+        readMessage, [](std::string_view head, std::string_view tail, std::size_t bytes) {
+            // What is kept of a text skipped is bounded, whatever its length.
+            if (head.size() > platform::web::DevToolsPipe::maxHeadBytes ||
+                tail.size() > platform::web::DevToolsPipe::maxTailBytes || bytes <= head.size()) {
+                __builtin_trap();
+            }
+            readMessage(head);
+            DevToolsMessage::trailingSession(tail);
+        }};
     while (sent < size) {
         const ssize_t count = ::send(browser.get(), bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count > 0) {

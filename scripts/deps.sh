@@ -28,9 +28,9 @@ packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-
   fonts-dejavu-core libpng-dev libturbojpeg0-dev libgif-dev libsdl2-dev libsdl2-mixer-dev libfmt-dev
   xvfb xauth imagemagick clang libclang-rt-14-dev libboost-graph-dev chromium libgeoclue-2-dev librsvg2-dev
   libx11-dev libxext-dev libxcomposite-dev libxdamage-dev libxfixes-dev)
-# The program links neither libcurl, libcrypto, libturbojpeg, giflib, SDL2, SDL2_mixer nor the X client libraries:
-# it loads each when a run first needs it, from the runtime packages these -dev packages bring (libcurl4, libssl3,
-# libturbojpeg0, libgif7, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libx11-6, libxext6, libxcomposite1, libxdamage1,
+# The program links neither libcurl, libcrypto, libssl, libturbojpeg, giflib, SDL2, SDL2_mixer nor the X client
+# libraries: it loads each when a run first needs it, from the runtime packages these -dev packages bring (libcurl4,
+# libssl3, libturbojpeg0, libgif7, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libx11-6, libxext6, libxcomposite1, libxdamage1,
 # libxfixes3), which must stay installed; the -dev packages give the headers. The browser draws its pages on a
 # private display of Xvfb's (xvfb), which the game reads them from.
 # The formatter scripts/test.sh checks the sources with.

@@ -98,14 +98,15 @@ std::set<std::string> librariesOf(pid_t process) {
 }
 
 // Libraries that only some runs need are loaded when first used: a headless start from the local sample world
-// plays without any of them.
+// plays without any of them. Its start shows a web page, whose browser's start makes the certificate of the
+// application's origin and its server (libcrypto, libssl), which are loaded then.
 TEST(HeadlessGame, AStartFromLocalContentPlaysWithoutTheLibrariesOnlySomeRunsNeed) {
     testsupport::TempHome home;
     testsupport::GameProcess game({"--headless", "--frames", "100000"}, home.home() / "run");
     ASSERT_TRUE(game.waitForText("playing from frame", std::chrono::seconds(60))) << game.output();
     const auto libraries = librariesOf(game.pid());
     ASSERT_FALSE(libraries.empty());
-    for (const std::string only : {"libcurl", "libcrypto", "libturbojpeg", "libgif", "libSDL2"}) {
+    for (const std::string only : {"libcurl", "libturbojpeg", "libgif", "libSDL2"}) {
         for (const std::string& library : libraries) {
             EXPECT_FALSE(library.starts_with(only)) << library;
         }

@@ -9,8 +9,8 @@ namespace platform::net {
 // The https origin at which web views show the files of the application folder, so that the pages shipped with the
 // content run as the pages of a site do: module scripts, fetches of their own files and workers of their own folder,
 // none of which a file's page may have. Its host lies in the reserved domain "invalid", which no name server knows,
-// and the browser is told never to look it up; every request to it is answered from the folder by the page's
-// request check (web::PageRequests), never by the network.
+// and the browser is told never to look it up: it reads the origin from a server of ours (web::OriginServer), which
+// answers only the requests the page's request check (web::PageRequests) let through.
 class ApplicationOrigin {
 public:
     ApplicationOrigin() = delete;

@@ -2,9 +2,11 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/net/ApplicationOrigin.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/DisplayWatch.h"
 #include "platform/web/MessageBudget.h"
+#include "platform/web/OriginServer.h"
 #include "platform/web/PrivateDisplay.h"
 #include "platform/web/TargetChecks.h"
 
@@ -105,7 +107,16 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
         return nullptr;
     }
     std::string reason;
-    auto process = BrowserProcess::start(reason);
+    // Without it the browser still shows every page but those of the application's origin, which are refused.
+    auto origin = OriginServer::start(net::ApplicationOrigin::host, reason);
+    OriginRoute route;
+    if (origin) {
+        route = {origin->port(), origin->keyDigest()};
+    } else {
+        Diagnostics::write("error", formatText("the application's files cannot be served to web views: {}", reason),
+                           area);
+    }
+    auto process = BrowserProcess::start(reason, route);
     if (!process) {
         markFailed(reason);
         return nullptr;
@@ -120,12 +131,13 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
                                       process->headlessBecause()),
                            area);
     }
-    return std::shared_ptr<Browser>(new Browser(loop, std::move(process)));
+    return std::shared_ptr<Browser>(new Browser(loop, std::move(process), std::move(origin)));
 }
 
-Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process)
+Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::unique_ptr<OriginServer> origin)
     : m_loop(loop),
       m_process(std::move(process)),
+      m_origin(std::move(origin)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
       // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
@@ -269,7 +281,7 @@ void Browser::serve() {
     m_lastServe = now;
     const bool open = m_pipe.serve(
         {[this](std::string_view text) { receive(text); },
-         [] { Diagnostics::write("warning", "a message of the web browser was too long and was skipped", area); }});
+         [this](std::string_view head, std::string_view tail, std::size_t bytes) { skipped(head, tail, bytes); }});
     if (m_ended) {
         return;
     }
@@ -414,13 +426,40 @@ void Browser::receive(std::string_view text) {
             m_heldPages.erase(DevToolsMessage::textOf(message->params, "targetId"));
         }
     }
+    tellListeners(*message);
+}
+
+void Browser::tellListeners(const DevToolsMessage& message) {
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
-            listener->takesEvent(message->method, message->sessionId)) {
-            listener->onBrowserEvent(*message);
+            listener->takesEvent(message.method, message.sessionId)) {
+            listener->onBrowserEvent(message);
         }
     }
+}
+
+// A request with a large body (a form or fetch sending a large file) comes in such a message: the request is failed,
+// as the browser would hold it and its body for ever, and the whole message counted against its page.
+void Browser::skipped(std::string_view head, std::string_view tail, std::size_t bytes) {
+    m_answered = true;
+    const auto method = DevToolsMessage::leadingMethod(head);
+    const std::string session(DevToolsMessage::trailingSession(tail));
+    charge(session, method.value_or(std::string_view()), bytes);
+    const auto request = method == pausedEvent ? DevToolsMessage::leadingRequest(head) : std::nullopt;
+    if (!request) {
+        Diagnostics::write("warning",
+                           formatText("a message of the web browser of {} MiB was too long and was skipped{}",
+                                      bytes >> 20, method ? formatText(" ({})", *method) : std::string()),
+                           area);
+        return;
+    }
+    send("Fetch.failRequest", {{"requestId", request->requestId}, {"errorReason", "Failed"}}, session);
+    DevToolsMessage told;
+    told.method = tooLongEvent;
+    told.sessionId = session;
+    told.params = {{"url", request->url}, {"bytes", bytes}};
+    tellListeners(told);
 }
 
 // The pages made by createPage are attached by their owners, who set their checks before they load anything;
@@ -527,6 +566,7 @@ void Browser::finish(const std::string& how, bool started) {
     m_sessionBudgets.clear();
     m_pipe.close();
     m_process->end();
+    m_origin.reset();
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
         if (const int ends = ++unexpectedEnds(BrowserProcess::command()); ends > restartLimit) {

@@ -46,6 +46,10 @@ public:
     using Answer = std::function<void(const DevToolsMessage&)>;
     // The event of a target the browser holds until told, for the listeners that own what it belongs to.
     static constexpr std::string_view attachedEvent = "Target.attachedToTarget";
+    // Our event, for the listeners that take the session's requests, of a request the browser told of in a message
+    // too long to be read (a body larger than a message may be), which was failed and counted against its page:
+    // its "url" and the message's "bytes".
+    static constexpr std::string_view tooLongEvent = "Fetch.requestTooLong";
 
     class Listener {
     public:
@@ -95,9 +99,9 @@ public:
     void removeListener(Listener* listener);
 
     [[nodiscard]] bool ended() const { return m_ended; }
-    // The bytes of commands sent that the pipe holds still: a command is dropped when it would not fit beside them
-    // within DevToolsPipe::maxTextBytes.
-    [[nodiscard]] std::size_t unsentBytes() const { return m_pipe.unsent(); }
+    // The server the browser reads the application's origin from; null when it could not start or the browser
+    // has ended.
+    [[nodiscard]] OriginServer* originServer() const { return m_origin.get(); }
     [[nodiscard]] pid_t pid() const { return m_process->pid(); }
     // The private display its pages are drawn on; none when it runs headless.
     [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_process->display(); }
@@ -120,10 +124,13 @@ private:
 
     static std::shared_ptr<Browser> start(MainLoop& loop);
     static void markFailed(const std::string& reason);
-    Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process);
+    Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::unique_ptr<OriginServer> origin);
 
     void serve();
     void receive(std::string_view text);
+    // A message too long to be read, of which only its start and end were kept.
+    void skipped(std::string_view head, std::string_view tail, std::size_t bytes);
+    void tellListeners(const DevToolsMessage& message);
     bool anyoneTakes(std::string_view method, std::string_view sessionId) const;
     // Counts a message of a page's session; false when its page is over budget and the message is to be dropped.
     bool charge(std::string_view sessionId, std::string_view method, std::size_t bytes);
@@ -157,6 +164,7 @@ private:
 
     MainLoop& m_loop;
     std::unique_ptr<BrowserProcess> m_process;
+    std::unique_ptr<OriginServer> m_origin;
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
     MainLoop::ListenerId m_pipeListener;

@@ -94,7 +94,7 @@ long whole(double value) {
 BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
     : m_client(client),
       m_loop(loop),
-      m_requests(loop, m_refusals),
+      m_requests(m_refusals),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
       m_watch(loop, [this] { giveUp(); }),
       m_memory(loop, [this] { onOverrun(); }),
@@ -514,6 +514,11 @@ void BrowserPage::onCastRefused(const std::string& error) {
 }
 
 bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId) const {
+    if (method == Browser::tooLongEvent) {
+        // Its own session's, or one of its frames' and workers'.
+        return (!sessionId.empty() && sessionId == m_opening.sessionId) ||
+               m_targets.follows("Page.frameAttached", sessionId);
+    }
     if (std::find(std::begin(targetEvents), std::end(targetEvents), method) != std::end(targetEvents)) {
         return true;
     }
@@ -524,6 +529,10 @@ bool BrowserPage::takesEvent(std::string_view method, std::string_view sessionId
 }
 
 void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
+    if (event.method == Browser::tooLongEvent) {
+        m_requests.tooLong(event.params);
+        return;
+    }
     if (m_targets.onEvent(*m_browser, event, m_requests)) {
         if (m_targets.overBounds()) {
             onOverrun();
@@ -759,7 +768,6 @@ void BrowserPage::close() {
     m_memory.stop();
     m_dialogs.closed();
     m_targets.clear();
-    m_requests.clear();
     m_refusals.close();
     if (m_browser) {
         // Its pages, windows and workers go with it.

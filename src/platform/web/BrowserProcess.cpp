@@ -83,6 +83,19 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile, 
             entries.emplace_back(text);
         }
     }
+    // A proxy of the environment is never asked for the application's origin, which is our own server's.
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        const std::string prefix = std::string(name) + "=";
+        const auto given = std::find_if(entries.begin(), entries.end(),
+                                        [&](const std::string& entry) { return entry.starts_with(prefix); });
+        if (given == entries.end()) {
+            entries.push_back(prefix + std::string(net::ApplicationOrigin::host));
+        } else if (given->size() == prefix.size()) {
+            *given += net::ApplicationOrigin::host;
+        } else {
+            *given += "," + std::string(net::ApplicationOrigin::host);
+        }
+    }
     entries.push_back("TMPDIR=" + profile.string());
     entries.push_back("HOME=" + (profile / homeFolder).string());
     entries.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
@@ -146,12 +159,12 @@ bool sandboxPossible() {
 }
 
 // Its pipe and profile, no window on its display until a page is made, and the flags of every browser of ours.
-std::vector<std::string> arguments(const std::filesystem::path& profile, bool onDisplay) {
+std::vector<std::string> arguments(const std::filesystem::path& profile, bool onDisplay, const OriginRoute& origin) {
     std::vector<std::string> args{"--remote-debugging-pipe", "--user-data-dir=" + profile.string()};
     if (onDisplay) {
         args.emplace_back("--no-startup-window");
     }
-    const auto flags = BrowserProcess::flags(onDisplay);
+    const auto flags = BrowserProcess::flags(onDisplay, origin);
     args.insert(args.end(), flags.begin(), flags.end());
     return args;
 }
@@ -169,9 +182,9 @@ void removeProfile(const std::filesystem::path& profile) {
 }
 
 // The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
-// application's origin among them, which only the pages' request checks answer), nor to its search engine. Its
-// choosers of devices and files and its idle detection are refused to every page at once (2: blocked), the
-// promise rejected, rather than drawn over the page.
+// application's origin among them, which only what the pages' request checks let through reaches), nor to its
+// search engine. Its choosers of devices and files and its idle detection are refused to every page at once (2:
+// blocked), the promise rejected, rather than drawn over the page.
 bool writePreferences(const std::filesystem::path& profile) {
     if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
         return false;
@@ -262,7 +275,7 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 // which on a display the browser otherwise refuses (headless it gives it by itself). Shaders of untrusted pages
 // are then compiled in the drawing process, outside the renderer's tighter sandbox: a fault of SwiftShader's
 // reaches no more than that process's rights, which are the game's user's where no sandbox can be had.
-std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
+std::vector<std::string> BrowserProcess::flags(bool onDisplay, const OriginRoute& origin) {
     std::vector<std::string> flags{
         "--disable-gpu",
         "--use-angle=swiftshader-webgl",
@@ -279,12 +292,18 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay) {
         "--disable-blink-features=EyeDropperAPI,DigitalCredentials,WebIdentityDigitalCredentials,FedCm,PaymentRequest",
         "--disable-features=NetworkTimeServiceQuerying,OptimizationHints,OptimizationHintsFetching,"
         "OptimizationGuideModelDownloading,OptimizationTargetPrediction"};
-    // The application's origin is answered by the pages' request checks alone: its host, with the root's dot or
-    // without, is never looked up, not even ahead of a request, and so never connected to; nor are the hosts of the
-    // component updates and of the accounts, which the browser asks of its own.
+    // The application's origin is never looked up, not even ahead of a request: its host is our server's port on
+    // the loopback address, whose certificate's key alone is taken, and asked directly, never through a proxy; with
+    // the root's dot it is nowhere, as are the hosts of the component updates and of the accounts, which the browser
+    // asks of its own. Without a server the origin is nowhere either.
+    const std::string originAt = origin.port == 0 ? std::string("~NOTFOUND") : fmt::format("127.0.0.1:{}", origin.port);
     flags.push_back(
-        fmt::format("--host-resolver-rules=MAP {0} ~NOTFOUND, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND, MAP {2} ~NOTFOUND",
-                    net::ApplicationOrigin::host, updateHost, accountsHost));
+        fmt::format("--host-resolver-rules=MAP {0} {3}, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND, MAP {2} ~NOTFOUND",
+                    net::ApplicationOrigin::host, updateHost, accountsHost, originAt));
+    flags.push_back(fmt::format("--proxy-bypass-list={}", net::ApplicationOrigin::host));
+    if (origin.port != 0) {
+        flags.push_back("--ignore-certificate-errors-spki-list=" + origin.keyDigest);
+    }
     if (onDisplay) {
         flags.insert(flags.end(), {"--ozone-platform=x11", "--force-device-scale-factor=1"});
     } else {
@@ -324,7 +343,7 @@ void BrowserProcess::sweepProfiles() {
     }
 }
 
-std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason) {
+std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason, const OriginRoute& origin) {
     static const bool swept = (sweepProfiles(), true);
     (void)swept;
     const auto program = findProgram();
@@ -346,7 +365,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(std::string& reason) {
     FileDescriptor ours(sockets[0]);
     FileDescriptor theirs(sockets[1]);
     // The browser reads commands from descriptor 3 and writes to descriptor 4, here both our socket.
-    const auto pid = ChildProgram::start(*program, arguments(*profile, display.server != nullptr),
+    const auto pid = ChildProgram::start(*program, arguments(*profile, display.server != nullptr, origin),
                                          childEnvironment(*profile, display.server.get()),
                                          {{theirs.get(), 3}, {theirs.get(), 4}}, reason);
     if (!pid) {

@@ -4,6 +4,7 @@
 #include "platform/web/Fwd.h"
 
 #include <sys/types.h>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace platform::web {
+
+// Where the browser reads the application's origin from: the port of our server on the loopback address and the
+// digest of its certificate's key (OriginServer); no port, nowhere.
+struct OriginRoute {
+    std::uint16_t port = 0;
+    std::string keyDigest;
+};
 
 // One run of the web browser program, driven over its DevTools pipe, started with a fresh profile folder of its own
 // and the flags that keep it from reaching out by itself (no sync, no component updates, no background networking,
@@ -36,7 +44,7 @@ public:
 
     // The flags every browser of ours runs with, but its pipe, its profile and its window: drawing on a display of
     // its own or headless.
-    static std::vector<std::string> flags(bool onDisplay);
+    static std::vector<std::string> flags(bool onDisplay, const OriginRoute& origin = {});
     // Whether browsers run in their sandbox: not for the superuser, whom the browser refuses it, nor where
     // the system does not give a process a user namespace of its own.
     static bool sandboxed();
@@ -45,7 +53,7 @@ public:
     static void sweepProfiles();
 
     // Null, with the reason, when the program could not be run.
-    static std::unique_ptr<BrowserProcess> start(std::string& reason);
+    static std::unique_ptr<BrowserProcess> start(std::string& reason, const OriginRoute& origin = {});
     ~BrowserProcess();
     BrowserProcess(const BrowserProcess&) = delete;
     BrowserProcess& operator=(const BrowserProcess&) = delete;

@@ -131,6 +131,41 @@ std::optional<std::int64_t> DevToolsMessage::leadingId(std::string_view text) {
     return id;
 }
 
+std::optional<DevToolsMessage::LeadingRequest> DevToolsMessage::leadingRequest(std::string_view text) {
+    constexpr std::string_view start = R"({"method":"Fetch.requestPaused","params":{"requestId":")";
+    constexpr std::string_view address = R"(","request":{"url":")";
+    if (!text.starts_with(start)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start.size());
+    const auto end = text.find('"');
+    const std::string_view id = text.substr(0, end);
+    const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+    if (end == std::string_view::npos || id.empty() || !plain) {
+        return std::nullopt;
+    }
+    LeadingRequest request{std::string(id), {}};
+    text.remove_prefix(end);
+    if (!text.starts_with(address)) {
+        return request;
+    }
+    // The address's text up to its closing quote, escapes and all, read as the JSON text it is.
+    std::size_t close = address.size();
+    while (close < text.size() && text[close] != '"') {
+        close += text[close] == '\\' ? 2 : 1;
+    }
+    if (close < text.size()) {
+        const auto url =
+            nlohmann::json::parse(text.substr(address.size() - 1, close - address.size() + 2), nullptr, false);
+        if (url.is_string()) {
+            request.url = url.get<std::string>();
+        }
+    }
+    return request;
+}
+
 std::string_view DevToolsMessage::trailingSession(std::string_view text) {
     constexpr std::string_view start = R"(,"sessionId":")";
     constexpr std::string_view end = R"("})";

@@ -36,6 +36,15 @@ struct DevToolsMessage {
     // The id of a text that starts as the browser writes answers, `{"id":123,`, found without reading the rest;
     // none for other texts.
     static std::optional<std::int64_t> leadingId(std::string_view text);
+    // The request of a text that starts as the browser writes a request held back,
+    // `{"method":"Fetch.requestPaused","params":{"requestId":"Id","request":{"url":"Address"`, found in its start
+    // alone (a message too long to be read whole); none for other texts. The address is empty when the start ends
+    // within it.
+    struct LeadingRequest {
+        std::string requestId;
+        std::string url;
+    };
+    static std::optional<LeadingRequest> leadingRequest(std::string_view text);
     // The session of a text that ends as the browser ends a session's messages, `,"sessionId":"Id"}`, found
     // without reading the rest; empty for other texts (the browser's own messages).
     static std::string_view trailingSession(std::string_view text);

@@ -36,6 +36,9 @@ void DevToolsPipe::close() {
     m_input.clear();
     m_searched = 0;
     m_skipping = false;
+    m_head.clear();
+    m_tail.clear();
+    m_skipped = 0;
 }
 
 bool DevToolsPipe::flush() {
@@ -65,7 +68,11 @@ bool DevToolsPipe::receive(const Handlers& handlers, Budget& budget) {
     }
     char buffer[65536];
     std::size_t readNow = 0;
+    bool readAny = false;
     while (readNow < maxReadPerServe && open()) {
+        if (m_skipping && readAny && std::chrono::steady_clock::now() >= budget.deadline) {
+            return true;
+        }
         const ssize_t count = ::recv(m_socket.get(), buffer, sizeof buffer, MSG_DONTWAIT);
         if (count < 0 && errno == EINTR) {
             continue;
@@ -77,13 +84,15 @@ bool DevToolsPipe::receive(const Handlers& handlers, Budget& budget) {
         if (count <= 0) {
             return false;
         }
-        readNow += static_cast<std::size_t>(count);
+        readAny = true;
         std::string_view bytes(buffer, static_cast<std::size_t>(count));
         if (m_skipping) {
-            const auto end = bytes.find('\0');
-            m_skipping = end == std::string_view::npos;
-            bytes = m_skipping ? std::string_view() : bytes.substr(end + 1);
+            bytes = skip(bytes, handlers);
+            if (!open()) {
+                return false;
+            }
         }
+        readNow += bytes.size();
         m_input.append(bytes);
         if (!deliver(handlers, budget)) {
             return true;
@@ -110,8 +119,9 @@ bool DevToolsPipe::deliver(const Handlers& handlers, Budget& budget) {
         }
         const std::size_t length = end - start;
         if (length > maxTextBytes) {
+            const std::string_view text = std::string_view(m_input).substr(start, length);
             if (handlers.skipped) {
-                handlers.skipped();
+                handlers.skipped(text.substr(0, maxHeadBytes), text.substr(length - maxTailBytes), length);
             }
         } else {
             handlers.text(std::string_view(m_input).substr(start, length));
@@ -125,14 +135,48 @@ bool DevToolsPipe::deliver(const Handlers& handlers, Budget& budget) {
     m_input.erase(0, start);
     m_searched = partOnly ? m_input.size() : 0;
     if (partOnly && m_input.size() > maxTextBytes) {
-        m_input.clear();
-        m_searched = 0;
-        m_skipping = true;
-        if (handlers.skipped) {
-            handlers.skipped();
-        }
+        startSkipping();
     }
     return inTime;
+}
+
+void DevToolsPipe::startSkipping() {
+    m_skipping = true;
+    m_skipped = m_input.size();
+    m_head = m_input.substr(0, maxHeadBytes);
+    m_tail = m_input.substr(m_input.size() - std::min(m_input.size(), maxTailBytes));
+    m_input.clear();
+    m_searched = 0;
+}
+
+std::string_view DevToolsPipe::skip(std::string_view bytes, const Handlers& handlers) {
+    const auto end = bytes.find('\0');
+    const std::string_view part = bytes.substr(0, end);
+    keepTail(part);
+    m_skipped += part.size();
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    m_skipping = false;
+    const std::string head = std::move(m_head);
+    const std::string tail = std::move(m_tail);
+    m_head.clear();
+    m_tail.clear();
+    if (handlers.skipped) {
+        handlers.skipped(head, tail, m_skipped);
+    }
+    m_skipped = 0;
+    return bytes.substr(end + 1);
+}
+
+void DevToolsPipe::keepTail(std::string_view bytes) {
+    if (bytes.size() >= maxTailBytes) {
+        m_tail.assign(bytes.substr(bytes.size() - maxTailBytes));
+        return;
+    }
+    const std::size_t keep = std::min(m_tail.size(), maxTailBytes - bytes.size());
+    m_tail.erase(0, m_tail.size() - keep);
+    m_tail.append(bytes);
 }
 
 } // namespace platform::web

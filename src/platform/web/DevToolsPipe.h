@@ -19,14 +19,19 @@ public:
     struct Handlers {
         // One complete text, without its zero byte; valid during the call.
         std::function<void(std::string_view)> text;
-        // A text longer than maxTextBytes was skipped.
-        std::function<void()> skipped;
+        // A text longer than maxTextBytes was skipped: its first bytes (at most maxHeadBytes), its last ones (at
+        // most maxTailBytes) and its length; valid during the call.
+        std::function<void(std::string_view head, std::string_view tail, std::size_t bytes)> skipped;
     };
 
-    // Longer incoming texts are skipped; unsent output beyond it refuses further texts.
+    // Longer incoming texts are skipped, and only so much of their start and end kept; unsent output beyond it
+    // refuses further texts.
     static constexpr std::size_t maxTextBytes = DevToolsMessage::maxBytes;
+    static constexpr std::size_t maxHeadBytes = std::size_t{64} << 10;
+    static constexpr std::size_t maxTailBytes = std::size_t{4} << 10;
     // Bytes read and time spent handing texts over in one call of serve() at most, so that a flood cannot
-    // hold up a frame; what is left waits for the next call.
+    // hold up a frame; what is left waits for the next call. The bytes of a text skipped are only searched for its
+    // end, and count against the time alone.
     static constexpr std::size_t maxReadPerServe = std::size_t{4} << 20;
     static constexpr std::chrono::milliseconds maxTimePerServe{4};
 
@@ -45,8 +50,6 @@ public:
     bool caughtUp() const { return m_caughtUp; }
     // What the last serve() left: texts read and not handed over, output the socket did not take.
     MainLoop::Backlog backlog() const { return {m_searched < m_input.size(), !m_output.empty()}; }
-    // The bytes queued and not yet taken by the socket.
-    std::size_t unsent() const { return m_output.size(); }
     void close();
 
 private:
@@ -61,6 +64,12 @@ private:
     bool receive(const Handlers& handlers, Budget& budget);
     // Hands over the complete texts read, until the deadline; false when it was reached first.
     bool deliver(const Handlers& handlers, Budget& budget);
+    // Starts skipping the text m_input begins with, keeping its start and end.
+    void startSkipping();
+    // Takes bytes of the text skipped; those after its end are returned.
+    std::string_view skip(std::string_view bytes, const Handlers& handlers);
+    // Keeps the last maxTailBytes of m_tail and `bytes`.
+    void keepTail(std::string_view bytes);
 
     FileDescriptor m_socket;
     std::string m_output;
@@ -69,8 +78,12 @@ private:
     // The bytes of m_input known to hold no zero byte.
     std::size_t m_searched = 0;
     bool m_caughtUp = false;
-    // Dropping the rest of a text that was too long, up to its zero byte.
+    // Dropping the rest of a text that was too long, up to its zero byte: its start, its last bytes so far and its
+    // length so far.
     bool m_skipping = false;
+    std::string m_head;
+    std::string m_tail;
+    std::size_t m_skipped = 0;
 };
 
 } // namespace platform::web

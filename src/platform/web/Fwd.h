@@ -7,6 +7,7 @@ class DisplayConnection;
 class DisplayWatch;
 struct DevToolsMessage;
 class MessageBudget;
+class OriginServer;
 class PageRequests;
 class PageSizing;
 class PageWindow;

@@ -24,6 +24,8 @@ public:
     // address differs) closes that one's count and is counted afresh.
     void setPage(std::string_view address);
     void refused(const std::string& line);
+    // The page's address, masked; empty before setPage.
+    [[nodiscard]] const std::string& page() const { return m_page; }
     // Writes the count of the page's refusals not written, if any, and starts again.
     void close();
 

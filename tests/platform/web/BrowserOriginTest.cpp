@@ -1,7 +1,6 @@
 // Pages of the application folder in the real browser, shown at the application's own origin: they run as a site's
 // pages do, and the origin answers from the folder alone.
 #include "platform/net/ApplicationOrigin.h"
-#include "platform/web/OriginAnswer.h"
 #include "support/BrowserViews.h"
 
 #include <gtest/gtest.h>
@@ -171,15 +170,15 @@ std::string silence(int seconds) {
     return wav + std::string(data, '\0');
 }
 
-// Audio comes in parts as it plays and seeks, and a page may ask for large files at once: each answer goes once the
-// pipe has room for it, none is lost. A file too large to be given whole is given in parts only.
-TEST_F(BrowserOriginTest, LargeFilesComeInPartsOrWholeOnceThePipeHasRoom) {
+// Audio comes in parts as it plays and seeks, and a page may ask for large files at once, whole or in parts: the
+// browser reads them from the origin as from a site, whatever their size, and nothing is lost.
+TEST_F(BrowserOriginTest, LargeFilesComeWholeOrInParts) {
     putPage("pages/page.html", "", "<audio id='sound' src='sound.wav' preload='auto'></audio>");
     put("pages/sound.wav", silence(80));
-    ASSERT_GT(std::filesystem::file_size(folders.application.home() / "pages/sound.wav"), OriginAnswer::maxPartBytes);
-    const std::uint64_t large = OriginAnswer::maxWholeBytes - 1000;
-    put("pages/large.bin", std::string(large, 'l'));
-    put("pages/larger.bin", std::string(OriginAnswer::maxWholeBytes + 1, 'L'));
+    const std::uint64_t large = (std::uint64_t{20} << 20) + 3;
+    std::string bytes(large, 'l');
+    bytes.replace(large - 3, 3, "END");
+    put("pages/large.bin", bytes);
     testsupport::RecordingDiagnostics diagnostics;
     ViewProbe probe(*s_loop);
     open(probe, "pages/page.html");
@@ -190,19 +189,30 @@ TEST_F(BrowserOriginTest, LargeFilesComeInPartsOrWholeOnceThePipeHasRoom) {
                       " sound.currentTime = 79.5; };"
                       " sound.readyState > 0 ? seek() : sound.addEventListener('loadedmetadata', seek); })"),
               "80 79");
-    // Four at once hold more than the pipe takes.
     EXPECT_EQ(settled(probe,
                       "Promise.all([1, 2, 3, 4].map(() => fetch('large.bin').then((answer) => "
                       "answer.arrayBuffer()).then((bytes) => bytes.byteLength))).then((sizes) => sizes.join())"),
               fmt::format("{0},{0},{0},{0}", large));
-    EXPECT_EQ(fetched(probe, "'larger.bin'"), "failed");
+    EXPECT_EQ(fetched(probe, "'large.bin'", "{headers: {Range: 'bytes=-3'}}"), "206:END");
+    EXPECT_EQ(fetched(probe, "'large.bin'", "{headers: {Range: 'bytes=10485760-10485762'}}"), "206:lll");
+    EXPECT_EQ(fetched(probe, "'large.bin'", "{headers: {Range: 'bytes=30000000-'}}"), "416:");
+    EXPECT_EQ(diagnostics.count("warning", ""), 0u);
+}
+
+// A request whose body makes the browser's message too long to be read (a large file sent) fails, with a line that
+// names its page; the message counts against the page, which goes on.
+TEST_F(BrowserOriginTest, ARequestTooLongForThePipeFailsNamingItsPage) {
+    putPage("pages/page.html", "");
+    put("pages/data.txt", "inside");
+    testsupport::RecordingDiagnostics diagnostics;
+    ViewProbe probe(*s_loop);
+    open(probe, "pages/page.html");
+    EXPECT_EQ(fetched(probe, "'data.txt'", "{method: 'POST', body: new Uint8Array(3 << 20)}"), "failed");
     EXPECT_EQ(diagnostics.count("warning",
-                                "a page asked for \"https://application.invalid/pages/larger.bin\" whole, "
-                                "which is refused (the file is larger than 8 MiB, which is given only in "
-                                "parts)"),
+                                "the page \"https://application.invalid/pages/page.html\" sent a request to "
+                                "\"https://application.invalid/pages/data.txt\" in a message of "),
               1u);
-    EXPECT_EQ(fetched(probe, "'larger.bin'", "{headers: {Range: 'bytes=-3'}}"), "206:LLL");
-    EXPECT_EQ(diagnostics.count("warning", "not taking commands"), 0u);
+    EXPECT_EQ(fetched(probe, "'data.txt'"), "200:inside");
 }
 
 // The guards hold at the origin as anywhere: no socket from its page, frame or worker; a service worker of the

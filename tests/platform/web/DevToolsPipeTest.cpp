@@ -21,7 +21,9 @@ protected:
         pipe.emplace(FileDescriptor(sockets[0]));
         browser = FileDescriptor(sockets[1]);
         handlers.text = [this](std::string_view text) { texts.emplace_back(text); };
-        handlers.skipped = [this] { ++skipped; };
+        handlers.skipped = [this](std::string_view head, std::string_view tail, std::size_t bytes) {
+            skipped.push_back({std::string(head), std::string(tail), bytes});
+        };
     }
 
     // Our side is served whenever the socket is full, as the loop would.
@@ -48,7 +50,12 @@ protected:
     FileDescriptor browser;
     DevToolsPipe::Handlers handlers;
     std::vector<std::string> texts;
-    int skipped = 0;
+    struct Skipped {
+        std::string head;
+        std::string tail;
+        std::size_t bytes;
+    };
+    std::vector<Skipped> skipped;
 };
 
 TEST_F(DevToolsPipeTest, SendsEachTextFollowedByAZeroByte) {
@@ -79,13 +86,27 @@ TEST_F(DevToolsPipeTest, HandsOverTextsHoweverTheyArriveSplit) {
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", "", "third"}));
 }
 
-TEST_F(DevToolsPipeTest, SkipsATextTooLongAndGoesOnWithTheNext) {
-    browserWrites(std::string(DevToolsPipe::maxTextBytes + 1, 'x'));
-    browserWrites(std::string("tail of the long one\0next\0", 26));
-    while (texts.empty() && pipe->serve(handlers)) {
+// A text too long is handed over by its start and end alone, whether it arrived whole in one read or over many:
+// which page's request it is can be told from them.
+TEST_F(DevToolsPipeTest, SkipsATextTooLongKeepingItsStartAndEndAndGoesOnWithTheNext) {
+    for (const std::size_t extra : {std::size_t{1}, std::size_t{5} << 20}) {
+        SCOPED_TRACE(extra);
+        skipped.clear();
+        texts.clear();
+        std::string longText = "start" + std::string(DevToolsPipe::maxTextBytes + extra, 'x') + "end";
+        for (std::size_t at = 0; at < longText.size(); at += 4093) {
+            longText[at] = static_cast<char>('a' + at % 26);
+        }
+        browserWrites(longText);
+        browserWrites(std::string("\0next\0", 6));
+        while (texts.empty() && pipe->serve(handlers)) {
+        }
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_EQ(skipped[0].head, longText.substr(0, DevToolsPipe::maxHeadBytes));
+        EXPECT_EQ(skipped[0].tail, longText.substr(longText.size() - DevToolsPipe::maxTailBytes));
+        EXPECT_EQ(skipped[0].bytes, longText.size());
+        EXPECT_EQ(texts, std::vector<std::string>{"next"});
     }
-    EXPECT_EQ(skipped, 1);
-    EXPECT_EQ(texts, std::vector<std::string>{"next"});
 }
 
 // Handling the texts of a flood may take longer than a frame can give: the rest waits, in order.

@@ -1,12 +1,12 @@
 #include "platform/web/OriginAnswer.h"
 
-#include "platform/Folders.h"
 #include "platform/web/MediaTypes.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -35,26 +35,35 @@ std::string headerOf(const OriginAnswer& answer, const std::string& name) {
     return "(none)";
 }
 
+// The span of the file the answer gives.
+std::string bodyOf(const OriginAnswer& answer) {
+    std::string bytes(answer.length, '\0');
+    if (!answer.file.valid() || ::pread(answer.file.get(), bytes.data(), bytes.size(),
+                                        static_cast<off_t>(answer.first)) != static_cast<ssize_t>(bytes.size())) {
+        return "(unread)";
+    }
+    return bytes;
+}
+
 // Whether the body is the file's bytes from `first` on, as writeCounting made them.
 bool countsFrom(const OriginAnswer& answer, std::uint64_t first) {
-    for (std::size_t at = 0; at < answer.body.size(); ++at) {
-        if (answer.body[at] != ((first + at) & 0xFF)) {
+    const std::string body = bodyOf(answer);
+    for (std::size_t at = 0; at < body.size(); ++at) {
+        if (static_cast<unsigned char>(body[at]) != ((first + at) & 0xFF)) {
             return false;
         }
     }
-    return true;
+    return answer.first == first;
 }
 
-// What the application folder holds is given whole or in the part asked, with its size as read from the disk; what
-// is no readable file is missing; a part the file does not hold, and a file too large to be given whole, are not
-// given.
-TEST(OriginAnswerTest, AFileIsGivenWholeOrInThePartAskedWithinItsCaps) {
+// What the application folder holds is given whole or in the part asked, whatever its size, with its size as read
+// from the disk; what is no readable file is missing; a part the file does not hold is not given.
+TEST(OriginAnswerTest, AFileIsGivenWholeOrInThePartAsked) {
     testsupport::TempHome home;
-    Folders::setApplication(home.home());
     std::filesystem::create_directories(home.home() / "pages" / "sub");
     std::ofstream(home.home() / "pages" / "q.json") << R"({"value": 3})";
     writeCounting(home.home() / "pages" / "sound.wav", 3 << 20);
-    writeCounting(home.home() / "big.bin", OriginAnswer::maxWholeBytes + 1);
+    writeCounting(home.home() / "big.bin", (std::uint64_t{20} << 20) + 1);
     ASSERT_EQ(::mkfifo((home.home() / "pages" / "pipe.json").c_str(), 0600), 0);
     const std::uint64_t sound = 3 << 20;
     const struct {
@@ -67,13 +76,14 @@ TEST(OriginAnswerTest, AFileIsGivenWholeOrInThePartAskedWithinItsCaps) {
         std::uint64_t length;
     } cases[] = {
         {"GET", "pages/q.json", "", 200, "(none)", 0, 12},
-        {"HEAD", "pages/q.json", "", 200, "(none)", 0, 0},
+        {"HEAD", "pages/q.json", "", 200, "(none)", 0, 12},
         {"GET", "pages/q.json", "bytes=2-", 206, "bytes 2-11/12", 2, 10},
-        {"GET", "pages/sound.wav", "bytes=0-", 206, "bytes 0-2097151/3145728", 0, OriginAnswer::maxPartBytes},
+        {"GET", "pages/sound.wav", "bytes=0-", 206, "bytes 0-3145727/3145728", 0, sound},
         {"GET", "pages/sound.wav", "bytes=-100", 206, "bytes 3145628-3145727/3145728", sound - 100, 100},
-        {"HEAD", "pages/sound.wav", "bytes=1000-", 206, "bytes 1000-2098151/3145728", 0, 0},
+        {"HEAD", "pages/sound.wav", "bytes=1000-", 206, "bytes 1000-3145727/3145728", 1000, sound - 1000},
         {"GET", "pages/sound.wav", "bytes=3145728-", 416, "bytes */3145728", 0, 0},
-        {"GET", "big.bin", "bytes=8388600-", 206, "bytes 8388600-8388608/8388609", 8388600, 9},
+        {"GET", "big.bin", "bytes=20971520-", 206, "bytes 20971520-20971520/20971521", 20971520, 1},
+        {"GET", "big.bin", "", 200, "(none)", 0, 20971521},
         {"GET", "pages/missing.json", "", 404, "(none)", 0, 0},
         {"GET", "pages/sub", "", 404, "(none)", 0, 0},
         {"GET", "pages/pipe.json", "", 404, "(none)", 0, 0},
@@ -81,24 +91,21 @@ TEST(OriginAnswerTest, AFileIsGivenWholeOrInThePartAskedWithinItsCaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method + " " + c.file + " " + c.range);
-        const auto answer = OriginAnswer::of(c.method, c.file, c.range);
+        const auto answer = OriginAnswer::of(c.method, home.home() / c.file, c.range);
         EXPECT_EQ(answer.status, c.status);
-        EXPECT_EQ(answer.refusal, std::nullopt);
         EXPECT_EQ(headerOf(answer, "Content-Range"), c.contentRange);
-        EXPECT_EQ(answer.body.size(), c.length);
-        if (c.file != "pages/q.json") {
+        EXPECT_EQ(answer.length, c.length);
+        // HEAD measures what GET gives, and gives none of it.
+        EXPECT_EQ(answer.file.valid(), c.method == "GET" && c.length > 0);
+        if (answer.file.valid() && c.file != "pages/q.json") {
             EXPECT_TRUE(countsFrom(answer, c.first));
         }
     }
-    const auto json = OriginAnswer::of("GET", "pages/q.json", "");
-    EXPECT_EQ(std::string(json.body.begin(), json.body.end()), R"({"value": 3})");
+    const auto json = OriginAnswer::of("GET", home.home() / "pages/q.json", "");
+    EXPECT_EQ(bodyOf(json), R"({"value": 3})");
     EXPECT_EQ(headerOf(json, "Content-Type"), "application/json");
     EXPECT_EQ(headerOf(json, "Accept-Ranges"), "bytes");
-    EXPECT_EQ(headerOf(OriginAnswer::of("PUT", "pages/q.json", ""), "Allow"), "GET, HEAD");
-    const auto whole = OriginAnswer::of("GET", "big.bin", "");
-    EXPECT_EQ(whole.refusal, "the file is larger than 8 MiB, which is given only in parts");
-    EXPECT_TRUE(whole.body.empty());
-    Folders::setApplication({});
+    EXPECT_EQ(headerOf(OriginAnswer::of("PUT", home.home() / "pages/q.json", ""), "Allow"), "GET, HEAD");
 }
 
 TEST(OriginAnswerTest, AFilesMediaTypeIsThatOfItsExtension) {

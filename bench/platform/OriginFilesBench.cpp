@@ -1,0 +1,165 @@
+// The game's frames while a page of the application's origin loads large files one after the other, against its
+// frames in the same run while the page stands still: files read by the browser from the origin's server cost the
+// frame nothing, nor the game's memory. The page reads each file as it streams in and keeps none of it, so that its
+// own memory, which the page's guard bounds, does not wait on its collector.
+#include "platform/Folders.h"
+#include "platform/MainLoop.h"
+#include "platform/events/LocationChangeEvent.h"
+#include "platform/media/StageWebView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using platform::MainLoop;
+using platform::events::Event;
+using platform::events::LocationChangeEvent;
+using platform::media::StageWebView;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t fileBytes = std::size_t{8} << 20;
+constexpr int files = 1200;
+constexpr std::chrono::microseconds framePeriod(16667);
+
+// The game's resident memory, in MiB.
+double residentMiB() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+class OriginFilesBench {
+public:
+    OriginFilesBench() {
+        char pattern[] = "/tmp/origin-bench-XXXXXX";
+        m_folder = ::mkdtemp(pattern);
+        platform::Folders::setApplication(m_folder);
+        std::filesystem::create_directories(m_folder / "pages");
+        std::ofstream(m_folder / "pages" / "data.bin", std::ios::binary) << std::string(fileBytes, 'd');
+        std::ofstream(m_folder / "pages" / "load.html")
+            << "<!DOCTYPE html><html><head><script>function Echo(text) { location.href = '?EchoCallback&data=' + "
+               "encodeURIComponent(text); }"
+               "async function load(count) { let next = 0; let bytes = 0;"
+               " const one = async () => { while (next < count) { next++;"
+               " const reader = (await fetch('data.bin?' + next)).body.getReader();"
+               " for (let part = await reader.read(); !part.done; part = await reader.read()) {"
+               " bytes += part.value.byteLength; } } };"
+               " await Promise.all([one(), one(), one(), one(), one(), one()]); Echo(String(bytes)); }"
+               "</script></head><body>files</body></html>";
+        m_view.addEventListener(Event::COMPLETE, [this](Event&) { ++m_completes; });
+        m_view.addEventListener(LocationChangeEvent::LOCATION_CHANGING, [this](Event& event) {
+            event.preventDefault();
+            ++m_answers;
+        });
+    }
+    ~OriginFilesBench() {
+        platform::Folders::setApplication({});
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    bool open() {
+        m_view.loadURL("pages/load.html");
+        return framesUntil([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
+    }
+
+    // The mean time of the game's frames, in ms, run at 60 a second until `done` holds; negative past `limit`.
+    double framesUntil(const std::function<bool()>& done, Clock::duration limit) {
+        const auto began = Clock::now();
+        Clock::duration spent{};
+        long frames = 0;
+        auto next = began;
+        while (!done()) {
+            if (Clock::now() - began > limit) {
+                return -1;
+            }
+            const auto start = Clock::now();
+            m_loop.runFrame();
+            spent += Clock::now() - start;
+            ++frames;
+            next += framePeriod;
+            std::this_thread::sleep_until(next);
+        }
+        m_framesPerSecond = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - began).count();
+        return frames == 0 ? 0 : std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(frames);
+    }
+
+    double still(std::chrono::seconds span) {
+        const auto until = Clock::now() + span;
+        return framesUntil([until] { return Clock::now() >= until; }, span + std::chrono::seconds(1));
+    }
+
+    double loading() {
+        const int before = m_answers;
+        m_view.loadURL("javascript:load(" + std::to_string(files) + ")");
+        return framesUntil([&] { return m_answers > before; }, std::chrono::minutes(5));
+    }
+
+    // The frames a second of the last framesUntil.
+    double framesPerSecond() const { return m_framesPerSecond; }
+
+private:
+    std::filesystem::path m_folder;
+    double m_framesPerSecond = 0;
+    MainLoop m_loop;
+    StageWebView m_view{m_loop};
+    int m_completes = 0;
+    int m_answers = 0;
+};
+
+void BM_OriginFilesFrames(benchmark::State& state) {
+    OriginFilesBench bench;
+    if (!bench.open()) {
+        state.SkipWithError("the web view did not load the page");
+        return;
+    }
+    double stillMs = 0;
+    double loadingMs = 0;
+    double seconds = 0;
+    double growth = 0;
+    double stillRate = 0;
+    double loadingRate = 0;
+    for (auto _ : state) {
+        stillMs = bench.still(std::chrono::seconds(5));
+        stillRate = bench.framesPerSecond();
+        const double before = residentMiB();
+        const auto began = Clock::now();
+        loadingMs = bench.loading();
+        seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        growth = residentMiB() - before;
+        loadingRate = bench.framesPerSecond();
+        if (loadingMs < 0) {
+            state.SkipWithError("the page did not load its files");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frame_ms_still"] = stillMs;
+    state.counters["frame_ms_loading"] = loadingMs;
+    state.counters["x_still"] = loadingMs / stillMs;
+    state.counters["frames_per_s_still"] = stillRate;
+    state.counters["frames_per_s_loading"] = loadingRate;
+    state.counters["files_per_s"] = files / seconds;
+    state.counters["resident_growth_mib"] = growth;
+}
+BENCHMARK(BM_OriginFilesFrames)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
