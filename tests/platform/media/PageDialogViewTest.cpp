@@ -10,6 +10,7 @@
 #include "platform/media/StageWebView.h"
 #include "platform/ui/Keyboard.h"
 #include "support/FakeWebViews.h"
+#include "support/RunUntil.h"
 #include "support/ScopedVirtualClock.h"
 
 #include <fmt/format.h>
@@ -157,6 +158,8 @@ TEST_F(PageDialogViewTest, TheDialogShowsOverThePageAtEverySizeAndShape) {
         SCOPED_TRACE(fmt::format("{} x {}", width, height));
         showAt(width, height);
         for (const std::string& message : {std::string("Shall we go on?"), longMessage}) {
+            // As the stage draws it before the dialog.
+            EXPECT_EQ(view.picture(), page().drawn);
             page().openDialog({Dialog::Type::prompt, message, "Ann"});
             const auto picture = view.picture();
             ASSERT_NE(picture, nullptr);
@@ -188,6 +191,27 @@ TEST_F(PageDialogViewTest, ADialogBeforeThePagesFirstPictureShowsOverABlankPage)
     EXPECT_EQ(picture->width(), 800);
     press(Keyboard::ENTER);
     EXPECT_EQ(page().answers, (std::vector<Answer>{{true, ""}}));
+}
+
+// A browser on a display draws its own dialog into the page's window too: a dialog shows over the page as the
+// player saw it before, so do the questions that follow it at once, and after the last answer that picture stays
+// until the page has drawn anew, the browser's dialog gone.
+TEST_F(PageDialogViewTest, TheBrowsersOwnDrawingOfADialogNeverShows) {
+    const auto before = page().drawn;
+    EXPECT_EQ(view.picture(), before);
+    const auto browsersDialog = display::BitmapData::create(800, 600, false, 0xFF000000u);
+    for (const auto type : {Dialog::Type::alert, Dialog::Type::confirm}) {
+        page().openDialog({type, "Sure?", ""});
+        page().drawn = browsersDialog;
+        const auto shown = view.picture();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown->getPixel(1, 1), 0u) << "the browser's dialog shows beneath";
+        press(Keyboard::ENTER);
+    }
+    EXPECT_EQ(view.picture(), before);
+    const auto after = display::BitmapData::create(800, 600, false, 0xFF000000u | pageColour);
+    page().drawn = after;
+    EXPECT_TRUE(testsupport::runUntil(loop, [&] { return view.picture() == after; }));
 }
 
 } // namespace
