@@ -54,15 +54,19 @@ protected:
         typed.text = text;
         input.apply(typed);
     }
+    void pointer(Kind kind, double x, double y) {
+        InputEvent event{kind};
+        event.x = x;
+        event.y = y;
+        input.apply(event);
+    }
     void click(const geom::Rectangle& area) {
         for (const Kind kind : {Kind::pointerMove, Kind::pointerDown, Kind::pointerUp}) {
-            InputEvent event{kind};
-            event.x = area.x + area.width / 2;
-            event.y = area.y + area.height / 2;
-            input.apply(event);
+            pointer(kind, area.x + area.width / 2, area.y + area.height / 2);
         }
     }
-    // Plays the player's steps: a key's name, "type:<text>", "click:ok" or "click:cancel".
+    // Plays the player's steps: a key's name, "type:<text>", "click:ok", "click:cancel", "click:beside" (on the
+    // veiled page, beside the panel) or "drag:ok" (pressed beside, released on OK).
     void play(const std::vector<std::string>& steps) {
         for (const std::string& step : steps) {
             // The dialog is laid out as it is drawn.
@@ -75,6 +79,14 @@ protected:
                 press(Keyboard::BACKSPACE);
             } else if (step.starts_with("type:")) {
                 type(step.substr(5));
+            } else if (step == "click:beside") {
+                click({4, 4, 2, 2});
+            } else if (step == "drag:ok") {
+                ASSERT_NE(view.dialog(), nullptr) << step;
+                const geom::Rectangle& ok = view.dialog()->okArea();
+                pointer(Kind::pointerDown, 4, 4);
+                pointer(Kind::pointerMove, ok.x + ok.width / 2, ok.y + ok.height / 2);
+                pointer(Kind::pointerUp, ok.x + ok.width / 2, ok.y + ok.height / 2);
             } else {
                 ASSERT_NE(view.dialog(), nullptr) << step;
                 click(step == "click:ok" ? view.dialog()->okArea() : view.dialog()->cancelArea());
@@ -93,7 +105,8 @@ protected:
 };
 
 // Each dialog is answered as a browser's: Enter and OK accept, Escape and Cancel decline (an alert's Escape
-// closes it as read), a prompt's text is what the player left in its field; the page hears none of it.
+// closes it as read), a prompt's text is what the player left in its field; a click beside the buttons, or a
+// press beside them released on one, answers nothing; the page hears none of it.
 TEST_F(PageDialogViewTest, ThePlayerAnswersByKeyOrClickAndThePageHearsNoneOfIt) {
     const struct {
         Dialog::Type type;
@@ -107,6 +120,7 @@ TEST_F(PageDialogViewTest, ThePlayerAnswersByKeyOrClickAndThePageHearsNoneOfIt) 
         {Dialog::Type::confirm, {"Escape"}, {false, ""}},
         {Dialog::Type::confirm, {"click:cancel"}, {false, ""}},
         {Dialog::Type::confirm, {"click:ok"}, {true, ""}},
+        {Dialog::Type::confirm, {"click:beside", "drag:ok", "Escape"}, {false, ""}},
         {Dialog::Type::prompt, {"Backspace", "type:\xC3\xA9\x07", "Enter"}, {true, "An\xC3\xA9"}},
         {Dialog::Type::prompt, {"type:a", "click:cancel"}, {false, "Anna"}},
         {Dialog::Type::leave, {"click:ok"}, {true, ""}},
