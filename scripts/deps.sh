@@ -35,8 +35,9 @@ packages=(g++ cmake ninja-build python3 pkg-config ccache libgtest-dev libgmock-
 # private display of Xvfb's (xvfb), which the game reads them from.
 # The formatter scripts/test.sh checks the sources with.
 packages+=(clang-format)
-# The window manager .ci/run plays the windowed game under, and xwininfo, which watches its windows.
-packages+=(openbox x11-utils)
+# The window manager .ci/run plays the windowed game under, and xwininfo, which watches its windows; xdotool
+# presses keys and clicks in such a window when the game is played there by hand.
+packages+=(openbox x11-utils xdotool)
 # The game's Debian package (`cpack -G DEB`): CPack finds what the program links with dpkg-shlibdeps (dpkg-dev),
 # which it picks the program out with (file), and .ci/run checks the package with lintian.
 packages+=(dpkg-dev file lintian)

@@ -26,12 +26,14 @@ struct InputEvent {
         pagePress,    // press the element of id `element` in the web page shown over the game
         markWait,     // wait for the program to raise the mark `element` (ScriptMarks) once more
         pageClosed,   // wait until the page pressed last is no longer shown, its press delivered
+        dialogWait,   // wait for a dialog of the web page shown over the game, waiting for its answer
         randomSeed,   // the process's random numbers from now on drawn from a generator seeded with `keyCode`
     };
 
     // A page event or a mark's wait holds the script until what it waits for is there.
     [[nodiscard]] bool holdsScript() const {
-        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::pageClosed || kind == Kind::markWait;
+        return kind == Kind::pageWait || kind == Kind::pagePress || kind == Kind::pageClosed ||
+               kind == Kind::dialogWait || kind == Kind::markWait;
     }
 
     Kind kind;

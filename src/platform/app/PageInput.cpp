@@ -77,6 +77,9 @@ bool PageInput::play(const InputEvent& event, bool pictures, const std::filesyst
     if (page == nullptr || (event.kind == InputEvent::Kind::pageWait && page->document() <= m_pressed)) {
         return false;
     }
+    if (event.kind == InputEvent::Kind::dialogWait) {
+        return page->dialog() != nullptr;
+    }
     if (event.kind != InputEvent::Kind::pagePress) {
         return true;
     }

@@ -125,6 +125,8 @@ std::string ScriptAccount::words(const InputEvent& event) {
             return "mark_wait " + event.element;
         case InputEvent::Kind::pageClosed:
             return "page_closed";
+        case InputEvent::Kind::dialogWait:
+            return "dialog_wait";
         case InputEvent::Kind::randomSeed:
             return formatText("random_seed {}", event.keyCode);
     }

@@ -173,6 +173,10 @@ std::optional<std::string> readLine(const std::vector<std::string_view>& line, b
         event.kind = InputEvent::Kind::pageWait;
         return expect(0, "no arguments");
     }
+    if (name == "dialog_wait") {
+        event.kind = InputEvent::Kind::dialogWait;
+        return expect(0, "no arguments");
+    }
     // A word naming what it waits for or acts on: a mark, or an element of the page.
     const auto named = [&](InputEvent::Kind kind, const char* what,
                            std::string_view noun) -> std::optional<std::string> {

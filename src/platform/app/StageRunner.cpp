@@ -23,6 +23,8 @@ std::string heldAwaited(const InputEvent& held) {
             return "a mark that never came";
         case InputEvent::Kind::pageClosed:
             return "its page to close";
+        case InputEvent::Kind::dialogWait:
+            return "a page's dialog that never came";
         default:
             return "a page that never came";
     }
@@ -246,6 +248,7 @@ void StageRunner::apply(const InputEvent& event) {
         case InputEvent::Kind::pagePress:
         case InputEvent::Kind::markWait:
         case InputEvent::Kind::pageClosed:
+        case InputEvent::Kind::dialogWait:
             break;
         case InputEvent::Kind::keyDown:
         case InputEvent::Kind::keyUp:

@@ -37,11 +37,12 @@ std::shared_ptr<const display::BitmapData> StageWebView::picture() {
     if (!m_backend || stage() == nullptr || m_viewPort.isEmpty()) {
         return nullptr;
     }
+    const auto page = m_backdrop.beneath(m_backend->picture(), m_dialog != nullptr);
     if (m_dialog) {
-        return m_dialog->over(m_backend->picture(), static_cast<int>(std::lround(m_viewPort.width)),
+        return m_dialog->over(page, static_cast<int>(std::lround(m_viewPort.width)),
                               static_cast<int>(std::lround(m_viewPort.height)));
     }
-    return m_backend->picture();
+    return page;
 }
 
 void StageWebView::pointer(web::WebViewBackend::Pointer event) {
@@ -78,16 +79,22 @@ void StageWebView::answer(PageDialogView::Answer answer) {
     if (answer != PageDialogView::Answer::none && m_backend) {
         const std::string text = m_dialog->text();
         m_dialog.reset();
+        m_backdrop.closed(m_backend->picture());
         m_backend->answer(answer == PageDialogView::Answer::accepted, text);
     }
 }
 
 void StageWebView::dialogOpened(const Dialog& dialog) {
     m_dialog = std::make_unique<PageDialogView>(dialog);
+    m_backdrop.opened(m_backend ? m_backend->picture() : nullptr);
 }
 
 void StageWebView::dialogClosed() {
-    m_dialog.reset();
+    if (m_dialog) {
+        m_dialog.reset();
+        // Also while the view ends, its page going.
+        m_backdrop.closed(m_backend ? m_backend->picture() : nullptr);
+    }
 }
 
 void StageWebView::locate(const std::string& elementId, LocateDone done) {

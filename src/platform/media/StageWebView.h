@@ -7,6 +7,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/WatchedPtr.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/media/DialogBackdrop.h"
 #include "platform/media/PageDialogView.h"
 #include "platform/web/WebViewBackend.h"
 
@@ -30,7 +31,8 @@ namespace platform::media {
 // LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
 // errorID is one of WebViewClient's values). A view whose browser ended loads its next address in a new one.
 // A dialog the page opens while it is shown (web::PageDialogs) is drawn over its picture (PageDialogView), and
-// takes the player's pointer and keys until the player answers it; the page's script waits until then.
+// takes the player's pointer and keys until the player answers it; the page's script waits until then. The
+// browser's own drawing of the dialog never shows (DialogBackdrop).
 class StageWebView : public events::EventDispatcher, public display::StageOverlay, private web::WebViewClient {
 public:
     explicit StageWebView(MainLoop& loop = MainLoop::instance());
@@ -93,6 +95,7 @@ private:
     GuardedPoster m_poster;
     std::unique_ptr<web::WebViewBackend> m_backend;
     std::unique_ptr<PageDialogView> m_dialog;
+    DialogBackdrop m_backdrop;
     // The key whose press answered the dialog, until its release.
     std::optional<std::string> m_answeringKey;
     events::WatchedPtr<display::Stage> m_stage;

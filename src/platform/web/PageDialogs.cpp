@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/ecma/PrintableText.h"
+#include "platform/ecma/Utf8.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/web/DevToolsMessage.h"
 
@@ -25,22 +27,55 @@ std::string_view nameOf(Dialog::Type type) {
     }
 }
 
+// The field `key` of the dialog's text, cut to PageDialogs::maxTextCharacters; a field that is there but no
+// text is empty.
+std::string textField(const nlohmann::json& params, std::string_view key, std::vector<std::string>& faults) {
+    const auto field = params.is_object() ? params.find(key) : params.end();
+    if (!params.is_object() || field == params.end()) {
+        return {};
+    }
+    if (!field->is_string()) {
+        faults.push_back(formatText("its {} is no text", key));
+        return {};
+    }
+    const auto& text = field->get_ref<const std::string&>();
+    const std::string_view kept = ecma::firstCharacters(text, PageDialogs::maxTextCharacters);
+    if (kept.size() < text.size()) {
+        faults.push_back(formatText("its {} of {} bytes is cut after {} characters", key, text.size(),
+                                    PageDialogs::maxTextCharacters));
+    }
+    return std::string(kept);
+}
+
 } // namespace
 
-Dialog PageDialogs::read(const nlohmann::json& params) {
+Dialog PageDialogs::read(const nlohmann::json& params, std::vector<std::string>& faults) {
     const std::string type = DevToolsMessage::textOf(params, "type");
     Dialog dialog;
-    dialog.type = type == "confirm"        ? Dialog::Type::confirm
-                  : type == "prompt"       ? Dialog::Type::prompt
-                  : type == "beforeunload" ? Dialog::Type::leave
-                                           : Dialog::Type::alert;
-    dialog.message = DevToolsMessage::textOf(params, "message");
-    dialog.defaultText = DevToolsMessage::textOf(params, "defaultPrompt");
+    if (type == "confirm") {
+        dialog.type = Dialog::Type::confirm;
+    } else if (type == "prompt") {
+        dialog.type = Dialog::Type::prompt;
+    } else if (type == "beforeunload") {
+        dialog.type = Dialog::Type::leave;
+    } else if (type != "alert") {
+        constexpr std::size_t shownType = 40;
+        faults.push_back(formatText("its type {} is not known, so it is shown as an alert",
+                                    ecma::inQuotes(ecma::printableText(ecma::firstCharacters(type, shownType)))));
+    }
+    dialog.message = textField(params, "message", faults);
+    dialog.defaultText = textField(params, "defaultPrompt", faults);
     return dialog;
 }
 
 void PageDialogs::open(const nlohmann::json& params, bool shown, std::string_view page) {
-    const Dialog dialog = read(params);
+    std::vector<std::string> faults;
+    const Dialog dialog = read(params, faults);
+    for (const std::string& fault : faults) {
+        m_log.setPage(page);
+        m_log.refused(
+            formatText("the page {} asked for a dialog, but {}", ecma::inQuotes(net::maskedAddress(page)), fault));
+    }
     const bool flooded = flooding(page);
     if (shown && !flooded) {
         m_waiting = true;

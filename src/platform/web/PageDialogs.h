@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform::web {
 
@@ -27,14 +28,18 @@ class PageDialogs {
 public:
     static constexpr std::size_t burstShown = 10;
     static constexpr std::int32_t burstSpanMs = 10000;
+    // A message or a prompt's text is cut after as many characters as the view's text shows at most.
+    static constexpr std::size_t maxTextCharacters = 4096;
 
     // Sends the page the answer to the dialog it waits on.
     using Reply = std::function<void(bool accepted, const std::string& text)>;
 
     PageDialogs(WebViewClient& client, Reply reply) : m_client(client), m_reply(std::move(reply)) {}
 
-    // What the browser tells of a dialog (Page.javascriptDialogOpening).
-    static WebViewClient::Dialog read(const nlohmann::json& params);
+    // What the browser tells of a dialog (Page.javascriptDialogOpening). What is wrong with it goes to `faults`,
+    // and the dialog is read as far as it can be: a type not known is an alert, a text that is no text empty,
+    // a text too long cut.
+    static WebViewClient::Dialog read(const nlohmann::json& params, std::vector<std::string>& faults);
 
     // The page at `page` opened a dialog: it goes to the client to be shown when `shown`, or is answered unseen.
     void open(const nlohmann::json& params, bool shown, std::string_view page);

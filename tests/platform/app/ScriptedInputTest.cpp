@@ -54,6 +54,8 @@ std::string describe(const InputEvent& event) {
             return "mark wait " + event.element;
         case Kind::pageClosed:
             return "page closed";
+        case Kind::dialogWait:
+            return "dialog wait";
         case Kind::randomSeed:
             return "seed " + std::to_string(event.keyCode);
         case Kind::text: // a window's only
@@ -130,7 +132,9 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
         "3f key_down D\n"
         "60ms key_up D\n"
         "8f page_closed\n"
-        "8f activate\n";
+        "8f activate\n"
+        "9f dialog_wait\n"
+        "9f key_down ENTER\n";
     std::vector<std::string> errors;
     ScriptedInput input = ScriptedInput::parse(text, "play.txt", errors);
     EXPECT_TRUE(errors.empty());
@@ -145,6 +149,8 @@ TEST(ScriptedInputTest, PageEventsHoldTheRestUntilTheRunnerDelaysIt) {
     EXPECT_EQ(take(input, 8, 154), (Names{"down 68", "up 68"}));
     EXPECT_EQ(take(input, 13, 160), (Names{"page closed"}));
     EXPECT_EQ(take(input, 13, 160), (Names{"activate"}));
+    EXPECT_EQ(take(input, 14, 170), (Names{"dialog wait"}));
+    EXPECT_EQ(take(input, 14, 170), (Names{"down 13"}));
 }
 
 // A mark's wait holds the rest as a page event does; lines out of the file's order of time still come in it.
@@ -239,6 +245,7 @@ TEST(ScriptedInputTest, BadLinesAreNamedWithTheirPlaceAndTheOthersKept) {
         {"2f screenshot file:a.png", "\"screenshot\" refuses \"file:a.png\": scheme or drive in path"},
         {"2f page_wait 3", "\"page_wait\" takes no arguments"},
         {"2f page_closed now", "\"page_closed\" takes no arguments"},
+        {"2f dialog_wait ok", "\"dialog_wait\" takes no arguments"},
         {"2f page_press", "\"page_press\" takes one element id"},
         {"2f page_press ok continue", "\"page_press\" takes one element id"},
         {"2f page_press "

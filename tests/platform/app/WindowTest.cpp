@@ -131,6 +131,7 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
             case Kind::pagePress:
             case Kind::markWait:
             case Kind::pageClosed:
+            case Kind::dialogWait:
             case Kind::randomSeed:
                 names.push_back("scripted");
                 break;

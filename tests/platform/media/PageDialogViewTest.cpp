@@ -10,6 +10,7 @@
 #include "platform/media/StageWebView.h"
 #include "platform/ui/Keyboard.h"
 #include "support/FakeWebViews.h"
+#include "support/RunUntil.h"
 #include "support/ScopedVirtualClock.h"
 
 #include <fmt/format.h>
@@ -53,15 +54,19 @@ protected:
         typed.text = text;
         input.apply(typed);
     }
+    void pointer(Kind kind, double x, double y) {
+        InputEvent event{kind};
+        event.x = x;
+        event.y = y;
+        input.apply(event);
+    }
     void click(const geom::Rectangle& area) {
         for (const Kind kind : {Kind::pointerMove, Kind::pointerDown, Kind::pointerUp}) {
-            InputEvent event{kind};
-            event.x = area.x + area.width / 2;
-            event.y = area.y + area.height / 2;
-            input.apply(event);
+            pointer(kind, area.x + area.width / 2, area.y + area.height / 2);
         }
     }
-    // Plays the player's steps: a key's name, "type:<text>", "click:ok" or "click:cancel".
+    // Plays the player's steps: a key's name, "type:<text>", "click:ok", "click:cancel", "click:beside" (on the
+    // veiled page, beside the panel) or "drag:ok" (pressed beside, released on OK).
     void play(const std::vector<std::string>& steps) {
         for (const std::string& step : steps) {
             // The dialog is laid out as it is drawn.
@@ -74,6 +79,14 @@ protected:
                 press(Keyboard::BACKSPACE);
             } else if (step.starts_with("type:")) {
                 type(step.substr(5));
+            } else if (step == "click:beside") {
+                click({4, 4, 2, 2});
+            } else if (step == "drag:ok") {
+                ASSERT_NE(view.dialog(), nullptr) << step;
+                const geom::Rectangle& ok = view.dialog()->okArea();
+                pointer(Kind::pointerDown, 4, 4);
+                pointer(Kind::pointerMove, ok.x + ok.width / 2, ok.y + ok.height / 2);
+                pointer(Kind::pointerUp, ok.x + ok.width / 2, ok.y + ok.height / 2);
             } else {
                 ASSERT_NE(view.dialog(), nullptr) << step;
                 click(step == "click:ok" ? view.dialog()->okArea() : view.dialog()->cancelArea());
@@ -92,7 +105,8 @@ protected:
 };
 
 // Each dialog is answered as a browser's: Enter and OK accept, Escape and Cancel decline (an alert's Escape
-// closes it as read), a prompt's text is what the player left in its field; the page hears none of it.
+// closes it as read), a prompt's text is what the player left in its field; a click beside the buttons, or a
+// press beside them released on one, answers nothing; the page hears none of it.
 TEST_F(PageDialogViewTest, ThePlayerAnswersByKeyOrClickAndThePageHearsNoneOfIt) {
     const struct {
         Dialog::Type type;
@@ -106,6 +120,7 @@ TEST_F(PageDialogViewTest, ThePlayerAnswersByKeyOrClickAndThePageHearsNoneOfIt) 
         {Dialog::Type::confirm, {"Escape"}, {false, ""}},
         {Dialog::Type::confirm, {"click:cancel"}, {false, ""}},
         {Dialog::Type::confirm, {"click:ok"}, {true, ""}},
+        {Dialog::Type::confirm, {"click:beside", "drag:ok", "Escape"}, {false, ""}},
         {Dialog::Type::prompt, {"Backspace", "type:\xC3\xA9\x07", "Enter"}, {true, "An\xC3\xA9"}},
         {Dialog::Type::prompt, {"type:a", "click:cancel"}, {false, "Anna"}},
         {Dialog::Type::leave, {"click:ok"}, {true, ""}},
@@ -157,6 +172,8 @@ TEST_F(PageDialogViewTest, TheDialogShowsOverThePageAtEverySizeAndShape) {
         SCOPED_TRACE(fmt::format("{} x {}", width, height));
         showAt(width, height);
         for (const std::string& message : {std::string("Shall we go on?"), longMessage}) {
+            // As the stage draws it before the dialog.
+            EXPECT_EQ(view.picture(), page().drawn);
             page().openDialog({Dialog::Type::prompt, message, "Ann"});
             const auto picture = view.picture();
             ASSERT_NE(picture, nullptr);
@@ -188,6 +205,27 @@ TEST_F(PageDialogViewTest, ADialogBeforeThePagesFirstPictureShowsOverABlankPage)
     EXPECT_EQ(picture->width(), 800);
     press(Keyboard::ENTER);
     EXPECT_EQ(page().answers, (std::vector<Answer>{{true, ""}}));
+}
+
+// A browser on a display draws its own dialog into the page's window too: a dialog shows over the page as the
+// player saw it before, so do the questions that follow it at once, and after the last answer that picture stays
+// until the page has drawn anew, the browser's dialog gone.
+TEST_F(PageDialogViewTest, TheBrowsersOwnDrawingOfADialogNeverShows) {
+    const auto before = page().drawn;
+    EXPECT_EQ(view.picture(), before);
+    const auto browsersDialog = display::BitmapData::create(800, 600, false, 0xFF000000u);
+    for (const auto type : {Dialog::Type::alert, Dialog::Type::confirm}) {
+        page().openDialog({type, "Sure?", ""});
+        page().drawn = browsersDialog;
+        const auto shown = view.picture();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown->getPixel(1, 1), 0u) << "the browser's dialog shows beneath";
+        press(Keyboard::ENTER);
+    }
+    EXPECT_EQ(view.picture(), before);
+    const auto after = display::BitmapData::create(800, 600, false, 0xFF000000u | pageColour);
+    page().drawn = after;
+    EXPECT_TRUE(testsupport::runUntil(loop, [&] { return view.picture() == after; }));
 }
 
 } // namespace

@@ -125,5 +125,51 @@ TEST_F(PageDialogsTest, APageAskingForDialogsWithoutEndHasThemAnsweredUnseen) {
     EXPECT_EQ(diagnostics.lines.size(), 1u);
 }
 
+// The browser's fields are read as far as they can be: a text longer than the view shows is cut after a whole
+// character, a type not known is an alert, a text that is no text empty; each with a line naming the page.
+TEST_F(PageDialogsTest, ADialogsFieldsAreBoundedAndMalformedOnesReadWithALine) {
+    std::string longMessage;
+    for (std::size_t at = 0; at <= PageDialogs::maxTextCharacters; ++at) {
+        longMessage += "\xC3\xA9";
+    }
+    const struct {
+        nlohmann::json params;
+        Dialog::Type type;
+        std::size_t messageBytes;
+        const char* line;
+    } cases[] = {
+        {{{"type", "alert"}, {"message", longMessage}},
+         Dialog::Type::alert,
+         2 * PageDialogs::maxTextCharacters,
+         "asked for a dialog, but its message of 8194 bytes is cut after 4096 characters"},
+        {{{"type", "dialog\n"}, {"message", "hi"}},
+         Dialog::Type::alert,
+         2,
+         "asked for a dialog, but its type \"dialog\\n\" is not known, so it is shown as an alert"},
+        {{{"type", "prompt"}, {"message", 3}, {"defaultPrompt", "Ann"}},
+         Dialog::Type::prompt,
+         0,
+         "asked for a dialog, but its message is no text"},
+        {{{"type", "confirm"}, {"message", "ok"}, {"defaultPrompt", nlohmann::json::array()}},
+         Dialog::Type::confirm,
+         2,
+         "asked for a dialog, but its defaultPrompt is no text"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.line);
+        diagnostics.lines.clear();
+        dialogs.open(entry.params, true, address);
+        dialogs.answer(true, "");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().type, entry.type);
+        EXPECT_EQ(shown.back().message.size(), entry.messageBytes);
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_EQ(diagnostics.lines[0].text, "the page " + masked + " " + entry.line);
+        clock->advance(PageDialogs::burstSpanMs);
+    }
+    std::vector<std::string> faults;
+    EXPECT_EQ(PageDialogs::read(nlohmann::json::array(), faults).message, "");
+}
+
 } // namespace
 } // namespace platform::web
