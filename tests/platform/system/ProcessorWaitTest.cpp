@@ -4,40 +4,53 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace platform::system {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A process that waits to be killed, with `spinners` children of its own that spin on one processor, all of
-// them a group of their own.
+// The first processor the test may use, alone.
+cpu_set_t firstProcessor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ::sched_getaffinity(0, sizeof allowed, &allowed);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    return one;
+}
+
+// A process that waits to be killed, with children of its own that spin on the first processor, each of the
+// nice value given, all of them a group of their own.
 class ProcessTree {
 public:
-    explicit ProcessTree(int spinners) {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        ::sched_getaffinity(0, sizeof allowed, &allowed);
-        int first = 0;
-        while (!CPU_ISSET(first, &allowed)) {
-            ++first;
-        }
+    explicit ProcessTree(const std::vector<int>& spinnerNices) {
+        const cpu_set_t one = firstProcessor();
         m_root = ::fork();
         if (m_root == 0) {
             ::setpgid(0, 0);
-            for (int index = 0; index < spinners; ++index) {
-                if (::fork() == 0) {
-                    cpu_set_t one;
-                    CPU_ZERO(&one);
-                    CPU_SET(first, &one);
+            for (const int nice : spinnerNices) {
+                if (const pid_t spinner = ::fork(); spinner == 0) {
                     ::sched_setaffinity(0, sizeof one, &one);
+                    ::setpriority(PRIO_PROCESS, 0, nice);
                     for (;;) {
                     }
                 }
@@ -56,6 +69,19 @@ public:
     ProcessTree& operator=(const ProcessTree&) = delete;
 
     [[nodiscard]] pid_t root() const { return m_root; }
+    // The spinners, in the order of their nice values.
+    [[nodiscard]] std::vector<pid_t> spinners() const {
+        std::ifstream file("/proc/" + std::to_string(m_root) + "/task/" + std::to_string(m_root) + "/children");
+        std::vector<pid_t> children;
+        for (pid_t child = 0; file >> child;) {
+            children.push_back(child);
+        }
+        std::sort(children.begin(), children.end(), [](pid_t left, pid_t right) {
+            return ::getpriority(PRIO_PROCESS, static_cast<id_t>(left)) <
+                   ::getpriority(PRIO_PROCESS, static_cast<id_t>(right));
+        });
+        return children;
+    }
     // Until every spinner runs.
     void settle() const { std::this_thread::sleep_for(100ms); }
     // Stops the tree, until each of its processes has stopped: one waiting for a processor stops only once it has
@@ -91,35 +117,122 @@ private:
     pid_t m_root = 0;
 };
 
-// Three processes spinning on one processor each wait for it about two thirds of the time (the one that ran most
-// of them a third at the least); stopped or asleep, they wait for nothing. A reading is never longer than the
-// time since the last.
-TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadOfTheTreeThatRanMostSinceTheLastReading) {
-    if (!std::filesystem::exists("/proc/self/schedstat")) {
+// A thread of the test's own, outside any tree, that spins on the first processor while it lives.
+class Spinner {
+public:
+    Spinner()
+        : m_thread([this] {
+              const cpu_set_t one = firstProcessor();
+              ::sched_setaffinity(0, sizeof one, &one);
+              while (!m_stop) {
+              }
+          }) {}
+    ~Spinner() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Spinner(const Spinner&) = delete;
+    Spinner& operator=(const Spinner&) = delete;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Nanoseconds a process has waited for a processor, as milliseconds.
+std::chrono::milliseconds waitedOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    std::uint64_t ran = 0;
+    std::uint64_t waited = 0;
+    file >> ran >> waited;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(waited));
+}
+
+// Reads the waits before and after `span`, the reading never longer than the time between, nor its part other
+// processes explain longer than it; `between` runs right after the first reading and right before the second.
+ProcessorWait::Held heldOver(
+    ProcessorWait& waits, std::chrono::milliseconds span, const std::function<void()>& between = [] {}) {
+    const auto start = std::chrono::steady_clock::now();
+    waits.read();
+    between();
+    std::this_thread::sleep_for(span);
+    between();
+    const auto held = waits.read();
+    EXPECT_LE(held.waited, std::chrono::steady_clock::now() - start);
+    EXPECT_LE(held.byOthers, held.waited);
+    return held;
+}
+
+bool keepsStatistics() {
+    return std::filesystem::exists("/proc/self/schedstat") && std::filesystem::exists("/proc/stat");
+}
+
+// Spinning processes on one processor wait for it; stopped or asleep, they wait for nothing.
+TEST(ProcessorWaitTest, CountsWaitsOnlyWhileTheTreeWantsAProcessor) {
+    if (!keepsStatistics()) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
-    const auto heldOver = [](ProcessorWait& waits, std::chrono::milliseconds span) {
-        const auto start = std::chrono::steady_clock::now();
-        waits.read();
-        std::this_thread::sleep_for(span);
-        const auto held = waits.read();
-        EXPECT_LE(held, std::chrono::steady_clock::now() - start);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(held);
-    };
-    ProcessTree spinning(3);
+    ProcessTree spinning({0, 0, 0});
     spinning.settle();
     ProcessorWait waits(spinning.root());
-    EXPECT_EQ(waits.read(), std::chrono::steady_clock::duration::zero());
-    EXPECT_GE(heldOver(waits, 600ms), 120ms);
+    EXPECT_EQ(waits.read().waited, std::chrono::steady_clock::duration::zero());
+    EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
     spinning.stop();
-    EXPECT_LT(heldOver(waits, 600ms), 100ms);
+    EXPECT_LT(heldOver(waits, 600ms).waited, 100ms);
     ::kill(-spinning.root(), SIGCONT);
     spinning.settle();
-    EXPECT_GE(heldOver(waits, 600ms), 120ms);
+    EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
 
-    ProcessTree asleep(0);
+    ProcessTree asleep({});
     ProcessorWait quiet(asleep.root());
-    EXPECT_LT(heldOver(quiet, 300ms), 100ms);
+    EXPECT_LT(heldOver(quiet, 300ms).waited, 100ms);
+}
+
+// Of a spinner of the highest priority and one of the lowest, the first runs nearly all the time and the second
+// waits: the tree was held up as long as the first waited, not the second.
+TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
+    if (!keepsStatistics()) {
+        GTEST_SKIP() << "the system keeps no scheduler statistics";
+    }
+    ProcessTree spinning({0, 19});
+    spinning.settle();
+    const auto spinners = spinning.spinners();
+    ASSERT_EQ(spinners.size(), 2U);
+    ProcessorWait waits(spinning.root());
+    // Each spinner's wait so far, then since.
+    std::chrono::milliseconds lowWaited{};
+    std::chrono::milliseconds highWaited{};
+    const auto held = heldOver(waits, 600ms, [&] {
+        lowWaited = waitedOf(spinners[1]) - lowWaited;
+        highWaited = waitedOf(spinners[0]) - highWaited;
+    });
+    EXPECT_LE(held.waited, highWaited + 20ms);
+    EXPECT_GE(lowWaited, highWaited + 150ms);
+}
+
+// A tree whose own spinners share a processor waits mostly for itself; one spinner beside spinners of another
+// process waits for them.
+TEST(ProcessorWaitTest, TellsTheWaitOtherProcessesExplainFromTheTreesOwn) {
+    if (!keepsStatistics()) {
+        GTEST_SKIP() << "the system keeps no scheduler statistics";
+    }
+    {
+        ProcessTree crowded({0, 0, 0, 0});
+        crowded.settle();
+        ProcessorWait waits(crowded.root());
+        const auto held = heldOver(waits, 600ms);
+        EXPECT_GE(held.waited, 200ms);
+        EXPECT_LT(held.byOthers, held.waited / 2);
+    }
+    ProcessTree alone({0});
+    Spinner first;
+    Spinner second;
+    Spinner third;
+    alone.settle();
+    ProcessorWait waits(alone.root());
+    const auto held = heldOver(waits, 600ms);
+    EXPECT_GE(held.waited, 200ms);
+    EXPECT_GT(held.byOthers, held.waited * 4 / 5);
 }
 
 } // namespace
