@@ -23,27 +23,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The first processor the test may use, alone.
-cpu_set_t firstProcessor() {
+// The last processor the test may use, alone: not the first, where tests of a busy machine may spin.
+cpu_set_t lastProcessor() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     ::sched_getaffinity(0, sizeof allowed, &allowed);
-    int first = 0;
-    while (!CPU_ISSET(first, &allowed)) {
-        ++first;
+    int last = CPU_SETSIZE - 1;
+    while (!CPU_ISSET(last, &allowed)) {
+        --last;
     }
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    CPU_SET(last, &one);
     return one;
 }
 
-// A process that waits to be killed, with children of its own that spin on the first processor, each of the
+// A process that waits to be killed, with children of its own that spin on the last processor, each of the
 // nice value given, all of them a group of their own.
 class ProcessTree {
 public:
     explicit ProcessTree(const std::vector<int>& spinnerNices) {
-        const cpu_set_t one = firstProcessor();
+        const cpu_set_t one = lastProcessor();
         m_root = ::fork();
         if (m_root == 0) {
             ::setpgid(0, 0);
@@ -117,12 +117,12 @@ private:
     pid_t m_root = 0;
 };
 
-// A thread of the test's own, outside any tree, that spins on the first processor while it lives.
+// A thread of the test's own, outside any tree, that spins on the last processor while it lives.
 class Spinner {
 public:
     Spinner()
         : m_thread([this] {
-              const cpu_set_t one = firstProcessor();
+              const cpu_set_t one = lastProcessor();
               ::sched_setaffinity(0, sizeof one, &one);
               while (!m_stop) {
               }
