@@ -133,10 +133,12 @@ ProcessorWait::Held ProcessorWait::read() {
     const auto now = std::chrono::steady_clock::now();
     std::map<pid_t, Times> times;
     Times busiest;
-    std::uint64_t treeRan = 0;
-    cpu_set_t ranOn;
-    CPU_ZERO(&ranOn);
+    pid_t busiestProcess = 0;
+    // By process: the time its threads ran since the last reading, and the processors they last ran on.
+    std::map<pid_t, std::pair<std::uint64_t, cpu_set_t>> processes;
     for (const pid_t pid : treeOf(m_root)) {
+        auto& [processRan, ranOn] = processes[pid];
+        CPU_ZERO(&ranOn);
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
         for (const pid_t thread : idsIn(tasks)) {
             const auto sums = timesOf(pid, thread);
@@ -149,12 +151,13 @@ ProcessorWait::Held ProcessorWait::read() {
             const Times earlier = before == m_times.end() ? Times{} : before->second;
             const Times since{sums->ran - std::min(earlier.ran, sums->ran),
                               sums->waited - std::min(earlier.waited, sums->waited)};
-            treeRan += since.ran;
+            processRan += since.ran;
             if (const auto processor = since.ran > 0 ? processorOf(pid, thread) : std::nullopt) {
                 CPU_SET(*processor, &ranOn);
             }
             if (since.ran > busiest.ran) {
                 busiest = since;
+                busiestProcess = pid;
             }
         }
     }
@@ -165,14 +168,15 @@ ProcessorWait::Held ProcessorWait::read() {
         return {};
     }
     const Duration waited = std::min<Duration>(now - *since, std::chrono::nanoseconds(busiest.waited));
-    if (m_busy.empty() || busyBefore.empty()) {
+    if (m_busy.empty() || busyBefore.empty() || busiestProcess == 0) {
         return {waited, waited};
     }
-    // The busiest thread waited while others ran on the processors the tree ran on: the other processes, and the
-    // tree's other threads.
+    // The busiest thread waited while others ran on the processors its process ran on: the other threads of its
+    // process (a page's workers), and everything else, the tree's other processes (which serve every page) included.
+    const auto& [processRan, ranOn] = processes[busiestProcess];
     const std::uint64_t busy = busySince(busyBefore, m_busy, ranOn);
-    const auto others = static_cast<double>(busy - std::min(busy, treeRan));
-    const auto siblings = static_cast<double>(treeRan - busiest.ran);
+    const auto others = static_cast<double>(busy - std::min(busy, processRan));
+    const auto siblings = static_cast<double>(processRan - busiest.ran);
     const double share = others + siblings > 0 ? others / (others + siblings) : 1.0;
     return {waited, std::chrono::duration_cast<Duration>(waited * share)};
 }

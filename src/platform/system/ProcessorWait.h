@@ -13,10 +13,10 @@ namespace platform::system {
 // theirs that ran the most waited for a processor (the scheduler's statistics; none where the system keeps none),
 // not the longest any thread waited, as a thread of low priority may wait nearly all the time on a busy machine. A
 // limit on how long the processes take counts only the rest, so that a busy machine is not taken for processes
-// that stopped, nor a process held up for one that spins. That thread also waits for its own siblings: of its wait,
-// the part other processes explain is told apart, in the ratio of the processor time they took beside the tree's
-// other threads on the processors the tree ran on, so that a tree whose own threads spin by the dozen is not taken
-// for held up by a busy machine.
+// that stopped, nor a process held up for one that spins. That thread also waits for the other threads of its own
+// process: of its wait, the part everything else explains is told apart, in the ratio of the processor time the rest
+// took beside those threads on the processors they ran on, so that a process whose own threads spin by the dozen (a
+// page's workers) is not taken for held up by a busy machine.
 class ProcessorWait {
 public:
     using Duration = std::chrono::steady_clock::duration;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,10 +41,10 @@ cpu_set_t lastProcessor() {
 }
 
 // A process that waits to be killed, with children of its own that spin on the last processor, each of the
-// nice value given, all of them a group of their own.
+// nice value given and with `threads` spinning threads, all of them a group of their own.
 class ProcessTree {
 public:
-    explicit ProcessTree(const std::vector<int>& spinnerNices) {
+    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1) {
         const cpu_set_t one = lastProcessor();
         m_root = ::fork();
         if (m_root == 0) {
@@ -51,6 +53,12 @@ public:
                 if (const pid_t spinner = ::fork(); spinner == 0) {
                     ::sched_setaffinity(0, sizeof one, &one);
                     ::setpriority(PRIO_PROCESS, 0, nice);
+                    for (int more = 1; more < threads; ++more) {
+                        std::thread([] {
+                            for (;;) {
+                            }
+                        }).detach();
+                    }
                     for (;;) {
                     }
                 }
@@ -210,29 +218,40 @@ TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
     EXPECT_GE(lowWaited, highWaited + 150ms);
 }
 
-// A tree whose own spinners share a processor waits mostly for itself; one spinner beside spinners of another
-// process waits for them.
-TEST(ProcessorWaitTest, TellsTheWaitOtherProcessesExplainFromTheTreesOwn) {
+// A process whose own threads spin on one processor waits mostly for itself; one spinning beside other processes,
+// of the tree (which serve others) or not, waits for them.
+TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnProcess) {
     if (!keepsStatistics()) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
-    {
-        ProcessTree crowded({0, 0, 0, 0});
-        crowded.settle();
-        ProcessorWait waits(crowded.root());
+    const struct {
+        std::string name;
+        std::vector<int> processes;
+        int threads;
+        int outside;
+        bool ownWait;
+    } cases[] = {
+        {"four threads of one process", {0}, 4, 0, true},
+        {"four processes of the tree", {0, 0, 0, 0}, 1, 0, false},
+        {"one process beside three spinners outside the tree", {0}, 1, 3, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ProcessTree tree(entry.processes, entry.threads);
+        std::vector<std::unique_ptr<Spinner>> outside;
+        for (int index = 0; index < entry.outside; ++index) {
+            outside.push_back(std::make_unique<Spinner>());
+        }
+        tree.settle();
+        ProcessorWait waits(tree.root());
         const auto held = heldOver(waits, 600ms);
         EXPECT_GE(held.waited, 200ms);
-        EXPECT_LT(held.byOthers, held.waited / 2);
+        if (entry.ownWait) {
+            EXPECT_LT(held.byOthers, held.waited / 2);
+        } else {
+            EXPECT_GT(held.byOthers, held.waited * 4 / 5);
+        }
     }
-    ProcessTree alone({0});
-    Spinner first;
-    Spinner second;
-    Spinner third;
-    alone.settle();
-    ProcessorWait waits(alone.root());
-    const auto held = heldOver(waits, 600ms);
-    EXPECT_GE(held.waited, 200ms);
-    EXPECT_GT(held.byOthers, held.waited * 4 / 5);
 }
 
 } // namespace
