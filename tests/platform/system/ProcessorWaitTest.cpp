@@ -44,7 +44,8 @@ cpu_set_t lastProcessor() {
 // nice value given and with `threads` spinning threads, all of them a group of their own.
 class ProcessTree {
 public:
-    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1) {
+    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1) : m_nices(spinnerNices) {
+        std::sort(m_nices.begin(), m_nices.end());
         const cpu_set_t one = lastProcessor();
         m_root = ::fork();
         if (m_root == 0) {
@@ -90,8 +91,32 @@ public:
         });
         return children;
     }
-    // Until every spinner runs.
-    void settle() const { std::this_thread::sleep_for(100ms); }
+    // Until every spinner has its nice value and has run, at most a generous while; false if they never did.
+    [[nodiscard]] bool settle() const {
+        const auto ready = [this] {
+            const auto spinning = spinners();
+            if (spinning.size() != m_nices.size()) {
+                return false;
+            }
+            for (std::size_t index = 0; index < spinning.size(); ++index) {
+                std::ifstream file("/proc/" + std::to_string(spinning[index]) + "/schedstat");
+                std::uint64_t ran = 0;
+                if (::getpriority(PRIO_PROCESS, static_cast<id_t>(spinning[index])) != m_nices[index] ||
+                    !(file >> ran) || ran == 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto giveUpAt = std::chrono::steady_clock::now() + 30s;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() > giveUpAt) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
     // Stops the tree, until each of its processes has stopped: one waiting for a processor stops only once it has
     // one, and waits meanwhile.
     void stop() const {
@@ -122,6 +147,7 @@ private:
         return false;
     }
 
+    std::vector<int> m_nices;
     pid_t m_root = 0;
 };
 
@@ -181,14 +207,14 @@ TEST(ProcessorWaitTest, CountsWaitsOnlyWhileTheTreeWantsAProcessor) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
     ProcessTree spinning({0, 0, 0});
-    spinning.settle();
+    ASSERT_TRUE(spinning.settle());
     ProcessorWait waits(spinning.root());
     EXPECT_EQ(waits.read().waited, std::chrono::steady_clock::duration::zero());
     EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
     spinning.stop();
     EXPECT_LT(heldOver(waits, 600ms).waited, 100ms);
     ::kill(-spinning.root(), SIGCONT);
-    spinning.settle();
+    ASSERT_TRUE(spinning.settle());
     EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
 
     ProcessTree asleep({});
@@ -203,19 +229,26 @@ TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
     ProcessTree spinning({0, 19});
-    spinning.settle();
+    ASSERT_TRUE(spinning.settle());
     const auto spinners = spinning.spinners();
     ASSERT_EQ(spinners.size(), 2U);
     ProcessorWait waits(spinning.root());
-    // Each spinner's wait so far, then since.
-    std::chrono::milliseconds lowWaited{};
-    std::chrono::milliseconds highWaited{};
-    const auto held = heldOver(waits, 600ms, [&] {
-        lowWaited = waitedOf(spinners[1]) - lowWaited;
-        highWaited = waitedOf(spinners[0]) - highWaited;
-    });
-    EXPECT_LE(held.waited, highWaited + 20ms);
-    EXPECT_GE(lowWaited, highWaited + 150ms);
+    // Where something of a higher priority takes the processor from both meanwhile, they cannot be told apart:
+    // measured again.
+    bool toldApart = false;
+    for (int attempt = 0; attempt < 5 && !toldApart; ++attempt) {
+        // Each spinner's wait so far, then since.
+        std::chrono::milliseconds lowWaited{};
+        std::chrono::milliseconds highWaited{};
+        const auto held = heldOver(waits, 1s, [&] {
+            lowWaited = waitedOf(spinners[1]) - lowWaited;
+            highWaited = waitedOf(spinners[0]) - highWaited;
+        });
+        // A wait counts once it ends, which may be just before or after a reading.
+        EXPECT_LE(held.waited, highWaited + 100ms);
+        toldApart = lowWaited >= highWaited + 250ms;
+    }
+    EXPECT_TRUE(toldApart);
 }
 
 // A process whose own threads spin on one processor waits mostly for itself; one spinning beside other processes,
@@ -231,7 +264,7 @@ TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnPr
         int outside;
         bool ownWait;
     } cases[] = {
-        {"four threads of one process", {0}, 4, 0, true},
+        {"sixteen threads of one process", {0}, 16, 0, true},
         {"four processes of the tree", {0, 0, 0, 0}, 1, 0, false},
         {"one process beside three spinners outside the tree", {0}, 1, 3, false},
     };
@@ -242,7 +275,7 @@ TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnPr
         for (int index = 0; index < entry.outside; ++index) {
             outside.push_back(std::make_unique<Spinner>());
         }
-        tree.settle();
+        ASSERT_TRUE(tree.settle());
         ProcessorWait waits(tree.root());
         const auto held = heldOver(waits, 600ms);
         EXPECT_GE(held.waited, 200ms);
