@@ -40,6 +40,12 @@ cpu_set_t lastProcessor() {
     return one;
 }
 
+// Spins until the process ends: a loop that does nothing else a compiler may drop.
+void spin() {
+    for (volatile bool spinning = true; spinning;) {
+    }
+}
+
 // A process that waits to be killed, with children of its own that spin on the last processor, each of the
 // nice value given and with `threads` spinning threads, all of them a group of their own.
 class ProcessTree {
@@ -55,13 +61,9 @@ public:
                     ::sched_setaffinity(0, sizeof one, &one);
                     ::setpriority(PRIO_PROCESS, 0, nice);
                     for (int more = 1; more < threads; ++more) {
-                        std::thread([] {
-                            for (;;) {
-                            }
-                        }).detach();
+                        std::thread(spin).detach();
                     }
-                    for (;;) {
-                    }
+                    spin();
                 }
             }
             for (;;) {
