@@ -180,7 +180,8 @@ void Browser::send(std::string_view method, nlohmann::json params, const std::st
         return;
     }
     if (answer) {
-        m_pending.emplace(id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now(), m_heldUp});
+        m_pending.emplace(
+            id, Pending{owner, sessionId, std::move(answer), std::chrono::steady_clock::now(), m_heldUp.waited});
     }
     if (!sessionId.empty() && method.starts_with(decisionPrefix)) {
         m_decisions.emplace(id, sessionId);
@@ -214,7 +215,8 @@ std::chrono::steady_clock::duration Browser::waited(const Pending& pending,
 
 std::chrono::steady_clock::duration Browser::silence(const Pending& pending,
                                                      std::chrono::steady_clock::time_point now) const {
-    return std::max<std::chrono::steady_clock::duration>(waited(pending, now) - (m_heldUp - pending.heldUpAtSend), {});
+    return std::max<std::chrono::steady_clock::duration>(
+        waited(pending, now) - (m_heldUp.waited - pending.heldUpAtSend), {});
 }
 
 void Browser::noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every) {
@@ -229,13 +231,14 @@ void Browser::noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono:
     auto held = m_waits.read();
     if (!m_waitsReadAt) {
         // The reading before may be long past: of its waits, only as much as the command has waited counts.
-        held = std::min(held, now - m_pending.begin()->second.sentAt);
+        const auto waiting = now - m_pending.begin()->second.sentAt;
+        held = {std::min(held.waited, waiting), std::min(held.byOthers, waiting)};
     }
     m_heldUp += held;
     m_waitsReadAt = now;
 }
 
-std::chrono::steady_clock::duration Browser::heldUpNow() {
+system::ProcessorWait::Held Browser::heldUpNow() {
     noteHeldUp(std::chrono::steady_clock::now(), readWaitsAgainAfter);
     return m_heldUp;
 }

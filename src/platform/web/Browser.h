@@ -106,11 +106,12 @@ public:
     // The private display its pages are drawn on; none when it runs headless.
     [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_process->display(); }
     // How long a busy machine has held the browser's processes up in all, counted while some command waited
-    // long for its answer: the time a limit on the browser or on a page's answers does not count.
-    [[nodiscard]] std::chrono::steady_clock::duration heldUp() const { return m_heldUp; }
+    // long for its answer: the time a limit on the browser does not count. A limit on a page's answers does not count
+    // only the part other processes explain, as the page's own workers may hold it up.
+    [[nodiscard]] system::ProcessorWait::Held heldUp() const { return m_heldUp; }
     // The same, read afresh while a command waits long (unless it was just read): for a limit the last reading
     // finds reached, as that reading may be half a second old.
-    std::chrono::steady_clock::duration heldUpNow();
+    system::ProcessorWait::Held heldUpNow();
 
 private:
     // A command someone awaits, until its answer.
@@ -195,7 +196,7 @@ private:
     // Since when the pipe has had more than was read, if it has.
     std::optional<std::chrono::steady_clock::time_point> m_behindSince;
     system::ProcessorWait m_waits;
-    std::chrono::steady_clock::duration m_heldUp{};
+    system::ProcessorWait::Held m_heldUp{};
     // When the waits were last read, while they are.
     std::optional<std::chrono::steady_clock::time_point> m_waitsReadAt;
 };

@@ -86,7 +86,7 @@ void PageWatch::askBrowser(Browser& browser) {
 bool PageWatch::limitReached(Browser& browser, Clock::time_point now) const {
     const auto pageTime = [&](Clock::duration heldUp) { return now - *m_pageHasItSince - (heldUp - m_heldUpThen); };
     // Read afresh before it counts: the last reading may be half a second old.
-    return pageTime(browser.heldUp()) >= limit() && pageTime(browser.heldUpNow()) >= limit();
+    return pageTime(browser.heldUp().byOthers) >= limit() && pageTime(browser.heldUpNow().byOthers) >= limit();
 }
 
 // Asked the limit after the page had the question, or to learn that it has it.
@@ -98,7 +98,7 @@ void PageWatch::onBrowserAnswer(std::uint64_t question) {
     if (!m_pageHasItSince) {
         m_pageHasItSince = Clock::now();
         const auto browser = m_browser.lock();
-        m_heldUpThen = browser ? browser->heldUp() : Clock::duration();
+        m_heldUpThen = browser ? browser->heldUp().byOthers : Clock::duration();
     } else {
         stop();
         // The handler may end the page and this watch with it.

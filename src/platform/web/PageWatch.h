@@ -19,8 +19,9 @@ namespace platform::web {
 // answer: while a question waits, the browser itself is asked, one question at a time. It answers in the order it
 // was asked, so its first answer tells that the page has the question, and one asked the limit after that, that
 // the page has left it unanswered all that time. Nor does the limit count the time a busy machine held the
-// browser's processes up (Browser::heldUp): a page that spins has had the limit of processor time, whatever else
-// runs. A browser that answers nothing blames no page.
+// browser's processes up (Browser::heldUp), as far as other processes explain it: a page that spins has had the limit
+// of processor time, whatever else runs, but for what its own workers took from it. A browser that answers nothing
+// blames no page.
 class PageWatch {
 public:
     // How long a page may leave a question unanswered; runs that cannot wait so long (tests) set a shorter one.

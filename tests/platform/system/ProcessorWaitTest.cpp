@@ -4,42 +4,66 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::system {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A process that waits to be killed, with `spinners` children of its own that spin on one processor, all of
-// them a group of their own.
+// The last processor the test may use, alone: not the first, where tests of a busy machine may spin.
+cpu_set_t lastProcessor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ::sched_getaffinity(0, sizeof allowed, &allowed);
+    int last = CPU_SETSIZE - 1;
+    while (!CPU_ISSET(last, &allowed)) {
+        --last;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(last, &one);
+    return one;
+}
+
+// Spins until the process ends: a loop that does nothing else a compiler may drop.
+void spin() {
+    for (volatile bool spinning = true; spinning;) {
+    }
+}
+
+// A process that waits to be killed, with children of its own that spin on the last processor, each of the
+// nice value given and with `threads` spinning threads, all of them a group of their own.
 class ProcessTree {
 public:
-    explicit ProcessTree(int spinners) {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        ::sched_getaffinity(0, sizeof allowed, &allowed);
-        int first = 0;
-        while (!CPU_ISSET(first, &allowed)) {
-            ++first;
-        }
+    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1) : m_nices(spinnerNices) {
+        std::sort(m_nices.begin(), m_nices.end());
+        const cpu_set_t one = lastProcessor();
         m_root = ::fork();
         if (m_root == 0) {
             ::setpgid(0, 0);
-            for (int index = 0; index < spinners; ++index) {
-                if (::fork() == 0) {
-                    cpu_set_t one;
-                    CPU_ZERO(&one);
-                    CPU_SET(first, &one);
+            for (const int nice : spinnerNices) {
+                if (const pid_t spinner = ::fork(); spinner == 0) {
                     ::sched_setaffinity(0, sizeof one, &one);
-                    for (;;) {
+                    ::setpriority(PRIO_PROCESS, 0, nice);
+                    for (int more = 1; more < threads; ++more) {
+                        std::thread(spin).detach();
                     }
+                    spin();
                 }
             }
             for (;;) {
@@ -56,8 +80,45 @@ public:
     ProcessTree& operator=(const ProcessTree&) = delete;
 
     [[nodiscard]] pid_t root() const { return m_root; }
-    // Until every spinner runs.
-    void settle() const { std::this_thread::sleep_for(100ms); }
+    // The spinners, in the order of their nice values.
+    [[nodiscard]] std::vector<pid_t> spinners() const {
+        std::ifstream file("/proc/" + std::to_string(m_root) + "/task/" + std::to_string(m_root) + "/children");
+        std::vector<pid_t> children;
+        for (pid_t child = 0; file >> child;) {
+            children.push_back(child);
+        }
+        std::sort(children.begin(), children.end(), [](pid_t left, pid_t right) {
+            return ::getpriority(PRIO_PROCESS, static_cast<id_t>(left)) <
+                   ::getpriority(PRIO_PROCESS, static_cast<id_t>(right));
+        });
+        return children;
+    }
+    // Until every spinner has its nice value and has run, at most a generous while; false if they never did.
+    [[nodiscard]] bool settle() const {
+        const auto ready = [this] {
+            const auto spinning = spinners();
+            if (spinning.size() != m_nices.size()) {
+                return false;
+            }
+            for (std::size_t index = 0; index < spinning.size(); ++index) {
+                std::ifstream file("/proc/" + std::to_string(spinning[index]) + "/schedstat");
+                std::uint64_t ran = 0;
+                if (::getpriority(PRIO_PROCESS, static_cast<id_t>(spinning[index])) != m_nices[index] ||
+                    !(file >> ran) || ran == 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto giveUpAt = std::chrono::steady_clock::now() + 30s;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() > giveUpAt) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
     // Stops the tree, until each of its processes has stopped: one waiting for a processor stops only once it has
     // one, and waits meanwhile.
     void stop() const {
@@ -88,38 +149,144 @@ private:
         return false;
     }
 
+    std::vector<int> m_nices;
     pid_t m_root = 0;
 };
 
-// Three processes spinning on one processor each wait for it about two thirds of the time (the one that ran most
-// of them a third at the least); stopped or asleep, they wait for nothing. A reading is never longer than the
-// time since the last.
-TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadOfTheTreeThatRanMostSinceTheLastReading) {
-    if (!std::filesystem::exists("/proc/self/schedstat")) {
+// A thread of the test's own, outside any tree, that spins on the last processor while it lives.
+class Spinner {
+public:
+    Spinner()
+        : m_thread([this] {
+              const cpu_set_t one = lastProcessor();
+              ::sched_setaffinity(0, sizeof one, &one);
+              while (!m_stop) {
+              }
+          }) {}
+    ~Spinner() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Spinner(const Spinner&) = delete;
+    Spinner& operator=(const Spinner&) = delete;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Nanoseconds a process has waited for a processor, as milliseconds.
+std::chrono::milliseconds waitedOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    std::uint64_t ran = 0;
+    std::uint64_t waited = 0;
+    file >> ran >> waited;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(waited));
+}
+
+// Reads the waits before and after `span`, the reading never longer than the time between, nor its part other
+// processes explain longer than it; `between` runs right after the first reading and right before the second.
+ProcessorWait::Held heldOver(
+    ProcessorWait& waits, std::chrono::milliseconds span, const std::function<void()>& between = [] {}) {
+    const auto start = std::chrono::steady_clock::now();
+    waits.read();
+    between();
+    std::this_thread::sleep_for(span);
+    between();
+    const auto held = waits.read();
+    EXPECT_LE(held.waited, std::chrono::steady_clock::now() - start);
+    EXPECT_LE(held.byOthers, held.waited);
+    return held;
+}
+
+bool keepsStatistics() {
+    return std::filesystem::exists("/proc/self/schedstat") && std::filesystem::exists("/proc/stat");
+}
+
+// Spinning processes on one processor wait for it; stopped or asleep, they wait for nothing.
+TEST(ProcessorWaitTest, CountsWaitsOnlyWhileTheTreeWantsAProcessor) {
+    if (!keepsStatistics()) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
-    const auto heldOver = [](ProcessorWait& waits, std::chrono::milliseconds span) {
-        const auto start = std::chrono::steady_clock::now();
-        waits.read();
-        std::this_thread::sleep_for(span);
-        const auto held = waits.read();
-        EXPECT_LE(held, std::chrono::steady_clock::now() - start);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(held);
-    };
-    ProcessTree spinning(3);
-    spinning.settle();
+    ProcessTree spinning({0, 0, 0});
+    ASSERT_TRUE(spinning.settle());
     ProcessorWait waits(spinning.root());
-    EXPECT_EQ(waits.read(), std::chrono::steady_clock::duration::zero());
-    EXPECT_GE(heldOver(waits, 600ms), 120ms);
+    EXPECT_EQ(waits.read().waited, std::chrono::steady_clock::duration::zero());
+    EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
     spinning.stop();
-    EXPECT_LT(heldOver(waits, 600ms), 100ms);
+    EXPECT_LT(heldOver(waits, 600ms).waited, 100ms);
     ::kill(-spinning.root(), SIGCONT);
-    spinning.settle();
-    EXPECT_GE(heldOver(waits, 600ms), 120ms);
+    ASSERT_TRUE(spinning.settle());
+    EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
 
-    ProcessTree asleep(0);
+    ProcessTree asleep({});
     ProcessorWait quiet(asleep.root());
-    EXPECT_LT(heldOver(quiet, 300ms), 100ms);
+    EXPECT_LT(heldOver(quiet, 300ms).waited, 100ms);
+}
+
+// Of a spinner of the highest priority and one of the lowest, the first runs nearly all the time and the second
+// waits: the tree was held up as long as the first waited, not the second.
+TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
+    if (!keepsStatistics()) {
+        GTEST_SKIP() << "the system keeps no scheduler statistics";
+    }
+    ProcessTree spinning({0, 19});
+    ASSERT_TRUE(spinning.settle());
+    const auto spinners = spinning.spinners();
+    ASSERT_EQ(spinners.size(), 2U);
+    ProcessorWait waits(spinning.root());
+    // Where something of a higher priority takes the processor from both meanwhile, they cannot be told apart:
+    // measured again.
+    bool toldApart = false;
+    for (int attempt = 0; attempt < 5 && !toldApart; ++attempt) {
+        // Each spinner's wait so far, then since.
+        std::chrono::milliseconds lowWaited{};
+        std::chrono::milliseconds highWaited{};
+        const auto held = heldOver(waits, 1s, [&] {
+            lowWaited = waitedOf(spinners[1]) - lowWaited;
+            highWaited = waitedOf(spinners[0]) - highWaited;
+        });
+        // A wait counts once it ends, which may be just before or after a reading.
+        EXPECT_LE(held.waited, highWaited + 100ms);
+        toldApart = lowWaited >= highWaited + 250ms;
+    }
+    EXPECT_TRUE(toldApart);
+}
+
+// A process whose own threads spin on one processor waits mostly for itself; one spinning beside other processes,
+// of the tree (which serve others) or not, waits for them.
+TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnProcess) {
+    if (!keepsStatistics()) {
+        GTEST_SKIP() << "the system keeps no scheduler statistics";
+    }
+    const struct {
+        std::string name;
+        std::vector<int> processes;
+        int threads;
+        int outside;
+        bool ownWait;
+    } cases[] = {
+        {"sixteen threads of one process", {0}, 16, 0, true},
+        {"four processes of the tree", {0, 0, 0, 0}, 1, 0, false},
+        {"one process beside three spinners outside the tree", {0}, 1, 3, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ProcessTree tree(entry.processes, entry.threads);
+        std::vector<std::unique_ptr<Spinner>> outside;
+        for (int index = 0; index < entry.outside; ++index) {
+            outside.push_back(std::make_unique<Spinner>());
+        }
+        ASSERT_TRUE(tree.settle());
+        ProcessorWait waits(tree.root());
+        const auto held = heldOver(waits, 600ms);
+        EXPECT_GE(held.waited, 200ms);
+        if (entry.ownWait) {
+            EXPECT_LT(held.byOthers, held.waited / 2);
+        } else {
+            EXPECT_GT(held.byOthers, held.waited * 4 / 5);
+        }
+    }
 }
 
 } // namespace

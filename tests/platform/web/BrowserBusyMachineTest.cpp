@@ -129,9 +129,10 @@ private:
 class BrowserBusyMachineTest : public BrowserWebViewTest {};
 
 // With short limits, a browser started beside six threads spinning on its processor starts and opens its page,
-// and the page, whose script runs for 6 s there, answers after it: each had about a seventh of the processor (the
-// spinners as high in priority as the browser's threads), under the limits. A page whose script never lets go is still
-// closed once it has had the limit of processor time.
+// and the page, whose script runs for 6 s there, answers after it: it had at most a share of the processor, under
+// the limits, whatever share the scheduler gave it (a seventh with the spinners as high in priority as the browser's
+// threads; half where the browser's processes count as a group of their own). A page whose script never lets go is
+// still closed once it has had the limit of processor time.
 TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenForStopped) {
     if (!std::filesystem::exists("/proc/self/schedstat")) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
@@ -139,7 +140,7 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     // Long enough for what the browser does to answer (start a process for a page, say) with all the processor
     // to itself.
     ScopedAnswerLimit answerLimit(5s);
-    testsupport::ScopedPageWatchLimit pageLimit(2s);
+    testsupport::ScopedPageWatchLimit pageLimit(4s);
     BusyProcessor busy(6);
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
@@ -153,15 +154,15 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     ViewProbe spinning(loop);
     open(spinning, ownServer.url("/spinning.html"), loop);
     busy.matchPriorityOf(browser->pid());
-    const auto heldBefore = browser->heldUp();
+    const auto heldBefore = browser->heldUp().byOthers;
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
-    const auto held = std::chrono::duration<double>(browser->heldUp() - heldBefore).count();
+    const auto held = std::chrono::duration<double>(browser->heldUp().byOthers - heldBefore).count();
     ASSERT_TRUE(spinning.errors.empty()) << spinning.errors.front().text() << ", held up for " << held << " s";
     EXPECT_EQ(dataOf(spinning.answers.back()), "spun");
-    // The processor was busy: the page waited for it most of the time.
-    EXPECT_GT(held, 3.0);
+    // The processor was busy: the page waited for the spinners a good part of the time.
+    EXPECT_GT(held, 1.5);
 
-    // Beside spinners of the test's own priority, a page that never lets go soon has had its limit.
+    // Beside spinners of the test's own priority, a page that never lets go has had its limit in time.
     busy.easeOff();
     ViewProbe stuck(loop);
     stuck.view->loadURL(ownServer.url("/stuck.html"));
@@ -169,6 +170,31 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     EXPECT_EQ(stuck.errors.front().text(), "the page stopped answering");
     EXPECT_EQ(echo(spinning, "'still here'", loop), "still here");
     EXPECT_EQ(browser->pid(), spinning.browser()->pid());
+}
+
+// A page that spins beside 32 workers of its own spinning on the browser's one processor has a thirty-third of it:
+// the time its workers took is the page's own, and it is closed at its limit as if it had the processor alone.
+TEST_F(BrowserBusyMachineTest, APageHeldUpByItsOwnWorkersIsClosedAtItsLimit) {
+    if (!std::filesystem::exists("/proc/self/schedstat")) {
+        GTEST_SKIP() << "the system keeps no scheduler statistics";
+    }
+    testsupport::ScopedPageWatchLimit pageLimit(2s);
+    BusyProcessor busy(0);
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/workers.html",
+                    page("<script>addEventListener('load', () => {"
+                         " const source = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
+                         " let up = 0; for (let i = 0; i < 32; ++i) new Worker(source).onmessage = () => {"
+                         " if (++up === 32) { Echo('up'); setTimeout(() => { for (;;) {} }, 0); } }; });</script>"));
+    const auto browser = busy.pinned([&] { return Browser::headless(loop); });
+    ASSERT_NE(browser, nullptr);
+    ViewProbe spinning(loop);
+    open(spinning, ownServer.url("/workers.html"), loop);
+    ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
+    ASSERT_FALSE(spinning.answers.empty()) << spinning.errors.front().text();
+    ASSERT_TRUE(waitFor(loop, [&] { return !spinning.errors.empty(); }));
+    EXPECT_EQ(spinning.errors.front().text(), "the page stopped answering");
 }
 
 } // namespace
