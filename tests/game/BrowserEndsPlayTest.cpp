@@ -1,6 +1,7 @@
 // The real program, its tracker page shown by the real browser from the start, while the browser's private display
 // is killed under it, or the program is asked to end by a signal.
 #include "platform/web/BrowserProcess.h"
+#include "support/ChildProcess.h"
 #include "support/GameProcess.h"
 #include "support/PagePlays.h"
 
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -39,31 +39,6 @@ bool socketLeft(int number) {
     const bool served = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(probe);
     return !served;
-}
-
-// A process of that name whose parent is `parent`.
-std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path() / "stat");
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const auto open = text.find('(');
-        const auto close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos ||
-            text.substr(open + 1, close - open - 1) != name) {
-            continue;
-        }
-        std::istringstream fields(text.substr(close + 2));
-        std::string state;
-        pid_t of = 0;
-        if (fields >> state >> of && of == parent) {
-            return std::stoi(pid);
-        }
-    }
-    return std::nullopt;
 }
 
 // The browsers' profile folders in `folder`.
@@ -104,7 +79,7 @@ protected:
 // The display killed during play: the game goes on to its end, with a line, its tracker page in a new browser.
 TEST_F(BrowserEndsPlayTest, ThePrivateDisplayKilledDuringPlayLetsTheGameGoOnToItsEnd) {
     const auto game = start({"--headless", "--clock", "real", "--frames", "1500"});
-    const auto display = childNamed(game->pid(), "Xvfb");
+    const auto display = testsupport::childNamed(game->pid(), "Xvfb");
     if (!display) {
         GTEST_SKIP() << "the browser runs without a private display here";
     }

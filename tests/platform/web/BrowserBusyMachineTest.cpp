@@ -148,10 +148,14 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
                                            " Echo('spun'); }, 0));</script>"));
     ownServer.route("/stuck.html", page("<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, "
                                         "0));</script>"));
-    const auto browser = busy.pinned([&] { return Browser::headless(loop); });
-    ASSERT_NE(browser, nullptr);
     ViewProbe spinning(loop);
-    open(spinning, ownServer.url("/spinning.html"), loop);
+    // The page's browser starts as the page is asked for.
+    const auto browser = busy.pinned([&] {
+        spinning.view->loadURL(ownServer.url("/spinning.html"));
+        return spinning.browser();
+    });
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitFor(loop, [&] { return spinning.completes > 0 || !spinning.errors.empty(); }));
     busy.matchPriorityOf(browser->pid());
     const auto heldBefore = browser->heldUp();
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));

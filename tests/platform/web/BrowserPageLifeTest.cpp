@@ -101,6 +101,7 @@ TEST_F(BrowserPageLifeTest, APageThatClosesItselfOrIsLostEndsItsViewWithALine) {
         probe.view->loadURL("javascript:frames[0].close()");
         EXPECT_EQ(echo(probe, "'still here'"), "still here");
         ASSERT_TRUE(probe.errors.empty());
+        const std::weak_ptr<Browser> browser = probe.browser();
         entry.act(probe, targetAt(*probe.browser(), *s_loop, server.url("/closing.html")));
         ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
         EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
@@ -108,8 +109,8 @@ TEST_F(BrowserPageLifeTest, APageThatClosesItselfOrIsLostEndsItsViewWithALine) {
         EXPECT_EQ(diagnostics.count(
                       "warning", fmt::format("the page \"{}\" {}", server.url("/closing.html#token=***"), entry.line)),
                   1u);
-        // Gone from the browser, which the view let go.
-        EXPECT_TRUE(waitFor([&] { return targetAt(*s_browser, *s_loop, server.url("/closing.html")).empty(); }));
+        // Gone with its browser, which the view let go.
+        EXPECT_TRUE(waitFor([&] { return browser.expired(); }));
         probe.errors.clear();
         open(probe, server.url("/other.html"));
         EXPECT_EQ(echo(probe, "'back'"), "back");
@@ -185,15 +186,15 @@ TEST_F(BrowserPageLifeTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillC
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
 
-// A page that makes the browser send a flood of any kind, or holds more than a page may, is closed alone with its
-// line, before the browser falls behind past its limit: the tracker's page and another page beside it keep answering
-// in the same browser. History changes count for the whole page, whatever route they take: frames changing theirs,
-// the browser's function called through the prototype or from another document, steps through it (even to nowhere,
-// which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot count. The
-// workers a page makes count against it, and so do the messages of theirs; so do the memory and the frames it
-// holds. A worker that makes workers without end makes none past their allowance, and floods nothing. A page that asks
-// the game's keyword without end, through the hook or its location, floods nothing: the browser lets a document change
-// its location only so often, and the hook is out of its reach.
+// A page that makes the browser send a flood of any kind, or holds more workers or frames than a page may, is closed
+// alone with its line, before the browser falls behind past its limit: the tracker's page and another page beside it
+// keep answering, their browsers untouched. History changes count for the whole page, whatever route they take: frames
+// changing theirs, the browser's function called through the prototype or from another document, steps through it (even
+// to nowhere, which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot
+// count. The workers a page makes count against it, and so do the messages of theirs; so do the frames it holds. A
+// worker that makes workers without end makes none past their allowance, and floods nothing. A page that asks the
+// game's keyword without end, through the hook or its location, floods nothing: the browser lets a document change its
+// location only so often, and the hook is out of its reach.
 TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
     // Made by the page's one worker, each ended once it runs, and the next made: what the page sends is its
@@ -244,7 +245,6 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
          " throw new Error(line);\"]));"
          "const kept = []; setInterval(() => { for (let i = 0; i < 50; ++i) {"
          " kept.push(new Worker(source)); if (kept.length > 400) kept.shift(); } }, 10);"},
-        {"memory held without end", "const kept = []; setInterval(() => kept.push(new ArrayBuffer(64 << 20)), 20);"},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
          " document.body.append(frame); setTimeout(() => frame.remove(), 20); }, 0);"},
@@ -301,6 +301,78 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
         ASSERT_TRUE(tracker.errors.empty()) << tracker.errors.front().text();
         ASSERT_NE(other.browser(), nullptr);
         EXPECT_EQ(other.browser()->pid(), browser);
+    }
+}
+
+// A page that makes its browser hold more than a page may, by any road, is closed alone with its line: what its
+// scripts hold, blobs of buffers let go at once, storage (kept in memory, as a page's is), canvases. The tracker's page
+// and another page beside it stay open, and so does a page that holds much, but less.
+TEST_F(BrowserPageLifeTest, APageThatHoldsTooMuchMemoryIsClosedAloneWithALine) {
+    // Each step holds 32 MiB more, written so that it takes memory.
+    const std::string chunk = "const chunk = () => new Uint8Array(32 << 20).fill(7);";
+    const std::string canvases =
+        "const kept = []; const more = (count) => { for (let i = 0; i < count; ++i) {"
+        " const canvas = document.createElement('canvas'); canvas.width = canvas.height = 2896;"
+        " const drawn = canvas.getContext('2d'); drawn.fillStyle = '#' + (i % 9) + '84';"
+        " drawn.fillRect(0, 0, 2896, 2896); drawn.getImageData(0, 0, 1, 1);"
+        " kept.push(canvas); } };";
+    const struct {
+        std::string name;
+        std::string script;
+        bool closed = true;
+    } cases[] = {
+        {"buffers held by its script", chunk + "const kept = []; setInterval(() => kept.push(chunk()), 50);"},
+        {"blobs of buffers let go at once",
+         chunk + "const kept = []; setInterval(() => kept.push(new Blob([chunk()])), 50);"},
+        {"cache storage", chunk + "caches.open('held').then(async (cache) => { for (let i = 0;; ++i)"
+                                  " await cache.put('/entry' + i, new Response(chunk())); });"},
+        {"IndexedDB", chunk + "const asked = indexedDB.open('held'); asked.onupgradeneeded = () => "
+                              "asked.result.createObjectStore('entries');"
+                              "asked.onsuccess = () => { let i = 0; const put = () => { const done = asked.result"
+                              ".transaction('entries', 'readwrite'); done.objectStore('entries').put(chunk(), i++);"
+                              " done.oncomplete = put; }; put(); };"},
+        {"the private file system",
+         chunk + "navigator.storage.getDirectory().then(async (root) => { for (let i = 0;; ++i) {"
+                 " const writable = await (await root.getFileHandle('entry' + i, {create: true})).createWritable();"
+                 " await writable.write(chunk()); await writable.close(); } });"},
+        {"canvases", canvases + "setInterval(() => more(1), 50);"},
+        {"much, but less",
+         canvases + chunk +
+             "more(3); const blob = new Blob([chunk(), chunk()]);"
+             "setInterval(() => Echo('open'), 300);",
+         false},
+    };
+    ScopedMemoryLimit limit(std::size_t{640} << 20);
+    server.route("/other.html", page("other"));
+    server.route("/tracker.html", page("tracker"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    ViewProbe tracker(*s_loop);
+    open(tracker, server.url("/tracker.html"));
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        server.route("/holding.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
+        ViewProbe holding(*s_loop);
+        holding.view->loadURL(server.url("/holding.html#token=abc"));
+        ASSERT_TRUE(waitFor([&] {
+            return !holding.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
+                   (!entry.closed && holding.answers.size() >= 10);
+        }));
+        const bool closed = !holding.errors.empty();
+        ASSERT_EQ(closed, entry.closed) << (closed ? holding.errors.front().text() : std::string("the page is open"));
+        if (closed) {
+            EXPECT_EQ(holding.errors.front().errorID(), WebViewClient::pageLost);
+            EXPECT_EQ(holding.errors.front().text(), "the page held too much memory");
+            EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" held more than 640 MiB of memory and "
+                                                               "was closed",
+                                                               server.url("/holding.html#token=***"))),
+                      1u);
+        }
+        EXPECT_EQ(echo(tracker, "'tracker'"), "tracker");
+        EXPECT_EQ(echo(other, "'other'"), "other");
+        ASSERT_TRUE(other.errors.empty()) << other.errors.front().text();
+        ASSERT_TRUE(tracker.errors.empty()) << tracker.errors.front().text();
     }
 }
 
