@@ -308,8 +308,12 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
 // scripts hold, blobs of buffers let go at once, storage (kept in memory, as a page's is), canvases. The tracker's page
 // and another page beside it stay open, and so does a page that holds much, but less.
 TEST_F(BrowserPageLifeTest, APageThatHoldsTooMuchMemoryIsClosedAloneWithALine) {
-    // Each step holds 32 MiB more, written so that it takes memory.
-    const std::string chunk = "const chunk = () => new Uint8Array(32 << 20).fill(7);";
+    // Each step holds 32 MiB more, written so that it takes memory, of bytes that do not compress (the browser
+    // compresses what a page stores).
+    const std::string chunk =
+        "let seed = 1; const chunk = () => { const words = new Uint32Array(8 << 20);"
+        " for (let i = 0; i < words.length; ++i) { seed ^= seed << 13; seed ^= seed >>> 17;"
+        " seed ^= seed << 5; words[i] = seed; } return words; };";
     const std::string canvases =
         "const kept = []; const more = (count) => { for (let i = 0; i < count; ++i) {"
         " const canvas = document.createElement('canvas'); canvas.width = canvas.height = 2896;"
