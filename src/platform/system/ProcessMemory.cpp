@@ -1,7 +1,5 @@
 #include "platform/system/ProcessMemory.h"
 
-#include "platform/system/ProcessTree.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -57,7 +55,7 @@ std::size_t residentOf(pid_t pid) {
 // Its proportional share of them; the whole proportional size where the system does not split it up.
 std::size_t proportionalOf(pid_t pid) {
     const auto figures = kilobytesIn(pid, "smaps_rollup", {"Pss", "Pss_Anon", "Pss_Shmem"});
-    if (!figures || figures->empty()) {
+    if (!figures || !figures->contains("Pss")) {
         return residentOf(pid);
     }
     if (figures->contains("Pss_Anon")) {
@@ -68,17 +66,16 @@ std::size_t proportionalOf(pid_t pid) {
 
 } // namespace
 
-std::size_t processTreeMemory(pid_t root, std::size_t enough) {
-    const auto tree = processTree(root);
+std::size_t processMemory(const std::vector<pid_t>& processes, std::size_t enough) {
     std::size_t resident = 0;
-    for (const pid_t pid : tree) {
+    for (const pid_t pid : processes) {
         resident += residentOf(pid);
     }
     if (resident <= enough) {
         return resident;
     }
     std::size_t proportional = 0;
-    for (const pid_t pid : tree) {
+    for (const pid_t pid : processes) {
         proportional += proportionalOf(pid);
     }
     return proportional;

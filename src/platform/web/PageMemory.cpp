@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/system/ProcessMemory.h"
+#include "platform/system/ProcessTree.h"
 #include "platform/web/Browser.h"
 
 #include <utility>
@@ -41,6 +42,8 @@ void PageMemory::stop() {
         m_next.reset();
     }
     m_browser.reset();
+    m_processes.clear();
+    m_reads = 0;
 }
 
 void PageMemory::readLater() {
@@ -50,7 +53,10 @@ void PageMemory::readLater() {
         if (!browser || browser->ended()) {
             return;
         }
-        if (system::processTreeMemory(browser->pid(), limit()) <= limit()) {
+        if (m_reads++ % lookUpEvery == 0) {
+            m_processes = system::processTree(browser->pid());
+        }
+        if (system::processMemory(m_processes, limit()) <= limit()) {
             readLater();
             return;
         }

@@ -3,21 +3,25 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
 
+#include <sys/types.h>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::web {
 
 // All a page makes the browser hold, bounded as an honest page needs far less: a page has a browser of its own, so
 // whatever its processes hold of their own is the page's (its script heaps and documents, blobs, storage kept in
 // memory, canvases and pictures, request bodies, its frames' and workers' too). It is read from the system every
-// `readEveryMs`, cheaply, and needs no answer of the page's. Past limit() the page is over its bound, as the game
-// and the machine would run short.
+// `readEveryMs`, cheaply, and needs no answer of the page's; the processes of the browser are looked up every
+// `lookUpEvery` readings, as that takes a look at every process of the system. Past limit() the page is over its
+// bound, as the game and the machine would run short.
 class PageMemory {
 public:
     static constexpr double readEveryMs = 250;
+    static constexpr int lookUpEvery = 8;
     // 1.25 GiB at first; tests that cannot hold so much set less.
     static std::size_t limit();
     static void setLimit(std::size_t bytes);
@@ -37,6 +41,8 @@ private:
     std::function<void()> m_over;
     std::weak_ptr<Browser> m_browser;
     std::optional<MainLoop::TimerId> m_next;
+    std::vector<pid_t> m_processes;
+    int m_reads = 0;
 };
 
 } // namespace platform::web

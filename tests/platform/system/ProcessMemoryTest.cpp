@@ -1,4 +1,5 @@
 #include "platform/system/ProcessMemory.h"
+#include "platform/system/ProcessTree.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,8 @@ private:
 // is enough, counts it once; both count what the process holds alone.
 TEST(ProcessMemoryTest, SharedMemoryCountsOnceWhenReadExactlyAndTwiceCheaply) {
     const SharingProcesses processes;
-    const std::size_t cheap = processTreeMemory(processes.root(), std::numeric_limits<std::size_t>::max());
-    const std::size_t exact = processTreeMemory(processes.root(), 0);
+    const std::size_t cheap = processMemory(processTree(processes.root()), std::numeric_limits<std::size_t>::max());
+    const std::size_t exact = processMemory(processTree(processes.root()), 0);
     EXPECT_GE(cheap, (2 * 64 + 32) * mebibyte);
     EXPECT_GE(exact, (64 + 32) * mebibyte);
     EXPECT_GE(cheap - exact, 60 * mebibyte);
@@ -94,7 +95,7 @@ TEST(ProcessMemoryTest, AProcessThatIsGoneHoldsNothing) {
         ::_exit(0);
     }
     ::waitpid(gone, nullptr, 0);
-    EXPECT_EQ(processTreeMemory(gone, 0), 0u);
+    EXPECT_EQ(processMemory(processTree(gone), 0), 0u);
 }
 
 } // namespace
