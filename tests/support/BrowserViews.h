@@ -1,5 +1,5 @@
 #pragma once
-// Web views in the real browser for the tests: probes, scoped settings and the fixture that shares one browser.
+// Web views in the real browser for the tests: probes, scoped settings and the fixture that shares one loop.
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/app/InputEvent.h"
@@ -22,6 +22,7 @@
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/PageKeys.h"
+#include "platform/web/PageMemory.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PageTargets.h"
@@ -139,6 +140,18 @@ inline bool processGroupGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH && ::kill(-pid, 0) != 0 && errno == ESRCH;
 }
 
+// Sets how much a page may make its browser hold for the life of the object, so that a test need not hold so much.
+class ScopedMemoryLimit {
+public:
+    explicit ScopedMemoryLimit(std::size_t bytes) : m_saved(PageMemory::limit()) { PageMemory::setLimit(bytes); }
+    ~ScopedMemoryLimit() { PageMemory::setLimit(m_saved); }
+    ScopedMemoryLimit(const ScopedMemoryLimit&) = delete;
+    ScopedMemoryLimit& operator=(const ScopedMemoryLimit&) = delete;
+
+private:
+    std::size_t m_saved;
+};
+
 // Sets how long the browser may leave a command unanswered for the life of the object.
 class ScopedAnswerLimit {
 public:
@@ -219,14 +232,14 @@ struct ApplicationFolders {
     testsupport::TempHome elsewhere;
 };
 
-// The tests of a suite share one headless browser on one loop, so that it starts once a suite. They need the browser
-// installed (CI installs it).
+// The tests of a suite share one loop, and one browser for those that drive a browser themselves (each view's page has
+// a browser of its own). They need the browser installed (CI installs it).
 class BrowserWebViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_loop = std::make_unique<MainLoop>();
         if (BrowserProcess::findProgram()) {
-            s_browser = Browser::headless(*s_loop);
+            s_browser = Browser::start(*s_loop);
         }
     }
     static void TearDownTestSuite() {

@@ -1,13 +1,11 @@
 #include "platform/system/ProcessorWait.h"
 
-#include "platform/system/ProcessStat.h"
+#include "platform/system/ProcessTree.h"
 
-#include <dirent.h>
 #include <sched.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,48 +15,6 @@
 namespace platform::system {
 
 namespace {
-
-// The numeric entries of a folder of /proc: processes, or a process's threads.
-std::vector<pid_t> idsIn(const std::string& folder) {
-    std::vector<pid_t> ids;
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        return ids;
-    }
-    while (const dirent* entry = ::readdir(directory)) {
-        char* end = nullptr;
-        const long id = std::strtol(entry->d_name, &end, 10);
-        if (id > 0 && *end == '\0') {
-            ids.push_back(static_cast<pid_t>(id));
-        }
-    }
-    ::closedir(directory);
-    return ids;
-}
-
-// The parent of the process; 0 when it is gone.
-pid_t parentOf(pid_t pid) {
-    const auto stat = processStat(pid);
-    char state = 0;
-    long parent = 0;
-    return stat && std::sscanf(stat->c_str(), " %c %ld", &state, &parent) == 2 ? static_cast<pid_t>(parent) : 0;
-}
-
-// The process and every process under it.
-std::vector<pid_t> treeOf(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const pid_t pid : idsIn("/proc")) {
-        children.emplace(parentOf(pid), pid);
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t next = 0; next < tree.size(); ++next) {
-        const auto [first, last] = children.equal_range(tree[next]);
-        for (auto child = first; child != last; ++child) {
-            tree.push_back(child->second);
-        }
-    }
-    return tree;
-}
 
 // Nanoseconds the thread has run and waited for a processor: the first two figures of its schedstat.
 std::optional<ProcessorWait::Times> timesOf(pid_t pid, pid_t thread) {
@@ -136,7 +92,7 @@ ProcessorWait::Held ProcessorWait::read() {
     pid_t busiestProcess = 0;
     // By process: the time its threads ran since the last reading, and the processors they last ran on.
     std::map<pid_t, std::pair<std::uint64_t, cpu_set_t>> processes;
-    for (const pid_t pid : treeOf(m_root)) {
+    for (const pid_t pid : processTree(m_root)) {
         auto& [processRan, ranOn] = processes[pid];
         CPU_ZERO(&ranOn);
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";

@@ -60,11 +60,6 @@ std::chrono::milliseconds& answerLimitSetting() {
     static std::chrono::milliseconds limit = std::chrono::seconds(30);
     return limit;
 }
-
-std::map<const MainLoop*, std::weak_ptr<Browser>>& sharedBrowsers() {
-    static std::map<const MainLoop*, std::weak_ptr<Browser>> browsers;
-    return browsers;
-}
 } // namespace
 
 std::chrono::milliseconds Browser::answerLimit() {
@@ -89,17 +84,6 @@ bool Browser::available() {
 void Browser::markFailed(const std::string& reason) {
     failedCommand() = BrowserProcess::command();
     Diagnostics::write("error", formatText("no web view: {}", reason), area);
-}
-
-std::shared_ptr<Browser> Browser::headless(MainLoop& loop) {
-    std::erase_if(sharedBrowsers(), [](const auto& entry) { return entry.second.expired(); });
-    auto& shared = sharedBrowsers()[&loop];
-    if (auto running = shared.lock(); running && !running->ended()) {
-        return running;
-    }
-    auto browser = start(loop);
-    shared = browser;
-    return browser;
 }
 
 std::shared_ptr<Browser> Browser::start(MainLoop& loop) {

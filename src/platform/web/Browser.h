@@ -73,9 +73,9 @@ public:
     // Whether browsers can be started: the program is there and none of it failed to start. The first time it
     // finds that they cannot, it says why in one diagnostic line.
     static bool available();
-    // The loop's shared browser (on its private display, or headless), started when none is running; null when it
-    // could not be started (said in a diagnostic line).
-    static std::shared_ptr<Browser> headless(MainLoop& loop);
+    // A browser of its own for one page, on its private display, or headless; null when it could not be started
+    // (said in a diagnostic line). It ends with its last owner.
+    static std::shared_ptr<Browser> start(MainLoop& loop);
 
     ~Browser();
     Browser(const Browser&) = delete;
@@ -123,7 +123,6 @@ private:
         std::chrono::steady_clock::duration heldUpAtSend;
     };
 
-    static std::shared_ptr<Browser> start(MainLoop& loop);
     static void markFailed(const std::string& reason);
     Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::unique_ptr<OriginServer> origin);
 

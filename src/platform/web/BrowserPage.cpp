@@ -97,7 +97,7 @@ BrowserPage::BrowserPage(WebViewClient& client, MainLoop& loop)
       m_requests(m_refusals),
       m_targets(loop, [this](const std::string& url) { onWindow(url); }),
       m_watch(loop, [this] { giveUp(); }),
-      m_memory(loop, [this] { onOverrun(); }),
+      m_memory(loop, [this] { onMemoryOver(); }),
       m_budget([this] { onOverrun(); }),
       m_dialogs(client, [this](bool accepted, const std::string& text) {
           m_browser->send("Page.handleJavaScriptDialog", {{"accept", accepted}, {"promptText", text}},
@@ -272,7 +272,7 @@ void BrowserPage::capture(CaptureDone done) {
 }
 
 void BrowserPage::open() {
-    m_browser = Browser::headless(m_loop);
+    m_browser = Browser::start(m_loop);
     if (!m_browser) {
         m_opening.waiting.clear();
         m_client.failed("no web browser could be started", WebViewClient::pageLost);
@@ -364,7 +364,7 @@ void BrowserPage::opened() {
     // Not before: until its first address the page runs no script of its own, and a busy browser may take its
     // time to prepare it.
     m_watch.watch(m_browser, m_opening.sessionId);
-    m_memory.watch(m_browser, [this] { return m_targets.sessions(); });
+    m_memory.watch(m_browser);
     sizePage();
     const auto waiting = std::exchange(m_opening.waiting, {});
     for (const Step& step : waiting) {
@@ -737,6 +737,11 @@ void BrowserPage::giveUp() {
 
 void BrowserPage::onOverrun() {
     end("made the web browser send more than it can take and was closed", "the page flooded the web browser");
+}
+
+void BrowserPage::onMemoryOver() {
+    end(formatText("held more than {} MiB of memory and was closed", PageMemory::limit() >> 20),
+        "the page held too much memory");
 }
 
 void BrowserPage::end(const std::string& happened, const std::string& text) {

@@ -23,25 +23,26 @@
 
 namespace platform::web {
 
-// A web view's page in the real browser: a page of the loop's shared headless browser, opened with the first
-// address and laid out at the size of the view's place. Before its first document it installs a script that
-// holds back every navigation the page starts itself (links, forms sent with GET, location changes) and reports
-// it through a binding, so that the view can let it go ahead or not, and has the browser hold back every
-// request of the page until it passes the check of addresses (PageRequests). While the view is placed on the
-// stage, each document of the page is shown once it has drawn (read from its window, PageWindow, or cast by a headless
-// browser, PageScreencast), so that the view shows the page's pictures and never a blank one; the previous
-// document's stays until then. Each opening has a browser
-// context of its own, so that its pages run in processes of their own and close with it: what the page opens
-// is checked or refused (PageTargets), a window's address offered as a navigation of the page's own, and a page
-// that stops answering (PageWatch) or makes the browser send more than it can take (MessageBudget) is closed
-// alone, and so is one that holds more workers, frames (PageTargets) or memory (PageMemory) than it may. Its
-// dialogs go to the view to be shown, or are answered unseen (PageDialogs); the watch pauses while one waits. A page
-// that asks to close itself (PageClosing) is closed, and so is one that crashed; each such end, and a page the browser
-// closed, is a page lost with a line naming it. A page lost is opened again by the next address. A page whose
-// browser ended (it crashed, was killed, or lost its private display) is no fault of its own: it is opened again at
-// its address in a new browser, with a line, as long as browsers may still be started. The back key goes
-// no further back than the first page the view gave, and the page's own steps back neither: the browser is told to
-// forget the blank page it made the page with, and a page that steps back to it before that is closed as lost.
+// A web view's page in the real browser: each opening has a browser of its own, started with the first address
+// and ended as it closes, so that what its processes hold is the page's alone (PageMemory) and a page that takes
+// its browser down takes no other page with it. It is opened with the first address and laid out at the size of the
+// view's place. Before its first document it installs a script that holds back every navigation the page starts itself
+// (links, forms sent with GET, location changes) and reports it through a binding, so that the view can let it go ahead
+// or not, and has the browser hold back every request of the page until it passes the check of addresses
+// (PageRequests). While the view is placed on the stage, each document of the page is shown once it has drawn (read
+// from its window, PageWindow, or cast by a headless browser, PageScreencast), so that the view shows the page's
+// pictures and never a blank one; the previous document's stays until then. The opening's browser context holds its
+// pages, which close with it: what the page opens is checked or refused (PageTargets), a window's address offered as a
+// navigation of the page's own, and a page that stops answering (PageWatch) or makes the browser send more than it can
+// take (MessageBudget) is closed alone, and so is one that holds more workers, frames (PageTargets) or memory
+// (PageMemory) than it may. Its dialogs go to the view to be shown, or are answered unseen (PageDialogs); the watch
+// pauses while one waits. A page that asks to close itself (PageClosing) is closed, and so is one that crashed; each
+// such end, and a page the browser closed, is a page lost with a line naming it. A page lost is opened again by the
+// next address. A page whose browser ended (it crashed, was killed, or lost its private display) is no fault of its
+// own: it is opened again at its address in a new browser, with a line, as long as browsers may still be started. The
+// back key goes no further back than the first page the view gave, and the page's own steps back neither: the browser
+// is told to forget the blank page it made the page with, and a page that steps back to it before that is closed as
+// lost.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     BrowserPage(WebViewClient& client, MainLoop& loop);
@@ -135,6 +136,7 @@ private:
     void dialogGone();
     void giveUp();
     void onOverrun();
+    void onMemoryOver();
     // Closes the page with a line that names it and says what `happened` to it; the view hears `text`.
     void end(const std::string& happened, const std::string& text);
     void lose(const std::string& text);

@@ -4,7 +4,7 @@
 
 namespace platform::web {
 
-// Web views in the real browser: pages of the loop's shared headless browser.
+// Web views in the real browser: each page in a browser of its own.
 class BrowserWebViews : public WebViewProvider {
 public:
     bool isSupported() override;

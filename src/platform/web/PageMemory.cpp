@@ -1,12 +1,28 @@
 #include "platform/web/PageMemory.h"
 
 #include "platform/Clock.h"
+#include "platform/system/ProcessMemory.h"
+#include "platform/system/ProcessTree.h"
 #include "platform/web/Browser.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace platform::web {
+
+namespace {
+std::size_t& limitSetting() {
+    static std::size_t limit = std::size_t{5} << 28;
+    return limit;
+}
+} // namespace
+
+std::size_t PageMemory::limit() {
+    return limitSetting();
+}
+
+void PageMemory::setLimit(std::size_t bytes) {
+    limitSetting() = bytes;
+}
 
 PageMemory::PageMemory(MainLoop& loop, std::function<void()> over) : m_loop(loop), m_over(std::move(over)) {}
 
@@ -14,11 +30,10 @@ PageMemory::~PageMemory() {
     stop();
 }
 
-void PageMemory::watch(const std::shared_ptr<Browser>& browser, Sessions sessions) {
+void PageMemory::watch(const std::shared_ptr<Browser>& browser) {
     stop();
     m_browser = browser;
-    m_sessions = std::move(sessions);
-    askLater();
+    readLater();
 }
 
 void PageMemory::stop() {
@@ -26,52 +41,30 @@ void PageMemory::stop() {
         m_loop.cancel(*m_next);
         m_next.reset();
     }
-    if (auto browser = std::exchange(m_browser, {}).lock()) {
-        browser->forget(this);
-    }
-    m_held.clear();
+    m_browser.reset();
+    m_processes.clear();
+    m_reads = 0;
 }
 
-void PageMemory::askLater() {
-    m_next = m_loop.postAt(Clock::current().getTimer() + askEveryMs, [this] {
+void PageMemory::readLater() {
+    m_next = m_loop.postAt(Clock::current().getTimer() + readEveryMs, [this] {
         m_next.reset();
-        if (const auto browser = m_browser.lock(); browser && !browser->ended()) {
-            ask(*browser);
-            askLater();
+        const auto browser = m_browser.lock();
+        if (!browser || browser->ended()) {
+            return;
         }
-    });
-}
-
-// The questions of the last round that wait still are forgotten: a session that spins would pile them up.
-void PageMemory::ask(Browser& browser) {
-    browser.forget(this);
-    const auto sessions = m_sessions();
-    std::erase_if(m_held, [&sessions](const auto& entry) {
-        return std::find(sessions.begin(), sessions.end(), entry.first) == sessions.end();
-    });
-    for (const std::string& session : sessions) {
-        browser.send("Runtime.getHeapUsage", nlohmann::json::object(), session, this,
-                     [this, session](const DevToolsMessage& answer) { onAnswer(session, answer); });
-    }
-}
-
-void PageMemory::onAnswer(const std::string& session, const DevToolsMessage& answer) {
-    double bytes = 0;
-    for (const char* part : {"usedSize", "embedderHeapUsedSize", "backingStorageSize"}) {
-        const auto& value = DevToolsMessage::memberOf(answer.result, part);
-        bytes += value.is_number() ? std::max(0.0, value.get<double>()) : 0.0;
-    }
-    m_held[session] = static_cast<std::size_t>(std::min(bytes, static_cast<double>(maxBytes) * 2));
-    std::size_t total = 0;
-    for (const auto& [name, held] : m_held) {
-        total += held;
-    }
-    if (total > maxBytes) {
+        if (m_reads++ % lookUpEvery == 0) {
+            m_processes = system::processTree(browser->pid());
+        }
+        if (system::processMemory(m_processes, limit()) <= limit()) {
+            readLater();
+            return;
+        }
         stop();
         // The handler ends the page and this watch with it.
         const auto over = m_over;
         over();
-    }
+    });
 }
 
 } // namespace platform::web

@@ -3,49 +3,46 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
 
+#include <sys/types.h>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace platform::web {
 
-// The memory a page's scripts hold, bounded as an honest page needs far less: the heaps, the objects of its
-// documents and the buffers of each of its sessions (its own, its frames' of other processes, its workers'), asked
-// of the browser every while (`Runtime.getHeapUsage`). A session that does not answer (a worker that spins) counts
-// with what it last told. Past `maxBytes` the page is over its bound, as the browser and the machine would run short
-// for every page.
+// All a page makes the browser hold, bounded as an honest page needs far less: a page has a browser of its own, so
+// whatever its processes hold of their own is the page's (its script heaps and documents, blobs, storage kept in
+// memory, canvases and pictures, request bodies, its frames' and workers' too). It is read from the system every
+// `readEveryMs`, cheaply, and needs no answer of the page's; the processes of the browser are looked up every
+// `lookUpEvery` readings, as that takes a look at every process of the system. Past limit() the page is over its
+// bound, as the game and the machine would run short.
 class PageMemory {
 public:
-    static constexpr std::size_t maxBytes = std::size_t{1} << 30;
-    static constexpr double askEveryMs = 2000;
-
-    using Sessions = std::function<std::vector<std::string>()>;
+    static constexpr double readEveryMs = 250;
+    static constexpr int lookUpEvery = 8;
+    // 1.25 GiB at first; tests that cannot hold so much set less.
+    static std::size_t limit();
+    static void setLimit(std::size_t bytes);
 
     PageMemory(MainLoop& loop, std::function<void()> over);
     ~PageMemory();
     PageMemory(const PageMemory&) = delete;
     PageMemory& operator=(const PageMemory&) = delete;
 
-    // Asks about the sessions `sessions` gives, each time anew, until stopped.
-    void watch(const std::shared_ptr<Browser>& browser, Sessions sessions);
+    void watch(const std::shared_ptr<Browser>& browser);
     void stop();
 
 private:
-    void askLater();
-    void ask(Browser& browser);
-    void onAnswer(const std::string& session, const DevToolsMessage& answer);
+    void readLater();
 
     MainLoop& m_loop;
     std::function<void()> m_over;
     std::weak_ptr<Browser> m_browser;
-    Sessions m_sessions;
     std::optional<MainLoop::TimerId> m_next;
-    // What each session last told it holds.
-    std::map<std::string, std::size_t> m_held;
+    std::vector<pid_t> m_processes;
+    int m_reads = 0;
 };
 
 } // namespace platform::web

@@ -99,14 +99,6 @@ bool PageTargets::overBounds() const {
     return static_cast<std::size_t>(workers) > maxWorkers || m_frames.size() > maxFrames;
 }
 
-std::vector<std::string> PageTargets::sessions() const {
-    std::vector<std::string> sessions{m_pageSession};
-    for (const auto& [session, kind] : m_sessions) {
-        sessions.push_back(session);
-    }
-    return sessions;
-}
-
 // A frame drawn by another process stays when its parent's document hands it over (swap), and goes with the
 // session of the process that drew it.
 bool PageTargets::onFrame(const DevToolsMessage& event) {

@@ -52,8 +52,6 @@ public:
     [[nodiscard]] bool follows(std::string_view method, std::string_view session) const;
     // Whether the page holds more workers or frames than it may.
     [[nodiscard]] bool overBounds() const;
-    // The sessions of the page's own documents and workers: its own, its frames' of other processes, its workers'.
-    [[nodiscard]] std::vector<std::string> sessions() const;
     // Forgets them all; their browser context closes them.
     void clear();
 

@@ -17,13 +17,14 @@
 #include "platform/media/StageWebView.h"
 #include "platform/sensors/Geolocation.h"
 #include "platform/sensors/ScriptedLocation.h"
-#include "platform/web/Browser.h"
+#include "platform/web/BrowserProcess.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/core/system/System.h"
 #include "quorvent/iso/IsoEsm.h"
 #include "quorvent/scripts/ScriptValue.h"
 #include "quorvent/scripts/functionBool/BoolValue.h"
 #include "quorvent/scripts/functionString/StringValue.h"
+#include "support/ChildProcesses.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackListener.h"
 #include "support/RecordingLog.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -143,7 +145,6 @@ protected:
     }
 
     static inline std::string s_skip;
-    static inline std::shared_ptr<platform::web::Browser> s_browser;
     testsupport::RecordingLog log;
     testsupport::ScopedStage stage{800, 600};
     quorvent::core::Engine engine;
@@ -301,10 +302,11 @@ TEST_F(WebPagesBrowserTest, APageThatNeverLoadsEndsItsActionWithALogLineAndOneWh
     start(dying);
     ASSERT_TRUE(waitFor([&] { return !visited().empty(); })) << logged();
     EXPECT_TRUE(allPaused());
-    const auto browser = platform::web::Browser::headless(platform::MainLoop::instance());
-    ASSERT_NE(browser, nullptr);
+    // The page's own browser, the only one running by now.
+    const auto browser = testsupport::childNamed(::getpid(), platform::web::BrowserProcess::command());
+    ASSERT_TRUE(browser.has_value());
     const auto asked = visited().size();
-    ASSERT_EQ(::kill(browser->pid(), SIGKILL), 0);
+    ASSERT_EQ(::kill(*browser, SIGKILL), 0);
     // Even before it came, the page is asked for again in a new browser, the pupil still before it.
     ASSERT_TRUE(waitFor([&] { return visited().size() > asked; })) << logged();
     EXPECT_TRUE(log.mentions("warning",

@@ -149,10 +149,14 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
                                            " Echo('spun'); }, 0));</script>"));
     ownServer.route("/stuck.html", page("<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, "
                                         "0));</script>"));
-    const auto browser = busy.pinned([&] { return Browser::headless(loop); });
-    ASSERT_NE(browser, nullptr);
     ViewProbe spinning(loop);
-    open(spinning, ownServer.url("/spinning.html"), loop);
+    // The page's browser starts as the page is asked for.
+    const auto browser = busy.pinned([&] {
+        spinning.view->loadURL(ownServer.url("/spinning.html"));
+        return spinning.browser();
+    });
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitFor(loop, [&] { return spinning.completes > 0 || !spinning.errors.empty(); }));
     busy.matchPriorityOf(browser->pid());
     const auto heldBefore = browser->heldUp().byOthers;
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
@@ -187,10 +191,12 @@ TEST_F(BrowserBusyMachineTest, APageHeldUpByItsOwnWorkersIsClosedAtItsLimit) {
                          " const source = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
                          " let up = 0; for (let i = 0; i < 32; ++i) new Worker(source).onmessage = () => {"
                          " if (++up === 32) { Echo('up'); setTimeout(() => { for (;;) {} }, 0); } }; });</script>"));
-    const auto browser = busy.pinned([&] { return Browser::headless(loop); });
-    ASSERT_NE(browser, nullptr);
     ViewProbe spinning(loop);
-    open(spinning, ownServer.url("/workers.html"), loop);
+    const auto browser = busy.pinned([&] {
+        spinning.view->loadURL(ownServer.url("/workers.html"));
+        return spinning.browser();
+    });
+    ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
     ASSERT_FALSE(spinning.answers.empty()) << spinning.errors.front().text();
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.errors.empty(); }));

@@ -101,6 +101,7 @@ TEST_F(BrowserPageLifeTest, APageThatClosesItselfOrIsLostEndsItsViewWithALine) {
         probe.view->loadURL("javascript:frames[0].close()");
         EXPECT_EQ(echo(probe, "'still here'"), "still here");
         ASSERT_TRUE(probe.errors.empty());
+        const std::weak_ptr<Browser> browser = probe.browser();
         entry.act(probe, targetAt(*probe.browser(), *s_loop, server.url("/closing.html")));
         ASSERT_TRUE(waitFor([&] { return !probe.errors.empty(); }));
         EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
@@ -108,8 +109,8 @@ TEST_F(BrowserPageLifeTest, APageThatClosesItselfOrIsLostEndsItsViewWithALine) {
         EXPECT_EQ(diagnostics.count(
                       "warning", fmt::format("the page \"{}\" {}", server.url("/closing.html#token=***"), entry.line)),
                   1u);
-        // Gone from the browser, which the view let go.
-        EXPECT_TRUE(waitFor([&] { return targetAt(*s_browser, *s_loop, server.url("/closing.html")).empty(); }));
+        // Gone with its browser, which the view let go.
+        EXPECT_TRUE(waitFor([&] { return browser.expired(); }));
         probe.errors.clear();
         open(probe, server.url("/other.html"));
         EXPECT_EQ(echo(probe, "'back'"), "back");
@@ -185,15 +186,15 @@ TEST_F(BrowserPageLifeTest, AConsoleFloodHoldsUpNoOtherPageAndAStuckPageIsStillC
     EXPECT_TRUE(other.errors.empty()) << other.errors.front().text();
 }
 
-// A page that makes the browser send a flood of any kind, or holds more than a page may, is closed alone with its
-// line, before the browser falls behind past its limit: the tracker's page and another page beside it keep answering
-// in the same browser. History changes count for the whole page, whatever route they take: frames changing theirs,
-// the browser's function called through the prototype or from another document, steps through it (even to nowhere,
-// which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot count. The
-// workers a page makes count against it, and so do the messages of theirs; so do the memory and the frames it
-// holds. A worker that makes workers without end makes none past their allowance, and floods nothing. A page that asks
-// the game's keyword without end, through the hook or its location, floods nothing: the browser lets a document change
-// its location only so often, and the hook is out of its reach.
+// A page that makes the browser send a flood of any kind, or holds more workers or frames than a page may, is closed
+// alone with its line, before the browser falls behind past its limit: the tracker's page and another page beside it
+// keep answering, their browsers untouched. History changes count for the whole page, whatever route they take: frames
+// changing theirs, the browser's function called through the prototype or from another document, steps through it (even
+// to nowhere, which the browser counts all the same), fragments set, also by sandboxed frames that the guard cannot
+// count. The workers a page makes count against it, and so do the messages of theirs; so do the frames it holds. A
+// worker that makes workers without end makes none past their allowance, and floods nothing. A page that asks the
+// game's keyword without end, through the hook or its location, floods nothing: the browser lets a document change its
+// location only so often, and the hook is out of its reach.
 TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     const std::string line = "const line = 'x'.repeat(200);";
     // Made by the page's one worker, each ended once it runs, and the next made: what the page sends is its
@@ -244,7 +245,6 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
          " throw new Error(line);\"]));"
          "const kept = []; setInterval(() => { for (let i = 0; i < 50; ++i) {"
          " kept.push(new Worker(source)); if (kept.length > 400) kept.shift(); } }, 10);"},
-        {"memory held without end", "const kept = []; setInterval(() => kept.push(new ArrayBuffer(64 << 20)), 20);"},
         {"frames added and removed",
          "setInterval(() => { const frame = document.createElement('iframe'); frame.src = '/data.txt';"
          " document.body.append(frame); setTimeout(() => frame.remove(), 20); }, 0);"},

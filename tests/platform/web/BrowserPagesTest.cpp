@@ -94,7 +94,7 @@ TEST_F(BrowserPagesTest, ANavigationAllowedGoesAhead) {
     EXPECT_EQ(probe.view->location(), server.url("/next.html"));
 }
 
-TEST_F(BrowserPagesTest, TwoViewsAtOnceEachHearTheirOwnPage) {
+TEST_F(BrowserPagesTest, TwoViewsAtOnceEachHearTheirOwnPageInTheirOwnBrowser) {
     server.route("/one.html", page("one"));
     server.route("/two.html", page("two"));
     ViewProbe first(*s_loop);
@@ -107,7 +107,8 @@ TEST_F(BrowserPagesTest, TwoViewsAtOnceEachHearTheirOwnPage) {
     ASSERT_TRUE(waitFor([&] { return first.answers.size() == 1 && second.answers.size() == 1; }));
     EXPECT_EQ(dataOf(first.answers[0]), "first /one.html");
     EXPECT_EQ(dataOf(second.answers[0]), "second /two.html");
-    EXPECT_EQ(first.browser(), second.browser());
+    // Each in a browser of its own.
+    EXPECT_NE(first.browser()->pid(), second.browser()->pid());
 }
 
 TEST_F(BrowserPagesTest, APageThatCannotBeLoadedIsAnError) {

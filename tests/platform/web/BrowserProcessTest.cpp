@@ -22,7 +22,7 @@ TEST_F(BrowserProcessTest, TheBrowserKnowsNoDisplayOfThePlayers) {
         SCOPED_TRACE(onDisplay ? "on its display" : "headless");
         const testsupport::ScopedDisplayServer server(onDisplay ? "Xvfb" : "");
         MainLoop loop;
-        const auto browser = Browser::headless(loop);
+        const auto browser = Browser::start(loop);
         ASSERT_NE(browser, nullptr);
         const auto read = [&](const std::string& name) {
             std::ifstream file(fmt::format("/proc/{}/{}", browser->pid(), name));
@@ -177,7 +177,7 @@ TEST_F(BrowserProcessTest, BrowsersEndWithOurProgram) {
     EXPECT_EQ(profilesIn(folder.home()), 1u);
     BrowserProcess::sweepProfiles();
     EXPECT_EQ(profilesIn(folder.home()), 0u);
-    // The shared browser of the other tests was left alone.
+    // The browser of the other tests was left alone.
     EXPECT_EQ(::kill(s_browser->pid(), 0), 0);
 }
 
@@ -255,7 +255,7 @@ TEST(BrowserSandboxTest, AnOrdinaryUsersBrowserRunsInItsSandbox) {
             std::_Exit(3);
         }
         MainLoop loop;
-        auto browser = Browser::headless(loop);
+        auto browser = Browser::start(loop);
         if (!browser) {
             std::_Exit(4);
         }

@@ -273,9 +273,11 @@ TEST_F(BrowserWindowsTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHel
     server.route("/shared.js", HttpResponse(200, "fetch('/from-shared');", {{"Content-Type", script}}));
     server.route("/service.js", HttpResponse(200, "fetch('/from-service');", {{"Content-Type", script}}));
     EventProbe held{std::string(PageRequests::pausedEvent)};
-    s_browser->addListener(&held);
     ViewProbe probe(*s_loop);
     probe.view->loadURL(server.url("/page.html"));
+    // Made as the page is asked for: nothing of it has been read yet.
+    const auto browser = probe.browser();
+    browser->addListener(&held);
     const std::vector<std::string> wanted = {"/from-frame.png", "/from-service", "/from-shared"};
     const auto heldPaths = [&] {
         std::vector<std::string> paths;
@@ -291,7 +293,7 @@ TEST_F(BrowserWindowsTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHel
         return paths;
     };
     const bool all = waitFor([&] { return heldPaths() == wanted; });
-    s_browser->removeListener(&held);
+    browser->removeListener(&held);
     EXPECT_TRUE(all) << ::testing::PrintToString(heldPaths());
     // Each session's own: none of these came through the page's.
     std::set<std::string> sessions;
@@ -429,16 +431,17 @@ TEST_F(BrowserWindowsTest, AWindowsOwnFramesAndWorkersRunWithTheirChecksAndGoWit
         server.route(target, HttpResponse(200, "", {}));
     }
     EventProbe held{std::string(PageRequests::pausedEvent)};
-    s_browser->addListener(&held);
     ViewProbe probe(*s_loop);
     open(probe, server.url("/page.html"));
+    const auto browser = probe.browser();
+    browser->addListener(&held);
     press(probe, *s_loop, "open");
     // The window's checks are in place once its frame has asked: the worker is made in the window from then on.
     const bool frame = waitFor([&] { return askedFor(server, "/frame-refused"); });
     EXPECT_TRUE(frame);
     press(probe, *s_loop, "work");
     const bool worker = waitFor([&] { return askedFor(server, "/worker-refused"); });
-    s_browser->removeListener(&held);
+    browser->removeListener(&held);
     EXPECT_TRUE(worker) << "requests held: " << held.events.size() << ", the view's errors: " << probe.errors.size()
                         << (probe.errors.empty() ? "" : " (" + probe.errors.front().text() + ")");
     EXPECT_FALSE(askedFor(server, "/frame-made"));

@@ -143,7 +143,7 @@ TEST_F(PageWindowTest, TheStageShowsTheBrowsersOwnPictureExactly) {
                       "</div><script>let on = false; setInterval(() => { on = !on; document.getElementById('tick')"
                       ".style.background = on ? '#000000' : '#ffffff'; }, 30);</script>"));
     ShownPage shown(loop, 400, 300);
-    ASSERT_FALSE(Browser::headless(loop)->display().expired());
+    ASSERT_FALSE(Browser::start(loop)->display().expired());
     const geom::Rectangle port(30, 20, 320, 240);
     shown.view.setViewPort(port);
     shown.view.loadURL(server.url("/text.html"));
@@ -244,7 +244,7 @@ TEST_F(PageWindowTest, WithoutADisplayServerPagesAreCastAndOneLineSaysSo) {
         shown.view.setViewPort(geom::Rectangle(20, 10, 200, 120));
         shown.view.loadURL(server.url("/page.html"));
         EXPECT_TRUE(waitFor(loop, [&] { return shown.frame().getPixel32(30, 20) == 0xFF123456u; }));
-        EXPECT_TRUE(Browser::headless(loop)->display().expired());
+        EXPECT_TRUE(Browser::start(loop)->display().expired());
         shown.view.dispose();
     }
     EXPECT_EQ(diagnostics.count("warning",

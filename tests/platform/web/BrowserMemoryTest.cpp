@@ -1,0 +1,88 @@
+// Pages in the real browser that hold more memory than a page may are closed alone.
+#include "support/BrowserViews.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::web::browsertest {
+namespace {
+
+class BrowserMemoryTest : public BrowserWebViewTest {};
+
+// A page that makes its browser hold more than a page may, by any road, is closed alone with its line: what its
+// scripts hold, blobs of buffers let go at once, storage (kept in memory, as a page's is), canvases. The tracker's page
+// and another page beside it stay open, and so does a page that holds much, but less.
+TEST_F(BrowserMemoryTest, APageThatHoldsTooMuchMemoryIsClosedAloneWithALine) {
+    // Each step holds 32 MiB more, written so that it takes memory, of bytes that do not compress (the browser
+    // compresses what a page stores).
+    const std::string chunk =
+        "let seed = 1; const chunk = () => { const words = new Uint32Array(8 << 20);"
+        " for (let i = 0; i < words.length; ++i) { seed ^= seed << 13; seed ^= seed >>> 17;"
+        " seed ^= seed << 5; words[i] = seed; } return words; };";
+    const std::string canvases =
+        "const kept = []; const more = (count) => { for (let i = 0; i < count; ++i) {"
+        " const canvas = document.createElement('canvas'); canvas.width = canvas.height = 2896;"
+        " const drawn = canvas.getContext('2d'); drawn.fillStyle = '#' + (i % 9) + '84';"
+        " drawn.fillRect(0, 0, 2896, 2896); drawn.getImageData(0, 0, 1, 1);"
+        " kept.push(canvas); } };";
+    const struct {
+        std::string name;
+        std::string script;
+        bool closed = true;
+    } cases[] = {
+        {"buffers held by its script", chunk + "const kept = []; setInterval(() => kept.push(chunk()), 50);"},
+        {"blobs of buffers let go at once",
+         chunk + "const kept = []; setInterval(() => kept.push(new Blob([chunk()])), 50);"},
+        {"cache storage", chunk + "caches.open('held').then(async (cache) => { for (let i = 0;; ++i)"
+                                  " await cache.put('/entry' + i, new Response(chunk())); });"},
+        {"IndexedDB", chunk + "const asked = indexedDB.open('held'); asked.onupgradeneeded = () => "
+                              "asked.result.createObjectStore('entries');"
+                              "asked.onsuccess = () => { let i = 0; const put = () => { const done = asked.result"
+                              ".transaction('entries', 'readwrite'); done.objectStore('entries').put(chunk(), i++);"
+                              " done.oncomplete = put; }; put(); };"},
+        {"the private file system",
+         chunk + "navigator.storage.getDirectory().then(async (root) => { for (let i = 0;; ++i) {"
+                 " const writable = await (await root.getFileHandle('entry' + i, {create: true})).createWritable();"
+                 " await writable.write(chunk()); await writable.close(); } });"},
+        {"canvases", canvases + "setInterval(() => more(1), 50);"},
+        {"much, but less",
+         canvases + chunk +
+             "more(3); const blob = new Blob([chunk(), chunk()]);"
+             "setInterval(() => Echo('open'), 300);",
+         false},
+    };
+    ScopedMemoryLimit limit(std::size_t{640} << 20);
+    server.route("/other.html", page("other"));
+    server.route("/tracker.html", page("tracker"));
+    ViewProbe other(*s_loop);
+    open(other, server.url("/other.html"));
+    ViewProbe tracker(*s_loop);
+    open(tracker, server.url("/tracker.html"));
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        testsupport::RecordingDiagnostics diagnostics;
+        server.route("/holding.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
+        ViewProbe holding(*s_loop);
+        holding.view->loadURL(server.url("/holding.html#token=abc"));
+        ASSERT_TRUE(waitFor([&] {
+            return !holding.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
+                   (!entry.closed && holding.answers.size() >= 10);
+        }));
+        const bool closed = !holding.errors.empty();
+        ASSERT_EQ(closed, entry.closed) << (closed ? holding.errors.front().text() : std::string("the page is open"));
+        if (closed) {
+            EXPECT_EQ(holding.errors.front().errorID(), WebViewClient::pageLost);
+            EXPECT_EQ(holding.errors.front().text(), "the page held too much memory");
+            EXPECT_EQ(diagnostics.count("warning", fmt::format("the page \"{}\" held more than 640 MiB of memory and "
+                                                               "was closed",
+                                                               server.url("/holding.html#token=***"))),
+                      1u);
+        }
+        EXPECT_EQ(echo(tracker, "'tracker'"), "tracker");
+        EXPECT_EQ(echo(other, "'other'"), "other");
+        ASSERT_TRUE(other.errors.empty()) << other.errors.front().text();
+        ASSERT_TRUE(tracker.errors.empty()) << tracker.errors.front().text();
+    }
+}
+
+} // namespace
+} // namespace platform::web::browsertest
