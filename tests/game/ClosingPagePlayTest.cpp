@@ -2,6 +2,7 @@
 // with window.close() when the player presses its Continue.
 #include "support/GameProcess.h"
 #include "support/PagePlays.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-}
+using testsupport::fileText;
+using testsupport::replaceOnce;
 
 // The page closed, the game goes on as after a page that cannot be shown: the player reads the cellar's next
 // text, and the log names the page.

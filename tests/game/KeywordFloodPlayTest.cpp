@@ -2,6 +2,7 @@
 // times at a go and again at once, from its first script on.
 #include "support/GameProcess.h"
 #include "support/PagePlays.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-}
+using testsupport::fileText;
+using testsupport::replaceOnce;
 
 // The flood, from the page's first script on.
 constexpr const char* flood = R"js(
@@ -51,12 +44,8 @@ TEST(KeywordFloodPlayTest, APageAskingForTheLocationWithoutEndIsHeldToAnAllowanc
     std::ofstream(home.home() / "play.txt") << fileText(fs::path(QUORVENT_TEST_DATA) / "game" / "whole-play.txt");
 
     const fs::path running = home.home() / "run";
-    testsupport::GameProcess game({"--headless", "--clock", "virtual", "--input", (home.home() / "play.txt").string(),
-                                   "--content", content.string()},
-                                  running);
-    ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300))) << game.output();
-    EXPECT_EQ(game.status(), 0) << game.output() << game.log();
-    EXPECT_FALSE(game.shows("no press in the page shown")) << game.output();
+    const auto played = testsupport::playedThrough(home.home() / "play.txt", content, running);
+    auto& game = *played;
     EXPECT_FALSE(game.shows("came after the last frame")) << game.output();
     EXPECT_TRUE(fs::exists(running / "shown-1.png")) << game.output();
     EXPECT_TRUE(fs::exists(running / "shown-4.png")) << game.output();

@@ -167,18 +167,9 @@ protected:
     // Plays the game through, headless or in a window, and checks that the page found what it asked for and
     // that the game heard it.
     void playThrough(bool headless) {
-        std::vector<std::string> words;
-        if (headless) {
-            words.emplace_back("--headless");
-        }
-        words.insert(words.end(), {"--clock", "virtual", "--input", (home.home() / "play.txt").string(), "--content",
-                                   content.string()});
         const fs::path running = home.home() / "run";
-        testsupport::GameProcess game(words, running);
-        ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); }, std::chrono::seconds(300)))
-            << game.output();
-        EXPECT_EQ(game.status(), 0) << game.output();
-        EXPECT_FALSE(game.shows("no press in the page shown")) << game.output();
+        const auto played = testsupport::playedThrough(home.home() / "play.txt", content, running, headless);
+        auto& game = *played;
         EXPECT_FALSE(game.shows("answered unseen")) << game.log();
         EXPECT_TRUE(game.logs("verbose", "MiniGame returned \"true\" as success parameter")) << game.log();
         if (!headless) {

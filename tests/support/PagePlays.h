@@ -1,12 +1,18 @@
 #pragma once
 // What a test that runs the game program through web pages needs: a browser, and a home of its own.
 #include "platform/media/StageWebView.h"
+#include "support/GameProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -36,5 +42,22 @@ struct PlayHome {
     TempHome temp;
     ScopedEnvironment environment;
 };
+
+// The program played on the virtual clock through the scripted play `script` with `content`, headless or in a
+// window, to its end in `running`: it ended well, every scripted press finding the page it was meant for.
+inline std::unique_ptr<GameProcess> playedThrough(const std::filesystem::path& script,
+                                                  const std::filesystem::path& content,
+                                                  const std::filesystem::path& running, bool headless = true) {
+    std::vector<std::string> words;
+    if (headless) {
+        words.emplace_back("--headless");
+    }
+    words.insert(words.end(), {"--clock", "virtual", "--input", script.string(), "--content", content.string()});
+    auto game = std::make_unique<GameProcess>(words, running);
+    EXPECT_TRUE(game->waitFor([&] { return game->status().has_value(); }, std::chrono::seconds(300))) << game->output();
+    EXPECT_EQ(game->status(), 0) << game->output() << game->log();
+    EXPECT_FALSE(game->shows("no press in the page shown")) << game->output();
+    return game;
+}
 
 } // namespace testsupport
