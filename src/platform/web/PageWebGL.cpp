@@ -25,6 +25,40 @@ std::string_view PageWebGL::script() {
       report(what);
     }
   };
+  // A context the page let go of itself (libraries try one, then release it) is no loss to tell. The extension that
+  // releases one has no global name: its kind is wrapped once it is first handed out.
+  const released = new WeakSet();
+  const canvases = new WeakMap();
+  const canvasOf = WeakMap.prototype.get.bind(canvases);
+  const remember = WeakMap.prototype.set.bind(canvases);
+  const release = WeakSet.prototype.add.bind(released);
+  const isReleased = WeakSet.prototype.has.bind(released);
+  const forget = WeakSet.prototype.delete.bind(released);
+  const prototypeOf = Object.getPrototypeOf;
+  let loserWrapped = false;
+  const wrapLoser = (loser) => {
+    const loseContext = loser.loseContext;
+    Object.defineProperty(loser, 'loseContext', {value: {loseContext(...args) {
+      const canvas = canvasOf(this);
+      if (canvas) release(canvas);
+      return apply(loseContext, this, args);
+    }}.loseContext, writable: true, enumerable: true, configurable: true});
+  };
+  for (const type of [globalThis.WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
+    if (!type) continue;
+    const getExtension = type.prototype.getExtension;
+    Object.defineProperty(type.prototype, 'getExtension', {value: {getExtension(...args) {
+      const extension = apply(getExtension, this, args);
+      if (extension !== null && typeof extension === 'object' && typeof extension.loseContext === 'function') {
+        remember(extension, this.canvas);
+        if (!loserWrapped) {
+          loserWrapped = true;
+          wrapLoser(prototypeOf(extension));
+        }
+      }
+      return extension;
+    }}.getExtension, writable: true, enumerable: true, configurable: true});
+  }
   for (const type of [globalThis.HTMLCanvasElement, globalThis.OffscreenCanvas]) {
     if (!type) continue;
     const getContext = type.prototype.getContext;
@@ -36,7 +70,14 @@ std::string_view PageWebGL::script() {
         tell('refused ' + kind);
       } else if (!isWatched(this)) {
         watch(this);
-        apply(listen, this, ['webglcontextlost', () => tell('lost ' + kind)]);
+        const canvas = this;
+        apply(listen, this, ['webglcontextlost', () => {
+          if (isReleased(canvas)) {
+            forget(canvas);
+          } else {
+            tell('lost ' + kind);
+          }
+        }]);
       }
       return context;
     }}.getContext;

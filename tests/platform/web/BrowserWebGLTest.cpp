@@ -69,25 +69,34 @@ TEST_F(BrowserWebGLTest, APageGetsWebGLAndWebGL2AndWhatTheyDrawIsShown) {
     }
 }
 
-// A WebGL context the browser refuses (a canvas that already holds a 2D context gets none) and one the page loses
-// are each written once, naming the page, however often the page asks again or loses another.
+// A WebGL context the browser refuses (a canvas that already holds a 2D context gets none) and one the browser takes
+// from the page (past its count of live contexts, the oldest) are each written once, naming the page, however often
+// the page asks again or loses another; a context the page lets go of itself, as libraries do with the one they try
+// first, is no loss.
 TEST_F(BrowserWebGLTest, WhatAPageIsRefusedOrLosesOfWebGLIsWrittenOnceNamingThePage) {
     testsupport::RecordingDiagnostics diagnostics;
     server.route("/refused.html",
                  page("<canvas id='flat'></canvas><script>"
                       "const flat = document.getElementById('flat'); flat.getContext('2d');"
                       "const asked = [1, 2, 3].map(() => flat.getContext('webgl2'));"
-                      "let lost = 0; const loseOne = () => { const gl = document.createElement('canvas')"
-                      ".getContext('webgl'); gl.canvas.addEventListener('webglcontextlost', () => lost++);"
-                      " gl.getExtension('WEBGL_lose_context').loseContext(); return lost; }; loseOne();</script>"));
+                      "let lost = 0; const tried = document.createElement('canvas').getContext('webgl');"
+                      "tried.canvas.addEventListener('webglcontextlost', () => lost++);"
+                      "tried.getExtension('WEBGL_lose_context').loseContext();"
+                      "const live = []; const makeMany = (count) => { for (let i = 0; i < count; ++i) {"
+                      " const gl = document.createElement('canvas').getContext('webgl');"
+                      " gl.canvas.addEventListener('webglcontextlost', () => lost++); live.push(gl); } };</script>"));
     ViewProbe probe(*s_loop);
     probe.view->setViewPort(geom::Rectangle(0, 0, 200, 100));
     const std::string url = server.url("/refused.html");
     open(probe, url);
-    EXPECT_EQ(echo(probe, "asked.map((context) => context === null).join() + '|' + lost"), "true,true,true|1");
-    EXPECT_EQ(echo(probe, "flat.getContext('webgl2') === null && loseOne() >= 1"), "true");
+    EXPECT_EQ(echo(probe, "asked.map((context) => context === null).join()"), "true,true,true");
     // The browser tells of a lost context after the call.
-    ASSERT_TRUE(waitFor([&] { return echo(probe, "lost") == "2"; }));
+    ASSERT_TRUE(waitFor([&] { return echo(probe, "lost") == "1"; }));
+    roundTrips(*probe.browser(), *s_loop);
+    EXPECT_EQ(diagnostics.count("warning", "lost its WebGL context"), 0u);
+    echo(probe, "makeMany(40), 'made'");
+    ASSERT_TRUE(waitFor([&] { return std::stoi(echo(probe, "lost")) >= 3; }));
+    EXPECT_EQ(echo(probe, "flat.getContext('webgl2') === null"), "true");
     roundTrips(*probe.browser(), *s_loop);
     const std::string named = ecma::inQuotes(net::maskedAddress(url));
     EXPECT_EQ(
