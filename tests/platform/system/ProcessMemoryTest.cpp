@@ -84,9 +84,9 @@ TEST(ProcessMemoryTest, SharedMemoryCountsOnceWhenReadExactlyAndTwiceCheaply) {
     const std::size_t exact = processMemory(processTree(processes.root()), 0);
     EXPECT_GE(cheap, (2 * 64 + 32) * mebibyte);
     EXPECT_GE(exact, (64 + 32) * mebibyte);
+    // Counted once, not in each process. (No bound from above: what the processes share with the test's own,
+    // copied on write, is split with it, and under the sanitizers that is hundreds of megabytes.)
     EXPECT_GE(cheap - exact, 60 * mebibyte);
-    // What the processes share with the test's (copied on write) is split with it, and small.
-    EXPECT_LT(exact, (64 + 32 + 64) * mebibyte);
 }
 
 TEST(ProcessMemoryTest, AProcessThatIsGoneHoldsNothing) {
