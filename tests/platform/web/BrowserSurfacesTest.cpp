@@ -87,6 +87,11 @@ TEST_F(BrowserSurfacesTest, WhatWouldDrawOverAPageIsRefusedAtOnceWithALineAndThe
         auto& probe = shown.probe;
         probe.view->loadURL(server.url("/asking.html"));
         ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+        // The whole page drawn: a busy browser's first pictures may come in parts. (A picker, which waits on the
+        // player, would keep its corner.)
+        for (const auto& [x, y] : {std::pair{320, 20}, std::pair{600, 60}}) {
+            ASSERT_EQ(shown.pictures.until(x, y, pageColour).back(), pageColour) << x << ", " << y;
+        }
         if (!entry.atLoad && entry.more.empty()) {
             press(probe, *s_loop, "ask");
         }
