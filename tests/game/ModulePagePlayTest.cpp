@@ -143,9 +143,7 @@ protected:
         // The result page as the browser drew it when the player chose, which a headless run pictures. (The stage's
         // own pictures are taken at times of the script, which a page's picture may come after on a busy machine.)
         std::string error;
-        const std::string png = fileText(running / "page-3-result.png");
-        const auto drawn =
-            platform::display::PngCodec::decode(std::vector<std::uint8_t>(png.begin(), png.end()), error);
+        const auto drawn = testsupport::pictureFile(running / "page-3-result.png", error);
         ASSERT_NE(drawn, nullptr) << error;
         EXPECT_GT(testsupport::spotOf(*drawn, readColour).count, 20000) << "the page does not show its result";
     }

@@ -177,9 +177,7 @@ protected:
         }
         // The page as the browser drew it when the player started the quiz: its canvas shows the shader's colour.
         std::string error;
-        const std::string png = fileText(running / "page-2-minigame.png");
-        const auto drawn =
-            platform::display::PngCodec::decode(std::vector<std::uint8_t>(png.begin(), png.end()), error);
+        const auto drawn = testsupport::pictureFile(running / "page-2-minigame.png", error);
         ASSERT_NE(drawn, nullptr) << error;
         EXPECT_GT(testsupport::spotOf(*drawn, shaderColour).count, 20000) << "the page's canvas is not drawn";
     }

@@ -1,9 +1,11 @@
 #pragma once
 // What a test that runs the game program through web pages needs: a browser, and a home of its own.
+#include "platform/display/PngCodec.h"
 #include "platform/media/StageWebView.h"
 #include "support/GameProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,14 @@ inline std::unique_ptr<GameProcess> playedThrough(const std::filesystem::path& s
     EXPECT_EQ(game->status(), 0) << game->output() << game->log();
     EXPECT_FALSE(game->shows("no press in the page shown")) << game->output();
     return game;
+}
+
+// A picture a run wrote, such as a page's as the browser drew it; none, with `error`, where it cannot be read.
+inline std::shared_ptr<platform::display::BitmapData> pictureFile(const std::filesystem::path& path,
+                                                                  std::string& error) {
+    const std::string png = fileText(path);
+    return platform::display::PngCodec::decode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), error);
 }
 
 } // namespace testsupport
