@@ -43,6 +43,7 @@ void PageMemory::stop() {
     }
     m_browser.reset();
     m_processes.clear();
+    m_workers.forget();
     m_reads = 0;
 }
 
@@ -53,8 +54,11 @@ void PageMemory::readLater() {
         if (!browser || browser->ended()) {
             return;
         }
-        if (m_reads++ % lookUpEvery == 0) {
+        if (m_reads % lookUpEvery == 0) {
             m_processes = system::processTree(browser->pid());
+        }
+        if (m_reads++ % lookAtWorkersEvery == 0) {
+            m_workers.look(m_processes, PageWorkers::Clock::now());
         }
         if (system::processMemory(m_processes, limit()) <= limit()) {
             readLater();

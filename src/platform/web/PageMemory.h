@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
+#include "platform/web/PageWorkers.h"
 
 #include <sys/types.h>
 #include <cstddef>
@@ -17,11 +18,13 @@ namespace platform::web {
 // memory, canvases and pictures, request bodies, its frames' and workers' too). It is read from the system every
 // `readEveryMs`, cheaply, and needs no answer of the page's; the processes of the browser are looked up every
 // `lookUpEvery` readings, as that takes a look at every process of the system. Past limit() the page is over its
-// bound, as the game and the machine would run short.
+// bound, as the game and the machine would run short. Every `lookAtWorkersEvery` readings the same processes' workers
+// are looked at, so that those that keep a processor busy take only the time nothing else wants.
 class PageMemory {
 public:
     static constexpr double readEveryMs = 250;
     static constexpr int lookUpEvery = 8;
+    static constexpr int lookAtWorkersEvery = 4;
     // 1.25 GiB at first; tests that cannot hold so much set less.
     static std::size_t limit();
     static void setLimit(std::size_t bytes);
@@ -42,6 +45,7 @@ private:
     std::weak_ptr<Browser> m_browser;
     std::optional<MainLoop::TimerId> m_next;
     std::vector<pid_t> m_processes;
+    PageWorkers m_workers;
     int m_reads = 0;
 };
 

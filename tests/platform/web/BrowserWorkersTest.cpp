@@ -1,0 +1,86 @@
+// A page's workers that keep a processor busy, in the real browser: they are put beneath everything else, the
+// page's document and its idle workers left as they were.
+#include "platform/system/ProcessTree.h"
+#include "support/BrowserViews.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+
+namespace platform::web::browsertest {
+namespace {
+
+struct ThreadInfo {
+    pid_t id = 0;
+    std::string name;
+    int nice = 0;
+    int policy = 0;
+};
+
+// The threads of the browser's processes whose name begins with `prefix`.
+std::vector<ThreadInfo> threadsNamed(pid_t browser, const std::string& prefix) {
+    std::vector<ThreadInfo> found;
+    for (const pid_t pid : system::processTree(browser)) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        for (const pid_t thread : system::idsIn(tasks)) {
+            std::ifstream comm(tasks + "/" + std::to_string(thread) + "/comm");
+            ThreadInfo info;
+            info.id = thread;
+            std::getline(comm, info.name);
+            if (!info.name.starts_with(prefix)) {
+                continue;
+            }
+            errno = 0;
+            info.nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+            info.policy = ::sched_getscheduler(thread);
+            if (errno == 0 && info.policy >= 0) {
+                found.push_back(info);
+            }
+        }
+    }
+    return found;
+}
+
+class BrowserWorkersTest : public BrowserWebViewTest {};
+
+// Four workers spin and one waits for messages; the page's document answers throughout. The spinning ones end at
+// the lowest priority of the ordinary policy; the waiting one, the document and the browser's other threads keep
+// theirs.
+TEST_F(BrowserWorkersTest, WorkersThatKeepAProcessorBusyGoBeneathEverythingElse) {
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/workers.html",
+                    page("<script>addEventListener('load', () => {"
+                         " const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
+                         " const wait = URL.createObjectURL(new Blob(['onmessage = () => {}; postMessage(0);']));"
+                         " let up = 0; const count = () => { if (++up === 5) Echo('up'); };"
+                         " for (let i = 0; i < 4; ++i) new Worker(spin).onmessage = count;"
+                         " window.waiting = new Worker(wait); waiting.onmessage = count; });</script>"));
+    ViewProbe probe(loop);
+    probe.view->loadURL(ownServer.url("/workers.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.answers.empty() || !probe.errors.empty(); }));
+    ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
+    const pid_t browser = probe.browser()->pid();
+    const auto lowered = [&] {
+        int count = 0;
+        for (const auto& worker : threadsNamed(browser, "DedicatedWorker")) {
+            count += worker.nice == 19 && worker.policy == SCHED_OTHER ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(waitFor(loop, [&] { return lowered() >= 4; }));
+    const auto workers = threadsNamed(browser, "DedicatedWorker");
+    ASSERT_EQ(workers.size(), 5U);
+    // The waiting worker has not been held back; nor has any other thread of the browser.
+    EXPECT_EQ(lowered(), 4);
+    for (const auto& thread : threadsNamed(browser, "")) {
+        if (!thread.name.starts_with("DedicatedWorker")) {
+            EXPECT_NE(thread.nice, 19) << thread.name;
+        }
+    }
+    EXPECT_EQ(echo(probe, "'still here'", loop), "still here");
+}
+
+} // namespace
+} // namespace platform::web::browsertest
