@@ -6,6 +6,7 @@
 #include "platform/MainLoop.h"
 #include "platform/events/LocationChangeEvent.h"
 #include "platform/media/StageWebView.h"
+#include "support/GameFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -30,7 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t fileBytes = std::size_t{8} << 20;
 constexpr int files = 1200;
-constexpr std::chrono::microseconds framePeriod(16667);
 
 // The game's resident memory, in MiB.
 double residentMiB() {
@@ -78,49 +76,25 @@ public:
 
     bool open() {
         m_view.loadURL("pages/load.html");
-        return framesUntil([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
+        return m_frames.until([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
     }
 
-    // The mean time of the game's frames, in ms, run at 60 a second until `done` holds; negative past `limit`.
-    double framesUntil(const std::function<bool()>& done, Clock::duration limit) {
-        const auto began = Clock::now();
-        Clock::duration spent{};
-        long frames = 0;
-        auto next = began;
-        while (!done()) {
-            if (Clock::now() - began > limit) {
-                return -1;
-            }
-            const auto start = Clock::now();
-            m_loop.runFrame();
-            spent += Clock::now() - start;
-            ++frames;
-            next += framePeriod;
-            std::this_thread::sleep_until(next);
-        }
-        m_framesPerSecond = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - began).count();
-        return frames == 0 ? 0 : std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(frames);
-    }
-
-    double still(std::chrono::seconds span) {
-        const auto until = Clock::now() + span;
-        return framesUntil([until] { return Clock::now() >= until; }, span + std::chrono::seconds(1));
-    }
+    double still(std::chrono::seconds span) { return m_frames.during(span); }
 
     double loading() {
         const int before = m_answers;
         m_view.loadURL("javascript:load(" + std::to_string(files) + ")");
-        return framesUntil([&] { return m_answers > before; }, std::chrono::minutes(5));
+        return m_frames.until([&] { return m_answers > before; }, std::chrono::minutes(5));
     }
 
-    // The frames a second of the last framesUntil.
-    double framesPerSecond() const { return m_framesPerSecond; }
+    // The frames a second of the last run of frames.
+    double framesPerSecond() const { return m_frames.framesPerSecond(); }
 
 private:
     std::filesystem::path m_folder;
-    double m_framesPerSecond = 0;
     MainLoop m_loop;
     StageWebView m_view{m_loop};
+    benchsupport::GameFrames m_frames{m_loop};
     int m_completes = 0;
     int m_answers = 0;
 };
