@@ -2,11 +2,7 @@
 // frames in the same run while the page stands still: files read by the browser from the origin's server cost the
 // frame nothing, nor the game's memory. The page reads each file as it streams in and keeps none of it, so that its
 // own memory, which the page's guard bounds, does not wait on its collector.
-#include "platform/Folders.h"
-#include "platform/MainLoop.h"
-#include "platform/events/LocationChangeEvent.h"
-#include "platform/media/StageWebView.h"
-#include "support/GameFrames.h"
+#include "support/OriginPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +17,6 @@
 
 namespace {
 
-using platform::MainLoop;
-using platform::events::Event;
-using platform::events::LocationChangeEvent;
-using platform::media::StageWebView;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t fileBytes = std::size_t{8} << 20;
@@ -44,64 +36,20 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-class OriginFilesBench {
-public:
-    OriginFilesBench() {
-        char pattern[] = "/tmp/origin-bench-XXXXXX";
-        m_folder = ::mkdtemp(pattern);
-        platform::Folders::setApplication(m_folder);
-        std::filesystem::create_directories(m_folder / "pages");
-        std::ofstream(m_folder / "pages" / "data.bin", std::ios::binary) << std::string(fileBytes, 'd');
-        std::ofstream(m_folder / "pages" / "load.html")
-            << "<!DOCTYPE html><html><head><script>function Echo(text) { location.href = '?EchoCallback&data=' + "
-               "encodeURIComponent(text); }"
-               "async function load(count) { let next = 0; let bytes = 0;"
-               " const one = async () => { while (next < count) { next++;"
-               " const reader = (await fetch('data.bin?' + next)).body.getReader();"
-               " for (let part = await reader.read(); !part.done; part = await reader.read()) {"
-               " bytes += part.value.byteLength; } } };"
-               " await Promise.all([one(), one(), one(), one(), one(), one()]); Echo(String(bytes)); }"
-               "</script></head><body>files</body></html>";
-        m_view.addEventListener(Event::COMPLETE, [this](Event&) { ++m_completes; });
-        m_view.addEventListener(LocationChangeEvent::LOCATION_CHANGING, [this](Event& event) {
-            event.preventDefault();
-            ++m_answers;
-        });
-    }
-    ~OriginFilesBench() {
-        platform::Folders::setApplication({});
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    bool open() {
-        m_view.loadURL("pages/load.html");
-        return m_frames.until([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
-    }
-
-    double still(std::chrono::seconds span) { return m_frames.during(span); }
-
-    double loading() {
-        const int before = m_answers;
-        m_view.loadURL("javascript:load(" + std::to_string(files) + ")");
-        return m_frames.until([&] { return m_answers > before; }, std::chrono::minutes(5));
-    }
-
-    // The frames a second of the last run of frames.
-    double framesPerSecond() const { return m_frames.framesPerSecond(); }
-
-private:
-    std::filesystem::path m_folder;
-    MainLoop m_loop;
-    StageWebView m_view{m_loop};
-    benchsupport::GameFrames m_frames{m_loop};
-    int m_completes = 0;
-    int m_answers = 0;
-};
+// The page reads each file as it streams in, six at a time.
+const std::string loadScript =
+    "async function load(count) { let next = 0; let bytes = 0;"
+    " const one = async () => { while (next < count) { next++;"
+    " const reader = (await fetch('data.bin?' + next)).body.getReader();"
+    " for (let part = await reader.read(); !part.done; part = await reader.read()) {"
+    " bytes += part.value.byteLength; } } };"
+    " await Promise.all([one(), one(), one(), one(), one(), one()]); Echo(String(bytes)); }";
 
 void BM_OriginFilesFrames(benchmark::State& state) {
-    OriginFilesBench bench;
-    if (!bench.open()) {
+    benchsupport::OriginPage page(loadScript);
+    std::ofstream(page.pages() / "data.bin", std::ios::binary) << std::string(fileBytes, 'd');
+    auto& frames = page.frames();
+    if (!page.open()) {
         state.SkipWithError("the web view did not load the page");
         return;
     }
@@ -112,14 +60,14 @@ void BM_OriginFilesFrames(benchmark::State& state) {
     double stillRate = 0;
     double loadingRate = 0;
     for (auto _ : state) {
-        stillMs = bench.still(std::chrono::seconds(5));
-        stillRate = bench.framesPerSecond();
+        stillMs = frames.during(std::chrono::seconds(5));
+        stillRate = frames.framesPerSecond();
         const double before = residentMiB();
         const auto began = Clock::now();
-        loadingMs = bench.loading();
+        loadingMs = page.ask("load(" + std::to_string(files) + ")", std::chrono::minutes(5));
         seconds = std::chrono::duration<double>(Clock::now() - began).count();
         growth = residentMiB() - before;
-        loadingRate = bench.framesPerSecond();
+        loadingRate = frames.framesPerSecond();
         if (loadingMs < 0) {
             state.SkipWithError("the page did not load its files");
             return;

@@ -2,11 +2,7 @@
 // while the page stands still: the workers, put beneath everything else once they keep a processor busy, take only
 // the time the game leaves. Each frame takes 4 ms of processor time of the game's own besides, as a window's drawing
 // of a big stage and a page's pictures does; a frame that did nothing would run whatever shares the processors.
-#include "platform/Folders.h"
-#include "platform/MainLoop.h"
-#include "platform/events/LocationChangeEvent.h"
-#include "platform/media/StageWebView.h"
-#include "support/GameFrames.h"
+#include "support/OriginPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,16 +11,9 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-
-using platform::MainLoop;
-using platform::events::Event;
-using platform::events::LocationChangeEvent;
-using platform::media::StageWebView;
 
 constexpr int workers = 32;
 constexpr std::chrono::seconds span(10);
@@ -66,61 +55,19 @@ private:
     cpu_set_t m_allowed{};
 };
 
-class SpinningWorkersBench {
-public:
-    SpinningWorkersBench() {
-        char pattern[] = "/tmp/workers-bench-XXXXXX";
-        m_folder = ::mkdtemp(pattern);
-        platform::Folders::setApplication(m_folder);
-        std::filesystem::create_directories(m_folder / "pages");
-        std::ofstream(m_folder / "pages" / "spin.html")
-            << "<!DOCTYPE html><html><head><script>function Echo(text) { location.href = '?EchoCallback&data=' + "
-               "encodeURIComponent(text); }"
-               "function spin(count) { const source = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
-               " let up = 0; for (let i = 0; i < count; ++i) new Worker(source).onmessage = () => {"
-               " if (++up === count) Echo('up'); }; }"
-               "</script></head><body>workers</body></html>";
-        m_view.addEventListener(Event::COMPLETE, [this](Event&) { ++m_completes; });
-        m_view.addEventListener(LocationChangeEvent::LOCATION_CHANGING, [this](Event& event) {
-            event.preventDefault();
-            ++m_answers;
-        });
-    }
-    ~SpinningWorkersBench() {
-        platform::Folders::setApplication({});
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    bool open() {
-        m_view.loadURL("pages/spin.html");
-        return m_frames.until([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
-    }
-
-    bool spin() {
-        m_view.loadURL("javascript:spin(" + std::to_string(workers) + ")");
-        return m_frames.until([this] { return m_answers > 0; }, std::chrono::seconds(60)) >= 0;
-    }
-
-    benchsupport::GameFrames& frames() { return m_frames; }
-
-private:
-    std::filesystem::path m_folder;
-    MainLoop m_loop;
-    StageWebView m_view{m_loop};
-    benchsupport::GameFrames m_frames{m_loop};
-    int m_completes = 0;
-    int m_answers = 0;
-};
+const std::string spinScript =
+    "function spin(count) { const source = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
+    " let up = 0; for (let i = 0; i < count; ++i) new Worker(source).onmessage = () => {"
+    " if (++up === count) Echo('up'); }; }";
 
 void BM_SpinningWorkersFrames(benchmark::State& state) {
     const TwoProcessors two;
-    SpinningWorkersBench bench;
-    if (!bench.open()) {
+    benchsupport::OriginPage page(spinScript);
+    if (!page.open()) {
         state.SkipWithError("the web view did not load the page");
         return;
     }
-    auto& frames = bench.frames();
+    auto& frames = page.frames();
     frames.setFrameWork([] { work(frameWork); });
     double stillMs = 0;
     double stillRate = 0;
@@ -132,7 +79,7 @@ void BM_SpinningWorkersFrames(benchmark::State& state) {
         stillMs = frames.during(span);
         stillRate = frames.framesPerSecond();
         stillLatest = frames.latestStartMs();
-        if (!bench.spin()) {
+        if (page.ask("spin(" + std::to_string(workers) + ")", std::chrono::seconds(60)) < 0) {
             state.SkipWithError("the page's workers did not start");
             return;
         }
