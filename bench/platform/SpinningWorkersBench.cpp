@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
