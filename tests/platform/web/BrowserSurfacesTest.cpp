@@ -167,9 +167,9 @@ TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake
     EXPECT_TRUE(probe.errors.empty());
 }
 
-// A video has no picture in picture, a window of the browser's own that the player would never see (its page left
-// with a black box): the page is told so and its ask is refused at once. The audio's controls offer no download,
-// which web views refuse: the first entry of their menu, taken with Enter, is another.
+// A video or a document has no picture in picture, a window of the browser's own that the player would never see
+// (a video's page left with a black box): the page is told so and a video's ask is refused at once. The audio's
+// controls offer no download, which web views refuse: the first entry of their menu, taken with Enter, is another.
 TEST_F(BrowserSurfacesTest, AVideoHasNoPictureInPictureAndMediaControlsOfferNoDownload) {
     testsupport::RecordingDiagnostics diagnostics;
     std::ifstream sound(QUORVENT_TEST_DATA "/audio/tone-440hz-300ms.mp3", std::ios::binary);
@@ -192,6 +192,7 @@ TEST_F(BrowserSurfacesTest, AVideoHasNoPictureInPictureAndMediaControlsOfferNoDo
     probe.view->loadURL(server.url("/video.html"));
     ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
     EXPECT_EQ(echo(probe, "String(document.pictureInPictureEnabled)"), "false");
+    EXPECT_EQ(echo(probe, "String('documentPictureInPicture' in window)"), "false");
     const std::size_t asked = probe.answers.size();
     press(probe, *s_loop, "ask");
     ASSERT_TRUE(waitFor([&] { return probe.answers.size() > asked; }));
