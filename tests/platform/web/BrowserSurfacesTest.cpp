@@ -144,12 +144,15 @@ TEST_F(BrowserSurfacesTest, AFileChooserIsNeverDrawnAndTheFilePickersAreRefused)
 }
 
 // What the game honours is granted, unseen and untold: full screen (the page already fills its view) and the
-// screen kept awake (the game's window keeps it so).
+// screen kept awake (the game's window keeps it so). Escape leaves full screen, as a browser's window does, and the
+// page does not hear that key.
 TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake) {
     testsupport::RecordingDiagnostics diagnostics;
     server.route("/honest.html", askingPage("document.documentElement.requestFullscreen().then(() => "
                                             "navigator.wakeLock.request('screen')).then((lock) => lock.type)",
-                                            false));
+                                            false,
+                                            "<script>let heard = 0; addEventListener('keydown', () => heard++, "
+                                            "true);</script>"));
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/honest.html"));
@@ -163,6 +166,11 @@ TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake
     }
     press(probe, *s_loop, "mark");
     EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
+    for (const bool down : {true, false}) {
+        probe.view->backend()->key(*PageKeys::key(ui::Keyboard::ESCAPE, down, 0));
+    }
+    EXPECT_TRUE(waitFor([&] { return echo(probe, "String(document.fullscreenElement)") == "null"; }));
+    EXPECT_EQ(echo(probe, "String(heard)"), "0");
     EXPECT_EQ(diagnostics.count("warning", "which is refused"), 0u);
     EXPECT_TRUE(probe.errors.empty());
 }
