@@ -220,5 +220,27 @@ TEST_F(BrowserSurfacesTest, AVideoHasNoPictureInPictureAndMediaControlsOfferNoDo
     EXPECT_TRUE(probe.errors.empty());
 }
 
+// A title's tooltip, which the browser would draw beside the page where the player never sees it, shows over the
+// page below and right of the pointer once it rests on the element, and goes when the player presses.
+TEST_F(BrowserSurfacesTest, ATitlesTooltipShowsOverThePageWhereThePointerRestsAndGoesOnAPress) {
+    constexpr std::uint32_t tipColour = 0xFFF7F7F7u;
+    server.route("/title.html", askingPage("0", false,
+                                           "<div title='A hint for the pupil' style='position: absolute; left: 200px; "
+                                           "top: 100px; width: 200px; height: 100px'></div>"));
+    ShownPage shown(*s_loop);
+    auto& probe = shown.probe;
+    probe.view->loadURL(server.url("/title.html"));
+    ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
+    WebViewBackend::Pointer moved;
+    moved.x = 300;
+    moved.y = 150;
+    probe.view->backend()->pointer(moved);
+    // Inside the tooltip's frame, beside its text.
+    EXPECT_EQ(shown.pictures.until(314, 172, tipColour).back(), tipColour);
+    clickAt(probe, geom::Point(300, 150));
+    EXPECT_EQ(shown.pictures.until(314, 172, pageColour).back(), pageColour);
+    EXPECT_TRUE(probe.errors.empty());
+}
+
 } // namespace
 } // namespace platform::web::browsertest
