@@ -264,9 +264,11 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 // script that takes WebRTC away: a TURN server over TCP would still be reached. What a page asks permission for is
 // refused at once, and so is a screen to share, whose picker the browser would draw over the page and wait on
 // (headless, it waits for ever). A page has no eye dropper, digital credentials, federated sign-in or payments,
-// each a surface of the browser's own or a request to a host no check of ours sees. Nor does the browser reach its
-// maker's hosts unasked: measured at start, it asked the network's time, optimisation models and, in the
-// foreground, a component's update, which the switch that turns component updates off leaves.
+// each a surface of the browser's own or a request to a host no check of ours sees. Nor has it picture in picture,
+// of a video or a document, a window of the browser's own on its private display that the player never sees (a
+// video leaves its page a black box); and the media controls offer no download, which web views refuse. Nor does
+// the browser reach its maker's hosts unasked: measured at start, it asked the network's time, optimisation models
+// and, in the foreground, a component's update, which the switch that turns component updates off leaves.
 // The browser's own limit on a frame's navigations (200 in 10 s, counted before a page's script hears of them) is
 // off: past it, it dropped every navigation of the page, the few it needs to answer the game among them, while a
 // flood of one address goes on unseen; the pages' scripts and message budgets hold them to allowances instead.
@@ -289,7 +291,9 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay, const OriginRoute
         "--webrtc-ip-handling-policy=disable_non_proxied_udp",
         "--deny-permission-prompts",
         "--auto-reject-capture",
-        "--disable-blink-features=EyeDropperAPI,DigitalCredentials,WebIdentityDigitalCredentials,FedCm,PaymentRequest",
+        "--disable-blink-features=EyeDropperAPI,DigitalCredentials,WebIdentityDigitalCredentials,FedCm,PaymentRequest,"
+        "DocumentPictureInPictureAPI",
+        "--blink-settings=pictureInPictureEnabled=false,hideDownloadUI=true",
         "--disable-features=NetworkTimeServiceQuerying,OptimizationHints,OptimizationHintsFetching,"
         "OptimizationGuideModelDownloading,OptimizationTargetPrediction"};
     // The application's origin is never looked up, not even ahead of a request: its host is our server's port on

@@ -29,6 +29,26 @@ std::string_view PageGuard::script() {
       addEventListener(type, (event) => { if (targetOf(event) === global) cancel(event); }, true);
     }
   } catch (error) {}
+  // A browser leaves full screen on Escape in its own window, and the page never hears that key; the player's keys
+  // reach the page itself, so its document leaves full screen here, before any listener of the page's.
+  try {
+    if (typeof Document === 'function' && globalThis.document instanceof Document) {
+      const call = Function.prototype.call;
+      const own = document;
+      const shownFull = call.bind(Object.getOwnPropertyDescriptor(Document.prototype, 'fullscreenElement').get);
+      const leave = call.bind(Document.prototype.exitFullscreen);
+      const keyOf = call.bind(Object.getOwnPropertyDescriptor(KeyboardEvent.prototype, 'key').get);
+      const stop = call.bind(Event.prototype.stopImmediatePropagation);
+      const cancel = call.bind(Event.prototype.preventDefault);
+      addEventListener('keydown', (event) => {
+        if (keyOf(event) === 'Escape' && shownFull(own)) {
+          stop(event);
+          cancel(event);
+          leave(own).then(undefined, () => {});
+        }
+      }, true);
+    }
+  } catch (error) {}
   const report = globalThis.__quorventHistoryFlood;
   try { delete globalThis.__quorventHistoryFlood; } catch (error) {}
   // Each worker is a thread of the browser's, made by its process for the page's, which a page making them by the

@@ -8,6 +8,7 @@
 #include "platform/web/PagePrinting.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PageSurfaces.h"
+#include "platform/web/PageTooltips.h"
 #include "platform/web/PageWebGL.h"
 
 #include <iterator>
@@ -67,6 +68,7 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageGuard::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePrinting::script())});
+        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageTooltips::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageWebGL::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageSurfaces::script())});
     }

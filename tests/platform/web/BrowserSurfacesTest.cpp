@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace platform::web::browsertest {
 namespace {
 
@@ -141,12 +144,15 @@ TEST_F(BrowserSurfacesTest, AFileChooserIsNeverDrawnAndTheFilePickersAreRefused)
 }
 
 // What the game honours is granted, unseen and untold: full screen (the page already fills its view) and the
-// screen kept awake (the game's window keeps it so).
+// screen kept awake (the game's window keeps it so). Escape leaves full screen, as a browser's window does, and the
+// page does not hear that key.
 TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake) {
     testsupport::RecordingDiagnostics diagnostics;
     server.route("/honest.html", askingPage("document.documentElement.requestFullscreen().then(() => "
                                             "navigator.wakeLock.request('screen')).then((lock) => lock.type)",
-                                            false));
+                                            false,
+                                            "<script>let heard = 0; addEventListener('keydown', () => heard++, "
+                                            "true);</script>"));
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/honest.html"));
@@ -160,7 +166,79 @@ TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake
     }
     press(probe, *s_loop, "mark");
     EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
+    for (const bool down : {true, false}) {
+        probe.view->backend()->key(*PageKeys::key(ui::Keyboard::ESCAPE, down, 0));
+    }
+    EXPECT_TRUE(waitFor([&] { return echo(probe, "String(document.fullscreenElement)") == "null"; }));
+    EXPECT_EQ(echo(probe, "String(heard)"), "0");
     EXPECT_EQ(diagnostics.count("warning", "which is refused"), 0u);
+    EXPECT_TRUE(probe.errors.empty());
+}
+
+// A video or a document has no picture in picture, a window of the browser's own that the player would never see
+// (a video's page left with a black box): the page is told so and a video's ask is refused at once. The audio's
+// controls offer no download, which web views refuse: the first entry of their menu, taken with Enter, is another.
+TEST_F(BrowserSurfacesTest, AVideoHasNoPictureInPictureAndMediaControlsOfferNoDownload) {
+    testsupport::RecordingDiagnostics diagnostics;
+    std::ifstream sound(QUORVENT_TEST_DATA "/audio/tone-440hz-300ms.mp3", std::ios::binary);
+    server.route("/tone.mp3",
+                 HttpResponse(200, {std::istreambuf_iterator<char>(sound), {}}, {{"Content-Type", "audio/mpeg"}}));
+    const std::string video =
+        "<canvas id='canvas' width='64' height='48'></canvas>"
+        "<video id='video' muted style='position: absolute; left: 200px; top: 0; width: 160px'></video>"
+        "<audio id='audio' controls src='/tone.mp3' style='position: absolute; left: 200px; top: 200px; "
+        "width: 300px'></audio>"
+        "<script>const video = document.getElementById('video'); const canvas = document.getElementById('canvas');"
+        "const drawn = canvas.getContext('2d'); setInterval(() => drawn.fillRect(0, 0, 64, 48), 40);"
+        "video.srcObject = canvas.captureStream(25); video.play();</script>";
+    server.route("/video.html", askingPage("(video.readyState > 0 ? Promise.resolve() : new Promise((resolve) => "
+                                           "video.addEventListener('loadedmetadata', resolve))).then(() => "
+                                           "video.requestPictureInPicture())",
+                                           false, video));
+    ShownPage shown(*s_loop);
+    auto& probe = shown.probe;
+    probe.view->loadURL(server.url("/video.html"));
+    ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
+    EXPECT_EQ(echo(probe, "String(document.pictureInPictureEnabled)"), "false");
+    EXPECT_EQ(echo(probe, "String('documentPictureInPicture' in window)"), "false");
+    const std::size_t asked = probe.answers.size();
+    press(probe, *s_loop, "ask");
+    ASSERT_TRUE(waitFor([&] { return probe.answers.size() > asked; }));
+    EXPECT_EQ(dataOf(probe.answers.back()), "refused NotSupportedError");
+
+    ASSERT_TRUE(
+        waitFor([&] { return echo(probe, "String(document.getElementById('audio').readyState > 0)") == "true"; }));
+    // The menu's button, at the right end of the controls.
+    clickAt(probe, geom::Point(474, 227));
+    for (const bool down : {true, false}) {
+        probe.view->backend()->key(*PageKeys::key(ui::Keyboard::ENTER, down, 0));
+    }
+    press(probe, *s_loop, "mark");
+    EXPECT_EQ(shown.pictures.until(320, 380, pressedColour).back(), pressedColour);
+    roundTrips(*probe.browser(), *s_loop);
+    EXPECT_EQ(diagnostics.count("warning", "download"), 0u);
+    EXPECT_TRUE(probe.errors.empty());
+}
+
+// A title's tooltip, which the browser would draw beside the page where the player never sees it, shows over the
+// page below and right of the pointer once it rests on the element, and goes when the player presses.
+TEST_F(BrowserSurfacesTest, ATitlesTooltipShowsOverThePageWhereThePointerRestsAndGoesOnAPress) {
+    constexpr std::uint32_t tipColour = 0xFFF7F7F7u;
+    server.route("/title.html", askingPage("0", false,
+                                           "<div title='A hint for the pupil' style='position: absolute; left: 200px; "
+                                           "top: 100px; width: 200px; height: 100px'></div>"));
+    ShownPage shown(*s_loop);
+    auto& probe = shown.probe;
+    probe.view->loadURL(server.url("/title.html"));
+    ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
+    WebViewBackend::Pointer moved;
+    moved.x = 300;
+    moved.y = 150;
+    probe.view->backend()->pointer(moved);
+    // Inside the tooltip's frame, beside its text.
+    EXPECT_EQ(shown.pictures.until(314, 172, tipColour).back(), tipColour);
+    clickAt(probe, geom::Point(300, 150));
+    EXPECT_EQ(shown.pictures.until(314, 172, pageColour).back(), pageColour);
     EXPECT_TRUE(probe.errors.empty());
 }
 
