@@ -175,13 +175,13 @@ private:
     std::thread m_thread;
 };
 
-// Nanoseconds a process has waited for a processor, as milliseconds.
-std::chrono::milliseconds waitedOf(pid_t pid) {
+// The time a process has waited for a processor.
+std::chrono::nanoseconds waitedOf(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
     std::uint64_t ran = 0;
     std::uint64_t waited = 0;
     file >> ran >> waited;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(waited));
+    return std::chrono::nanoseconds(waited);
 }
 
 // Reads the waits before and after `span`, the reading never longer than the time between, nor its part other
@@ -239,15 +239,14 @@ TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
     // measured again.
     bool toldApart = false;
     for (int attempt = 0; attempt < 5 && !toldApart; ++attempt) {
-        // Each spinner's wait so far, then since.
-        std::chrono::milliseconds lowWaited{};
-        std::chrono::milliseconds highWaited{};
-        const auto held = heldOver(waits, 1s, [&] {
-            lowWaited = waitedOf(spinners[1]) - lowWaited;
-            highWaited = waitedOf(spinners[0]) - highWaited;
-        });
-        // A wait counts once it ends, which may be just before or after a reading.
-        EXPECT_LE(held.waited, highWaited + 100ms);
+        // A wait counts once it ends, whole, which may be just before or after a reading: the first spinner's is
+        // read from before the first reading to after the second, so that it holds every wait the readings may count
+        // of it, and the second's between them.
+        std::chrono::nanoseconds lowWaited{};
+        const auto highBefore = waitedOf(spinners[0]);
+        const auto held = heldOver(waits, 1s, [&] { lowWaited = waitedOf(spinners[1]) - lowWaited; });
+        const auto highWaited = waitedOf(spinners[0]) - highBefore;
+        EXPECT_LE(held.waited, highWaited);
         toldApart = lowWaited >= highWaited + 250ms;
     }
     EXPECT_TRUE(toldApart);
