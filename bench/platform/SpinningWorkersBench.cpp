@@ -1,5 +1,5 @@
 // The game's frames on two processors while a page's 32 workers spin without end, against its frames in the same run
-// while the page stands still: the workers, put beneath everything else once they keep a processor busy, take only
+// while the page stands still: the workers, put beneath everything else as they start, take only
 // the time the game leaves. Each frame takes 4 ms of processor time of the game's own besides, as a window's drawing
 // of a big stage and a page's pictures does; a frame that did nothing would run whatever shares the processors.
 #include "support/OriginPage.h"

@@ -58,7 +58,7 @@ void PageMemory::readLater() {
             m_processes = system::processTree(browser->pid());
         }
         if (m_reads++ % lookAtWorkersEvery == 0) {
-            m_workers.look(m_processes, PageWorkers::Clock::now());
+            m_workers.look(m_processes);
         }
         if (system::processMemory(m_processes, limit()) <= limit()) {
             readLater();

@@ -19,7 +19,7 @@ namespace platform::web {
 // `readEveryMs`, cheaply, and needs no answer of the page's; the processes of the browser are looked up every
 // `lookUpEvery` readings, as that takes a look at every process of the system. Past limit() the page is over its
 // bound, as the game and the machine would run short. Every `lookAtWorkersEvery` readings the same processes' workers
-// are looked at, so that those that keep a processor busy take only the time nothing else wants.
+// are looked at and put beneath everything else.
 class PageMemory {
 public:
     static constexpr double readEveryMs = 250;

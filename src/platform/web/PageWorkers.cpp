@@ -16,14 +16,10 @@ namespace {
 // What the browser names the threads of dedicated, shared and service workers and of audio worklets (cut, as the
 // system keeps 15 characters of a thread's name).
 constexpr std::array<std::string_view, 5> workerNames{"DedicatedWorker", "SharedWorker th", "ServiceWorker t",
-                                                      "AudioWorkerThre", "AudioWorklet th"};
-
-std::string taskFile(pid_t pid, pid_t thread, const char* file) {
-    return "/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/" + file;
-}
+                                                      "Realtime AudioW", "AudioWorkerThre"};
 
 bool isWorker(pid_t pid, pid_t thread) {
-    std::ifstream file(taskFile(pid, thread, "comm"));
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/comm");
     std::string name;
     std::getline(file, name);
     for (const std::string_view worker : workerNames) {
@@ -34,20 +30,8 @@ bool isWorker(pid_t pid, pid_t thread) {
     return false;
 }
 
-// Nanoseconds the thread has run or waited to run (its scheduler statistics): a thread that spins wants a processor
-// all the time, whatever share of one it gets among many. None where the system keeps no such statistics.
-std::optional<std::uint64_t> wantedOf(pid_t pid, pid_t thread) {
-    std::ifstream schedstat(taskFile(pid, thread, "schedstat"));
-    std::uint64_t ran = 0;
-    std::uint64_t waited = 0;
-    if (!(schedstat >> ran >> waited)) {
-        return std::nullopt;
-    }
-    return ran + waited;
-}
-
-// A browser that may (as the superuser) gives audio threads a real-time policy, which would take a processor from
-// everything else; a spinning one gets the lowest priority of the ordinary policy.
+// A browser that may (as the superuser) gives an audio worklet's thread a real-time policy, which would take a
+// processor from everything else while it spins; it gets the ordinary policy's lowest priority as the others do.
 void lower(pid_t thread) {
     const sched_param ordinary{};
     ::sched_setscheduler(thread, SCHED_OTHER, &ordinary);
@@ -56,37 +40,24 @@ void lower(pid_t thread) {
 
 } // namespace
 
-void PageWorkers::look(const std::vector<pid_t>& processes, Clock::time_point now) {
-    const auto busy = m_lookedAt ? std::chrono::nanoseconds(now - *m_lookedAt).count() / 2 : 0;
-    std::map<pid_t, std::uint64_t> wanted;
+void PageWorkers::look(const std::vector<pid_t>& processes) {
     std::set<pid_t> lowered;
     for (const pid_t pid : processes) {
         for (const pid_t thread : system::idsIn("/proc/" + std::to_string(pid) + "/task")) {
-            if (m_lowered.contains(thread)) {
-                lowered.insert(thread);
+            const bool seen = m_lowered.contains(thread);
+            if (!seen && !isWorker(pid, thread)) {
                 continue;
             }
-            const auto time = wantedOf(pid, thread);
-            if (!time || !isWorker(pid, thread)) {
-                continue;
-            }
-            const auto before = m_wanted.find(thread);
-            if (before != m_wanted.end() && *time - before->second > static_cast<std::uint64_t>(busy)) {
+            if (!seen) {
                 lower(thread);
-                lowered.insert(thread);
-                continue;
             }
-            wanted.emplace(thread, *time);
+            lowered.insert(thread);
         }
     }
-    m_wanted = std::move(wanted);
     m_lowered = std::move(lowered);
-    m_lookedAt = now;
 }
 
 void PageWorkers::forget() {
-    m_lookedAt.reset();
-    m_wanted.clear();
     m_lowered.clear();
 }
 

@@ -44,38 +44,45 @@ std::vector<ThreadInfo> threadsNamed(pid_t browser, const std::string& prefix) {
 
 class BrowserWorkersTest : public BrowserWebViewTest {};
 
-// Four workers spin and one waits for messages; the page's document answers throughout. The spinning ones end at
-// the lowest priority of the ordinary policy; the waiting one, the document and the browser's other threads keep
-// theirs.
-TEST_F(BrowserWorkersTest, WorkersThatKeepAProcessorBusyGoBeneathEverythingElse) {
+// Four workers spin and one waits for messages, and an audio worklet is made; the page's document answers throughout.
+// Every worker and the worklet's thread (real-time in a browser run as the superuser) end at the lowest priority of the
+// ordinary policy; the document and the browser's other threads keep theirs.
+TEST_F(BrowserWorkersTest, WorkersAndWorkletsGoBeneathEverythingElse) {
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
-    ownServer.route("/workers.html",
-                    page("<script>addEventListener('load', () => {"
-                         " const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
-                         " const wait = URL.createObjectURL(new Blob(['onmessage = () => {}; postMessage(0);']));"
-                         " let up = 0; const count = () => { if (++up === 5) Echo('up'); };"
-                         " for (let i = 0; i < 4; ++i) new Worker(spin).onmessage = count;"
-                         " window.waiting = new Worker(wait); waiting.onmessage = count; });</script>"));
+    ownServer.route(
+        "/workers.html",
+        page("<script>addEventListener('load', async () => {"
+             " const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
+             " const wait = URL.createObjectURL(new Blob(['onmessage = () => {}; postMessage(0);']));"
+             " let up = 0; const count = () => { if (++up === 5) Echo('up'); };"
+             " for (let i = 0; i < 4; ++i) new Worker(spin).onmessage = count;"
+             " window.waiting = new Worker(wait); waiting.onmessage = count;"
+             " const context = new AudioContext();"
+             " await context.audioWorklet.addModule(URL.createObjectURL(new Blob(['registerProcessor(\"p\", class"
+             " extends AudioWorkletProcessor { process() { return true; } })'], {type: 'text/javascript'})));"
+             " new AudioWorkletNode(context, 'p').connect(context.destination); window.sound = context; });"
+             "</script>"));
     ViewProbe probe(loop);
     probe.view->loadURL(ownServer.url("/workers.html"));
     ASSERT_TRUE(waitFor(loop, [&] { return !probe.answers.empty() || !probe.errors.empty(); }));
     ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
     const pid_t browser = probe.browser()->pid();
-    const auto lowered = [&] {
+    const auto lowered = [&](const std::string& name) {
         int count = 0;
-        for (const auto& worker : threadsNamed(browser, "DedicatedWorker")) {
-            count += worker.nice == 19 && worker.policy == SCHED_OTHER ? 1 : 0;
+        for (const auto& thread : threadsNamed(browser, name)) {
+            count += thread.nice == 19 && thread.policy == SCHED_OTHER ? 1 : 0;
         }
         return count;
     };
-    ASSERT_TRUE(waitFor(loop, [&] { return lowered() >= 4; }));
-    const auto workers = threadsNamed(browser, "DedicatedWorker");
-    ASSERT_EQ(workers.size(), 5U);
-    // The waiting worker has not been held back; nor has any other thread of the browser.
-    EXPECT_EQ(lowered(), 4);
+    // The worklet's thread was named "Realtime AudioWorklet thread" by the browser when this was written.
+    const auto isWorker = [](const std::string& name) {
+        return name.starts_with("DedicatedWorker") || name.starts_with("Realtime AudioW");
+    };
+    ASSERT_TRUE(waitFor(loop, [&] { return lowered("DedicatedWorker") == 5 && lowered("Realtime AudioW") == 1; }))
+        << lowered("DedicatedWorker") << " workers, " << lowered("Realtime AudioW") << " worklet";
     for (const auto& thread : threadsNamed(browser, "")) {
-        if (!thread.name.starts_with("DedicatedWorker")) {
+        if (!isWorker(thread.name)) {
             EXPECT_NE(thread.nice, 19) << thread.name;
         }
     }
