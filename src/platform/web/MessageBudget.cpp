@@ -5,6 +5,21 @@
 
 namespace platform::web {
 
+namespace {
+double& shareSetting() {
+    static double share = 1;
+    return share;
+}
+} // namespace
+
+double MessageBudget::share() {
+    return shareSetting();
+}
+
+void MessageBudget::setShare(double share) {
+    shareSetting() = share;
+}
+
 MessageBudget::Kind MessageBudget::kindOf(std::string_view method) {
     if (method == "Fetch.requestPaused") {
         return Kind::request;
@@ -65,7 +80,8 @@ void MessageBudget::count(Clock::time_point now, std::size_t bytes, Kind kind) {
         within = kind != Kind::historyChange || m_history.take(now);
     }
     const Slot total = sum(now, window);
-    m_exceeded = m_exceeded || !within || total.messages > maxMessages || total.bytes > maxBytes;
+    m_exceeded = m_exceeded || !within || static_cast<double>(total.messages) > maxMessages * share() ||
+                 static_cast<double>(total.bytes) > static_cast<double>(maxBytes) * share();
 }
 
 std::size_t MessageBudget::recent(Clock::time_point now) const {
@@ -81,8 +97,8 @@ void MessageBudget::overrun() {
 
 void MessageBudget::reset() {
     m_slots = {};
-    m_requests = Allowance(requestBurst, requestsPerSecond);
-    m_history = Allowance(historyBurst, historyChangesPerSecond);
+    m_requests = Allowance(requestBurst * share(), requestsPerSecond * share());
+    m_history = Allowance(historyBurst * share(), historyChangesPerSecond * share());
     m_exceeded = false;
 }
 

@@ -47,6 +47,11 @@ public:
     static constexpr std::chrono::seconds blameWindow{2};
     static constexpr std::size_t blameFloor = 600;
 
+    // The part of the allowances above each page has: 1 at first; tests on a machine too busy for their pages to
+    // flood at full speed set less.
+    static double share();
+    static void setShare(double share);
+
     // The kind of an event of the browser by its name; answers are other messages.
     static Kind kindOf(std::string_view method);
 
@@ -89,8 +94,8 @@ private:
     std::function<void()> m_overrun;
     // The last slots of time, each in the place of its number modulo their count.
     std::array<Slot, static_cast<std::size_t>(window / slotLength)> m_slots{};
-    Allowance m_requests{requestBurst, requestsPerSecond};
-    Allowance m_history{historyBurst, historyChangesPerSecond};
+    Allowance m_requests{requestBurst * share(), requestsPerSecond* share()};
+    Allowance m_history{historyBurst * share(), historyChangesPerSecond* share()};
     bool m_exceeded = false;
 };
 

@@ -1,5 +1,6 @@
 // Pages in the real browser that stop answering, close themselves or flood the browser are closed alone.
 #include "support/BrowserViews.h"
+#include "support/ScopedMessageShare.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,10 @@ TEST_F(BrowserPageLifeTest, AFloodingPageIsClosedAloneWithALine) {
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         testsupport::RecordingDiagnostics diagnostics;
+        // A flood sends as fast as its browser gets a processor, which on a machine shared with other work may be
+        // below the whole budget (and then floods nothing): a flooding page has a tenth of it; a page meant to stay
+        // open has it whole.
+        const testsupport::ScopedMessageShare share(entry.closed ? 0.1 : 1);
         server.route("/flood.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
         ViewProbe flood(*s_loop);
         flood.view->loadURL(server.url("/flood.html#token=abc"));

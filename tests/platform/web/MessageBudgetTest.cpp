@@ -1,4 +1,5 @@
 #include "platform/web/MessageBudget.h"
+#include "support/ScopedMessageShare.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
         milliseconds apart;
         bool exceeded;
         std::size_t bytes = 100;
+        // Of the allowances, as tests whose pages cannot flood at full speed set.
+        double share = 1;
     } cases[] = {
         {"a trickle for a minute", Kind::message, 10 * MessageBudget::maxMessages, milliseconds(40), false},
         {"the budget within the window", Kind::message, MessageBudget::maxMessages, milliseconds(3), false},
@@ -42,10 +45,15 @@ TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
         {"addresses of megabytes asked", Kind::navigationAsked, 70, milliseconds(10), true, std::size_t{1} << 20},
         {"a quiz's step a second for an hour", Kind::historyChange, 3600, milliseconds(1000), false},
         {"a history change every 40 ms", Kind::historyChange, 2000, milliseconds(40), true},
+        {"a tenth's budget within the window", Kind::message, 150, milliseconds(3), false, 100, 0.1},
+        {"one more than a tenth's", Kind::message, 151, milliseconds(3), true, 100, 0.1},
+        {"a tenth's requests at once", Kind::request, 150, milliseconds(0), false, 100, 0.1},
+        {"a request every 100 ms with a tenth", Kind::request, 600, milliseconds(100), true, 100, 0.1},
     };
     const Clock::time_point start{std::chrono::hours(1)};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
+        const testsupport::ScopedMessageShare share(entry.share);
         int overruns = 0;
         MessageBudget budget([&] { ++overruns; });
         for (std::size_t index = 0; index < entry.messages; ++index) {
@@ -56,7 +64,7 @@ TEST(MessageBudgetTest, EachKindIsJudgedByWhatAnHonestPageOfItsKindNeeds) {
         budget.reset();
         EXPECT_FALSE(budget.exceeded());
         // A reset budget has its allowances whole again.
-        for (std::size_t index = 0; index < entry.messages && index < 150; ++index) {
+        for (std::size_t index = 0; index < entry.messages && index < 150 * entry.share; ++index) {
             budget.count(start + std::chrono::hours(1), 100, entry.kind);
         }
         EXPECT_FALSE(budget.exceeded());
