@@ -4,6 +4,7 @@
 #include "platform/system/ProcessMemory.h"
 #include "platform/system/ProcessTree.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WorkerPriority.h"
 
 #include <utility>
 
@@ -43,7 +44,6 @@ void PageMemory::stop() {
     }
     m_browser.reset();
     m_processes.clear();
-    m_workers.forget();
     m_reads = 0;
 }
 
@@ -58,7 +58,7 @@ void PageMemory::readLater() {
             m_processes = system::processTree(browser->pid());
         }
         if (m_reads++ % lookAtWorkersEvery == 0) {
-            m_workers.look(m_processes);
+            lowerWorkers(m_processes);
         }
         if (system::processMemory(m_processes, limit()) <= limit()) {
             readLater();

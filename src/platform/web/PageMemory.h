@@ -2,7 +2,6 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
-#include "platform/web/PageWorkers.h"
 
 #include <sys/types.h>
 #include <cstddef>
@@ -45,7 +44,6 @@ private:
     std::weak_ptr<Browser> m_browser;
     std::optional<MainLoop::TimerId> m_next;
     std::vector<pid_t> m_processes;
-    PageWorkers m_workers;
     int m_reads = 0;
 };
 

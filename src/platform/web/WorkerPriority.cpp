@@ -1,10 +1,11 @@
-#include "platform/web/PageWorkers.h"
+#include "platform/web/WorkerPriority.h"
 
 #include "platform/system/ProcessTree.h"
 
 #include <sched.h>
 #include <sys/resource.h>
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace {
 // system keeps 15 characters of a thread's name).
 constexpr std::array<std::string_view, 5> workerNames{"DedicatedWorker", "SharedWorker th", "ServiceWorker t",
                                                       "Realtime AudioW", "AudioWorkerThre"};
+constexpr int lowest = 19;
 
 bool isWorker(pid_t pid, pid_t thread) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/comm");
@@ -30,35 +32,30 @@ bool isWorker(pid_t pid, pid_t thread) {
     return false;
 }
 
+bool isLowest(pid_t thread) {
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+    return errno == 0 && nice == lowest && ::sched_getscheduler(thread) == SCHED_OTHER;
+}
+
 // A browser that may (as the superuser) gives an audio worklet's thread a real-time policy, which would take a
 // processor from everything else while it spins; it gets the ordinary policy's lowest priority as the others do.
 void lower(pid_t thread) {
     const sched_param ordinary{};
     ::sched_setscheduler(thread, SCHED_OTHER, &ordinary);
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), lowest);
 }
 
 } // namespace
 
-void PageWorkers::look(const std::vector<pid_t>& processes) {
-    std::set<pid_t> lowered;
+void lowerWorkers(const std::vector<pid_t>& processes) {
     for (const pid_t pid : processes) {
         for (const pid_t thread : system::idsIn("/proc/" + std::to_string(pid) + "/task")) {
-            const bool seen = m_lowered.contains(thread);
-            if (!seen && !isWorker(pid, thread)) {
-                continue;
-            }
-            if (!seen) {
+            if (isWorker(pid, thread) && !isLowest(thread)) {
                 lower(thread);
             }
-            lowered.insert(thread);
         }
     }
-    m_lowered = std::move(lowered);
-}
-
-void PageWorkers::forget() {
-    m_lowered.clear();
 }
 
 } // namespace platform::web
