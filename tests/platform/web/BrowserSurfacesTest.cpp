@@ -40,6 +40,10 @@ struct ShownPage {
     }
     StagePictures pictures;
     ViewProbe probe;
+
+    // The page's colour shown at x, y. A busy browser's first pictures may come in parts (black where not yet
+    // drawn); what shows before the page is the pictures' tests' to judge, not these.
+    [[nodiscard]] bool shownAt(int x, int y) { return pictures.until(x, y, pageColour).back() == pageColour; }
 };
 
 // Each way to the browser's own surfaces, asked by the page, at its load or on a click, or by a frame of the page's:
@@ -89,7 +93,7 @@ TEST_F(BrowserSurfacesTest, WhatWouldDrawOverAPageIsRefusedAtOnceWithALineAndThe
         ShownPage shown(*s_loop);
         auto& probe = shown.probe;
         probe.view->loadURL(server.url("/asking.html"));
-        ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+        ASSERT_TRUE(shown.shownAt(320, 200));
         // The whole page drawn: a busy browser's first pictures may come in parts. (A picker, which waits on the
         // player, would keep its corner.)
         for (const auto& [x, y] : {std::pair{320, 20}, std::pair{600, 60}}) {
@@ -127,7 +131,7 @@ TEST_F(BrowserSurfacesTest, AFileChooserIsNeverDrawnAndTheFilePickersAreRefused)
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/file.html"));
-    ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+    ASSERT_TRUE(shown.shownAt(320, 200));
     press(probe, *s_loop, "file");
     EXPECT_TRUE(waitFor([&] { return diagnostics.count("warning", "asked for a file, which is refused") == 1; }));
     press(probe, *s_loop, "ask");
@@ -156,7 +160,7 @@ TEST_F(BrowserSurfacesTest, AnHonestPageIsGrantedFullScreenAndTheScreenKeptAwake
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/honest.html"));
-    ASSERT_TRUE(shown.pictures.shownOverStage(320, 200, pageColour));
+    ASSERT_TRUE(shown.shownAt(320, 200));
     press(probe, *s_loop, "ask");
     ASSERT_TRUE(waitFor([&] { return !probe.answers.empty(); }));
     EXPECT_EQ(dataOf(probe.answers.front()), "answered screen");
@@ -198,7 +202,7 @@ TEST_F(BrowserSurfacesTest, AVideoHasNoPictureInPictureAndMediaControlsOfferNoDo
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/video.html"));
-    ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
+    ASSERT_TRUE(shown.shownAt(320, 380));
     EXPECT_EQ(echo(probe, "String(document.pictureInPictureEnabled)"), "false");
     EXPECT_EQ(echo(probe, "String('documentPictureInPicture' in window)"), "false");
     const std::size_t asked = probe.answers.size();
@@ -230,7 +234,7 @@ TEST_F(BrowserSurfacesTest, ATitlesTooltipShowsOverThePageWhereThePointerRestsAn
     ShownPage shown(*s_loop);
     auto& probe = shown.probe;
     probe.view->loadURL(server.url("/title.html"));
-    ASSERT_TRUE(shown.pictures.shownOverStage(320, 380, pageColour));
+    ASSERT_TRUE(shown.shownAt(320, 380));
     WebViewBackend::Pointer moved;
     moved.x = 300;
     moved.y = 150;
