@@ -1,9 +1,7 @@
 // The real program on the sample game whose barrels' page is made as today's tools make pages: module scripts that
 // import one another and load a part on demand, its questions read with fetch from its folder and a worker of its
 // folder, which counts them again; the page then shows its result, which the game hears when it closes.
-#include "platform/display/PngCodec.h"
 #include "platform/media/StageWebView.h"
-#include "support/ColourSpot.h"
 #include "support/GameProcess.h"
 #include "support/PagePlays.h"
 #include "support/ScopedEnvironment.h"
@@ -142,10 +140,8 @@ protected:
         }
         // The result page as the browser drew it when the player chose, which a headless run pictures. (The stage's
         // own pictures are taken at times of the script, which a page's picture may come after on a busy machine.)
-        std::string error;
-        const auto drawn = testsupport::pictureFile(running / "page-3-result.png", error);
-        ASSERT_NE(drawn, nullptr) << error;
-        EXPECT_GT(testsupport::spotOf(*drawn, readColour).count, 20000) << "the page does not show its result";
+        EXPECT_TRUE(testsupport::pictureShows(running / "page-3-result.png", readColour, 20000))
+            << "the page does not show its result";
     }
 
     testsupport::TempHome home;

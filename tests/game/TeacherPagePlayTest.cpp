@@ -2,8 +2,6 @@
 // shaders in WebGL and reads its pixels back, runs a WebAssembly module it fetches from its folder, then asks a
 // quiz of dialogs, which the player answers with Enter, Escape and Backspace; the page reports what it found
 // through the game's keyword road when the player presses its "Continue", and the game goes on to its end.
-#include "platform/display/PngCodec.h"
-#include "support/ColourSpot.h"
 #include "support/GameProcess.h"
 #include "support/PagePlays.h"
 
@@ -176,10 +174,8 @@ protected:
             return;
         }
         // The page as the browser drew it when the player started the quiz: its canvas shows the shader's colour.
-        std::string error;
-        const auto drawn = testsupport::pictureFile(running / "page-2-minigame.png", error);
-        ASSERT_NE(drawn, nullptr) << error;
-        EXPECT_GT(testsupport::spotOf(*drawn, shaderColour).count, 20000) << "the page's canvas is not drawn";
+        EXPECT_TRUE(testsupport::pictureShows(running / "page-2-minigame.png", shaderColour, 20000))
+            << "the page's canvas is not drawn";
     }
 
     testsupport::PlayHome home;

@@ -2,6 +2,7 @@
 // What a test that runs the game program through web pages needs: a browser, and a home of its own.
 #include "platform/display/PngCodec.h"
 #include "platform/media/StageWebView.h"
+#include "support/ColourSpot.h"
 #include "support/GameProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -63,12 +65,20 @@ inline std::unique_ptr<GameProcess> playedThrough(const std::filesystem::path& s
     return game;
 }
 
-// A picture a run wrote, such as a page's as the browser drew it; none, with `error`, where it cannot be read.
-inline std::shared_ptr<platform::display::BitmapData> pictureFile(const std::filesystem::path& path,
-                                                                  std::string& error) {
+// Whether a picture a run wrote, such as a page's as the browser drew it, has more than `pixels` pixels of `colour`.
+inline ::testing::AssertionResult pictureShows(const std::filesystem::path& path, std::uint32_t colour, int pixels) {
     const std::string png = fileText(path);
-    return platform::display::PngCodec::decode(
+    std::string error;
+    const auto picture = platform::display::PngCodec::decode(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), error);
+    if (picture == nullptr) {
+        return ::testing::AssertionFailure() << path << " cannot be read: " << error;
+    }
+    const int count = spotOf(*picture, colour).count;
+    if (count <= pixels) {
+        return ::testing::AssertionFailure() << path << " has " << count << " pixels of the colour";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport
