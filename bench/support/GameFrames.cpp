@@ -15,6 +15,7 @@ double GameFrames::until(const std::function<bool()>& done, Clock::duration limi
     long frames = 0;
     auto next = began;
     m_latestStartMs = 0;
+    m_longestFrameMs = 0;
     while (!done()) {
         if (Clock::now() - began > limit) {
             return -1;
@@ -25,7 +26,9 @@ double GameFrames::until(const std::function<bool()>& done, Clock::duration limi
         if (m_frameWork) {
             m_frameWork();
         }
-        spent += Clock::now() - start;
+        const auto took = Clock::now() - start;
+        m_longestFrameMs = std::max(m_longestFrameMs, std::chrono::duration<double, std::milli>(took).count());
+        spent += took;
         ++frames;
         next += framePeriod;
         std::this_thread::sleep_until(next);

@@ -24,15 +24,17 @@ public:
     // The same for a span of time.
     double during(Clock::duration span);
 
-    // Of the last run: its frames a second, and the latest a frame started after its time, in ms.
+    // Of the last run: its frames a second, the latest a frame started after its time and its longest frame, in ms.
     double framesPerSecond() const { return m_framesPerSecond; }
     double latestStartMs() const { return m_latestStartMs; }
+    double longestFrameMs() const { return m_longestFrameMs; }
 
 private:
     platform::MainLoop& m_loop;
     std::function<void()> m_frameWork;
     double m_framesPerSecond = 0;
     double m_latestStartMs = 0;
+    double m_longestFrameMs = 0;
 };
 
 } // namespace benchsupport

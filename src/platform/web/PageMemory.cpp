@@ -6,13 +6,16 @@
 #include "platform/web/Browser.h"
 #include "platform/web/WorkerPriority.h"
 
+#include <chrono>
 #include <utility>
+#include <vector>
 
 namespace platform::web {
 
 namespace {
-std::size_t& limitSetting() {
-    static std::size_t limit = std::size_t{5} << 28;
+// Set by tests while no page is watched, read by the reading threads.
+std::atomic<std::size_t>& limitSetting() {
+    static std::atomic<std::size_t> limit = std::size_t{5} << 28;
     return limit;
 }
 } // namespace
@@ -34,7 +37,8 @@ PageMemory::~PageMemory() {
 void PageMemory::watch(const std::shared_ptr<Browser>& browser) {
     stop();
     m_browser = browser;
-    readLater();
+    m_reader = std::jthread([this, pid = browser->pid()](const std::stop_token& stopping) { read(stopping, pid); });
+    lookLater();
 }
 
 void PageMemory::stop() {
@@ -42,26 +46,41 @@ void PageMemory::stop() {
         m_loop.cancel(*m_next);
         m_next.reset();
     }
+    // Waits for a reading under way: a few milliseconds at most.
+    m_reader = {};
     m_browser.reset();
-    m_processes.clear();
-    m_reads = 0;
+    m_pastLimit = false;
 }
 
-void PageMemory::readLater() {
+void PageMemory::read(const std::stop_token& stopping, pid_t browser) {
+    std::vector<pid_t> processes;
+    for (int reads = 0; !stopping.stop_requested(); ++reads) {
+        if (reads % lookUpEvery == 0) {
+            processes = system::processTree(browser);
+        }
+        if (reads % lookAtWorkersEvery == 0) {
+            lowerWorkers(processes);
+        }
+        if (system::processMemory(processes, limit()) > limit()) {
+            m_pastLimit = true;
+            return;
+        }
+        std::unique_lock lock(m_pause);
+        m_stopped.wait_for(lock, stopping, std::chrono::duration<double, std::milli>(readEveryMs),
+                           [] { return false; });
+    }
+}
+
+void PageMemory::lookLater() {
     m_next = m_loop.postAt(Clock::current().getTimer() + readEveryMs, [this] {
         m_next.reset();
         const auto browser = m_browser.lock();
         if (!browser || browser->ended()) {
+            stop();
             return;
         }
-        if (m_reads % lookUpEvery == 0) {
-            m_processes = system::processTree(browser->pid());
-        }
-        if (m_reads++ % lookAtWorkersEvery == 0) {
-            lowerWorkers(m_processes);
-        }
-        if (system::processMemory(m_processes, limit()) <= limit()) {
-            readLater();
+        if (!m_pastLimit) {
+            lookLater();
             return;
         }
         stop();

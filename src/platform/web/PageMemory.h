@@ -4,21 +4,26 @@
 #include "platform/web/Fwd.h"
 
 #include <sys/types.h>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <vector>
+#include <stop_token>
+#include <thread>
 
 namespace platform::web {
 
 // All a page makes the browser hold, bounded as an honest page needs far less: a page has a browser of its own, so
 // whatever its processes hold of their own is the page's (its script heaps and documents, blobs, storage kept in
 // memory, canvases and pictures, request bodies, its frames' and workers' too). It is read from the system every
-// `readEveryMs`, cheaply, and needs no answer of the page's; the processes of the browser are looked up every
-// `lookUpEvery` readings, as that takes a look at every process of the system. Past limit() the page is over its
-// bound, as the game and the machine would run short. Every `lookAtWorkersEvery` readings the same processes' workers
-// are looked at and put beneath everything else.
+// `readEveryMs` and needs no answer of the page's; the processes of the browser are looked up every `lookUpEvery`
+// readings, and every `lookAtWorkersEvery` readings their workers are looked at and put beneath everything else.
+// Those readings go through every process of the system and every thread of the browser, which takes milliseconds
+// on a busy machine, so they run on a thread of their own; the game's thread only looks whether the last one was
+// past limit(), as the game and the machine would then run short.
 class PageMemory {
 public:
     static constexpr double readEveryMs = 250;
@@ -37,14 +42,19 @@ public:
     void stop();
 
 private:
-    void readLater();
+    void lookLater();
+    // The reading thread's work, until the browser's processes are past the limit or it is stopped.
+    void read(const std::stop_token& stopping, pid_t browser);
 
     MainLoop& m_loop;
     std::function<void()> m_over;
     std::weak_ptr<Browser> m_browser;
     std::optional<MainLoop::TimerId> m_next;
-    std::vector<pid_t> m_processes;
-    int m_reads = 0;
+    std::atomic<bool> m_pastLimit = false;
+    std::mutex m_pause;
+    std::condition_variable_any m_stopped;
+    // Last, so that it is stopped before what it uses goes.
+    std::jthread m_reader;
 };
 
 } // namespace platform::web
