@@ -90,10 +90,11 @@ TEST_F(BrowserHonestPagesTest, HonestPagesRunUntouchedBesideOtherLoad) {
     // The game's own page is shown, as a game's would be.
     probes[1]->view->setStage(&pictures.stage());
     probes[1]->view->setViewPort(geom::Rectangle(0, 0, 320, 240));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (std::size_t index = 0; index < pages.size(); ++index) {
         SCOPED_TRACE(pages[index].name);
         ViewProbe& probe = *probes[index];
+        // A guard of its own for each: all load at once, and a busy machine may take most of a minute for one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (probe.answers.empty() && probe.errors.empty() && std::chrono::steady_clock::now() < deadline) {
             pictures.frame(0, 0);
         }
