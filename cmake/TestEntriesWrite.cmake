@@ -24,9 +24,10 @@ endif()
 set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
 set(script "")
-# Adds the entry `name`, whose program runs with `arguments`, with further properties (CTest's syntax).
+# Adds the entry `name`, whose program runs with `arguments`, with further properties (CTest's syntax). Its output
+# names each test as it starts, so that an entry ended at its time limit tells which test ran on.
 function(add_entry name arguments properties)
-  string(APPEND script "add_test([==[${target}:${name}]==] [==[${program}]==] ${arguments} --gtest_brief=1)\n"
+  string(APPEND script "add_test([==[${target}:${name}]==] [==[${program}]==] ${arguments})\n"
     "set_tests_properties([==[${target}:${name}]==] PROPERTIES ${properties})\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
