@@ -119,13 +119,18 @@ public:
         }
         return true;
     }
-    // Stops the tree, until each of its processes has stopped: one waiting for a processor stops only once it has
-    // one, and waits meanwhile.
-    void stop() const {
+    // Stops the tree, until each of its processes has stopped (one waiting for a processor stops only once it has
+    // one, and waits meanwhile), at most a generous while; false if one never did.
+    [[nodiscard]] bool stop() const {
         ::kill(-m_root, SIGSTOP);
+        const auto giveUpAt = std::chrono::steady_clock::now() + 30s;
         while (anyUnstopped()) {
+            if (std::chrono::steady_clock::now() > giveUpAt) {
+                return false;
+            }
             std::this_thread::sleep_for(10ms);
         }
+        return true;
     }
 
 private:
@@ -213,7 +218,7 @@ TEST(ProcessorWaitTest, CountsWaitsOnlyWhileTheTreeWantsAProcessor) {
     ProcessorWait waits(spinning.root());
     EXPECT_EQ(waits.read().waited, std::chrono::steady_clock::duration::zero());
     EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
-    spinning.stop();
+    ASSERT_TRUE(spinning.stop());
     EXPECT_LT(heldOver(waits, 600ms).waited, 100ms);
     ::kill(-spinning.root(), SIGCONT);
     ASSERT_TRUE(spinning.settle());
