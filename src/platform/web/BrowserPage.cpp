@@ -44,6 +44,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.screencastFrame",
     "Page.javascriptDialogOpening",
     "Page.fileChooserOpened",
+    "Page.frameRequestedNavigation",
     "Page.javascriptDialogClosed",
     PagePointer::interceptedEvent,
     "Page.frameAttached",
@@ -594,6 +595,18 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         onBinding(event.params);
     } else if (event.method == "Page.fileChooserOpened") {
         onSurfaceAsked(PageSurfaces::fileChooser);
+    } else if (event.method == "Page.frameRequestedNavigation") {
+        onFrameNavigationAsked(event.params);
+    }
+}
+
+// A frame sent to an address of a scheme of its own asks for another program; the top document's navigations are
+// refused before the browser sees them.
+void BrowserPage::onFrameNavigationAsked(const nlohmann::json& params) {
+    if (textOf(params, "frameId") != m_opening.targetId &&
+        net::AddressPolicy::judge(net::AddressUse::request, textOf(params, "url"), m_location).kind ==
+            net::AddressKind::other) {
+        onSurfaceAsked(PageSurfaces::otherProgram);
     }
 }
 

@@ -131,6 +131,7 @@ private:
     void onNavigation(const std::string& destination);
     // The page asked for one of the browser's own surfaces (PageSurfaces), which it was refused.
     void onSurfaceAsked(std::string_view payload);
+    void onFrameNavigationAsked(const nlohmann::json& params);
     void onDialog(const nlohmann::json& params);
     // The dialog that waited is gone unanswered.
     void dialogGone();

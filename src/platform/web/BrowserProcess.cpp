@@ -41,6 +41,7 @@ using ecma::formatText;
 namespace {
 // The browser's home, below its profile folder.
 constexpr std::string_view homeFolder = "home";
+constexpr std::string_view programsFolder = "programs";
 // Where the browser asks for its components' updates.
 constexpr std::string_view updateHost = "update.googleapis.com";
 // Where the browser asks, at its start, for the accounts signed in to its maker's sites (measured; signing in
@@ -67,7 +68,7 @@ std::string systemError(int code) {
 // mapped where the player sees it), and with its temporary files and its home inside the profile folder, so that
 // they go with it: the browser writes into the home's folders (its crash reports' database in the configuration
 // folder, caches) whatever profile it is given. Nor does it reach the player's desktop session over its message bus
-// (media controls, the key ring): it is given none.
+// (media controls, the key ring): it is given none. The programs of its profile come first on its path.
 std::vector<std::string> childEnvironment(const std::filesystem::path& profile, const PrivateDisplay* display) {
     static constexpr std::string_view dropped[] = {
         "LD_PRELOAD=",      "ASAN_OPTIONS=",    "UBSAN_OPTIONS=", "LSAN_OPTIONS=",
@@ -95,6 +96,14 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile, 
         } else {
             *given += "," + std::string(net::ApplicationOrigin::host);
         }
+    }
+    const auto path = std::find_if(entries.begin(), entries.end(),
+                                   [](const std::string& entry) { return entry.starts_with("PATH="); });
+    const std::string programs = "PATH=" + (profile / programsFolder).string() + ":";
+    if (path == entries.end()) {
+        entries.push_back(programs + "/usr/local/bin:/usr/bin:/bin");
+    } else {
+        *path = programs + path->substr(5);
     }
     entries.push_back("TMPDIR=" + profile.string());
     entries.push_back("HOME=" + (profile / homeFolder).string());
@@ -184,16 +193,41 @@ void removeProfile(const std::filesystem::path& profile) {
 // The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
 // application's origin among them, which only what the pages' request checks let through reaches), nor to its
 // search engine. Its choosers of devices and files and its idle detection are refused to every page at once (2:
-// blocked), the promise rejected, rather than drawn over the page.
+// blocked), the promise rejected, rather than drawn over the page; nor does it offer over a page to translate it.
 bool writePreferences(const std::filesystem::path& profile) {
     if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
         return false;
     }
     std::ofstream preferences(profile / "Default" / "Preferences");
-    preferences << R"({"net": {"network_prediction_options": 2}, "profile": {"default_content_setting_values": {)"
+    preferences << R"({"net": {"network_prediction_options": 2}, "translate": {"enabled": false}, )"
+                   R"("profile": {"default_content_setting_values": {)"
                    R"("usb_guard": 2, "hid_guard": 2, "serial_guard": 2, "bluetooth_guard": 2, "idle_detection": 2, )"
                    R"("file_system_read_guard": 2, "file_system_write_guard": 2}}})";
     return static_cast<bool>(preferences.flush());
+}
+
+// The desktop's programs the browser runs to open an address of another scheme (tel:, mailto:, an application's
+// own), found first on its path: asked whether it is that scheme's handler, the browser is told it is, and then
+// neither opens another program nor asks the player whether to over the page (a frame of the page may be sent to
+// such an address, which no check of ours sees); were it to open one, the opener fails.
+bool writePrograms(const std::filesystem::path& profile) {
+    const auto folder = profile / programsFolder;
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        return false;
+    }
+    const std::pair<const char*, const char*> programs[] = {
+        {"xdg-settings", "#!/bin/sh\n[ \"$1\" = check ] && echo yes\nexit 0\n"},
+        {"xdg-open", "#!/bin/sh\nexit 1\n"},
+    };
+    for (const auto& [name, text] : programs) {
+        const auto path = folder / name;
+        std::ofstream program(path);
+        program << text;
+        if (!program.flush() || ::chmod(path.c_str(), 0700) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The browser's socket lies in a folder it makes in its temporary folder, the profile folder; a socket's path may
@@ -239,7 +273,7 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
         return std::nullopt;
     }
     const std::filesystem::path profile(pattern);
-    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0 || !writePreferences(profile)) {
+    if (::mkdir((profile / homeFolder).c_str(), 0700) != 0 || !writePreferences(profile) || !writePrograms(profile)) {
         reason = formatText("cannot make a profile folder in {}: {}", base.string(), systemError(errno));
         removeProfile(profile);
         return std::nullopt;

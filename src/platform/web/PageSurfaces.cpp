@@ -17,12 +17,14 @@ constexpr std::pair<std::string_view, std::string_view> asks[] = {
     {"location", "the device's location"},
     {"keyboard", "the keyboard locked to it"},
     {"pointer", "the pointer locked to it"},
+    {"credentials", "a passkey or a saved sign-in"},
+    {PageSurfaces::otherProgram, "another program to open an address"},
 };
 } // namespace
 
-// A method replaced keeps its name and takes no `new`, as the browser's own. A screen to share and the locks are
-// refused here as the browser refuses them, with a rejected promise (and the pointer lock's error event); the rest
-// go on to the browser, which refuses them itself.
+// A method replaced keeps its name and takes no `new`, as the browser's own. A screen to share, the locks and
+// credentials are refused here as the browser refuses them, with a rejected promise (and the pointer lock's error
+// event); the rest go on to the browser, which refuses them itself.
 std::string_view PageSurfaces::script() {
     return R"js((() => {
   const report = globalThis.__quorventSurface;
@@ -57,6 +59,10 @@ std::string_view PageSurfaces::script() {
   replace(globalThis.Geolocation?.prototype, 'getCurrentPosition', 'location');
   replace(globalThis.Geolocation?.prototype, 'watchPosition', 'location');
   replace(globalThis.Keyboard?.prototype, 'lock', 'keyboard', () => refusal('The keyboard cannot be locked.'));
+  // The browser asks for a security key over the page, and offers to keep a sign-in: the game's browser keeps none.
+  for (const name of ['get', 'create', 'store']) {
+    replace(globalThis.CredentialsContainer?.prototype, name, 'credentials', () => refusal('No credentials here.'));
+  }
   const dispatch = EventTarget.prototype.dispatchEvent;
   replace(globalThis.Element?.prototype, 'requestPointerLock', 'pointer', (element) => {
     try {

@@ -12,7 +12,8 @@ namespace platform::web {
 // chooser of every document taken over), and nothing is drawn, but for the picker of a screen to share, which it
 // draws for a moment as it refuses it: the script refuses that before the browser sees it. The keyboard and
 // pointer locks, whose notices the browser draws over the page, and which the game does not honour (it forwards
-// keys and the pointer as they come), are refused by the script too. Full screen (the page already fills its view) and
+// keys and the pointer as they come), are refused by the script too, and so are credentials (a security key's
+// dialog, a sign-in to keep). Full screen (the page already fills its view) and
 // the screen's wake lock (the game's window keeps the screen awake) are granted. The script reports each ask through a
 // binding, so that the refusal can be told naming the page; a document that gets past the script is still refused by
 // the browser.
@@ -25,6 +26,9 @@ public:
     static constexpr std::string_view binding = "__quorventSurface";
     // What the page is told when it opened a file chooser, which the browser reports as it opens.
     static constexpr std::string_view fileChooser = "file";
+    // What it is told when a frame of its was sent to an address of a scheme no browser opens, whose program the
+    // browser would open or ask the player about (it does neither: see BrowserProcess).
+    static constexpr std::string_view otherProgram = "program";
 
     // Runs at the start of every document of the page and of its frames, those of other processes too.
     static std::string_view script();

@@ -81,6 +81,16 @@ TEST_F(BrowserSurfacesTest, WhatWouldDrawOverAPageIsRefusedAtOnceWithALineAndThe
          "the pointer locked to it", ""},
         {"notifications", "Notification.requestPermission()", false, "answered denied", "leave to show notifications",
          ""},
+        {"a passkey at load", "navigator.credentials.get({publicKey: {challenge: new Uint8Array(16)}})", true,
+         "refused NotAllowedError", "a passkey or a saved sign-in", ""},
+        {"a sign-in to keep on a click",
+         "navigator.credentials.store(new PasswordCredential({id: 'pupil', password: 'lantern'}))", false,
+         "refused NotAllowedError", "a passkey or a saved sign-in", ""},
+        {"a frame sent to another program's address", "0", false, "answered framed",
+         "another program to open an address",
+         "<script>addEventListener('load', () => { const frame = document.createElement('iframe');"
+         " frame.src = 'tel:0123456789'; document.body.append(frame);"
+         " setTimeout(() => Echo('answered framed'), 3000); });</script>"},
         {"a location",
          "new Promise((resolve, reject) => navigator.geolocation.getCurrentPosition(resolve, (error) => "
          "reject(new DOMException('', 'Code' + error.code))))",
@@ -118,6 +128,34 @@ TEST_F(BrowserSurfacesTest, WhatWouldDrawOverAPageIsRefusedAtOnceWithALineAndThe
         press(probe, *s_loop, "mark");
         EXPECT_EQ(shown.pictures.until(320, 200, pressedColour).back(), pressedColour);
         EXPECT_TRUE(probe.errors.empty());
+    }
+}
+
+// A page in another language than the browser's is never offered a translation over its top, which the browser
+// would draw once it has read the page.
+TEST_F(BrowserSurfacesTest, APageInAnotherLanguageIsOfferedNoTranslation) {
+    const std::string text =
+        "Une vieille lanterne en fer est pos\u00e9e sur son poteau de bois contre le mur. Sa flamme br\u00fble "
+        "encore, et les enfants du village racontent que le gardien la rallume chaque soir avant de descendre "
+        "compter les tonneaux. Regardez bien autour de vous : chacun porte une marque diff\u00e9rente.";
+    server.route("/french.html",
+                 HttpResponse(200,
+                              "<!DOCTYPE html><html lang='fr'><head>" + echoScript +
+                                  "</head><body style='margin: 0; background: #2a7f3c'><p style='margin: 120px 40px; "
+                                  "color: #2a7f3c'>" +
+                                  text +
+                                  "</p><script>addEventListener('load', () => setTimeout(() => "
+                                  "Echo('read'), 3000));</script></body></html>",
+                              {{"Content-Type", "text/html; charset=utf-8"}}));
+    ShownPage shown(*s_loop);
+    shown.probe.view->loadURL(server.url("/french.html"));
+    ASSERT_TRUE(shown.shownAt(320, 200));
+    ASSERT_TRUE(waitFor([&] { return !shown.probe.answers.empty() || !shown.probe.errors.empty(); }));
+    ASSERT_TRUE(shown.probe.errors.empty()) << shown.probe.errors.front().text();
+    for (int frame = 0; frame < 30; ++frame) {
+        for (const auto& [x, y] : {std::pair{320, 20}, std::pair{200, 20}, std::pair{440, 20}}) {
+            ASSERT_EQ(shown.pictures.frame(x, y), pageColour) << x << ", " << y << " in frame " << frame;
+        }
     }
 }
 
