@@ -13,7 +13,7 @@
 namespace platform::web {
 
 namespace {
-// Set by tests while no page is watched, read by the reading threads.
+// Set by tests, read by the reading threads.
 std::atomic<std::size_t>& limitSetting() {
     static std::atomic<std::size_t> limit = std::size_t{5} << 28;
     return limit;
