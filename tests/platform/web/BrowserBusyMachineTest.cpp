@@ -182,7 +182,6 @@ TEST_F(BrowserBusyMachineTest, APageHeldUpByItsOwnWorkersIsClosedAtItsLimit) {
     if (!std::filesystem::exists("/proc/self/schedstat")) {
         GTEST_SKIP() << "the system keeps no scheduler statistics";
     }
-    testsupport::ScopedPageWatchLimit pageLimit(2s);
     BusyProcessor busy(0);
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
@@ -199,6 +198,8 @@ TEST_F(BrowserBusyMachineTest, APageHeldUpByItsOwnWorkersIsClosedAtItsLimit) {
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.answers.empty() || !spinning.errors.empty(); }));
     ASSERT_FALSE(spinning.answers.empty()) << spinning.errors.front().text();
+    // From here: on a busy machine, bringing 32 spinning workers up on one processor may itself take the page longer.
+    const testsupport::ScopedPageWatchLimit pageLimit(2s);
     ASSERT_TRUE(waitFor(loop, [&] { return !spinning.errors.empty(); }));
     EXPECT_EQ(spinning.errors.front().text(), "the page stopped answering");
 }
