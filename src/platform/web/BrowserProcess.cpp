@@ -97,13 +97,14 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& profile, 
             *given += "," + std::string(net::ApplicationOrigin::host);
         }
     }
+    constexpr std::string_view pathName = "PATH=";
     const auto path = std::find_if(entries.begin(), entries.end(),
-                                   [](const std::string& entry) { return entry.starts_with("PATH="); });
-    const std::string programs = "PATH=" + (profile / programsFolder).string() + ":";
+                                   [&](const std::string& entry) { return entry.starts_with(pathName); });
+    const std::string programs = std::string(pathName) + (profile / programsFolder).string() + ":";
     if (path == entries.end()) {
         entries.push_back(programs + "/usr/local/bin:/usr/bin:/bin");
     } else {
-        *path = programs + path->substr(5);
+        *path = programs + path->substr(pathName.size());
     }
     entries.push_back("TMPDIR=" + profile.string());
     entries.push_back("HOME=" + (profile / homeFolder).string());
