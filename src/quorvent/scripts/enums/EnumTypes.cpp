@@ -20,4 +20,13 @@ std::shared_ptr<const EnumType> EnumTypes::get(std::string_view name) const {
     return found == m_types.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> EnumTypes::names() const {
+    std::vector<std::string> names;
+    names.reserve(m_types.size());
+    for (const auto& [name, type] : m_types) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace quorvent::scripts::enums

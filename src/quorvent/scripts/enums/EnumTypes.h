@@ -21,6 +21,8 @@ public:
     std::shared_ptr<const EnumType> add(std::string name, std::vector<std::string> tags);
     // Null for a name no type bears.
     std::shared_ptr<const EnumType> get(std::string_view name) const;
+    // Every registered type's name, sorted.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, std::shared_ptr<const EnumType>, std::less<>> m_types;

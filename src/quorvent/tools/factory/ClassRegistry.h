@@ -41,6 +41,8 @@ public:
     }
 
     bool has(std::string_view name) const { return m_entries.find(name) != m_entries.end(); }
+    // Every registered name, sorted.
+    std::vector<std::string> names() const;
 
 private:
     struct Entry;

@@ -42,8 +42,8 @@ constexpr std::string_view errorPrefix = "ERROR in loading Script from the Tramv
 // Array parameters are filled by position; a position beyond this is refused rather than allocated.
 constexpr double maxArrayPosition = 4096;
 // The trigger words that name their own trigger; views, so that no length is measured per trigger.
-constexpr std::string_view startWord = "Start";
-constexpr std::string_view clickWord = "Click";
+constexpr std::string_view startWord = ModuleParser::startTrigger;
+constexpr std::string_view clickWord = ModuleParser::clickTrigger;
 
 std::string_view idOf(const pugi::xml_node& node) {
     return node.attribute("id").value();

@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -47,6 +48,11 @@ public:
     // Objects nested within one another under a trigger: running them recurses this deep, so a trigger
     // beyond it is refused, well before the stack would run out.
     static constexpr std::size_t maxNestingDepth = 512;
+    // The triggers a module's "Triggers" name by their descriptor: "Start" runs when the module starts,
+    // "Click" when the scene entity it names is clicked.
+    static constexpr std::string_view startTrigger = "Start";
+    static constexpr std::string_view clickTrigger = "Click";
+    static constexpr std::array<std::string_view, 2> triggers{startTrigger, clickTrigger};
 
     // The content, the tables, the library and the controller are kept by the caller and must outlive the
     // parse; the document of `xml` too.
