@@ -284,8 +284,11 @@ void BrowserPage::open() {
         m_window = std::make_unique<PageWindow>(display);
     }
     m_browser->addListener(this);
+    if (!m_opening.waiting.empty() && m_opening.waiting.front().navigate) {
+        m_requests.allow(m_opening.waiting.front().text);
+    }
     // Answered even after this page closed, so that a context the browser made too late is closed again.
-    m_browser->send("Target.createBrowserContext", nlohmann::json::object(), {}, nullptr,
+    m_browser->send("Target.createBrowserContext", m_requests.contextSettings(), {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening.token),
                      browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {
                         const std::string contextId = textOf(answer.result, "browserContextId");
