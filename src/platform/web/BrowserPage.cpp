@@ -110,6 +110,12 @@ BrowserPage::~BrowserPage() {
 }
 
 void BrowserPage::load(const std::string& url) {
+    // A service of this machine that the page's browser context was not made to reach needs a context made for it.
+    if (m_requests.allow(url) && m_opening.state != State::closed) {
+        auto waiting = std::move(m_opening.waiting);
+        close();
+        m_opening.waiting = std::move(waiting);
+    }
     if (m_opening.state == State::open) {
         navigate(url);
         return;
@@ -284,9 +290,6 @@ void BrowserPage::open() {
         m_window = std::make_unique<PageWindow>(display);
     }
     m_browser->addListener(this);
-    if (!m_opening.waiting.empty() && m_opening.waiting.front().navigate) {
-        m_requests.allow(m_opening.waiting.front().text);
-    }
     // Answered even after this page closed, so that a context the browser made too late is closed again.
     m_browser->send("Target.createBrowserContext", m_requests.contextSettings(), {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening.token),

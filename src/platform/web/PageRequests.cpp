@@ -98,10 +98,14 @@ nlohmann::json PageRequests::contextSettings() const {
             {"proxyBypassList", "<-loopback>;" + elsewhere + bypass}};
 }
 
-void PageRequests::allow(std::string_view address) {
-    if (auto endpoint = net::LocalEndpoint::of(address)) {
-        m_allowed.push_back(std::move(*endpoint));
+bool PageRequests::allow(std::string_view address) {
+    auto endpoint = net::LocalEndpoint::of(address);
+    if (!endpoint ||
+        std::any_of(m_allowed.begin(), m_allowed.end(), [&](const auto& own) { return own.sameAs(*endpoint); })) {
+        return false;
     }
+    m_allowed.push_back(std::move(*endpoint));
+    return true;
 }
 
 void PageRequests::decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params) {

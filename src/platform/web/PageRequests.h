@@ -41,8 +41,9 @@ public:
     // Where the environment names a proxy, the browser's own settings are kept, and only the checks refuse.
     [[nodiscard]] nlohmann::json contextSettings() const;
     // Lets the page's requests reach the service of `address` (an address the game gives the view) should it lie on
-    // this machine or its local network.
-    void allow(std::string_view address);
+    // this machine or its local network; true when it does and was not allowed yet, which contextSettings then
+    // change for.
+    bool allow(std::string_view address);
     // Lets the request go on, to the application's server with its pass or elsewhere, or fails it.
     void decide(Browser& browser, const std::string& sessionId, const nlohmann::json& params);
     // Writes the line of a request the browser told of in a message too long to be read (Browser::tooLongEvent),
