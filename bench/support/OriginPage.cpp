@@ -34,9 +34,10 @@ OriginPage::~OriginPage() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-bool OriginPage::open() {
-    m_view.loadURL("pages/page.html");
-    return m_frames.until([this] { return m_completes > 0; }, std::chrono::seconds(60)) >= 0;
+bool OriginPage::open(const std::string& address) {
+    const int before = m_completes;
+    m_view.loadURL(address);
+    return m_frames.until([&] { return m_completes > before; }, std::chrono::seconds(60)) >= 0;
 }
 
 double OriginPage::ask(const std::string& call, GameFrames::Clock::duration limit) {

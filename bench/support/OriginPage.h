@@ -24,7 +24,8 @@ public:
     // Where the page's files go before it opens.
     const std::filesystem::path& pages() const { return m_pages; }
 
-    bool open();
+    // Loads the page of the origin, or the page at `address`, which has the same script.
+    bool open(const std::string& address = "pages/page.html");
     // Runs `call` in the page and the frames until the page answers: the mean time of a frame, in ms; negative past
     // `limit`.
     double ask(const std::string& call, GameFrames::Clock::duration limit);

@@ -110,6 +110,12 @@ BrowserPage::~BrowserPage() {
 }
 
 void BrowserPage::load(const std::string& url) {
+    // A service of this machine that the page's browser context was not made to reach needs a context made for it.
+    if (m_requests.allow(url) && m_opening.state != State::closed) {
+        auto waiting = std::move(m_opening.waiting);
+        close();
+        m_opening.waiting = std::move(waiting);
+    }
     if (m_opening.state == State::open) {
         navigate(url);
         return;
@@ -285,7 +291,7 @@ void BrowserPage::open() {
     }
     m_browser->addListener(this);
     // Answered even after this page closed, so that a context the browser made too late is closed again.
-    m_browser->send("Target.createBrowserContext", nlohmann::json::object(), {}, nullptr,
+    m_browser->send("Target.createBrowserContext", m_requests.contextSettings(), {}, nullptr,
                     [this, opening = std::weak_ptr<const bool>(m_opening.token),
                      browser = std::weak_ptr<Browser>(m_browser)](const DevToolsMessage& answer) {
                         const std::string contextId = textOf(answer.result, "browserContextId");

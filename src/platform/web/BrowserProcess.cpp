@@ -5,6 +5,7 @@
 #include "platform/system/ProcessStat.h"
 #include "platform/web/ChildProgram.h"
 #include "platform/web/DisplayConnection.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/PrivateDisplay.h"
 
 #include <fmt/format.h>
@@ -334,11 +335,13 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay, const OriginRoute
     // The application's origin is never looked up, not even ahead of a request: its host is our server's port on
     // the loopback address, whose certificate's key alone is taken, and asked directly, never through a proxy; with
     // the root's dot it is nowhere, as are the hosts of the component updates and of the accounts, which the browser
-    // asks of its own. Without a server the origin is nowhere either.
+    // asks of its own, and so is the proxy the pages' contexts send what they may not reach to (PageRequests). Without
+    // a server the origin is nowhere either.
     const std::string originAt = origin.port == 0 ? std::string("~NOTFOUND") : fmt::format("127.0.0.1:{}", origin.port);
     flags.push_back(
-        fmt::format("--host-resolver-rules=MAP {0} {3}, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND, MAP {2} ~NOTFOUND",
-                    net::ApplicationOrigin::host, updateHost, accountsHost, originAt));
+        fmt::format("--host-resolver-rules=MAP {0} {3}, MAP {0}. ~NOTFOUND, MAP {1} ~NOTFOUND, MAP {2} ~NOTFOUND, MAP "
+                    "{4} ~NOTFOUND",
+                    net::ApplicationOrigin::host, updateHost, accountsHost, originAt, PageRequests::nowhereProxy));
     flags.push_back(fmt::format("--proxy-bypass-list={}", net::ApplicationOrigin::host));
     if (origin.port != 0) {
         flags.push_back("--ignore-certificate-errors-spki-list=" + origin.keyDigest);

@@ -1,5 +1,6 @@
 #include "platform/web/OriginAnswer.h"
 
+#include "platform/Folders.h"
 #include "platform/net/ByteRange.h"
 #include "platform/web/MediaTypes.h"
 
@@ -19,6 +20,21 @@ OriginAnswer bare(int status) {
     OriginAnswer answer;
     answer.status = status;
     return answer;
+}
+
+// Whether the file lies in a folder of the application folder, or below one, that holds the isolation file.
+bool isolated(const std::filesystem::path& file) {
+    const auto top = Folders::application().lexically_normal();
+    std::error_code error;
+    for (auto folder = file.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+        if (std::filesystem::exists(folder / OriginAnswer::isolationFile, error)) {
+            return true;
+        }
+        if (folder.lexically_normal() == top || folder == folder.parent_path()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -49,6 +65,10 @@ OriginAnswer OriginAnswer::of(std::string_view method, const std::filesystem::pa
     answer.length = part ? asked.last - asked.first + 1 : size;
     answer.headers = {
         {"Content-Type", std::string(MediaTypes::of(file))}, {"Accept-Ranges", "bytes"}, {"Cache-Control", "no-cache"}};
+    if (isolated(file)) {
+        answer.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+        answer.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+    }
     if (part) {
         answer.headers.emplace_back(
             "Content-Range", fmt::format("bytes {}-{}/{}", answer.first, answer.first + answer.length - 1, size));

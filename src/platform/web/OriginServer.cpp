@@ -2,6 +2,7 @@
 
 #include "platform/crypto/TlsLibrary.h"
 #include "platform/ecma/FormatText.h"
+#include "platform/system/SocketOwner.h"
 #include "platform/web/OriginAnswer.h"
 #include "platform/web/OriginCertificate.h"
 #include "platform/web/OriginRequest.h"
@@ -142,7 +143,7 @@ private:
     bool m_open = false;
 };
 
-std::unique_ptr<OriginServer> OriginServer::start(std::string_view host, std::string& reason) {
+std::unique_ptr<OriginServer> OriginServer::start(std::string_view host, std::string& reason, uid_t user) {
     const auto* tls = crypto::TlsLibrary::get();
     if (tls == nullptr) {
         reason = crypto::TlsLibrary::error();
@@ -173,16 +174,17 @@ std::unique_ptr<OriginServer> OriginServer::start(std::string_view host, std::st
         return nullptr;
     }
     return std::unique_ptr<OriginServer>(new OriginServer(std::move(listener), std::move(stop), ntohs(address.sin_port),
-                                                          std::move(certificate), context));
+                                                          std::move(certificate), context, user));
 }
 
 OriginServer::OriginServer(FileDescriptor listener, FileDescriptor stop, std::uint16_t port,
-                           std::unique_ptr<OriginCertificate> certificate, SSL_CTX* context)
+                           std::unique_ptr<OriginCertificate> certificate, SSL_CTX* context, uid_t user)
     : m_listener(std::move(listener)),
       m_stop(std::move(stop)),
       m_port(port),
       m_certificate(std::move(certificate)),
       m_context(context),
+      m_user(user),
       m_acceptor([this] { acceptLoop(); }) {}
 
 OriginServer::~OriginServer() {
@@ -198,7 +200,7 @@ const std::string& OriginServer::keyDigest() const {
     return m_certificate->keyDigest();
 }
 
-std::string OriginServer::admit(std::filesystem::path file) {
+std::string OriginServer::admit(std::filesystem::path file, std::string method, std::string target) {
     std::array<unsigned char, passBytes> random{};
     std::size_t filled = 0;
     while (filled < random.size()) {
@@ -220,18 +222,22 @@ std::string OriginServer::admit(std::filesystem::path file) {
         m_passes.erase(m_passOrder.front());
         m_passOrder.pop_front();
     }
-    m_passes[pass] = {std::move(file), now};
+    m_passes[pass] = {std::move(file), std::move(method), std::move(target), now};
     m_passOrder.push_back(pass);
     return pass;
 }
 
-std::filesystem::path OriginServer::admitted(const std::string& pass) {
+std::filesystem::path OriginServer::admitted(const OriginRequest& request) {
     const std::lock_guard lock(m_mutex);
-    const auto found = m_passes.find(pass);
-    if (found == m_passes.end() || Clock::now() - found->second.at > passLife) {
+    const auto found = m_passes.find(request.pass);
+    if (found == m_passes.end() || Clock::now() - found->second.at > passLife ||
+        found->second.method != request.method || found->second.target != request.target) {
         return {};
     }
-    return found->second.file;
+    // Left in the order, where it expires as a name no longer found.
+    auto file = std::move(found->second.file);
+    m_passes.erase(found);
+    return file;
 }
 
 void OriginServer::acceptLoop() {
@@ -243,12 +249,9 @@ void OriginServer::acceptLoop() {
     ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (;;) {
         reap(false);
-        bool full = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            full = m_connections.size() >= maxConnections;
-        }
-        // While full, the waiting ones stay in the listener's queue; a connection's end is looked for often.
+        const bool full = !slotFree();
+        // While every slot answers, the waiting ones stay in the listener's queue; a connection's end is looked for
+        // often.
         std::array<pollfd, 2> waits{
             {{m_stop.get(), POLLIN, 0}, {m_listener.get(), full ? short{0} : short{POLLIN}, 0}}};
         if (::poll(waits.data(), waits.size(), full ? 20 : 1000) < 0 && errno != EINTR) {
@@ -261,19 +264,51 @@ void OriginServer::acceptLoop() {
             continue;
         }
         FileDescriptor socket(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!socket.valid()) {
+        // Another user of the machine is shut out before it takes a slot or a thread.
+        if (!socket.valid() || system::SocketOwner::ofPeer(socket.get()) != m_user) {
             continue;
         }
         const std::lock_guard lock(m_mutex);
         Connection& connection = m_connections.emplace_back();
         connection.socket = std::move(socket);
+        connection.waiting = Clock::now();
         connection.thread = std::thread([this, &connection] {
-            serve(connection.socket.get());
-            connection.socket.close();
+            serve(connection);
+            // Closed once reaped, so that no other socket takes its number while it may still be shut down here.
+            ::shutdown(connection.socket.get(), SHUT_RDWR);
             const std::lock_guard done(m_mutex);
             connection.done = true;
         });
     }
+}
+
+bool OriginServer::slotFree() {
+    const std::lock_guard lock(m_mutex);
+    Connection* longest = nullptr;
+    std::size_t taken = 0;
+    for (Connection& connection : m_connections) {
+        if (connection.done || connection.evicted) {
+            continue;
+        }
+        ++taken;
+        if (connection.waiting && (longest == nullptr || *connection.waiting < *longest->waiting)) {
+            longest = &connection;
+        }
+    }
+    if (taken < maxConnections) {
+        return true;
+    }
+    if (longest == nullptr) {
+        return false;
+    }
+    longest->evicted = true;
+    ::shutdown(longest->socket.get(), SHUT_RDWR);
+    return true;
+}
+
+void OriginServer::setWaiting(Connection& connection, bool waiting) {
+    const std::lock_guard lock(m_mutex);
+    connection.waiting = waiting ? std::optional(Clock::now()) : std::nullopt;
 }
 
 void OriginServer::reap(bool all) {
@@ -293,8 +328,8 @@ void OriginServer::reap(bool all) {
     }
 }
 
-void OriginServer::serve(int socket) {
-    Session session(*crypto::TlsLibrary::get(), m_context, socket, m_stop.get());
+void OriginServer::serve(Connection& connection) {
+    Session session(*crypto::TlsLibrary::get(), m_context, connection.socket.get(), m_stop.get());
     if (!session.handshake(after(headLimitMs))) {
         return;
     }
@@ -332,22 +367,25 @@ void OriginServer::serve(int socket) {
             }
             body -= count;
         }
-        if (!answer(session, request, body > 0)) {
+        if (!answer(session, connection, request, body > 0)) {
             return;
         }
+        setWaiting(connection, true);
     }
 }
 
-bool OriginServer::answer(Session& session, const std::optional<OriginRequest>& request, bool unread) {
+bool OriginServer::answer(Session& session, Connection& connection, const std::optional<OriginRequest>& request,
+                          bool unread) {
     if (!request) {
         session.write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
                       after(stallLimitMs));
         return false;
     }
-    const auto file = admitted(request->pass);
+    const auto file = admitted(*request);
     OriginAnswer answer;
     answer.status = 403;
     if (!file.empty()) {
+        setWaiting(connection, false);
         answer = OriginAnswer::of(request->method, file, request->range);
     }
     const bool given = answer.status == 200 || answer.status == 206;

@@ -314,6 +314,8 @@ TEST_F(BrowserOriginTest, TheBrowserConnectsToNobodyForTheOrigin) {
     testsupport::LoopbackListener proxy;
     testsupport::ScopedEnvironment environment;
     environment.set("QUORVENT_TEST_PROXY", fmt::format("http://127.0.0.1:{}", proxy.port()));
+    // As a player's proxy is named.
+    environment.set("https_proxy", fmt::format("http://127.0.0.1:{}", proxy.port()));
     ScopedBrowserCommand proxiedBrowser(QUORVENT_TEST_DATA "/web/proxied-browser.sh");
     MainLoop loop;
     putPage("pages/page.html",
@@ -337,6 +339,71 @@ TEST_F(BrowserOriginTest, TheBrowserConnectsToNobodyForTheOrigin) {
     })) << ::testing::PrintToString(asked);
     EXPECT_NE(std::find(asked.begin(), asked.end(), elsewhere), asked.end()) << ::testing::PrintToString(asked);
     probe.view->dispose();
+}
+
+// A page of a folder that asks for isolation runs as behind a server that sends the isolation headers: it is
+// cross-origin isolated and shares memory with its worker. A page of another folder is not isolated.
+TEST_F(BrowserOriginTest, APageOfAFolderAskingForIsolationSharesMemoryWithItsWorker) {
+    put("threads/cross-origin-isolated", "");
+    putPage("threads/game.html", "<script src='engine/main.js'></script>");
+    put("threads/engine/main.js",
+        "const cells = new Int32Array(new SharedArrayBuffer(4));"
+        "const worker = new Worker('engine/worker.js');"
+        "worker.onmessage = () => Echo(crossOriginIsolated + ' ' + Atomics.load(cells, 0));"
+        "worker.postMessage(cells);");
+    put("threads/engine/worker.js", "onmessage = (event) => { Atomics.store(event.data, 0, 42); postMessage(0); };");
+    putPage("plain/page.html", "<script>Echo(crossOriginIsolated + ' ' + typeof SharedArrayBuffer);</script>");
+    const struct {
+        std::string page;
+        std::string told;
+    } cases[] = {{"threads/game.html", "true 42"}, {"plain/page.html", "false undefined"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ViewProbe probe(*s_loop);
+        probe.view->loadURL(c.page);
+        ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() || !probe.errors.empty(); }));
+        ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
+        EXPECT_EQ(dataOf(probe.answers.front()), c.told);
+    }
+}
+
+// A page reaches no other service of the machine however it asks (a fetch, a picture, a frame, a worker's fetch, a
+// connection made ahead, under any name of the machine): neither a page of the origin nor one of a server on the
+// loopback address, which reaches its own server alone.
+TEST_F(BrowserOriginTest, APageReachesNoOtherServiceOfTheMachine) {
+    testsupport::LoopbackListener other;
+    const std::string port = std::to_string(other.port());
+    const std::string at = "127.0.0.1:" + port;
+    const std::string reaching =
+        "<link rel='preconnect' href='http://" + at + "'><link rel='preconnect' href='https://" + at +
+        "'><link rel='preconnect' href='http://localhost:" + port + "'><img src='http://" + at +
+        "/picture.png'><iframe src='http://" + at +
+        "/frame.html'></iframe><script>"
+        "const tries = ['http://" +
+        at + "/', 'https://" + at + "/', 'http://localhost:" + port + "/', 'http://[::ffff:7f00:1]:" + port +
+        "/', 'http://0.0.0.0:" + port +
+        "/'];"
+        "const worker = new Worker(URL.createObjectURL(new Blob([\"fetch('http://" +
+        at +
+        "/worker').catch(() => 0).then(() => postMessage(0));\"])));"
+        "worker.onmessage = () => Promise.all(tries.map((address) => fetch(address).then(() => 'reached', () => "
+        "'failed'))).then((got) => fetch('own').then(() => Echo(got.join(' ')), () => Echo('own failed')));"
+        "</script>";
+    putPage("pages/reach.html", "", reaching);
+    put("pages/own", "");
+    server.route("/reach.html", page(reaching));
+    server.route("/own", HttpResponse(200, "", {}));
+    for (const auto& address : {std::string("pages/reach.html"), server.url("/reach.html")}) {
+        SCOPED_TRACE(address);
+        ViewProbe probe(*s_loop);
+        probe.view->loadURL(address);
+        ASSERT_TRUE(waitFor([&] { return !probe.answers.empty() || !probe.errors.empty(); }));
+        ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
+        EXPECT_EQ(dataOf(probe.answers.front()), "failed failed failed failed failed");
+    }
+    // What was tried would have reached it by now.
+    testsupport::runFrames(*s_loop, 50);
+    EXPECT_FALSE(other.accept().valid());
 }
 
 } // namespace

@@ -99,6 +99,8 @@ TEST_F(BrowserQuietStartTest, TheBrowserConnectsToNothingNoPageAskedFor) {
     testsupport::LoopbackListener proxy;
     testsupport::ScopedEnvironment environment;
     environment.set("QUORVENT_TEST_PROXY", fmt::format("http://127.0.0.1:{}", proxy.port()));
+    // As a player's proxy is named.
+    environment.set("https_proxy", fmt::format("http://127.0.0.1:{}", proxy.port()));
     ScopedBrowserCommand proxiedBrowser(QUORVENT_TEST_DATA "/web/proxied-browser.sh");
     MainLoop loop;
     LoopbackHttpServer pages{loop};

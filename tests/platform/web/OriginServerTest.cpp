@@ -1,5 +1,6 @@
 #include "platform/web/OriginServer.h"
 
+#include "platform/system/SocketOwner.h"
 #include "platform/utils/Base64.h"
 #include "support/TempHome.h"
 
@@ -110,9 +111,22 @@ private:
     std::string m_input;
 };
 
-std::string get(const std::string& pass, const std::string& fields = "", const std::string& method = "GET") {
-    return method + " /pages/any HTTP/1.1\r\nHost: application.invalid\r\nX-Application-Pass: " + pass + "\r\n" +
+// A request for the target with the pass (admitted for it, or not) and the fields.
+std::string request(const std::string& target, const std::string& pass, const std::string& fields = "",
+                    const std::string& method = "GET") {
+    return method + " " + target + " HTTP/1.1\r\nHost: application.invalid\r\nX-Application-Pass: " + pass + "\r\n" +
            fields + "\r\n";
+}
+
+// A TCP connection to the server that says nothing.
+FileDescriptor silentConnection(std::uint16_t port) {
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return socket;
 }
 
 class OriginServerTest : public ::testing::Test {
@@ -131,6 +145,12 @@ protected:
         std::ofstream(home.home() / "pages" / "a.json") << R"({"ok": true})";
     }
 
+    // A request for the file of the pages' folder, with a pass of its own.
+    std::string get(const std::string& file, const std::string& fields = "", const std::string& method = "GET") {
+        const std::string target = "/pages/" + file;
+        return request(target, server->admit(home.home() / "pages" / file, method, target), fields, method);
+    }
+
     testsupport::TempHome home;
     std::unique_ptr<OriginServer> server;
     std::string large;
@@ -142,8 +162,7 @@ TEST_F(OriginServerTest, StreamsAFileWholeOrInPartsOverAConnectionKeptOpen) {
     Client client(server->port());
     ASSERT_TRUE(client.connected());
     EXPECT_EQ(client.keyDigest(), server->keyDigest());
-    const std::string pass = server->admit(home.home() / "pages" / "large.bin");
-    const auto whole = client.ask(get(pass));
+    const auto whole = client.ask(get("large.bin"));
     EXPECT_EQ(whole.status, 200);
     EXPECT_NE(whole.head.find("Content-Type: application/octet-stream\r\n"), std::string::npos);
     EXPECT_NE(whole.head.find("Accept-Ranges: bytes\r\n"), std::string::npos);
@@ -157,32 +176,34 @@ TEST_F(OriginServerTest, StreamsAFileWholeOrInPartsOverAConnectionKeptOpen) {
                  {"bytes=-7", large.size() - 7, 7}};
     for (const auto& part : parts) {
         SCOPED_TRACE(part.range);
-        const auto answer = client.ask(get(pass, "Range: " + part.range + "\r\n"));
+        const auto answer = client.ask(get("large.bin", "Range: " + part.range + "\r\n"));
         EXPECT_EQ(answer.status, 206);
         EXPECT_NE(answer.head.find("Content-Range: bytes " + std::to_string(part.first) + "-" +
                                    std::to_string(part.first + part.length - 1) + "/" + std::to_string(large.size())),
                   std::string::npos);
         EXPECT_TRUE(answer.body == large.substr(part.first, part.length));
     }
-    const auto measured = client.ask(get(pass, "", "HEAD"), true);
+    const auto measured = client.ask(get("large.bin", "", "HEAD"), true);
     EXPECT_EQ(measured.status, 200);
     EXPECT_NE(measured.head.find("Content-Length: " + std::to_string(large.size())), std::string::npos);
-    EXPECT_EQ(client.ask(get(pass, "Range: bytes=99999999-\r\n")).status, 416);
+    EXPECT_EQ(client.ask(get("large.bin", "Range: bytes=99999999-\r\n")).status, 416);
     // A client that goes in the middle of an answer ends only its own connection.
     {
         Client leaving(server->port());
-        leaving.ask(get(pass, "", "GET"), true);
+        leaving.ask(get("large.bin"), true);
     }
-    const auto json = Client(server->port()).ask(get(server->admit(home.home() / "pages" / "a.json")));
+    const auto json = Client(server->port()).ask(get("a.json"));
     EXPECT_EQ(json.status, 200);
     EXPECT_EQ(json.body, R"({"ok": true})");
     EXPECT_NE(json.head.find("Content-Type: application/json\r\n"), std::string::npos);
 }
 
-// Another program of the machine, which has no pass, gets nothing, whatever it asks; nor does a method other than
-// GET and HEAD, or a head that is no request; a small body is read past, a large one closes the connection.
+// Another program of the machine, which has no pass, gets nothing, whatever it asks; nor does a request other than
+// the one its pass was given for, or one whose pass was spent; a method other than GET and HEAD is refused, a head
+// that is no request too; a small body is read past, a large one closes the connection.
 TEST_F(OriginServerTest, GivesNothingButWhatItAdmittedToItsOwnMethods) {
-    const std::string pass = server->admit(home.home() / "pages" / "a.json");
+    const std::string target = "/pages/a.json";
+    const std::string pass = server->admit(home.home() / "pages" / "a.json", "GET", target);
     std::string wrong = pass;
     wrong.back() = wrong.back() == '0' ? '1' : '0';
     const struct {
@@ -191,14 +212,18 @@ TEST_F(OriginServerTest, GivesNothingButWhatItAdmittedToItsOwnMethods) {
         bool closed;
     } cases[] = {
         {"GET /pages/a.json HTTP/1.1\r\nHost: application.invalid\r\n\r\n", 403, true},
-        {get(wrong), 403, true},
-        {get(""), 403, true},
-        {get(pass, "", "DELETE"), 405, false},
-        {get(pass, "Content-Length: 5\r\n", "POST") + "hello", 405, false},
-        {get(pass, "Content-Length: 100000000\r\n", "POST"), 405, true},
+        {request(target, wrong), 403, true},
+        {request(target, ""), 403, true},
+        {request("/pages/large.bin", pass), 403, true},
+        {request(target + "?again", pass), 403, true},
+        {request(target, pass, "", "HEAD"), 403, true},
+        {get("a.json", "", "DELETE"), 405, false},
+        {get("a.json", "Content-Length: 5\r\n", "POST") + "hello", 405, false},
+        {get("a.json", "Content-Length: 100000000\r\n", "POST"), 405, true},
         {"GET /pages/a.json HTTP/2\r\n\r\n", 400, true},
-        {get(pass, "Bad Field\r\n"), 400, true},
-        {get(pass, "Connection: close\r\n"), 200, true},
+        {get("a.json", "Bad Field\r\n"), 400, true},
+        {request(target, pass, "Connection: close\r\n"), 200, true},
+        {request(target, pass), 403, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.substr(0, 120));
@@ -210,12 +235,75 @@ TEST_F(OriginServerTest, GivesNothingButWhatItAdmittedToItsOwnMethods) {
             EXPECT_TRUE(answer.body.empty());
         }
         if (!c.closed) {
-            EXPECT_EQ(client.ask(get(pass)).body, R"({"ok": true})");
+            EXPECT_EQ(client.ask(get("a.json")).body, R"({"ok": true})");
         }
     }
     // A head that never ends is not kept beyond its bound.
     Client client(server->port());
     EXPECT_TRUE(client.ask("GET /" + std::string(32 << 10, 'a')).closed);
+}
+
+// Clients that connect and say nothing, more than the server serves at once, hold no slot a client that asks needs:
+// it is answered at once, as they wait.
+TEST_F(OriginServerTest, SilentClientsHoldNoOtherUp) {
+    std::vector<FileDescriptor> silent;
+    for (std::size_t index = 0; index < 3 * OriginServer::maxConnections; ++index) {
+        silent.push_back(silentConnection(server->port()));
+    }
+    for (int round = 0; round < 3; ++round) {
+        Client client(server->port());
+        ASSERT_TRUE(client.connected());
+        EXPECT_EQ(client.ask(get("a.json")).body, R"({"ok": true})");
+        silent.push_back(silentConnection(server->port()));
+    }
+}
+
+// A connection from a socket of another user of the machine is closed before it is served.
+TEST_F(OriginServerTest, ServesItsOwnUserAlone) {
+    std::string reason;
+    const auto others = OriginServer::start("application.invalid", reason, ::geteuid() + 1);
+    ASSERT_TRUE(others) << reason;
+    Client refused(others->port());
+    EXPECT_FALSE(refused.connected());
+    Client client(server->port());
+    EXPECT_TRUE(client.connected());
+}
+
+// The owner of a connection's far end is read from the kernel's table of sockets, in either family's table.
+TEST(SocketOwnerTest, ReadsTheOwnerOfTheSocketAtTheConnectionsFarEnd) {
+    const auto v4 = [](const char* text, std::uint16_t port) {
+        sockaddr_storage address{};
+        auto& in = reinterpret_cast<sockaddr_in&>(address);
+        in.sin_family = AF_INET;
+        in.sin_port = htons(port);
+        ::inet_pton(AF_INET, text, &in.sin_addr);
+        return address;
+    };
+    const std::string table =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 0100007F:A1B2 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  1001        0 5 1\n"
+        "   1: 0100007F:1F90 0100007F:A1B2 01 00000000:00000000 00:00000000 00000000     0        0 6 1\n"
+        "   2: 0200007F:A1B3 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  x7        0 7 1\n";
+    const struct {
+        sockaddr_storage from;
+        std::optional<uid_t> owner;
+    } cases[] = {
+        {v4("127.0.0.1", 0xA1B2), 1001},
+        {v4("127.0.0.1", 0xA1B3), std::nullopt},
+        {v4("127.0.0.2", 0xA1B3), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(system::SocketOwner::in(table, c.from, v4("127.0.0.1", 0x1F90)), c.owner);
+    }
+    // This process's own connection, as the kernel lists it.
+    std::string reason;
+    const auto listener = OriginServer::start("application.invalid", reason);
+    ASSERT_TRUE(listener) << reason;
+    const auto socket = silentConnection(listener->port());
+    sockaddr_storage self{};
+    socklen_t length = sizeof self;
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&self), &length);
+    EXPECT_EQ(system::SocketOwner::of(self, v4("127.0.0.1", listener->port())), ::geteuid());
 }
 
 } // namespace
