@@ -26,6 +26,7 @@
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/utils/SourceText.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/assets/AssetsType.h"
 #include "quorvent/assets/factory/LoaderFactory.h"
@@ -321,9 +322,9 @@ void Application::initParams() {
     m_loadingEntity = nullptr;
     const auto text = quorvent::assets::Assets::global().getRawText(m_configPath);
     if (Parameters* parameters = Parameters::global()) {
-        parameters->init(text.value_or(""));
+        parameters->init(text.value_or(""), m_configPath);
     } else {
-        Parameters::initGlobal(text);
+        Parameters::initGlobal(text, m_configPath);
     }
     if (const auto base = configValue("base-url")) {
         skerrowinEngine->loaderFactory->setBaseUrl(*base);
@@ -415,9 +416,11 @@ void Application::prepareScenario(const std::string& file, std::optional<std::st
         stopStart(formatText("The scenario {} could not be loaded", inQuotes(file)));
         return;
     }
-    const auto projects = quorvent::standard::scripts::parser::ScenarioReader::read(*text, file);
-    if (projects.empty()) {
-        stopStart(formatText("The scenario {} holds no project that can be played", inQuotes(file)));
+    std::string problem;
+    const auto projects = quorvent::standard::scripts::parser::ScenarioReader::read(*text, file, nullptr, &problem);
+    // Played in part, a scenario cut short would go on into a black screen with nothing to say why.
+    if (!problem.empty()) {
+        stopStart(formatText("The scenario {} {}", inQuotes(file), problem));
         return;
     }
     // One entity for the file, which holds one component per class: the last project is the one kept.
@@ -435,13 +438,11 @@ void Application::prepareScenario(const std::string& file, std::optional<std::st
     }
     scripts.changeProject(
         names.front(), level.value_or(startModule), [this] { onScriptReady(); },
-        [this](const std::string& reason) { onScriptError(reason); }, true);
+        [this, file](const std::string& reason) { onScriptError(file, reason); }, true);
 }
 
-void Application::onScriptError(const std::string& reason) {
-    const std::string message = formatText("Script failed at changeProject because : {}", reason);
-    Monitoring::log(Criticality::critical, message, "script");
-    showStartFailure(message);
+void Application::onScriptError(const std::string& file, const std::string& reason) {
+    stopStart(formatText("The scenario {} cannot be played: {}", inQuotes(file), reason));
 }
 
 void Application::onScriptReady() {
@@ -473,8 +474,34 @@ void Application::launchScenario() {
         m_keyStage = platform::events::WatchedPtr<platform::display::DisplayObjectContainer>(stage);
         stage->addEventListener(platform::events::KeyboardEvent::KEY_DOWN, {this, &Application::onKeyDown});
     }
+    startCurrentModule();
+}
+
+void Application::startCurrentModule() {
     if (auto* project = skerrowinEngine->scriptSystem->getCurrentProject()) {
         project->startModule();
+    }
+    checkClickTargets();
+}
+
+void Application::checkClickTargets() {
+    const auto* project = skerrowinEngine->scriptSystem->getCurrentProject();
+    const auto* module = project != nullptr ? project->getCurrentModule() : nullptr;
+    const auto& scene = skerrowinEngine->sceneSystem->currentScene();
+    if (module == nullptr || !module->ready || scene == nullptr || module == m_clickTargetsChecked) {
+        return;
+    }
+    m_clickTargetsChecked = module;
+    for (const auto& [entity, offset] : module->clickTargets()) {
+        if (m_engine->getEntity(entity) == nullptr) {
+            Monitoring::log(Criticality::warning,
+                            formatText("{}: the Click trigger waits for {}, which the scene {} does not hold; "
+                                       "nothing answers a click there",
+                                       project->source() != nullptr ? project->source()->where(offset)
+                                                                    : std::string("The scenario"),
+                                       inQuotes(entity), inQuotes(scene->name)),
+                            "script");
+        }
     }
 }
 

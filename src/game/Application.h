@@ -74,6 +74,12 @@ public:
 
     // The start cannot go on: the reason in the log (critical) and on screen; the run then ends as a failure.
     void stopStart(const std::string& reason);
+    // Runs the current module's Start trigger, then checks its Click triggers (checkClickTargets).
+    void startCurrentModule();
+    // Once a module has started and a scene is there, looks for the entities its Click triggers wait for in
+    // that scene, once per module, and warns of each missing one with where the scenario names it: a misspelt
+    // name would otherwise wait for a click that never comes, without a word.
+    void checkClickTargets();
     // Places the avatar in the scene now current and points the camera at it: called once each scene the
     // scenario enters is ready. The camera is placed at the end of the update (cameraPlaced).
     void addAvatar();
@@ -128,7 +134,7 @@ private:
     void initInventory();
     // Scenario launch and avatar placement.
     void prepareScenario(const std::string& file, std::optional<std::string> level = std::nullopt);
-    void onScriptError(const std::string& reason);
+    void onScriptError(const std::string& file, const std::string& reason);
     void onScriptReady();
     void createAvatarEntity();
     void launchScenario();
@@ -150,4 +156,6 @@ private:
     platform::events::WatchedPtr<platform::display::DisplayObjectContainer> m_keyStage;
     std::optional<std::string> m_startFailure;
     bool m_playing = false;
+    // The module whose Click triggers were checked last; only compared, never followed.
+    const void* m_clickTargetsChecked = nullptr;
 };

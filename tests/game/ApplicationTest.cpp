@@ -27,6 +27,7 @@
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/version/Version.h"
 #include "support/GameFixtures.h"
+#include "support/GameFolder.h"
 #include "support/RecordingLog.h"
 #include "support/TempHome.h"
 
@@ -202,6 +203,31 @@ std::filesystem::path gameFolder(const testsupport::TempHome& home,
     return folder;
 }
 
+// A scenario whose Start trigger enters the scene of that name, through the action class named.
+std::string firstScene(const std::string& scene, const std::string& goClass) {
+    return "<Scenario><Project name=\"P\"><Module name=\"SecurityGate\">\n"
+           "<Actions>\n"
+           "<Object descriptor=\"" +
+           goClass +
+           "\">\n"
+           " <GraphicNode id=\"go\"><Parameters><Parameter index=\"0\" id=\"scene\"/></Parameters></GraphicNode>\n"
+           "</Object>\n"
+           "</Actions>\n"
+           "<Values><Object descriptor=\"quorvent.scripts.functionString.StringValue\" id=\"scene\" scope=\"TEMP\" "
+           "value=\"" +
+           scene +
+           "\"/></Values>\n"
+           "<Triggers><Object descriptor=\"Start\"><GraphicNode id=\"s\"><Parameters><Parameter index=\"0\" "
+           "id=\"go\"/></Parameters></GraphicNode></Object></Triggers>\n"
+           "</Module>\n"
+           "</Project></Scenario>\n";
+}
+
+// The scenario without the end of its project.
+std::string cutShort(const std::string& scenario) {
+    return scenario.substr(0, scenario.find("</Project>"));
+}
+
 TEST(ApplicationStartTest, TheStartRunsItsStepsInOrderUntilTheAvatarStandsInTheFirstScene) {
     testsupport::RecordingLog log;
     ScopedApplication app(QUORVENT_CONTENT);
@@ -234,6 +260,34 @@ TEST(ApplicationStartTest, TheStartRunsItsStepsInOrderUntilTheAvatarStandsInTheF
     EXPECT_FALSE(app->startFailure().has_value());
 }
 
+// A click on an entity the scene does not hold never comes: the author learns which trigger waits for it.
+TEST(ApplicationStartTest, AClickTriggerOnAnEntityTheSceneLacksIsWarnedOfWithItsLine) {
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+    const auto folder = home.home() / "game";
+    std::filesystem::copy(QUORVENT_CONTENT, folder, std::filesystem::copy_options::recursive);
+    std::string scenario = testsupport::game::GameFolder::read(folder / "scenario/scenario.xml");
+    const std::string clicked = R"(<Parameter index="0" id="guard"/><Parameter index="1" id="guardClicked"/>)";
+    const std::string value = R"(<Object descriptor="quorvent.scripts.functionString.StringValue" id="guard")";
+    ASSERT_NE(scenario.find(clicked), std::string::npos);
+    scenario.replace(scenario.find(clicked), clicked.find("<Parameter", 1), R"(<Parameter index="0" id="gaurd"/>)");
+    scenario.insert(scenario.find(value),
+                    R"(<Object descriptor="quorvent.scripts.functionString.StringValue" id="gaurd" scope="TEMP" )"
+                    R"(value="gaurd"/>)");
+    std::ofstream(folder / "scenario/scenario.xml", std::ios::trunc) << scenario;
+
+    ScopedApplication app(folder);
+    ASSERT_TRUE(app.frameUntil([&app] { return app->playing(); })) << log.problems();
+    app.frame();
+    EXPECT_EQ(log.count("warning",
+                        "\"scenario/scenario.xml\", line 197, column 33: the Click trigger waits for "
+                        "\"gaurd\", which the scene \"SecurityGate\" does not hold; nothing answers a "
+                        "click there"),
+              1u)
+        << log.problems();
+    EXPECT_FALSE(log.mentions("warning", "waits for \"key\"")) << log.problems();
+}
+
 // Whatever stops the start is said once, critical, and shown over the stage instead of a blank game.
 TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
     struct Case {
@@ -242,6 +296,8 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         std::string reason;
         // The critical line; by default the reason with its consequence.
         std::string logged{};
+        // An error logged before, which says more.
+        std::string cause{};
     };
     const std::vector<Case> cases{
         {"no configuration", {}, "The configuration \"config/config.cfg\" names no scenario (\"default-scp-file\")"},
@@ -251,13 +307,32 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         {"a scenario missing",
          {{"config/config.cfg", "default-scp-file=scenario/none.xml\n"}},
          "The scenario \"scenario/none.xml\" could not be loaded"},
-        {"a scenario that is no XML, whose projects cannot start",
+        {"a scenario that is no XML",
          {{"config/config.cfg", "default-scp-file=s.xml\n"}, {"s.xml", "<Scenario><Project"}},
-         "Script failed at changeProject because : Project \"\" has no module to change to",
-         "Script failed at changeProject because : Project \"\" has no module to change to"},
+         "The scenario \"s.xml\" is broken : Error parsing start element tag at line 1, column 18"},
+        {"a scenario cut short after a whole module",
+         {{"config/config.cfg", "default-scp-file=s.xml\n"},
+          {"s.xml", cutShort(firstScene("Hall", "scenarioScript.action.scene.AvatarGoToScene"))},
+          {"assets/Avatar/Avatar.zip", ""}},
+         "The scenario \"s.xml\" is broken : Start-end tags mismatch at line 9, column 10"},
         {"a scenario without project",
          {{"config/config.cfg", "default-scp-file=s.xml\n"}, {"s.xml", "<Scenario/>"}},
          "The scenario \"s.xml\" holds no project that can be played"},
+        {"a class the scenario misspells",
+         {{"config/config.cfg", "default-scp-file=s.xml\n"},
+          {"s.xml", firstScene("Hall", "scenarioScript.action.scene.AvatarGoToScen")},
+          {"assets/Avatar/Avatar.zip", ""}},
+         "The scenario \"s.xml\" cannot be played: Module SecurityGate failed at parsing : ERROR in loading "
+         "\"s.xml\", line 3, column 2 => an object couldn't be created because the class "
+         "scenarioScript.action.scene.AvatarGoToScen was not found"},
+        {"a first level that is no XML",
+         {{"config/config.cfg", "default-scp-file=s.xml\n"},
+          {"s.xml", firstScene("Hall", "scenarioScript.action.scene.AvatarGoToScene")},
+          {"assets/Avatar/Avatar.zip", ""},
+          {"res/Hall.level", "<xml>\n <item genre=\"Scale\">\n</xml>\n"}},
+         "Scene \"Hall\" cannot be played: its level \"res/Hall.level\" is no scene",
+         {},
+         "Can't parse \"res/Hall.level\" file, reason : Start-end tags mismatch at line 3, column 3"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.label);
@@ -268,6 +343,9 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         EXPECT_EQ(app->startFailure(), test.reason);
         const std::string logged = test.logged.empty() ? test.reason + ": the game cannot start." : test.logged;
         EXPECT_EQ(log.count("critical", logged), 1u) << log.problems();
+        if (!test.cause.empty()) {
+            EXPECT_TRUE(log.contains("error", test.cause)) << log.problems();
+        }
         const auto layer = app->skerrowinEngine->layerSystem->get(ui::TextsPopUp::layerName);
         ASSERT_NE(layer, nullptr);
         ASSERT_EQ(layer->layer->numChildren(), 1);

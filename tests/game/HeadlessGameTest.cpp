@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -111,6 +112,28 @@ TEST(HeadlessGame, AStartFromLocalContentPlaysWithoutTheLibrariesOnlySomeRunsNee
             EXPECT_FALSE(library.starts_with(only)) << library;
         }
     }
+}
+
+// A content that cannot be played says why, in the log and on screen, and the program ends as a failure.
+TEST(HeadlessGame, AContentWhoseScenarioIsCutShortEndsTheProgramAsAFailure) {
+    testsupport::TempHome home;
+    const auto content = home.home() / "content";
+    std::filesystem::copy(QUORVENT_CONTENT, content, std::filesystem::copy_options::recursive);
+    const auto scenarioFile = content / "scenario" / "scenario.xml";
+    std::string scenario;
+    {
+        std::ifstream in(scenarioFile, std::ios::binary);
+        scenario.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(scenarioFile, std::ios::binary | std::ios::trunc) << scenario.substr(0, scenario.rfind("</Module>"));
+    testsupport::GameProcess game({"--headless", "--frames", "300", "--content", content.string()},
+                                  home.home() / "run");
+    ASSERT_TRUE(game.waitFor([&] { return game.status().has_value(); })) << game.output();
+    EXPECT_EQ(game.status(), 1) << game.output();
+    EXPECT_TRUE(game.logs("critical",
+                          "The scenario \"scenario/scenario.xml\" is broken : Start-end tags mismatch at line "
+                          "398, column 2: the game cannot start."))
+        << game.log();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -100,7 +101,8 @@ bool ConfinedFolder::isFile(std::string_view relative) const {
            S_ISREG(status.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> ConfinedFolder::read(std::string_view relative, std::string& error) const {
+std::optional<std::vector<std::uint8_t>> ConfinedFolder::read(std::string_view relative, std::string& error,
+                                                              std::uintmax_t maxBytes) const {
     if (!File::accessGranted(error)) {
         return std::nullopt;
     }
@@ -113,7 +115,7 @@ std::optional<std::vector<std::uint8_t>> ConfinedFolder::read(std::string_view r
         error = openFailure(at.name);
         return std::nullopt;
     }
-    return file.readFile(maxReadBytes, error);
+    return file.readFile(std::min(maxBytes, maxReadBytes), error);
 }
 
 bool ConfinedFolder::write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error,

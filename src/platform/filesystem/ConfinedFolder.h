@@ -37,7 +37,9 @@ public:
     static bool accepts(std::string_view relative, std::string& error);
     // Whether a plain file (no folder, no link) is at `relative`.
     bool isFile(std::string_view relative) const;
-    std::optional<std::vector<std::uint8_t>> read(std::string_view relative, std::string& error) const;
+    // A file larger than maxBytes is refused.
+    std::optional<std::vector<std::uint8_t>> read(std::string_view relative, std::string& error,
+                                                  std::uintmax_t maxBytes = maxReadBytes) const;
     // Replaces the file at `relative` with `bytes` once they are all written, creating the missing folders.
     bool write(std::string_view relative, std::span<const std::uint8_t> bytes, std::string& error,
                Durability durability = Durability::durable) const;

@@ -37,6 +37,11 @@ public:
     virtual void deleteAll() = 0;
     // Deletes the entry of the path, if any (a folder with everything in it).
     virtual void deletePath(std::string_view path) = 0;
+    // The mark of the file the copy at `path` was made from (SourceMark), kept beside the copy; none when no
+    // mark was noted for it. Storing or deleting the copy forgets its mark.
+    virtual std::optional<std::string> sourceMark(std::string_view path) const = 0;
+    // Notes the mark of the file the copy at `path` was made from (logged when it cannot be kept).
+    virtual void noteSourceMark(std::string_view path, std::string_view mark) = 0;
     // Whether the cache takes the path at all; false with the reason otherwise.
     virtual bool accepts(std::string_view path, std::string& error) const = 0;
 };

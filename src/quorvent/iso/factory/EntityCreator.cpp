@@ -1,6 +1,8 @@
 #include "quorvent/iso/factory/EntityCreator.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/utils/SourceText.h"
+#include "platform/utils/TextPosition.h"
 #include "quorvent/assets/Assets.h"
 #include "quorvent/core/Engine.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
@@ -164,13 +166,15 @@ EntityCreator::EntityPtr EntityCreator::createLevel(std::string_view name, std::
     const pugi::xml_parse_result parsed = document->load_buffer(text->data(), text->size());
     if (!parsed) {
         Monitoring::log(Criticality::error,
-                        formatText("Can't parse \"{}\" file, reason : {}", file, parsed.description()), "entity",
-                        "creator");
+                        formatText("Can't parse \"{}\" file, reason : {}", file,
+                                   platform::utils::TextPosition::xmlProblem(*text, parsed)),
+                        "entity", "creator");
         return nullptr;
     }
     EntityPtr entity = pooledEntity(name);
-    entity->add(
-        std::make_shared<scene::components::Scene>(std::string(name), std::move(document), needTopViewResource));
+    entity->add(std::make_shared<scene::components::Scene>(
+        std::string(name), std::move(document), needTopViewResource,
+        std::make_shared<const platform::utils::SourceText>(std::string(file), *text)));
     return link(std::move(entity));
 }
 

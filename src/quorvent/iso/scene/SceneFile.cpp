@@ -2,6 +2,7 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/filesystem/ConfinedPath.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/iso/scene/SceneItemFields.h"
 #include "quorvent/iso/scene/SceneXmlWriting.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -43,7 +44,7 @@ std::optional<double> firstChildNumber(const pugi::xml_node& item) {
     if (!child.first_child()) {
         Monitoring::log(Criticality::error,
                         formatText("Scene file: item \"{}\" field \"{}\" has no content{}", genreOf(item), child.name(),
-                                   SceneItemFields::where(child)),
+                                   platform::utils::SourceScope::where(child)),
                         logFlag);
         return std::nullopt;
     }
@@ -74,9 +75,10 @@ std::optional<std::string> refusalOf(std::string_view path) {
 }
 
 void logDropped(const pugi::xml_node& item) {
-    Monitoring::log(Criticality::error,
-                    formatText("Scene file: item \"{}\" left out{}", genreOf(item), SceneItemFields::where(item)),
-                    logFlag);
+    Monitoring::log(
+        Criticality::error,
+        formatText("Scene file: item \"{}\" left out{}", genreOf(item), platform::utils::SourceScope::where(item)),
+        logFlag);
 }
 
 } // namespace
@@ -154,7 +156,7 @@ bool SceneFile::readTopView(const pugi::xml_node& document, std::string_view sce
         if (const std::optional<std::string> refusal = refusalOf(path.value())) {
             Monitoring::log(Criticality::error,
                             formatText("Scene file of \"{}\": top view resource refused, {}{}", sceneName, *refusal,
-                                       SceneItemFields::where(model)),
+                                       platform::utils::SourceScope::where(model)),
                             logFlag);
             return false;
         }
@@ -184,7 +186,7 @@ void SceneFile::declareModel(const pugi::xml_node& item, std::string_view sceneN
     if (refusal) {
         Monitoring::log(Criticality::error,
                         formatText("Scene file of \"{}\": model \"{}\" left out, {}{}", sceneName, declared.id,
-                                   *refusal, SceneItemFields::where(item)),
+                                   *refusal, platform::utils::SourceScope::where(item)),
                         logFlag);
         return;
     }

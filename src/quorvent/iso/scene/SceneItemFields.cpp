@@ -2,6 +2,7 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/tools/file/XmlContent.h"
@@ -91,20 +92,13 @@ void SceneItemFields::breakWith(const SceneItemFields& part) {
     m_broken = m_broken || part.m_broken;
 }
 
-std::string SceneItemFields::where(const pugi::xml_node& node) {
-    const std::ptrdiff_t offset = node.offset_debug();
-    if (offset < 0) {
-        return "";
-    }
-    return formatText(" (at byte {})", offset);
-}
-
 double SceneItemFields::readNumber(std::string_view text, std::string_view what, const pugi::xml_node& at) {
     const double value = platform::ecma::parseFloat(text);
     if (std::isnan(value)) {
-        Monitoring::log(
-            Criticality::warning,
-            formatText("Scene file: \"{}\" holds \"{}\", not a number; read as NaN{}", what, text, where(at)), "scene");
+        Monitoring::log(Criticality::warning,
+                        formatText("Scene file: \"{}\" holds \"{}\", not a number; read as NaN{}", what, text,
+                                   platform::utils::SourceScope::where(at)),
+                        "scene");
     }
     return value;
 }
@@ -115,7 +109,7 @@ void SceneItemFields::fail(const char* name, std::string_view problem) {
     const pugi::xml_attribute genre = m_item.attribute("genre");
     Monitoring::log(Criticality::error,
                     formatText("Scene file: item \"{}\" field \"{}\" {}{}", genre ? genre.value() : m_item.name(), name,
-                               problem, where(child ? child : m_item)),
+                               problem, platform::utils::SourceScope::where(child ? child : m_item)),
                     "scene");
 }
 

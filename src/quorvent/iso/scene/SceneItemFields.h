@@ -35,8 +35,6 @@ public:
     // Marks the item broken by a part read with fields of its own.
     void breakWith(const SceneItemFields& part);
 
-    // " (at byte N)" for a node of a parsed document, empty otherwise.
-    static std::string where(const pugi::xml_node& node);
     // The number read from the start of text; NaN, with a warning naming what and where, when none.
     static double readNumber(std::string_view text, std::string_view what, const pugi::xml_node& at);
 

@@ -165,10 +165,43 @@ TEST_F(EntityCreatorTest, LevelsFromStoredText) {
 
     EXPECT_EQ(creator.createLevel("cellar", "res/cellar.level", false), nullptr);
     EXPECT_TRUE(log.contains("error", "Level file \"res/cellar.level\" not found in Assets for level \"cellar\"."));
-    assets.addRawText("res/broken.level", "<xml><item>");
+    assets.addRawText("res/broken.level", "<xml>\n <item>\n</xml>");
     EXPECT_EQ(creator.createLevel("broken", "res/broken.level", false), nullptr);
-    EXPECT_TRUE(log.contains("error", "Can't parse \"res/broken.level\" file, reason : Start-end tags mismatch"));
+    EXPECT_TRUE(log.contains("error",
+                             "Can't parse \"res/broken.level\" file, reason : Start-end tags mismatch at line 3, "
+                             "column 3"))
+        << log.problems();
     EXPECT_EQ(engine.getEntityQuantity(), 1);
+}
+
+// What the scene finds wrong in its level names the file and the line.
+TEST_F(EntityCreatorTest, ALevelsMistakesNameItsFileAndLine) {
+    assets.addRawText("res/hall.level", "<xml>\n  <item genre=\"SceneryInstance\"/>\n</xml>");
+    const auto level = creator.createLevel("hall", "res/hall.level", false);
+    ASSERT_NE(level, nullptr);
+    level->get<scene::components::Scene>()->prepare();
+    EXPECT_TRUE(log.mentions("error", "item \"SceneryInstance\" left out (in \"res/hall.level\", line 2, column 4)"))
+        << log.problems();
+
+    // An entity whose model is not there is made all the same, undrawn, and the level is named.
+    assets.addRawText(
+        "res/cellar.level",
+        "<xml><item genre=\"Model\"><id>ghost</id><name>ghost</name><resourceFile>models/ghost.zip</resourceFile>"
+        "</item><item genre=\"SpriteSetInstance\"><instanceName>spook</instanceName><modelID>ghost</modelID>"
+        "<type>Item</type><x>1</x><y>2</y><z>3</z></item><item genre=\"SpriteSetInstance\"><instanceName>stray"
+        "</instanceName><modelID>nobody</modelID><type>Item</type><x>1</x><y>2</y><z>3</z></item></xml>");
+    const auto cellar = creator.createLevel("cellar", "res/cellar.level", false)->get<scene::components::Scene>();
+    ASSERT_TRUE(cellar->prepare());
+    cellar->create(creator, nullptr);
+    EXPECT_EQ(cellar->sceneEntities.size(), 2u);
+    EXPECT_TRUE(log.contains(
+        "warning",
+        "\"res/cellar.level\": \"spook\" is not drawn: its model \"ghost\" did not load from \"models/ghost.zip\""))
+        << log.problems();
+    EXPECT_TRUE(log.contains("warning",
+                             "\"res/cellar.level\": \"stray\" is not drawn: its model \"nobody\" is not declared in "
+                             "the level"))
+        << log.problems();
 }
 
 TEST_F(EntityCreatorTest, WithoutAutoLinkTheEngineIsUntouched) {

@@ -49,6 +49,8 @@ public:
     void exclude(std::string_view, bool) override {}
     void deleteAll() override {}
     void deletePath(std::string_view) override {}
+    std::optional<std::string> sourceMark(std::string_view) const override { return std::nullopt; }
+    void noteSourceMark(std::string_view, std::string_view) override {}
     bool accepts(std::string_view, std::string&) const override { return true; }
 
 private:

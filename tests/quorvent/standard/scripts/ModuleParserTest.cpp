@@ -324,7 +324,7 @@ TEST_F(ModuleParserTest, ABrokenModuleIsLoggedObjectByObjectAndTheRestIsMade) {
       </Triggers>
     </Module>)");
 
-    const std::string prefix = "ERROR in loading Script from the Tramvelde's xml => ";
+    const std::string prefix = "ERROR in loading the scenario => ";
     const std::vector<std::string> expected = {
         prefix + "an object couldn't be created because the class no.such.Action was not found",
         prefix +
@@ -416,8 +416,7 @@ TEST_F(ModuleParserTest, GroupUsesEnteringThemselvesAreRefusedInsteadOfLoopingFo
         traceOf("tr", R"(<ArrayParameter index="0" id="loop"/>)") + "</Actions>" + start("tr") + "</Module>");
 
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures.front(),
-              "ERROR in loading Script from the Tramvelde's xml => the group use loop is entered too deep Node : loop");
+    EXPECT_EQ(failures.front(), "ERROR in loading the scenario => the group use loop is entered too deep Node : loop");
     EXPECT_EQ(readies, 1);
 }
 
@@ -436,7 +435,7 @@ TEST_F(ModuleParserTest, AGroupOutputLeadingBackToItsOwnUseIsRefusedAndTheParseG
 
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.front(),
-              "ERROR in loading Script from the Tramvelde's xml => the group use use leads back to "
+              "ERROR in loading the scenario => the group use use leads back to "
               "itself through its output out");
     EXPECT_EQ(readies, 1);
     runAction("Start", "Start");
@@ -452,7 +451,7 @@ TEST_F(ModuleParserTest, ATriggerNamingAGroupUseThatLeadsBackToItselfIsReportedO
         </Object></Groups>)" +
         start("use") + "</Module>");
 
-    EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading Script from the Tramvelde's xml => the group use "
+    EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading the scenario => the group use "
                                                  "use leads back to itself through its output out"});
     EXPECT_EQ(log.count("error", failures.front()), 1u);
     EXPECT_EQ(readies, 1);
@@ -510,7 +509,7 @@ TEST_F(ModuleParserTest, NestingIsBoundedAtParseSoNoScriptRunsOutOfStack) {
             continue;
         }
         EXPECT_EQ(content->find("Start", "Start"), nullptr);
-        EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading Script from the Tramvelde's xml => the Start "
+        EXPECT_EQ(failures, std::vector<std::string>{"ERROR in loading the scenario => the Start "
                                                      "trigger \"t\" runs n0, whose objects nest deeper than " +
                                                      std::to_string(bound)});
     }

@@ -95,8 +95,8 @@ TEST_F(ModuleScriptTest, AModuleThatFailedIsNeverReady) {
     parse(module, world.engine);
     world.framesUntil([&] { return world.engine.getEntity("module-Hall-parsing") == nullptr; });
     world.frame();
-    EXPECT_EQ(calls, std::vector<std::string>{"Module Hall failed at parsing : ERROR in loading Script from the "
-                                              "Tramvelde's xml => an object couldn't be created because the class "
+    EXPECT_EQ(calls, std::vector<std::string>{"Module Hall failed at parsing : ERROR in loading the scenario => an "
+                                              "object couldn't be created because the class "
                                               "no.Such was not found"});
     EXPECT_FALSE(module.ready);
 }

@@ -254,13 +254,14 @@ TEST_F(ScriptSystemTest, ABrokenScenarioIsLoggedWhileWhatIsIntactRuns) {
     change("Museum", "Garden");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers.front(),
-              "failed: Module Garden failed at parsing : ERROR in loading Script from the Tramvelde's xml => an "
+              "failed: Module Garden failed at parsing : ERROR in loading \"cut.xml\", line 67, column 6 => an "
               "object couldn't be created because the class quorvent.scripts.Missing was not found");
     // The parse goes on to its end, logging object by object.
     world.framesUntil([this] { return world.engine.getEntity("module-Garden-parsing") == nullptr; });
     world.frame();
     EXPECT_TRUE(
-        log.contains("error", "ERROR in loading Script from the Tramvelde's xml => Object from ID : tr not found"));
+        log.contains("error", "ERROR in loading \"cut.xml\", line 76, column 66 => Object from ID : tr not found"))
+        << log.problems();
     EXPECT_FALSE(world.scripts.getCurrentProject()->getCurrentModule()->ready);
     world.scripts.getCurrentProject()->startModule();
     EXPECT_TRUE(log.contains("info", "Current module \"Garden\" is not ready."));
@@ -269,6 +270,21 @@ TEST_F(ScriptSystemTest, ABrokenScenarioIsLoggedWhileWhatIsIntactRuns) {
     EXPECT_EQ(answers.back(), "ready");
     world.scripts.getCurrentProject()->startModule();
     EXPECT_EQ(traces("{ Id : hello, en : Hello } / Nowhere / calm / 3"), 1u);
+}
+
+// The value stays empty, as before; the author learns which row is missing and where the scenario asks for it.
+TEST_F(ScriptSystemTest, ARowTheTextTableLacksIsWarnedOfWhereTheScenarioNamesIt) {
+    std::string text = testsupport::scripts::testData("scripts/museum.xml");
+    const auto row = text.find("idTextFile=\"hello\"");
+    ASSERT_NE(row, std::string::npos);
+    text.replace(row, std::string("idTextFile=\"hello\"").size(), "idTextFile=\"helo\"");
+    world.addScenario(text, "museum.xml");
+    change("Museum", "Hall");
+    EXPECT_EQ(answers, std::vector<std::string>{"ready"});
+    EXPECT_TRUE(log.contains("warning",
+                             "\"museum.xml\", line 45, column 6: the text table \"lines.csv\" has no row "
+                             "\"helo\"; the text stays empty"))
+        << log.problems();
 }
 
 } // namespace

@@ -32,9 +32,7 @@ void ChangeModule::executeSpecific() {
 void ChangeModule::onReady(const std::string& moduleName) {
     Monitoring::log(Criticality::info, formatText("Script module ready : {}. Call trigger start.", moduleName),
                     "popup");
-    if (auto* project = Application::global->skerrowinEngine->scriptSystem->getCurrentProject()) {
-        project->startModule();
-    }
+    Application::global->startCurrentModule();
     platform::app::ScriptMarks::raise("module:" + moduleName);
     completed.dispatch();
 }

@@ -108,6 +108,7 @@ void AvatarGoToScene::onSceneChanged(const std::string& sceneName) {
     auto& esm = world();
     esm.layerSystem->forceResize();
     addAvatarToScene();
+    Application::global->checkClickTargets();
     if (const auto& tracker = Application::global->tracker) {
         tracker->accessible.accessed(sceneName);
     }

@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/amf/Amf3.h"
 #include "platform/ecma/FormatText.h"
+#include "quorvent/assets/storage/SourceMark.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 
@@ -57,7 +58,8 @@ MobileProtocol::MobileProtocol(bool useHash)
     : m_filesHashManager(useHash ? std::make_unique<StorageHashManager>(this) : nullptr),
       m_appStorageDir(storageFolder(folderName)),
       m_entries(confined(m_appStorageDir)),
-      m_index(confined(storageFolder(indexFolderName))) {
+      m_index(confined(storageFolder(indexFolderName))),
+      m_sources(confined(storageFolder(sourcesFolderName))) {
     belongToContentBuild();
     if (m_filesHashManager) {
         m_filesHashManager->init();
@@ -107,6 +109,7 @@ bool MobileProtocol::store(std::string_view path, const platform::amf::Amf3Value
         return false;
     }
     Monitoring::log(Criticality::info, formatText("file \"{}\" stored !", path), "storage", "write", "file");
+    forgetSourceMark(path);
     if (!skipHash && m_filesHashManager) {
         m_filesHashManager->addHash(path, data);
         storeHash();
@@ -189,8 +192,10 @@ void MobileProtocol::belongToContentBuild() {
 
 void MobileProtocol::deleteAll() {
     std::string error;
-    if (m_entries && !m_entries->removeContents(error)) {
-        Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
+    for (const auto* folder : {&m_entries, &m_sources}) {
+        if (*folder && !(*folder)->removeContents(error)) {
+            Monitoring::log(Criticality::error, formatText("Error on deleting file : {}", error), "mobileprotocol");
+        }
     }
     // An index kept in memory or on disk would bring the old entries back.
     if (m_filesHashManager) {
@@ -208,9 +213,35 @@ void MobileProtocol::deletePath(std::string_view path) {
                         "mobileprotocol");
         return;
     }
+    forgetSourceMark(path);
     if (m_filesHashManager) {
         m_filesHashManager->removeHash(path);
         storeHash();
+    }
+}
+
+std::optional<std::string> MobileProtocol::sourceMark(std::string_view path) const {
+    std::string error;
+    const auto bytes =
+        m_sources && m_sources->isFile(path) ? m_sources->read(path, error, SourceMark::maxLength) : std::nullopt;
+    return bytes ? std::optional<std::string>(std::in_place, bytes->begin(), bytes->end()) : std::nullopt;
+}
+
+void MobileProtocol::noteSourceMark(std::string_view path, std::string_view mark) {
+    std::string error = "no application storage folder";
+    if (!m_sources ||
+        !m_sources->write(path, std::span(reinterpret_cast<const std::uint8_t*>(mark.data()), mark.size()), error,
+                          ConfinedFolder::Durability::light)) {
+        Monitoring::log(Criticality::error, formatText("ERROR on writing the source of file : {} - {}", path, error),
+                        "storage", "write", "file");
+    }
+}
+
+void MobileProtocol::forgetSourceMark(std::string_view path) {
+    std::string error;
+    if (m_sources && !m_sources->remove(path, error)) {
+        Monitoring::log(Criticality::error, formatText("Error on deleting the source of file : {} - {}", path, error),
+                        "mobileprotocol");
     }
 }
 

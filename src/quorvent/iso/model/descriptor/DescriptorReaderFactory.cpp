@@ -1,6 +1,7 @@
 #include "quorvent/iso/model/descriptor/DescriptorReaderFactory.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/utils/TextPosition.h"
 #include "quorvent/iso/model/descriptor/XmlModelDescriptorReader.h"
 #include "quorvent/iso/model/descriptor/resource/AutoResourceNameReader.h"
 #include "quorvent/iso/model/storer/method/factory/StoringMethodFactory.h"
@@ -30,7 +31,7 @@ std::shared_ptr<IModelDescriptorReader> DescriptorReaderFactory::get(std::string
     const pugi::xml_parse_result parsed = document->load_buffer(text.data(), text.size());
     std::string problem;
     if (!parsed) {
-        problem = formatText("{} (at byte {})", parsed.description(), parsed.offset);
+        problem = platform::utils::TextPosition::xmlProblem(text, parsed);
     } else if (document->document_element() == nullptr) {
         problem = "no root element";
     }

@@ -1,6 +1,8 @@
 #include "quorvent/iso/scene/components/Scene.h"
 
 #include "platform/ecma/FormatText.h"
+#include "platform/utils/SourceScope.h"
+#include "platform/utils/SourceText.h"
 #include "quorvent/iso/animation/components/Animated.h"
 #include "quorvent/iso/depth/components/IsoDepth.h"
 #include "quorvent/iso/depth/components/LineBreakDepth.h"
@@ -27,6 +29,7 @@ using core::entity::Entity;
 using monitoring::Criticality;
 using monitoring::Monitoring;
 using platform::ecma::formatText;
+using platform::ecma::inQuotes;
 using standard::components::Display;
 using standard::components::ModelInfos;
 using standard::components::Position2d;
@@ -62,8 +65,12 @@ void readScales(const Entity& entity, Item& item) {
 
 } // namespace
 
-Scene::Scene(std::string name_, std::shared_ptr<const pugi::xml_document> xml, bool needTopViewResource)
-    : name(std::move(name_)), m_xml(std::move(xml)), m_needTopViewResouce(needTopViewResource) {
+Scene::Scene(std::string name_, std::shared_ptr<const pugi::xml_document> xml, bool needTopViewResource,
+             std::shared_ptr<const platform::utils::SourceText> source)
+    : name(std::move(name_)),
+      m_xml(std::move(xml)),
+      m_source(std::move(source)),
+      m_needTopViewResouce(needTopViewResource) {
     if (m_xml == nullptr) {
         Monitoring::log(Criticality::error, formatText("Xml is null for scene \"{}\".", name), "assets");
     }
@@ -77,6 +84,7 @@ bool Scene::prepare() {
     params = std::make_shared<SceneParameters>();
     graphs = std::make_shared<standard::graph::core::GraphManager>();
     m_file = SceneFile();
+    const platform::utils::SourceScope scope(*m_xml, m_source.get());
     if (m_needTopViewResouce && m_file.readTopView(*m_xml, name)) {
         topViewResourcePath = m_file.topViewPath;
     }
@@ -124,8 +132,9 @@ void Scene::create(factory::EntityCreator& creator, const EntityPtr& avatar) {
                     for (const tools::math::Point& point : item.points) {
                         points.push_back(std::make_shared<tools::math::Point>(point));
                     }
-                    return creator.createBg(item.name, item.x, item.y, item.scaleX, item.scaleY, item.depth, points,
-                                            item.modelId, item.interactive, item.clickable);
+                    return drawn(creator.createBg(item.name, item.x, item.y, item.scaleX, item.scaleY, item.depth,
+                                                  points, item.modelId, item.interactive, item.clickable),
+                                 item.modelId);
                 } else if constexpr (std::is_same_v<Item, RefPointItem>) {
                     return creator.createRefPoint(item.id, item.x, item.y);
                 } else {
@@ -139,7 +148,7 @@ void Scene::create(factory::EntityCreator& creator, const EntityPtr& avatar) {
                     if (display && !item.visible) {
                         display->visible = false;
                     }
-                    return sprite;
+                    return drawn(std::move(sprite), item.modelId);
                 }
             },
             entry);
@@ -147,6 +156,21 @@ void Scene::create(factory::EntityCreator& creator, const EntityPtr& avatar) {
             sceneEntities.push_back(std::move(made));
         }
     }
+}
+
+Scene::EntityPtr Scene::drawn(EntityPtr entity, const std::string& modelId) const {
+    if (entity == nullptr || modelId.empty() || entity->get<Display>() != nullptr) {
+        return entity;
+    }
+    const auto& models = m_file.usedModels();
+    const auto model = std::ranges::find(models, modelId, &model::ModelXmlData::id);
+    Monitoring::log(Criticality::warning,
+                    formatText("{}: {} is not drawn: its model {} {}", m_source ? inQuotes(m_source->name()) : name,
+                               inQuotes(entity->name()), inQuotes(modelId),
+                               model != models.end() ? formatText("did not load from {}", inQuotes(model->fullPath))
+                                                     : std::string("is not declared in the level")),
+                    "scene");
+    return entity;
 }
 
 void Scene::dispose(factory::EntityCreator& creator) {

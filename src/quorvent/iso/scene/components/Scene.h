@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Fwd.h"
+#include "platform/utils/Fwd.h"
 #include "quorvent/core/entity/Entity.h"
 #include "quorvent/iso/factory/Fwd.h"
 #include "quorvent/iso/model/Fwd.h"
@@ -28,8 +29,10 @@ public:
     using EntityPtr = std::shared_ptr<core::entity::Entity>;
     using Graph = standard::graph::core::Graph;
 
-    // A null document is logged (tag "assets"); prepare then fails.
-    Scene(std::string name, std::shared_ptr<const pugi::xml_document> xml, bool needTopViewResource = false);
+    // A null document is logged (tag "assets"); prepare then fails. `source`, the level file the document was
+    // read from, lets what prepare finds wrong name its file and line.
+    Scene(std::string name, std::shared_ptr<const pugi::xml_document> xml, bool needTopViewResource = false,
+          std::shared_ptr<const platform::utils::SourceText> source = nullptr);
 
     // The top-view model's path; empty unless a top-view scene found one.
     std::string topViewResourcePath;
@@ -82,7 +85,11 @@ public:
         const standard::camera::Camera* camera) const;
 
 private:
+    // The entity; warned of, with the level file and the model, when it was made without a picture.
+    EntityPtr drawn(EntityPtr entity, const std::string& modelId) const;
+
     std::shared_ptr<const pugi::xml_document> m_xml;
+    std::shared_ptr<const platform::utils::SourceText> m_source;
     bool m_needTopViewResouce;
     SceneFile m_file;
 };

@@ -68,24 +68,24 @@ Parameters* Parameters::global() {
     return globalInstance().get();
 }
 
-void Parameters::initGlobal(std::optional<std::string_view> text) {
+void Parameters::initGlobal(std::optional<std::string_view> text, std::string_view fileName) {
     if (!globalInstance()) {
-        globalInstance() = std::make_unique<Parameters>(text.value_or(std::string_view()));
+        globalInstance() = std::make_unique<Parameters>(text.value_or(std::string_view()), fileName);
     }
 }
 
-Parameters::Parameters(std::string_view text) {
-    init(text);
+Parameters::Parameters(std::string_view text, std::string_view fileName) {
+    init(text, fileName);
 }
 
-void Parameters::init(std::string_view text) {
+void Parameters::init(std::string_view text, std::string_view fileName) {
     m_signals.clear();
     m_parameters.clear();
     initFlashVarsParam(platform::HostParameters::get());
-    parseParamFile(text);
+    parseParamFile(text, fileName);
 }
 
-void Parameters::parseParamFile(std::string_view text) {
+void Parameters::parseParamFile(std::string_view text, std::string_view fileName) {
     const std::vector<std::string_view> lines = linesOf(text);
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         const std::string_view line = lines[number - 1];
@@ -95,8 +95,11 @@ void Parameters::parseParamFile(std::string_view text) {
         const std::size_t separator = line.find(m_separatorToken);
         if (separator == std::string_view::npos) {
             if (!line.empty()) {
-                Monitoring::log(Criticality::warning,
-                                formatText("Configuration line {} holds no '=' and is skipped.", number), "config");
+                Monitoring::log(
+                    Criticality::warning,
+                    formatText("Configuration line {}{} holds no '=' and is skipped.", number,
+                               fileName.empty() ? std::string() : " of " + platform::ecma::inQuotes(fileName)),
+                    "config");
             }
             continue;
         }

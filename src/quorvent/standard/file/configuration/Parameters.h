@@ -24,15 +24,16 @@ public:
     // None until initGlobal.
     static Parameters* global();
     // Makes the global configuration from the text (none counts as empty) the first time only.
-    static void initGlobal(std::optional<std::string_view> text = std::nullopt);
+    static void initGlobal(std::optional<std::string_view> text = std::nullopt, std::string_view fileName = {});
 
-    explicit Parameters(std::string_view text);
+    explicit Parameters(std::string_view text, std::string_view fileName = {});
 
-    // Starts over: drops values and listeners, stores the host parameters, then reads the text.
-    void init(std::string_view text);
+    // Starts over: drops values and listeners, stores the host parameters, then reads the text of the file
+    // named (in what is logged of it; none for a text of no file).
+    void init(std::string_view text, std::string_view fileName = {});
     // Lines split at the text's first kind of line break; "--" opens a comment line; each other line is
-    // cut at its first "=". A line without "=" is logged and skipped.
-    void parseParamFile(std::string_view text);
+    // cut at its first "=". A line without "=" is logged, with the file and line, and skipped.
+    void parseParamFile(std::string_view text, std::string_view fileName = {});
     void initFlashVarsParam(const std::map<std::string, std::string>& parameters);
     // Lower-cases the key and resolves the value's placeholders from the left before storing it.
     void setValue(std::string_view key, std::string value);

@@ -16,8 +16,8 @@ CsvText::CsvText(const csv::DataCsv& data) {
     prepareDatas(data);
 }
 
-CsvText::CsvText(const csv::DataCsv::Row& header) {
-    setHeader(header);
+CsvText::CsvText(const csv::DataCsv::Row& header, std::string_view source) {
+    setHeader(header, source);
 }
 
 void CsvText::prepareDatas(const csv::DataCsv& data) {
@@ -31,7 +31,7 @@ void CsvText::prepareDatas(const csv::DataCsv& data) {
     }
 }
 
-void CsvText::setHeader(const csv::DataCsv::Row& cells) {
+void CsvText::setHeader(const csv::DataCsv::Row& cells, std::string_view source) {
     std::vector<std::string> header;
     header.reserve(cells.size());
     for (const auto& cell : cells) {
@@ -56,7 +56,8 @@ void CsvText::setHeader(const csv::DataCsv::Row& cells) {
     if (!m_hasIdColumn) {
         monitoring::Monitoring::log(
             monitoring::Criticality::warning,
-            formatText("TextFile - The header has no column \"{}\", so the table has no rows.", m_columnIdName),
+            formatText("TextFile - The header{} has no column \"{}\", so the table has no rows.",
+                       source.empty() ? std::string() : " of " + platform::ecma::inQuotes(source), m_columnIdName),
             "texfile");
     }
 }

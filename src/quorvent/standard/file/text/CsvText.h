@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace quorvent::standard::file::text {
@@ -14,15 +15,16 @@ namespace quorvent::standard::file::text {
 class CsvText : public TextFile {
 public:
     explicit CsvText(const csv::DataCsv& data);
-    // A table with this header and no rows yet, for a reader that hands rows over as it reads them.
-    explicit CsvText(const csv::DataCsv::Row& header);
+    // A table with this header and no rows yet, for a reader that hands rows over as it reads them; `source`,
+    // the file's name, is named in what is logged of the header.
+    explicit CsvText(const csv::DataCsv::Row& header, std::string_view source = {});
 
     // Nothing when the header has no id column.
     void addRow(csv::DataCsv::Row cells);
 
 private:
     void prepareDatas(const csv::DataCsv& data);
-    void setHeader(const csv::DataCsv::Row& cells);
+    void setHeader(const csv::DataCsv::Row& cells, std::string_view source = {});
 
     bool m_hasIdColumn = false;
     // The header's names sorted, each once, shared by every row.

@@ -2,6 +2,7 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
@@ -188,9 +189,10 @@ bool Graph::checkGenre(const pugi::xml_node& item) {
     if (GraphXml::hasGenre(item)) {
         return true;
     }
-    Monitoring::log(Criticality::error,
-                    formatText("Graph item holds an item without \"genre\"{}", GraphXml::where(item)),
-                    GraphXml::logFlag);
+    Monitoring::log(
+        Criticality::error,
+        formatText("Graph item holds an item without \"genre\"{}", platform::utils::SourceScope::where(item)),
+        GraphXml::logFlag);
     return false;
 }
 
@@ -205,7 +207,8 @@ bool Graph::loadNode(const pugi::xml_node& item) {
         const pugi::xml_text text = item.child(axes[axis]).text();
         if (text.empty()) {
             Monitoring::log(Criticality::error,
-                            formatText("{} has no \"{}\" coordinate{}", label, axes[axis], GraphXml::where(item)),
+                            formatText("{} has no \"{}\" coordinate{}", label, axes[axis],
+                                       platform::utils::SourceScope::where(item)),
                             GraphXml::logFlag);
             return false;
         }
@@ -213,7 +216,7 @@ bool Graph::loadNode(const pugi::xml_node& item) {
         if (std::isnan(coordinates[axis])) {
             Monitoring::log(Criticality::warning,
                             formatText("{}: \"{}\" is not a number (\"{}\"), read as NaN{}", label, axes[axis],
-                                       text.get(), GraphXml::where(item)),
+                                       text.get(), platform::utils::SourceScope::where(item)),
                             GraphXml::logFlag);
         }
     }
@@ -228,15 +231,17 @@ void Graph::loadSegment(const pugi::xml_node& item) {
     const WaypointPtr a = get(id1);
     const WaypointPtr b = get(id2);
     if (!a || !b) {
-        Monitoring::log(Criticality::warning,
-                        formatText("{} skipped: no node \"{}\"{}", label, a ? id2 : id1, GraphXml::where(item)),
-                        GraphXml::logFlag);
+        Monitoring::log(
+            Criticality::warning,
+            formatText("{} skipped: no node \"{}\"{}", label, a ? id2 : id1, platform::utils::SourceScope::where(item)),
+            GraphXml::logFlag);
         return;
     }
     if (a == b) {
-        Monitoring::log(Criticality::warning,
-                        formatText("{} skipped: a node cannot link to itself{}", label, GraphXml::where(item)),
-                        GraphXml::logFlag);
+        Monitoring::log(
+            Criticality::warning,
+            formatText("{} skipped: a node cannot link to itself{}", label, platform::utils::SourceScope::where(item)),
+            GraphXml::logFlag);
         return;
     }
     addEdge(*a, *b);

@@ -4,6 +4,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/GraphXml.h"
@@ -42,7 +43,8 @@ bool GraphManager::loadGraphs(const pugi::xml_node& xml) {
         }
         if (!createGraph(item)) {
             Monitoring::log(Criticality::error,
-                            formatText("Graph items after the one that failed are not read{}", GraphXml::where(item)),
+                            formatText("Graph items after the one that failed are not read{}",
+                                       platform::utils::SourceScope::where(item)),
                             GraphXml::logFlag);
             return false;
         }
@@ -69,7 +71,8 @@ bool GraphManager::createGraph(const pugi::xml_node& xml) {
 bool GraphManager::loadOne(const pugi::xml_node& header, const pugi::xml_node& content) {
     const GraphPtr graph = makeGraph(header);
     if (!graph->load(content)) {
-        Monitoring::log(Criticality::error, formatText("Graph item not read{}", GraphXml::where(content)),
+        Monitoring::log(Criticality::error,
+                        formatText("Graph item not read{}", platform::utils::SourceScope::where(content)),
                         GraphXml::logFlag);
         return false;
     }
@@ -85,7 +88,7 @@ GraphManager::GraphPtr GraphManager::makeGraph(const pugi::xml_node& header) {
     if (std::isnan(offset)) {
         Monitoring::log(Criticality::warning,
                         formatText("Graph item: width \"{}\" is not a number, read as NaN{}", width.value(),
-                                   GraphXml::where(header)),
+                                   platform::utils::SourceScope::where(header)),
                         GraphXml::logFlag);
     }
     return std::make_shared<freeRoaming::FreeRoamingGraph>(offset, "", -1);

@@ -4,6 +4,7 @@
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberParse.h"
 #include "platform/ecma/NumberToString.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/Waypoint.h"
@@ -17,14 +18,6 @@ using monitoring::Monitoring;
 using platform::ecma::formatText;
 using platform::ecma::numberToString;
 
-std::string GraphXml::where(const pugi::xml_node& node) {
-    const std::ptrdiff_t offset = node.offset_debug();
-    if (offset < 0) {
-        return "";
-    }
-    return formatText(" (at byte {})", offset);
-}
-
 bool GraphXml::hasGenre(const pugi::xml_node& item) {
     return !item.attribute("genre").empty();
 }
@@ -37,7 +30,8 @@ std::int32_t GraphXml::readId(std::string_view text, std::string_view what, cons
     const double value = platform::ecma::parseInt(text);
     if (std::isnan(value)) {
         Monitoring::log(Criticality::warning,
-                        formatText("Graph item: {} \"{}\" is not a number, read as 0{}", what, text, where(at)),
+                        formatText("Graph item: {} \"{}\" is not a number, read as 0{}", what, text,
+                                   platform::utils::SourceScope::where(at)),
                         logFlag);
     }
     return platform::ecma::toInt32(value);

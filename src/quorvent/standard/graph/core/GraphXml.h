@@ -17,8 +17,6 @@ public:
 
     static constexpr std::string_view logFlag = "graph";
 
-    // " (at byte N)" for a node of a parsed document, empty otherwise: where a log line points.
-    static std::string where(const pugi::xml_node& node);
     static bool hasGenre(const pugi::xml_node& item);
     static bool isGenre(const pugi::xml_node& item, std::string_view genre);
     // An id read like parseInt and wrapped to int; text holding no number reads as 0, with a warning

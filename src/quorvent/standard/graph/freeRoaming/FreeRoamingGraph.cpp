@@ -2,6 +2,7 @@
 
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/NumberToString.h"
+#include "platform/utils/SourceScope.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/standard/graph/core/GraphDrawing.h"
@@ -60,14 +61,15 @@ bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
         WaypointPtr corner = get(id);
         if (!corner) {
             if (first) {
-                Monitoring::log(
-                    Criticality::warning,
-                    formatText("{} skipped: its first corner \"{}\" is no node{}", label, id, GraphXml::where(child)),
-                    GraphXml::logFlag);
+                Monitoring::log(Criticality::warning,
+                                formatText("{} skipped: its first corner \"{}\" is no node{}", label, id,
+                                           platform::utils::SourceScope::where(child)),
+                                GraphXml::logFlag);
                 return true;
             }
             Monitoring::log(Criticality::warning,
-                            formatText("{}: corner \"{}\" is no node, left out{}", label, id, GraphXml::where(child)),
+                            formatText("{}: corner \"{}\" is no node, left out{}", label, id,
+                                       platform::utils::SourceScope::where(child)),
                             GraphXml::logFlag);
             continue;
         }
@@ -75,7 +77,8 @@ bool FreeRoamingGraph::loadObstacle(const pugi::xml_node& item) {
         obstacle->addWaypoint(std::move(corner));
     }
     if (first) {
-        Monitoring::log(Criticality::error, formatText("{} has no corner{}", label, GraphXml::where(item)),
+        Monitoring::log(Criticality::error,
+                        formatText("{} has no corner{}", label, platform::utils::SourceScope::where(item)),
                         GraphXml::logFlag);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "quorvent/assets/loader/ILoader.h"
 #include "quorvent/assets/loader/LoaderProvider.h"
 #include "quorvent/assets/storage/IStorageProtocol.h"
+#include "quorvent/assets/storage/SourceMark.h"
 #include "quorvent/assets/storage/loader/IStorageLoader.h"
 #include "quorvent/assets/storage/loader/StorageLoaderProvider.h"
 #include "quorvent/monitoring/Criticality.h"
@@ -52,7 +53,7 @@ void AssetsLoader::load(const std::string& item) {
     std::string refusal;
     if (usesCache() && !m_storageProtocol->accepts(item, refusal) && !downloadsAroundTheStorage(item)) {
         onItemError(formatText("The storage refuses {}: {}", inQuotes(item), refusal));
-    } else if (cacheable(item) && m_storageProtocol->isStored(item)) {
+    } else if (cacheable(item) && m_storageProtocol->isStored(item) && keptCopyIsCurrent(item)) {
         readFromCache(item);
     } else {
         download(item);
@@ -79,6 +80,19 @@ bool AssetsLoader::cacheable(const std::string& item) const {
     return usesCache() && typeOf(item) != AssetsType::other && m_storageProtocol->accepts(item, refusal);
 }
 
+bool AssetsLoader::keptCopyIsCurrent(const std::string& item) {
+    const auto mark = assets::storage::SourceMark::of(address(item));
+    // A copy of a web address's file, or of a file no longer there, is all there is.
+    if (!mark || m_storageProtocol->sourceMark(item) == mark) {
+        return true;
+    }
+    Monitoring::log(Criticality::info,
+                    formatText("{} changed since it was kept in the storage: it is read again.", inQuotes(item)),
+                    "storage", "read");
+    m_storageProtocol->deletePath(item);
+    return false;
+}
+
 void AssetsLoader::readFromCache(const std::string& item) {
     reinitStorageLoader();
     m_storageLoader = takeStorageLoader(item);
@@ -88,6 +102,8 @@ void AssetsLoader::readFromCache(const std::string& item) {
 }
 
 void AssetsLoader::download(const std::string& item) {
+    // Taken before the file is read: a change made while it is read shows on the next load.
+    m_sourceMark = cacheable(item) ? assets::storage::SourceMark::of(address(item)) : std::nullopt;
     reinitLoader();
     m_loader = takeLoader(item);
     m_loader->error.add(this, &AssetsLoader::onItemError);
@@ -105,7 +121,7 @@ void AssetsLoader::tryStoreData(const AssetValue& data) {
     reinitStorageLoader();
     m_storageLoader = takeStorageLoader(item);
     m_downloaded = data;
-    m_storageLoader->storeCompleted.add(this, &AssetsLoader::onItemCompleted);
+    m_storageLoader->storeCompleted.add(this, &AssetsLoader::onStored);
     m_storageLoader->error.add(this, &AssetsLoader::onStoreError);
     m_storageLoader->storeData(*m_storageProtocol, item, data, false);
 }
@@ -118,6 +134,13 @@ void AssetsLoader::onCacheReadError(const std::string& message) {
     reinitStorageLoader();
     m_storageProtocol->deletePath(item);
     download(item);
+}
+
+void AssetsLoader::onStored(const AssetValue& data) {
+    if (m_sourceMark) {
+        m_storageProtocol->noteSourceMark(*actualItem, *m_sourceMark);
+    }
+    onItemCompleted(data);
 }
 
 void AssetsLoader::onStoreError(const std::string& message) {

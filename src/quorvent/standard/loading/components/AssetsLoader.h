@@ -16,8 +16,9 @@
 
 namespace quorvent::standard::loading::components {
 
-// Fetches a list of items (relative paths) one after another, each from the device cache when it is there,
-// else from the base address followed by the item, and puts each into the asset store under the item. With
+// Fetches a list of items (relative paths) one after another, each from the device cache when it is there and
+// its file in the application folder has not changed since it was kept, else from the base address followed by
+// the item, and puts each into the asset store under the item. With
 // the cache flag on and a cache set, fresh downloads are stored in the cache. Every item ends, as loaded or
 // as failed (its reason in the store's failure table), and the list goes on.
 class AssetsLoader : public utils::SequentialOperation_String {
@@ -65,13 +66,19 @@ private:
     bool cacheable(const std::string& item) const;
     // A name the storage refuses only for its backslashes is downloaded without the cache (logged).
     bool downloadsAroundTheStorage(const std::string& item) const;
+    // Whether the cached copy of the item is that of its file as it is now; a stale copy is deleted.
+    bool keptCopyIsCurrent(const std::string& item);
     void readFromCache(const std::string& item);
     void download(const std::string& item);
     void onCacheReadError(const std::string& message);
+    // Notes the mark of the file the stored copy was made from, then ends the item.
+    void onStored(const assets::AssetValue& data);
     void onStoreError(const std::string& message);
 
     // The download being stored, handed on when the store fails.
     assets::AssetValue m_downloaded;
+    // The mark of the file being downloaded, none for a web address's.
+    std::optional<std::string> m_sourceMark;
 };
 
 } // namespace quorvent::standard::loading::components

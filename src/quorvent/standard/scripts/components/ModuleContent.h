@@ -45,6 +45,9 @@ public:
     bool isRunning() const { return m_running > 0; }
 
     TriggerTable triggerTable;
+    // The entity each Click trigger waits for, with the trigger's byte offset in the scenario, for a check that
+    // the entity is there.
+    std::vector<std::pair<std::string, std::ptrdiff_t>> clickTargets;
 
 private:
     std::vector<quorvent::scripts::ScriptValue> m_objects;

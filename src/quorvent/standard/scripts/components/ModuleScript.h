@@ -53,6 +53,8 @@ public:
     virtual bool hasTrigger(std::string_view instance, std::string_view trigger) const;
     // In key order.
     virtual std::vector<std::string> getInstanceWithTrigger() const;
+    // The entity of each Click trigger, with the trigger's byte offset in the project's source.
+    const std::vector<std::pair<std::string, std::ptrdiff_t>>& clickTargets() const { return m_content->clickTargets; }
     // False when the table has no action for the two keys. The done function is called with the action
     // when it completes, also inside this call.
     virtual bool execute(const std::string& instance, const std::string& trigger, DoneFunction done = nullptr);

@@ -25,9 +25,11 @@ using quorvent::scripts::ScriptEnums;
 using quorvent::scripts::ScriptsGlobalVars;
 
 ProjectScript::ProjectScript(std::shared_ptr<const pugi::xml_document> document, pugi::xml_node xml,
-                             quorvent::scripts::ScriptLogController* logController)
+                             quorvent::scripts::ScriptLogController* logController,
+                             std::shared_ptr<const platform::utils::SourceText> source)
     : name(xml.attribute("name").value()),
       m_document(std::move(document)),
+      m_source(std::move(source)),
       m_xml(xml),
       m_logController(logController) {}
 

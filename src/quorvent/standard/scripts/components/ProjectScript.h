@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/utils/Fwd.h"
 #include "quorvent/core/Fwd.h"
 #include "quorvent/scripts/Fwd.h"
 #include "quorvent/standard/file/text/Fwd.h"
@@ -28,9 +29,11 @@ public:
     // Module names, consumed from the front as each is parsed.
     using ModuleNames = std::shared_ptr<std::vector<std::string>>;
 
-    // `xml` is a `Project` element of the document, which the project keeps.
+    // `xml` is a `Project` element of the document, which the project keeps; `source` is the file it was read
+    // from, which messages on its content name with the line.
     explicit ProjectScript(std::shared_ptr<const pugi::xml_document> document = nullptr, pugi::xml_node xml = {},
-                           quorvent::scripts::ScriptLogController* logController = nullptr);
+                           quorvent::scripts::ScriptLogController* logController = nullptr,
+                           std::shared_ptr<const platform::utils::SourceText> source = nullptr);
     ProjectScript(const ProjectScript&) = delete;
     ProjectScript& operator=(const ProjectScript&) = delete;
     virtual ~ProjectScript();
@@ -54,6 +57,8 @@ public:
     virtual ModuleScript* getGlobalModule(std::string_view name) const;
     virtual std::optional<std::string> getExternalVar(std::string_view id) const;
     virtual ModuleScript* getCurrentModule() const { return m_currentModule.get(); }
+    // The file the project was read from, with its text; null when not known.
+    const platform::utils::SourceText* source() const { return m_source.get(); }
     // Where the modules keep what they retired while its actions still run: it lives as long as the project.
     const std::shared_ptr<RetiredContents>& retiredContents() const { return m_retiredContents; }
     // Deletes every module and forgets the tables; prepare builds them again.
@@ -90,6 +95,7 @@ private:
     std::optional<std::string> contentName(std::string_view fileName, std::string_view what) const;
 
     std::shared_ptr<const pugi::xml_document> m_document;
+    std::shared_ptr<const platform::utils::SourceText> m_source;
     pugi::xml_node m_xml;
     std::optional<std::map<std::string, std::shared_ptr<ModuleScript>, std::less<>>> m_modules;
     quorvent::scripts::ScriptLogController* m_logController;

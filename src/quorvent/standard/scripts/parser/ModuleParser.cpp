@@ -3,6 +3,7 @@
 #include "platform/ecma/FormatText.h"
 #include "platform/ecma/IntConversion.h"
 #include "platform/ecma/NumberParse.h"
+#include "platform/utils/SourceText.h"
 #include "quorvent/monitoring/Criticality.h"
 #include "quorvent/monitoring/Monitoring.h"
 #include "quorvent/scripts/Component.h"
@@ -12,6 +13,8 @@
 #include "quorvent/scripts/XmlAttribute.h"
 #include "quorvent/scripts/actions/Action.h"
 #include "quorvent/scripts/functionText/TextValue.h"
+#include "quorvent/standard/file/text/TextFile.h"
+#include "quorvent/standard/file/text/TextLibrary.h"
 #include "quorvent/standard/scripts/components/ModuleScript.h"
 #include "quorvent/standard/scripts/components/ProjectScript.h"
 #include "quorvent/tools/factory/ClassRegistry.h"
@@ -38,7 +41,6 @@ using quorvent::scripts::functionText::TextValue;
 
 namespace {
 
-constexpr std::string_view errorPrefix = "ERROR in loading Script from the Tramvelde's xml => ";
 // Array parameters are filled by position; a position beyond this is refused rather than allocated.
 constexpr double maxArrayPosition = 4096;
 // The trigger words that name their own trigger; views, so that no length is measured per trigger.
@@ -331,6 +333,7 @@ void ModuleParser::createObjects(const pugi::xml_node& section, bool values) {
         if (m_stopped) {
             return;
         }
+        m_errorAt = object;
         if (values) {
             createValue(object);
         } else {
@@ -347,9 +350,10 @@ void ModuleParser::createActionsOrFunctions(const pugi::xml_node& object, bool a
     }
     for (pugi::xml_node node = named<"GraphicNode">(object.first_child()); node;
          node = named<"GraphicNode">(node.next_sibling())) {
+        m_errorAt = node;
         const std::string_view id = idOf(node);
         if (id.empty()) {
-            launchError(formatText("{}an object of the class {} has no id", errorPrefix, descriptor));
+            launchError(formatText("an object of the class {} has no id", descriptor));
             continue;
         }
         ScriptValue value = makeObject(known->made, descriptor, actions, id);
@@ -372,7 +376,7 @@ ScriptValue ModuleParser::makeObject(const tools::factory::ClassRegistry::Class&
         function->setNodeId(nodeId(id));
         return function;
     }
-    launchError(formatText("{}an object couldn't be created because the class {} is not {}", errorPrefix, descriptor,
+    launchError(formatText("an object couldn't be created because the class {} is not {}", descriptor,
                            actions ? "an action" : "a value function"));
     return {};
 }
@@ -388,17 +392,17 @@ void ModuleParser::createValue(const pugi::xml_node& object) {
     const std::string_view id = attributes.id();
     const std::string_view scope = attributes.scope();
     if (scope != "TEMP") {
-        launchError(formatText("{}the value {} of the class {} couldn't be created because its scope {} is not TEMP",
-                               errorPrefix, inQuotes(id), descriptor, inQuotes(scope)));
+        launchError(formatText("the value {} of the class {} couldn't be created because its scope {} is not TEMP",
+                               inQuotes(id), descriptor, inQuotes(scope)));
         return;
     }
     if (id.empty()) {
-        launchError(formatText("{}a value of the class {} has no id", errorPrefix, descriptor));
+        launchError(formatText("a value of the class {} has no id", descriptor));
         return;
     }
     if (value == nullptr) {
-        launchError(formatText("{}an object couldn't be created because the class {} is not a value function",
-                               errorPrefix, descriptor));
+        launchError(
+            formatText("an object couldn't be created because the class {} is not a value function", descriptor));
         return;
     }
     if (!known->text) {
@@ -418,9 +422,12 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
             text->setLibrary(m_textLib);
             const auto file = XmlAttribute::text(object, "textFile");
             const auto row = XmlAttribute::text(object, "idTextFile");
-            text->setParameter(0, ScriptValue(file ? file : XmlAttribute::text(object, "csvFile")));
-            text->setParameter(1, ScriptValue(row ? row : XmlAttribute::text(object, "idCsvFile")));
+            const auto fileName = file ? file : XmlAttribute::text(object, "csvFile");
+            const auto rowName = row ? row : XmlAttribute::text(object, "idCsvFile");
+            text->setParameter(0, ScriptValue(fileName));
+            text->setParameter(1, ScriptValue(rowName));
             text->setParameter(2, ScriptValue(XmlAttribute::text(object, "defaultColumn")));
+            warnOfMissingRow(fileName, rowName);
             return;
         }
         if (external) {
@@ -434,7 +441,21 @@ void ModuleParser::giveText(Component& value, TextValue* text, const pugi::xml_n
         // The text made once, in the value handed over.
         value.setParameter(0, initial != nullptr ? ScriptValue(initial) : ScriptValue());
     } catch (const std::exception& error) {
-        launchError(formatText("{}the value {} refused its text : {}", errorPrefix, inQuotes(id), error.what()));
+        launchError(formatText("the value {} refused its text : {}", inQuotes(id), error.what()));
+    }
+}
+
+// A row missing leaves the value null and the text off the screen: the author learns which and where.
+void ModuleParser::warnOfMissingRow(const std::optional<std::string>& tableName,
+                                    const std::optional<std::string>& rowName) const {
+    // A table not loaded is told by the value itself.
+    const auto table =
+        m_textLib != nullptr && tableName ? m_textLib->get(*tableName).as<file::text::TextFile>() : nullptr;
+    if (table != nullptr && rowName && !table->isLineExist(*rowName)) {
+        Monitoring::log(Criticality::warning,
+                        formatText("{}: the text table {} has no row {}; the text stays empty", here(),
+                                   inQuotes(*tableName), inQuotes(*rowName)),
+                        "script", "text");
     }
 }
 
@@ -473,8 +494,7 @@ ModuleParser::KnownClass* ModuleParser::knownClass(const char* descriptor) {
     }
     const tools::factory::ClassRegistry::Class made = tools::factory::ClassRegistry::global().classNamed(descriptor);
     if (!made) {
-        launchError(
-            formatText("{}an object couldn't be created because the class {} was not found", errorPrefix, descriptor));
+        launchError(formatText("an object couldn't be created because the class {} was not found", descriptor));
         return nullptr;
     }
     m_lastClass = m_classes.size();
@@ -545,11 +565,11 @@ ScriptGroupSon ModuleParser::sonOf(const pugi::xml_node& output) {
 void ModuleParser::placeArraySons(const pugi::xml_node& parameter, std::string_view outputId,
                                   std::vector<std::string>& sons) {
     for (const pugi::xml_node& element : parameter.children("ArrayParameter")) {
+        m_errorAt = element;
         const PositionAttributes attributes(element);
         const std::optional<std::size_t> at = arrayPosition(attributes);
         if (!at) {
-            launchError(
-                formatText("{}the output {} has an array position out of range", errorPrefix, inQuotes(outputId)));
+            launchError(formatText("the output {} has an array position out of range", inQuotes(outputId)));
             continue;
         }
         sons.resize(std::max(sons.size(), *at + 1));
@@ -563,7 +583,7 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
                                                      std::vector<ScriptContext>& contexts, bool reportMissing) {
     if (id == "null") {
         if (reportMissing) {
-            launchError(formatText("{}an object has a null ID Node : {}", errorPrefix, parentId));
+            launchError(formatText("an object has a null ID Node : {}", parentId));
         }
         return {};
     }
@@ -582,7 +602,7 @@ ModuleParser::Resolved ModuleParser::getObjectFromID(std::string_view id, std::s
     }
     if (contexts.empty()) {
         if (reportMissing) {
-            launchError(formatText("{}Object from ID : {} not found", errorPrefix, id));
+            launchError(formatText("Object from ID : {} not found", id));
         }
         return {};
     }
@@ -632,7 +652,7 @@ ModuleParser::Resolved ModuleParser::enterGroupUse(const ScriptGroup& use, std::
     // Uses leading to one another through their outputs deepen the resolution without adding contexts.
     if (contexts.size() >= maxGroupDepth || m_resolutionDepth >= maxGroupDepth) {
         if (reportMissing) {
-            launchError(formatText("{}the group use {} is entered too deep Node : {}", errorPrefix, id, parentId));
+            launchError(formatText("the group use {} is entered too deep Node : {}", id, parentId));
         }
         return {};
     }
@@ -697,8 +717,7 @@ ModuleParser::Resolved ModuleParser::resolveOutput(std::string_view id, std::vec
     }
     std::pair<std::string, std::string> resolving{useId, std::string(id)};
     if (std::ranges::find(m_outputsResolving, resolving) != m_outputsResolving.end()) {
-        launchError(
-            formatText("{}the group use {} leads back to itself through its output {}", errorPrefix, useId, id));
+        launchError(formatText("the group use {} leads back to itself through its output {}", useId, id));
         return {};
     }
     const ScriptGroupSon& son = *output->second;
@@ -786,6 +805,7 @@ void ModuleParser::enterTriggerObject(const pugi::xml_node& object) {
 
 void ModuleParser::processTrigger() {
     const pugi::xml_node node = m_step2Graphic;
+    m_errorAt = node;
     m_step2Graphic = named<"GraphicNode">(node.next_sibling());
     m_progress += (m_progressStepEnd2 - m_progressStepEnd1) / m_triggerNumber;
     clearWorklist();
@@ -799,6 +819,7 @@ void ModuleParser::processTrigger() {
 
 void ModuleParser::followTriggerParameter(const pugi::xml_node& parameter, Trigger& trigger) {
     const bool start = trigger.start;
+    m_errorAt = parameter;
     const PositionAttributes attributes(parameter);
     const bool first = isName<"0">(attributes.index());
     if (start && !first) {
@@ -888,10 +909,11 @@ void ModuleParser::wireOne(const WorkItem& item, std::int32_t& count) {
 
 void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem& item) {
     const std::string_view ownerId = m_tempObjects[item.object].id;
+    m_errorAt = parameter;
     const ParameterAttributes attributes(parameter);
     const double index = indexValue(attributes.index());
     if (std::isnan(index)) {
-        launchError(formatText("{}Object from ID : {} has a parameter without an index", errorPrefix, ownerId));
+        launchError(formatText("Object from ID : {} has a parameter without an index", ownerId));
         return;
     }
     if (attributes.array()) {
@@ -908,11 +930,12 @@ void ModuleParser::wireParameter(const pugi::xml_node& parameter, const WorkItem
 ScriptValue::Array ModuleParser::arrayOf(const pugi::xml_node& parameter, const WorkItem& item) {
     ScriptValue::Array values;
     forEachChild<"ArrayParameter">(parameter, [&](const pugi::xml_node& element) {
+        m_errorAt = element;
         const PositionAttributes position(element);
         const std::optional<std::size_t> at = arrayPosition(position);
         if (!at) {
-            launchError(formatText("{}Object from ID : {} has an array position out of range", errorPrefix,
-                                   m_tempObjects[item.object].id));
+            launchError(
+                formatText("Object from ID : {} has an array position out of range", m_tempObjects[item.object].id));
             return;
         }
         follow(position.idChars(), item, values, static_cast<std::int64_t>(*at));
@@ -970,8 +993,8 @@ void ModuleParser::setParameter(ObjectIndex place, std::int32_t index, ScriptVal
             function->setModuleRef(m_moduleScriptRef);
         }
     } catch (const std::exception& error) {
-        launchError(formatText("{}Object from ID : {} refused its parameter {} : {}", errorPrefix,
-                               m_tempObjects[place].id, index, error.what()));
+        launchError(formatText("Object from ID : {} refused its parameter {} : {}", m_tempObjects[place].id, index,
+                               error.what()));
         return;
     }
     m_bindings.emplace_back(place, index);
@@ -993,6 +1016,7 @@ void ModuleParser::stepThree() {
 }
 
 void ModuleParser::addTrigger(const Trigger& trigger) {
+    m_errorAt = trigger.node;
     const bool start = trigger.start;
     std::string instance = start ? "Start" : "";
     std::string_view name = start ? startWord : (trigger.word == clickWord ? clickWord : std::string_view());
@@ -1017,6 +1041,9 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
         }
     }
     if (action != nullptr && !instance.empty() && !name.empty()) {
+        if (name == clickWord) {
+            m_content->clickTargets.emplace_back(instance, trigger.node.offset_debug());
+        }
         m_content->triggerTable.set(instance, name, std::move(action));
     }
 }
@@ -1024,8 +1051,8 @@ void ModuleParser::addTrigger(const Trigger& trigger) {
 bool ModuleParser::takeInstance(const Trigger& trigger, const ScriptValue& value, std::string& instance) {
     const Component* key = value.componentObject();
     if (key == nullptr) {
-        launchError(formatText("{}the {} trigger {} has no value as its instance", errorPrefix, trigger.word,
-                               inQuotes(idOf(trigger.node))));
+        launchError(
+            formatText("the {} trigger {} has no value as its instance", trigger.word, inQuotes(idOf(trigger.node))));
         return false;
     }
     const ScriptValue keyValue = key->getValue();
@@ -1042,7 +1069,7 @@ bool ModuleParser::takeAction(const Trigger& trigger, const TriggerSlot& slot, c
                               std::shared_ptr<Action>& action) {
     action = value.asAction();
     if (action == nullptr && !value.isNull()) {
-        launchError(formatText("{}the {} trigger {} runs {}, which is not an action", errorPrefix, trigger.word,
+        launchError(formatText("the {} trigger {} runs {}, which is not an action", trigger.word,
                                inQuotes(idOf(trigger.node)), slot.id));
         return false;
     }
@@ -1115,7 +1142,7 @@ bool ModuleParser::nestsTooDeep(const Found& found, const Trigger& trigger) {
 }
 
 void ModuleParser::reportTooDeep(const Found& found, const Trigger& trigger) {
-    launchError(formatText("{}the {} trigger {} runs {}, whose objects nest deeper than {}", errorPrefix, trigger.word,
+    launchError(formatText("the {} trigger {} runs {}, whose objects nest deeper than {}", trigger.word,
                            inQuotes(idOf(trigger.node)), keyOf(found), maxNestingDepth));
 }
 
@@ -1163,7 +1190,14 @@ void ModuleParser::finish() {
     }
 }
 
-void ModuleParser::launchError(const std::string& message) {
+std::string ModuleParser::here() const {
+    const components::ProjectScript* project = m_moduleScriptRef != nullptr ? m_moduleScriptRef->projectRef : nullptr;
+    const platform::utils::SourceText* source = project != nullptr ? project->source() : nullptr;
+    return source != nullptr ? source->where(m_errorAt.offset_debug()) : "the scenario";
+}
+
+void ModuleParser::launchError(const std::string& what) {
+    const std::string message = formatText("ERROR in loading {} => {}", here(), what);
     Monitoring::log(Criticality::error, message, "script", "parsing", "");
     m_progress = 1.0;
     if (m_failed) {

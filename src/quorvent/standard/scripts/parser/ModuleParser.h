@@ -79,7 +79,9 @@ public:
     virtual void stepTwo();
     virtual void stepThree();
     virtual void setObjectsParameters(std::int32_t count);
-    virtual void launchError(const std::string& message);
+    // Logs what went wrong, naming the scenario file, line and column of the element being read, and fails the
+    // parse.
+    virtual void launchError(const std::string& what);
     // Replaces, for each instance key of the record, the module's triggers by the record's.
     virtual void setActions(const components::TriggerTable::Record& record);
 
@@ -229,6 +231,9 @@ private:
     std::span<const ObjectIndex> sonsOf(ObjectIndex object) const;
     bool nestsTooDeep(const Found& found, const Trigger& trigger);
     void reportTooDeep(const Found& found, const Trigger& trigger);
+    void warnOfMissingRow(const std::optional<std::string>& tableName, const std::optional<std::string>& rowName) const;
+    // The scenario file, line and column of the element being read; "the scenario" when the file is not known.
+    std::string here() const;
     // Hands the content the inputs the wiring gave, for it to take back as it goes; only needed where objects
     // may name each other in a ring.
     void handBindingsOver();
@@ -236,6 +241,8 @@ private:
 
     pugi::xml_node m_xmlScript;
     pugi::xml_node m_xml;
+    // The element being read, which an error names.
+    pugi::xml_node m_errorAt;
     std::int32_t m_triggerNumber = 0;
     const file::text::TextLibrary* m_textLib;
     // Every object made from the module, by place; its id table is searched many times an object.

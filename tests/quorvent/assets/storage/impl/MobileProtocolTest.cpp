@@ -5,6 +5,7 @@
 #include "platform/SharedObject.h"
 #include "platform/StoragePermission.h"
 #include "platform/crypto/Md5.h"
+#include "quorvent/assets/storage/SourceMark.h"
 #include "support/RecordingLog.h"
 #include "support/TempHome.h"
 
@@ -376,6 +377,32 @@ TEST_F(HashedProtocolTest, AFailedIndexWriteIsLoggedAndRetriedWithEveryEntry) {
     std::filesystem::remove(index());
     protocol.store("c.txt", Amf3Value(std::string("c")));
     EXPECT_EQ(MobileProtocol(true).getHashManager()->getFilesHash().size(), 3u);
+}
+
+// The mark of the file a copy was made from lives beside the cache, never inside it, and goes with the copy.
+TEST_F(MobileProtocolTest, TheSourceMarkOfACopyIsKeptBesideItUntilTheCopyChangesOrGoes) {
+    MobileProtocol protocol;
+    EXPECT_EQ(protocol.sourceMark("res/a.level"), std::nullopt);
+    protocol.store("res/a.level", Amf3Value(std::string("level")));
+    protocol.noteSourceMark("res/a.level", "12 1.5 /content/res/a.level");
+    protocol.store("res/b.level", Amf3Value(std::string("other")));
+    protocol.noteSourceMark("res/b.level", "5 2.0 /content/res/b.level");
+    EXPECT_EQ(MobileProtocol().sourceMark("res/a.level"), "12 1.5 /content/res/a.level");
+    EXPECT_FALSE(std::filesystem::exists(cache() / "res" / "a.level.mark"));
+    EXPECT_EQ(fileBytes("res/a.level"), (Bytes{0x06, 0x0B, 'l', 'e', 'v', 'e', 'l'}));
+
+    // A copy stored again is of a file whose mark is not known yet.
+    protocol.store("res/a.level", Amf3Value(std::string("level again")));
+    EXPECT_EQ(protocol.sourceMark("res/a.level"), std::nullopt);
+    protocol.noteSourceMark("res/a.level", "13 1.6 /content/res/a.level");
+    protocol.deletePath("res/a.level");
+    EXPECT_EQ(protocol.sourceMark("res/a.level"), std::nullopt);
+    protocol.deleteAll();
+    EXPECT_EQ(protocol.sourceMark("res/b.level"), std::nullopt);
+
+    // Only a mark of a sensible length is one.
+    protocol.noteSourceMark("c.txt", std::string(SourceMark::maxLength + 1, 'x'));
+    EXPECT_EQ(protocol.sourceMark("c.txt"), std::nullopt);
 }
 
 TEST_F(MobileProtocolTest, ACacheMadeForAnotherContentBuildStartsEmpty) {

@@ -289,9 +289,12 @@ TEST(DescriptorReaderFactory, RefusesTextThatIsNoXmlAndSkipsLeadingDeclarations)
     testsupport::RecordingLog log;
     DescriptorReaderFactory factory;
     const auto lib = std::make_shared<ModelLibrary>();
-    EXPECT_EQ(factory.get("<model><header></model>", lib, "m"), nullptr);
+    EXPECT_EQ(factory.get("<model>\n  <header></model>", lib, "m"), nullptr);
+    EXPECT_TRUE(log.contains("error",
+                             "Can't read the descriptor of model \"m\": Start-end tags mismatch at line 2, "
+                             "column 13."))
+        << log.problems();
     EXPECT_EQ(factory.get("", lib, "m"), nullptr);
-    EXPECT_TRUE(log.mentions("error", "Can't read the descriptor of model \"m\": "));
     const auto reader =
         factory.get("<?xml version=\"1.0\"?><!-- made by hand -->\n" + descriptor("<header fps=\"3\"/>"), lib, "m");
     ASSERT_NE(reader, nullptr);

@@ -69,6 +69,8 @@ TEST(Parameters, ALineWithoutSeparatorIsLoggedAndSkipped) {
     const Parameters parameters("a=1\nnonsense\nb=2\n");
     EXPECT_EQ(storedValues(parameters), (Values{{"a", "1"}, {"b", "2"}}));
     EXPECT_TRUE(log.contains("warning", "Configuration line 2 holds no '=' and is skipped."));
+    const Parameters named("a=1\n\nb:2\n", "config/config.cfg");
+    EXPECT_TRUE(log.contains("warning", "Configuration line 3 of \"config/config.cfg\" holds no '=' and is skipped."));
 }
 
 TEST(Parameters, APlaceholderThatNeverResolvesEnds) {

@@ -1,6 +1,7 @@
 #include "quorvent/standard/loading/components/AssetsLoader.h"
 #include "quorvent/standard/loading/components/AssetsStorer.h"
 
+#include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/PermissionStatus.h"
 #include "platform/StoragePermission.h"
@@ -22,6 +23,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,6 +177,49 @@ TEST_F(AssetsLoaderTest, ACachedItemIsReadBackWithoutARequestAndNotStoredAgain) 
     ASSERT_NE(again.getBitmapData("b.png"), nullptr);
     EXPECT_EQ(again.getBitmapData("b.png")->getPixel32(0, 0), 0xFF00FF00u);
     EXPECT_FALSE(log.mentions("info", "stored !"));
+}
+
+// An author's edit shows on the next load whatever the storage holds, and an unchanged file is still served
+// from the storage.
+TEST_F(AssetsLoaderTest, ACopyOfAnApplicationFileIsReadAgainOnceTheFileChanged) {
+    const auto folder = home.home() / "content";
+    const struct Application {
+        std::filesystem::path previous = platform::Folders::application();
+        ~Application() { platform::Folders::setApplication(previous); }
+    } restored;
+    platform::Folders::setApplication(folder);
+    const auto file = folder / "res" / "texts.csv";
+    std::filesystem::create_directories(file.parent_path());
+    const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+    const auto load = [&] {
+        assets::Assets loaded;
+        AssetsLoader loader({"res/texts.csv"}, &loaded, std::nullopt);
+        loader.setStorageProtocol(protocol);
+        run(loader);
+        return loaded.getRawText("res/texts.csv").value_or("(none)");
+    };
+
+    write("Id;en\ngoal;Find the key\n");
+    EXPECT_EQ(load(), "Id;en\ngoal;Find the key\n");
+    log.clear();
+    EXPECT_EQ(load(), "Id;en\ngoal;Find the key\n");
+    EXPECT_FALSE(log.mentions("info", "stored !"));
+
+    write("Id;en\ngoal;Open the gate\n");
+    EXPECT_EQ(load(), "Id;en\ngoal;Open the gate\n");
+    EXPECT_TRUE(log.contains("info", "\"res/texts.csv\" changed since it was kept in the storage: it is read again."));
+    // The same size, changed later.
+    write("Id;en\ngoal;Open the door\n");
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    EXPECT_EQ(load(), "Id;en\ngoal;Open the door\n");
+    EXPECT_EQ(protocol->getStored("res/texts.csv"), Amf3Value(std::string("Id;en\ngoal;Open the door\n")));
+
+    // A copy kept without the mark of its file, as an older cache holds them, is not trusted.
+    protocol->store("res/texts.csv", Amf3Value(std::string("Id;en\ngoal;stale\n")));
+    EXPECT_EQ(load(), "Id;en\ngoal;Open the door\n");
+    log.clear();
+    EXPECT_EQ(load(), "Id;en\ngoal;Open the door\n");
+    EXPECT_FALSE(log.mentions("info", "changed since"));
 }
 
 TEST_F(AssetsLoaderTest, TheSameItemTwiceIsReadFromTheCacheTheSecondTime) {

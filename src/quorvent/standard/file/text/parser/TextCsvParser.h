@@ -27,10 +27,16 @@ protected:
 private:
     bool guessSeparators(std::string_view text, const Budget& budget);
     void reportProgress(std::string_view text, std::size_t read);
+    // Warns of a row that is one cell under a header of several, as a row whose cells are parted by another
+    // separator is: its id holds the whole line, and the row it was meant to be is missing.
+    void checkRow(std::string_view text, std::size_t start, const csv::DataCsv::Row& row);
 
     std::optional<csv::CsvLandmarks> m_landmarks;
     std::optional<csv::CsvReader> m_reader;
     std::shared_ptr<CsvText> m_table;
+    // The line that the byte at m_lineAt stands on, counted as far as the rows were read.
+    std::size_t m_line = 1;
+    std::size_t m_lineAt = 0;
 };
 
 } // namespace quorvent::standard::file::text::parser

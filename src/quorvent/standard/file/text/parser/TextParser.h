@@ -51,6 +51,9 @@ protected:
     // The table from the data read; null when none can be built.
     virtual std::shared_ptr<TextFile> createText() = 0;
 
+    // Where the text is in the asset store: the file's relative path.
+    const std::string& filePath() const { return m_filepath; }
+
     double m_progress = 0;
 
 private:

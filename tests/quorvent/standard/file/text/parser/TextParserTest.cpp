@@ -66,6 +66,34 @@ TEST_F(TextParserTest, ACsvTableReadARowAtATimeEqualsOneReadWhole) {
     EXPECT_EQ(table->getIds(), whole.getIds());
 }
 
+// A row written with another separator than the header's is one cell: its text never shows, so the author
+// learns the file and line; a header without the id column names the file too.
+TEST_F(TextParserTest, AMistakeInATextTableNamesTheFileAndLine) {
+    const std::string text = "Id;en\ngoal;Find the key\n\ngate1,The gate is shut\n\"two\nlines\";x\nlamp,A lamp\n";
+    for (const bool stepByStep : {false, true}) {
+        SCOPED_TRACE(stepByStep);
+        log.clear();
+        assets.addRawText("res/texts.csv", text);
+        TextCsvParser parser("res/texts.csv", "texts.csv", &assets, &lib);
+        for (int calls = 0; !parser.isFinished() && calls < 100; ++calls) {
+            parser.parse(stepByStep ? -1 : 0.05);
+        }
+        EXPECT_EQ(tableIn(lib, "texts.csv")->getCell("goal", "en"), "Find the key");
+        EXPECT_TRUE(log.contains("warning",
+                                 "\"res/texts.csv\", line 4: the row \"gate1,The gate is shut\" is one "
+                                 "cell where the header names 2 columns; are its cells parted by the "
+                                 "header's separator?"))
+            << log.problems();
+        EXPECT_TRUE(log.mentions("warning", "\"res/texts.csv\", line 7: the row \"lamp,A lamp\""));
+    }
+
+    assets.addRawText("res/names.csv", "Key;en\ngoal;Find the key\n");
+    TextCsvParser parser("res/names.csv", "names.csv", &assets, &lib);
+    parser.parse(0.05);
+    EXPECT_TRUE(log.contains(
+        "warning", "TextFile - The header of \"res/names.csv\" has no column \"Id\", so the table has no rows."));
+}
+
 TEST_F(TextParserTest, AJsonTableReadPastItsBudgetIsBuiltInTheNextCall) {
     assets.addRawText("res/a.json", R"({"rows": {"hello": {"fr": "bonjour"}}})");
     TextJsonParser parser("res/a.json", "a.json", &assets, &lib);
