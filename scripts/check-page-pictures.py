@@ -82,6 +82,11 @@ def problem(rows):
     """Why the picture is not a page of the cellar as drawn; None when it is."""
     height = len(rows)
     width = len(rows[0])
+    # The browser's own bars drawn over the page's top push it down and cut off its bottom.
+    for y in (0, height - 1):
+        if any(pixel != BACKGROUND for pixel in rows[y]):
+            return "the page's background is not all along its %s edge: something else is drawn there" % (
+                "top" if y == 0 else "bottom")
     corners = [rows[0][0], rows[0][width - 1], rows[height - 1][0], rows[height - 1][width - 1]]
     if any(corner != BACKGROUND for corner in corners):
         return "the page's background is not all round it (corners %s)" % corners

@@ -46,6 +46,7 @@ constexpr std::string_view pageEvents[] = {
     "Page.fileChooserOpened",
     "Page.frameRequestedNavigation",
     "Page.javascriptDialogClosed",
+    "Page.frameResized",
     PagePointer::interceptedEvent,
     "Page.frameAttached",
     "Page.frameDetached",
@@ -358,9 +359,12 @@ void BrowserPage::sizePage() {
     if (!m_area || m_area->isEmpty()) {
         return;
     }
-    m_sizing.size(*m_browser, m_opening.sessionId, whole(m_area->width), whole(m_area->height));
+    // A window lays its page out at its own size, which no emulated size may hide: only then does the page's
+    // viewport tell whether the browser drew anything else in it.
     if (m_window) {
         m_window->resize({whole(m_area->width), whole(m_area->height)});
+    } else {
+        m_sizing.size(*m_browser, m_opening.sessionId, whole(m_area->width), whole(m_area->height));
     }
 }
 
@@ -565,6 +569,10 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
         dialogGone();
     } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
+    } else if (event.method == "Page.frameResized") {
+        if (m_window) {
+            m_window->viewportChanged();
+        }
     } else if (event.method == "Inspector.targetCrashed") {
         end("crashed and was closed", "the page crashed");
     } else if (m_opening.state == State::open) {

@@ -179,6 +179,14 @@ void DisplayConnection::resize(Id window, std::pair<int, int> size) {
     }
 }
 
+std::optional<std::pair<int, int>> DisplayConnection::size(Id window) {
+    XWindowAttributes attributes{};
+    if (m_broken || x().GetWindowAttributes(m_display, window, &attributes) == 0 || m_broken) {
+        return std::nullopt;
+    }
+    return std::pair(attributes.width, attributes.height);
+}
+
 DisplayConnection::Id DisplayConnection::follow(Id window) {
     if (m_broken) {
         return 0;

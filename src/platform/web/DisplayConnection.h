@@ -45,6 +45,8 @@ public:
     // several; 0 when there is none.
     Id windowAt(int x, int y, std::pair<int, int> size);
     void resize(Id window, std::pair<int, int> size);
+    // The window's size now; none when it is gone.
+    std::optional<std::pair<int, int>> size(Id window);
     // Follows the changes of the window's pixels from now on; 0 when it cannot.
     Id follow(Id window);
     void unfollow(Id changes);

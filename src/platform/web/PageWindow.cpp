@@ -1,8 +1,10 @@
 #include "platform/web/PageWindow.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/display/BitmapData.h"
+#include "platform/ecma/FormatText.h"
 #include "platform/web/Browser.h"
-#include "platform/web/PageDrawn.h"
+#include "platform/web/PageViewport.h"
 #include "platform/web/PrivateDisplay.h"
 
 #include <sys/random.h>
@@ -17,6 +19,9 @@ namespace {
 // corner: no other window is likely to lie just there.
 constexpr int madeWidth = 500;
 constexpr int madeHeight = 300;
+// A window that shows more than its page is looked at again this often, and said to after a while.
+constexpr std::chrono::milliseconds lookAgainAfter{250};
+constexpr std::chrono::seconds unfitTold{2};
 
 int drawnPlace(int range) {
     std::uint32_t drawn = 0;
@@ -31,12 +36,18 @@ PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display)
              madeHeight} {}
 
 nlohmann::json PageWindow::placement() const {
-    return {{"left", m_made.x}, {"top", m_made.y}, {"width", m_made.width}, {"height", m_made.height}};
+    // Full-screen from the start: the browser never draws its bars in it as it would before a later change.
+    return {{"left", m_made.x},
+            {"top", m_made.y},
+            {"width", m_made.width},
+            {"height", m_made.height},
+            {"windowState", "fullscreen"}};
 }
 
 void PageWindow::open(Browser& browser, const std::string& targetId, const std::string& sessionId) {
     m_browser = browser.shared_from_this();
     m_sessionId = sessionId;
+    m_targetId = targetId;
     // As a headless browser's pages are: each focused, whatever window the display has in front.
     browser.send("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, sessionId);
     // Found on the display where the browser says it made it, which is where it was asked to.
@@ -48,16 +59,30 @@ void PageWindow::open(Browser& browser, const std::string& targetId, const std::
                      const auto top = DevToolsMessage::integerOf(bounds, "top");
                      const auto width = DevToolsMessage::integerOf(bounds, "width");
                      const auto height = DevToolsMessage::integerOf(bounds, "height");
-                     const auto browser = m_browser.lock();
-                     if (!window || !left || !top || !width || !height || !browser) {
+                     if (!window || !left || !top || !width || !height) {
                          return;
                      }
+                     m_windowId = *window;
                      m_made = {static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
                                static_cast<int>(*height)};
-                     browser->send("Browser.setWindowBounds",
-                                   {{"windowId", *window}, {"bounds", {{"windowState", "fullscreen"}}}}, {}, this,
-                                   [this](const DevToolsMessage& done) { m_fullScreen = !done.error; });
+                     if (DevToolsMessage::textOf(bounds, "windowState") != "fullscreen") {
+                         fullScreen();
+                         return;
+                     }
+                     m_fullScreen = true;
+                     // Sized before the page's first address, the page opens at its size.
+                     if (const auto display = m_display.lock(); display && !display->broken()) {
+                         find(*display);
+                     }
                  });
+}
+
+void PageWindow::fullScreen() {
+    if (const auto browser = m_browser.lock(); browser && m_windowId != 0) {
+        browser->send("Browser.setWindowBounds",
+                      {{"windowId", m_windowId}, {"bounds", {{"windowState", "fullscreen"}}}}, {}, this,
+                      [this](const DevToolsMessage& done) { m_fullScreen = m_fullScreen || !done.error; });
+    }
 }
 
 PageWindow::~PageWindow() {
@@ -71,23 +96,63 @@ void PageWindow::resize(Size size) {
         return;
     }
     m_size = size;
+    // Found now, the window is sized (settled) as it is found.
+    if (const auto display = m_display.lock(); display && !display->broken() && m_window == 0 && find(*display)) {
+        return;
+    }
     settle();
 }
 
 void PageWindow::settle() {
     const std::uint64_t asked = ++m_sizes;
+    m_lookAgain.reset();
     const auto display = m_display.lock();
-    if (display && m_window != 0 && m_size) {
-        display->resize(m_window, {static_cast<int>(m_size->first), static_cast<int>(m_size->second)});
+    const auto browser = m_browser.lock();
+    if (!display || m_window == 0 || !m_size || !browser) {
+        return;
     }
-    if (const auto browser = m_browser.lock()) {
-        PageDrawn::ask(*browser, m_sessionId, this, [this, asked](bool) {
-            if (asked == m_sizes) {
-                m_drawnSize = asked;
-                m_readWhole = true;
-            }
-        });
+    display->resize(m_window, {static_cast<int>(m_size->first), static_cast<int>(m_size->second)});
+    PageViewport::ask(*browser, m_sessionId, m_targetId, this,
+                      [this, asked](const std::optional<Size>& viewport) { onViewport(asked, viewport); });
+}
+
+// The window is read once the page's viewport fills it at the size asked for; otherwise it is looked at again a
+// moment later, asked to be full-screen again (the browser may have left it), and said to after a while.
+void PageWindow::onViewport(std::uint64_t asked, const std::optional<Size>& viewport) {
+    const auto display = m_display.lock();
+    if (asked != m_sizes || !display || !m_size) {
+        return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    // A document replaced meanwhile tells nothing of the window: its successor is asked at the next picture.
+    if (!viewport) {
+        m_lookAgain = now;
+        return;
+    }
+    const Size window = display->size(m_window).value_or(std::pair(0, 0));
+    const auto near = [](long a, long b) { return a - b <= 1 && b - a <= 1; };
+    if (window == *m_size && near(viewport->first, m_size->first) && near(viewport->second, m_size->second)) {
+        m_drawnSize = asked;
+        m_readWhole = true;
+        m_unfitSince.reset();
+        m_unfitTold = false;
+        return;
+    }
+    m_lookAgain = now + lookAgainAfter;
+    m_unfitSince = m_unfitSince.value_or(now);
+    if (!m_unfitTold && now - *m_unfitSince >= unfitTold) {
+        m_unfitTold = true;
+        Diagnostics::write("warning",
+                           ecma::formatText("a page's window shows more than its document ({} x {} in {} x {}): its "
+                                            "last picture stays shown",
+                                            viewport->first, viewport->second, window.first, window.second),
+                           "webview");
+    }
+    fullScreen();
+}
+
+void PageWindow::viewportChanged() {
+    settle();
 }
 
 void PageWindow::show(bool shown) {
@@ -142,6 +207,9 @@ std::optional<DisplayConnection::Area> PageWindow::toRead(DisplayConnection& dis
 }
 
 std::shared_ptr<const display::BitmapData> PageWindow::picture() {
+    if (m_lookAgain && std::chrono::steady_clock::now() >= *m_lookAgain) {
+        settle();
+    }
     const auto display = m_display.lock();
     if (!m_shown || !m_size || !display || display->broken() || !find(*display) || m_drawnSize != m_sizes) {
         return m_picture;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,10 +17,12 @@ namespace platform::web {
 
 // The pictures of a page shown on the stage, read from its window where the browser draws on a private display:
 // the browser's own drawing, exact, at no cost to it beyond drawing into a window, each picture only where it
-// changed. The window is made at a place of its own, by which it is told from the others, and is full-screen,
-// so that the browser shows none of its bars in it (nothing else on the display makes it any larger); its page
-// is focused as a headless browser's are. The window takes the size of the page's layout; after each new size
-// the old picture stays until the page has drawn at the new one, so that no half-laid-out picture shows.
+// changed. The window is made full-screen at a place of its own, by which it is told from the others, so that the
+// browser shows none of its bars in it (nothing else on the display makes it any larger); its page is focused as
+// a headless browser's are. The window takes the size of the page's layout, and is read only while the page's
+// viewport fills it whole: after each new size, and whenever the viewport changes (the browser showing its bars),
+// the old picture stays until the page has drawn filling the window at its size, so that neither a half-laid-out
+// picture nor the browser's own drawing shows, and a pointer lands on what is drawn under it.
 class PageWindow {
 public:
     // Whole pixels, width and height.
@@ -39,6 +42,8 @@ public:
     void resize(Size size);
     // Pictures are read while shown; the last one read stays when they stop.
     void show(bool shown);
+    // The page's viewport changed its size.
+    void viewportChanged();
     // The newest picture, opaque; null before the first one and after clear().
     std::shared_ptr<const display::BitmapData> picture();
     // Nothing is shown until the next picture.
@@ -47,13 +52,18 @@ public:
 private:
     // The page's window, once found, and its size set.
     bool find(DisplayConnection& display);
-    // Gives the window the size asked for and waits for the page to draw at it.
+    // Gives the window the size asked for and waits for the page to draw filling it.
     void settle();
+    void onViewport(std::uint64_t asked, const std::optional<Size>& viewport);
+    void fullScreen();
     std::optional<DisplayConnection::Area> toRead(DisplayConnection& display);
 
     std::weak_ptr<DisplayConnection> m_display;
     std::weak_ptr<Browser> m_browser;
     std::string m_sessionId;
+    std::string m_targetId;
+    // The browser's id of the window.
+    std::int64_t m_windowId = 0;
     // Where the window was made, as the browser tells.
     DisplayConnection::Area m_made;
     bool m_fullScreen = false;
@@ -63,6 +73,11 @@ private:
     // The sizes asked for, counted, and the last at which the page is known to have drawn.
     std::uint64_t m_sizes = 0;
     std::uint64_t m_drawnSize = 0;
+    // While the window shows more than the page's document: since when, when to look again, and whether a line
+    // said so.
+    std::optional<std::chrono::steady_clock::time_point> m_unfitSince;
+    std::optional<std::chrono::steady_clock::time_point> m_lookAgain;
+    bool m_unfitTold = false;
     bool m_shown = false;
     // The whole window is read next, not only what changed.
     bool m_readWhole = true;

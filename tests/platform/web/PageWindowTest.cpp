@@ -9,6 +9,7 @@
 #include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "platform/events/LocationChangeEvent.h"
 #include "platform/media/StageWebView.h"
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
@@ -19,6 +20,8 @@
 #include "support/ScopedDisplayServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,123 @@ TEST_F(PageWindowTest, APageThatAsksToBePrintedGoesOnUncovered) {
     }));
     std::string differs;
     EXPECT_TRUE(waitFor(loop, [&] { return shown.showsTheBrowsersPicture(port, differs); })) << differs;
+    shown.view.dispose();
+}
+
+// The browser's window of the page, which each page's browser holds alone.
+std::optional<std::int64_t> windowOf(Browser& browser, MainLoop& loop) {
+    std::optional<std::int64_t> window;
+    bool told = false;
+    browser.send("Target.getTargets", nlohmann::json::object(), {}, nullptr, [&](const DevToolsMessage& targets) {
+        for (const auto& target : DevToolsMessage::memberOf(targets.result, "targetInfos")) {
+            if (DevToolsMessage::textOf(target, "type") == "page") {
+                browser.send("Browser.getWindowForTarget", {{"targetId", DevToolsMessage::textOf(target, "targetId")}},
+                             {}, nullptr, [&](const DevToolsMessage& answer) {
+                                 window = DevToolsMessage::integerOf(answer.result, "windowId");
+                                 told = true;
+                             });
+                return;
+            }
+        }
+        told = true;
+    });
+    EXPECT_TRUE(waitFor(loop, [&] { return told; }));
+    return window;
+}
+
+// The browser drawing its tab strip and address bar in a page's window (it left full-screen) never shows them on
+// the stage, nor pushes the page down: the page's last picture stays until the window holds the document alone
+// again, and from then on the stage follows the page as before, with nothing said.
+TEST_F(PageWindowTest, TheBrowsersBarsNeverShowOverAPage) {
+    testsupport::RecordingDiagnostics diagnostics;
+    MainLoop loop;
+    LoopbackHttpServer server(loop);
+    server.route("/marked.html",
+                 page("<div style='position: fixed; left: 0; top: 0; width: 10px; height: 10px; background: #0000aa'>"
+                      "</div><div style='position: fixed; right: 0; bottom: 0; width: 10px; height: 10px; "
+                      "background: #aa0055'></div>"));
+    ShownPage shown(loop, 400, 300);
+    shown.view.setViewPort(geom::Rectangle(20, 10, 320, 240));
+    shown.view.loadURL(server.url("/marked.html"));
+    const auto whole = [](const display::BitmapData& stage) {
+        return stage.getPixel32(21, 11) == 0xFF0000AAu && stage.getPixel32(338, 248) == 0xFFAA0055u;
+    };
+    ASSERT_TRUE(waitFor(loop, [&] { return whole(shown.frame()); }));
+    auto& browser = *dynamic_cast<BrowserPage&>(*shown.view.backend()).browser();
+    const auto window = windowOf(browser, loop);
+    ASSERT_TRUE(window.has_value());
+    bool left = false;
+    browser.send("Browser.setWindowBounds", {{"windowId", *window}, {"bounds", {{"windowState", "normal"}}}}, {},
+                 nullptr, [&](const DevToolsMessage& answer) { left = !answer.error; });
+    ASSERT_TRUE(waitFor(loop, [&] { return left; }));
+    shown.view.loadURL("javascript:document.body.style.background = '#00aa55'");
+    int pushed = 0;
+    EXPECT_TRUE(waitFor(loop, [&] {
+        const display::BitmapData& stage = shown.frame();
+        pushed += whole(stage) ? 0 : 1;
+        return stage.getPixel32(180, 130) == 0xFF00AA55u;
+    }));
+    EXPECT_EQ(pushed, 0) << "frames showing more than the page";
+    std::string differs;
+    EXPECT_TRUE(waitFor(loop, [&] {
+        return shown.showsTheBrowsersPicture(geom::Rectangle(20, 10, 320, 240), differs);
+    })) << differs;
+    EXPECT_EQ(diagnostics.lines.size(), 0u);
+    shown.view.dispose();
+}
+
+// A page's picture follows what it draws within two of the game's frames (60 a second): each click changes the
+// page's colour, and the stage shows it by the second frame after the page has drawn it.
+TEST_F(PageWindowTest, APagesPictureFollowsItsDrawingWithinTwoFrames) {
+    MainLoop loop;
+    LoopbackHttpServer server(loop);
+    server.route("/clicked.html",
+                 movingPage("<script>const colours = ['#aa5500', '#0055aa', '#55aa00']; let clicks = 0; "
+                            "document.body.style.background = '#202020'; "
+                            "addEventListener('click', () => { document.body.style.background = "
+                            "colours[clicks++ % 3]; requestAnimationFrame(() => requestAnimationFrame(() => "
+                            "{ location.href = '?DrawnCallback&data=' + clicks; })); });</script>"));
+    ShownPage shown(loop, 320, 200);
+    std::vector<std::string> drawn;
+    shown.view.addEventListener(events::LocationChangeEvent::LOCATION_CHANGING, [&](events::Event& event) {
+        auto& change = static_cast<events::LocationChangeEvent&>(event);
+        if (change.location().find("DrawnCallback") != std::string::npos) {
+            change.preventDefault();
+            drawn.push_back(change.location());
+        }
+    });
+    shown.view.setViewPort(geom::Rectangle(0, 0, 320, 200));
+    shown.view.loadURL(server.url("/clicked.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return shown.frame().getPixel32(200, 150) == 0xFF202020u; }));
+    // The game's frames, as its runner makes them.
+    constexpr double period = 1000.0 / 60;
+    double due = Clock::current().getTimer();
+    const auto gameFrame = [&] {
+        due = loop.waitForFrame(due, period);
+        return shown.frame().getPixel32(200, 150);
+    };
+    for (const std::uint32_t colour : {0xFFAA5500u, 0xFF0055AAu, 0xFF55AA00u}) {
+        const std::size_t clicks = drawn.size();
+        for (const auto type : {WebViewBackend::Pointer::Type::pressed, WebViewBackend::Pointer::Type::released}) {
+            WebViewBackend::Pointer event;
+            event.type = type;
+            event.x = 200;
+            event.y = 150;
+            event.button = WebViewBackend::Pointer::Button::left;
+            event.buttons = type == WebViewBackend::Pointer::Type::pressed ? 1 : 0;
+            event.clickCount = 1;
+            shown.view.backend()->pointer(event);
+        }
+        ASSERT_TRUE(waitFor(loop, [&] {
+            gameFrame();
+            return drawn.size() > clicks;
+        }));
+        int frames = 1;
+        while (frames <= 60 && gameFrame() != colour) {
+            ++frames;
+        }
+        EXPECT_LE(frames, 2) << std::hex << colour;
+    }
     shown.view.dispose();
 }
 
