@@ -31,8 +31,9 @@ public:
     // Starts over: drops values and listeners, stores the host parameters, then reads the text.
     void init(std::string_view text);
     // Lines split at the text's first kind of line break; "--" opens a comment line; each other line is
-    // cut at its first "=". A line without "=" is logged and skipped.
-    void parseParamFile(std::string_view text);
+    // cut at its first "=". A line without "=" is logged, with the source's name if given, and skipped.
+    // The keys set, lower-cased, in the order of their lines.
+    std::vector<std::string> parseParamFile(std::string_view text, std::string_view source = {});
     void initFlashVarsParam(const std::map<std::string, std::string>& parameters);
     // Lower-cases the key and resolves the value's placeholders from the left before storing it.
     void setValue(std::string_view key, std::string value);

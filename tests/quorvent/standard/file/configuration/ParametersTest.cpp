@@ -71,6 +71,16 @@ TEST(Parameters, ALineWithoutSeparatorIsLoggedAndSkipped) {
     EXPECT_TRUE(log.contains("warning", "Configuration line 2 holds no '=' and is skipped."));
 }
 
+// A text read over another one names where its bad lines are, and tells the keys it set.
+TEST(Parameters, AFileReadOverTheFirstNamesItsBadLinesAndTellsItsKeys) {
+    testsupport::RecordingLog log;
+    Parameters parameters("a=1\nb=2\n");
+    EXPECT_EQ(parameters.parseParamFile("--c=3\nB=3\n\nnonsense\nd=4", "/etc/x.cfg"),
+              (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(storedValues(parameters), (Values{{"a", "1"}, {"b", "3"}, {"d", "4"}}));
+    EXPECT_EQ(log.problems(), "warning: Configuration \"/etc/x.cfg\" line 4 holds no '=' and is skipped.\n");
+}
+
 TEST(Parameters, APlaceholderThatNeverResolvesEnds) {
     testsupport::RecordingLog log;
     const Parameters parameters("x={x}\ny={x}\n");
