@@ -27,21 +27,19 @@ libxcomposite1, libxdamage1, libxfixes3, chromium, xvfb, xdg-utils, fonts-dejavu
 # The device's location comes from the desktop's location service, which a player may go without.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS geoclue-2.0)
 
-# The package's changelog, dated as the commit being built (the time of configuring outside a git checkout).
-execute_process(COMMAND git log -1 --format=%cd --date=rfc2822 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  OUTPUT_VARIABLE package_date OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_result)
-if(NOT git_result EQUAL 0 OR NOT package_date)
-  string(TIMESTAMP package_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-endif()
+# The machine's settings in /etc are the package's conffile: dpkg keeps an administrator's changes across
+# upgrades and reinstalls (asking when the package's own file changed too), and purge removes them.
 set(package_files ${PROJECT_BINARY_DIR}/package)
+file(WRITE ${package_files}/conffiles "/etc/skerrowin/config.cfg\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${package_files}/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's changelog, dated as the commit being built (the time of configuring outside a git checkout),
+# compressed to the most, with no time stamp, as Debian wants it.
+quorvent_commit_date(package_date rfc2822 "%a, %d %b %Y %H:%M:%S +0000")
 configure_file(apps/skerrowin/changelog.in ${package_files}/changelog @ONLY)
-configure_file(apps/skerrowin/skerrowin.6 ${package_files}/skerrowin.6 COPYONLY)
-# Debian's tools want the changelog and the manual page compressed to the most, with no time stamp.
-foreach(file changelog skerrowin.6)
-  execute_process(COMMAND gzip -9n INPUT_FILE ${package_files}/${file}
-    OUTPUT_FILE ${package_files}/${file}.gz COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+execute_process(COMMAND gzip -9n INPUT_FILE ${package_files}/changelog OUTPUT_FILE ${package_files}/changelog.gz
+  COMMAND_ERROR_IS_FATAL ANY)
 install(FILES apps/skerrowin/copyright ${package_files}/changelog.gz DESTINATION share/doc/skerrowin)
-install(FILES ${package_files}/skerrowin.6.gz DESTINATION share/man/man6)
 
 include(CPack)

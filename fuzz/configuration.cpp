@@ -1,4 +1,5 @@
-// Reads any text as a configuration file; reading must end, and every stored key must be found again.
+// Reads any text as a configuration file, then again over itself as a machine's settings are read over the
+// content's; reading must end, and every stored key, and every key the second reading set, must be found again.
 #include "quorvent/standard/file/configuration/ParamValue.h"
 #include "quorvent/standard/file/configuration/Parameters.h"
 
@@ -11,7 +12,12 @@ using quorvent::standard::file::configuration::ParamValue;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const Parameters parameters(text);
+    Parameters parameters(text);
+    for (const auto& key : parameters.parseParamFile(text, "/etc/fuzz.cfg")) {
+        if (!parameters.exists(key)) {
+            std::abort();
+        }
+    }
     for (const auto& key : parameters.getParams()) {
         const auto value = parameters.getValue(key);
         if (!value) {

@@ -39,8 +39,10 @@ packages+=(clang-format)
 # presses keys and clicks in such a window when the game is played there by hand.
 packages+=(openbox x11-utils xdotool)
 # The game's Debian package (`cpack -G DEB`): CPack finds what the program links with dpkg-shlibdeps (dpkg-dev),
-# which it picks the program out with (file), and .ci/run checks the package with lintian.
-packages+=(dpkg-dev file lintian)
+# which it picks the program out with (file), and .ci/run checks the package with lintian, its desktop entry with
+# desktop-file-validate (desktop-file-utils) and its AppStream description with appstreamcli (appstream). The
+# build draws the icon's sizes with rsvg-convert (librsvg2-bin).
+packages+=(dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin)
 # Node.js for the tracker page's test harness: Debian's, unless the machine has one already (some bring a
 # Node.js package that holds npm itself and refuses Debian's npm beside it).
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,5 +1,6 @@
 #include "game/Application.h"
 
+#include "game/MachineSettings.h"
 #include "game/hud/HudSystem.h"
 #include "game/hud/components/HudElement.h"
 #include "game/hud/components/impl/CoordHud.h"
@@ -326,6 +327,7 @@ void Application::initParams() {
     } else {
         Parameters::initGlobal(text, m_configPath);
     }
+    MachineSettings::current().applyTo(*Parameters::global());
     if (const auto base = configValue("base-url")) {
         skerrowinEngine->loaderFactory->setBaseUrl(*base);
     }

@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "game/GameScriptClasses.h"
+#include "game/MachineSettings.h"
 #include "game/Main.h"
 #include "game/skerrowin/fla/SymbolClasses.h"
 #include "game/tracker/TrackerEnums.h"
@@ -169,6 +170,7 @@ int GameProgram::run() {
     // A window wider or taller than the scene's design shows the letterbox's black around it, not white.
     stage->setColor(0x000000);
     stage->setSize(m_options.width, m_options.height);
+    MachineSettings::setCurrent(MachineSettings::forContent(m_applicationFolder));
     const auto application = Main::main(*stage);
     const int code = play(*stage, *application, nativeApplication, std::move(*script));
     // The application goes before the stage, which would otherwise drop it while going itself.

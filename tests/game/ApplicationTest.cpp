@@ -1,5 +1,6 @@
 #include "game/Application.h"
 
+#include "game/MachineSettings.h"
 #include "game/Main.h"
 #include "game/ui/TextsPopUp.h"
 #include "platform/HostParameters.h"
@@ -192,6 +193,15 @@ std::vector<std::string> steps(const testsupport::RecordingLog& log) {
     return lines;
 }
 
+// The run's machine settings for one test.
+class ScopedMachineSettings {
+public:
+    explicit ScopedMachineSettings(MachineSettings settings) { MachineSettings::setCurrent(std::move(settings)); }
+    ~ScopedMachineSettings() { MachineSettings::setCurrent({}); }
+    ScopedMachineSettings(const ScopedMachineSettings&) = delete;
+    ScopedMachineSettings& operator=(const ScopedMachineSettings&) = delete;
+};
+
 // An application folder of the test's own: the files given, by relative path.
 std::filesystem::path gameFolder(const testsupport::TempHome& home,
                                  const std::vector<std::pair<std::string, std::string>>& files) {
@@ -357,6 +367,18 @@ TEST(ApplicationStartTest, AStartThatCannotGoOnSaysWhyInTheLogAndOnScreen) {
         }
         EXPECT_FALSE(app->playing());
     }
+}
+
+// The machine's settings are read over the content's configuration: the scenario they name is the one loaded.
+TEST(ApplicationStartTest, TheMachinesSettingsWinOverTheContents) {
+    testsupport::TempHome home;
+    testsupport::RecordingLog log;
+    const auto folder = gameFolder(home, {{"config/config.cfg", "default-scp-file=scenario/none.xml\n"},
+                                          {"settings.cfg", "default-scp-file=scenario/other.xml\n"}});
+    const ScopedMachineSettings settings(MachineSettings::read(folder / "settings.cfg"));
+    ScopedApplication app(folder);
+    ASSERT_TRUE(app.frameUntil([&app] { return app->startFailure().has_value(); })) << log.problems();
+    EXPECT_EQ(app->startFailure(), "The scenario \"scenario/other.xml\" could not be loaded");
 }
 
 // One entity holds the file's projects, one per class: the last one is played.

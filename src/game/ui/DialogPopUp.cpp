@@ -121,7 +121,8 @@ void DialogPopUp::nextDialog() {
     m_bubble->setContent(line->sentence);
     m_speaker = line->entityName;
     const auto previous = m_linkedEntity;
-    m_linkedEntity = m_engine->engine->getEntity(line->entityName, false);
+    // A line without a speaker (the game's own notice) is meant to show centred: it names no entity to find.
+    m_linkedEntity = line->entityName.empty() ? nullptr : m_engine->engine->getEntity(line->entityName, false);
     if (m_linkedEntity != previous) {
         m_linkedBaseHeightOffset = std::numeric_limits<double>::quiet_NaN();
     }
@@ -130,12 +131,14 @@ void DialogPopUp::nextDialog() {
         refreshPosition(now);
         follow(true);
     } else {
-        Monitoring::log(
-            Criticality::warning,
-            formatText("Can't display dialog correctly because linked entity {}{}", inQuotes(line->entityName),
-                       m_linkedEntity == nullptr ? " doesn't exist. PopUp will be centered."
-                                                 : " doesn't have Position2d component. PopUp will be centered."),
-            "popup");
+        if (!line->entityName.empty()) {
+            Monitoring::log(
+                Criticality::warning,
+                formatText("Can't display dialog correctly because linked entity {}{}", inQuotes(line->entityName),
+                           m_linkedEntity == nullptr ? " doesn't exist. PopUp will be centered."
+                                                     : " doesn't have Position2d component. PopUp will be centered."),
+                "popup");
+        }
         centreBubble();
     }
     if (m_bubble->skin != nullptr && m_skin != nullptr && m_bubble->skin->parent() == nullptr) {

@@ -136,7 +136,7 @@ std::string_view RunOptions::usage() {
            "  --size WxH           the stage's size (default 800x600; at most 16777216 pixels)\n"
            "  --clock virtual|real virtual: frames follow each other without waiting (default when headless\n"
            "                       with --frames or --input)\n"
-           "  --help               this text\n";
+           "  --help               list the options and end\n";
 }
 
 } // namespace platform::app

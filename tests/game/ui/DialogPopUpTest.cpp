@@ -237,6 +237,23 @@ TEST_F(DialogPopUpTest, AMissingSpeakerIsToldAndTheBubbleCentred) {
                              "have Position2d component. PopUp will be centered."));
 }
 
+// A line that names no speaker is the game's own notice: centred, as meant, and nothing told; a speaker's line
+// before it stops following.
+TEST_F(DialogPopUpTest, ALineWithoutASpeakerIsCentredQuietly) {
+    screens.addSpeaker("guard", 400, 300);
+    const auto popUp = open({{"guard", "Wait here."}, {"", "Please close the game."}});
+    EXPECT_TRUE(popUp->following());
+    screens.frame(DialogPopUp::tapDelayMs);
+    tap(*popUp);
+    EXPECT_EQ(shown(*popUp), "Please close the game.");
+    EXPECT_FALSE(popUp->following());
+    auto& bubble = bubbleSkin(*popUp);
+    EXPECT_DOUBLE_EQ(bubble.x(), popUp->getWidth() / 2);
+    EXPECT_DOUBLE_EQ(bubble.y(), (popUp->skin->height() - bubble.height()) / 2);
+    screens.frame();
+    EXPECT_EQ(log.problems(), "");
+}
+
 // A speaker leaving the scene while its line shows: the bubble stops following it, is centred, and is told.
 TEST_F(DialogPopUpTest, ASpeakerLeavingTheSceneEndsTheFollowing) {
     const auto guard = screens.addSpeaker("guard", 400, 300);

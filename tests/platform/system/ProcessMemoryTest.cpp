@@ -41,14 +41,16 @@ public:
                 for (std::size_t at = 0; at < 64 * mebibyte; at += 4096) {
                     sum = static_cast<char>(sum + static_cast<const char*>(shared)[at]);
                 }
-                (void)::write(ready[1], "c", 1);
+                // Each side goes on however its telling and waiting end: a hardened build's C library will not
+                // let their results go unread, so they are named.
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], "c", 1);
                 char byte = 0;
-                (void)::read(ends[0], &byte, 1);
+                [[maybe_unused]] const ssize_t ended = ::read(ends[0], &byte, 1);
                 ::_exit(0);
             }
-            (void)::write(ready[1], "p", 1);
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], "p", 1);
             char byte = 0;
-            (void)::read(ends[0], &byte, 1);
+            [[maybe_unused]] const ssize_t ended = ::read(ends[0], &byte, 1);
             ::wait(nullptr);
             ::_exit(0);
         }

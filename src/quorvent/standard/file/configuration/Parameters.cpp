@@ -85,7 +85,9 @@ void Parameters::init(std::string_view text, std::string_view fileName) {
     parseParamFile(text, fileName);
 }
 
-void Parameters::parseParamFile(std::string_view text, std::string_view fileName) {
+std::vector<std::string> Parameters::parseParamFile(std::string_view text, std::string_view source) {
+    const std::string where = source.empty() ? std::string() : " " + platform::ecma::inQuotes(source);
+    std::vector<std::string> keys;
     const std::vector<std::string_view> lines = linesOf(text);
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         const std::string_view line = lines[number - 1];
@@ -95,16 +97,16 @@ void Parameters::parseParamFile(std::string_view text, std::string_view fileName
         const std::size_t separator = line.find(m_separatorToken);
         if (separator == std::string_view::npos) {
             if (!line.empty()) {
-                Monitoring::log(
-                    Criticality::warning,
-                    formatText("Configuration line {}{} holds no '=' and is skipped.", number,
-                               fileName.empty() ? std::string() : " of " + platform::ecma::inQuotes(fileName)),
-                    "config");
+                Monitoring::log(Criticality::warning,
+                                formatText("Configuration{} line {} holds no '=' and is skipped.", where, number),
+                                "config");
             }
             continue;
         }
         setValue(line.substr(0, separator), std::string(line.substr(separator + m_separatorToken.size())));
+        keys.push_back(lowerCased(line.substr(0, separator)));
     }
+    return keys;
 }
 
 void Parameters::initFlashVarsParam(const std::map<std::string, std::string>& parameters) {

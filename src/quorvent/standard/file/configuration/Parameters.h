@@ -32,8 +32,9 @@ public:
     // named (in what is logged of it; none for a text of no file).
     void init(std::string_view text, std::string_view fileName = {});
     // Lines split at the text's first kind of line break; "--" opens a comment line; each other line is
-    // cut at its first "=". A line without "=" is logged, with the file and line, and skipped.
-    void parseParamFile(std::string_view text, std::string_view fileName = {});
+    // cut at its first "=". A line without "=" is logged, with the source's name if given, and skipped.
+    // The keys set, lower-cased, in the order of their lines.
+    std::vector<std::string> parseParamFile(std::string_view text, std::string_view source = {});
     void initFlashVarsParam(const std::map<std::string, std::string>& parameters);
     // Lower-cases the key and resolves the value's placeholders from the left before storing it.
     void setValue(std::string_view key, std::string value);

@@ -70,7 +70,17 @@ TEST(Parameters, ALineWithoutSeparatorIsLoggedAndSkipped) {
     EXPECT_EQ(storedValues(parameters), (Values{{"a", "1"}, {"b", "2"}}));
     EXPECT_TRUE(log.contains("warning", "Configuration line 2 holds no '=' and is skipped."));
     const Parameters named("a=1\n\nb:2\n", "config/config.cfg");
-    EXPECT_TRUE(log.contains("warning", "Configuration line 3 of \"config/config.cfg\" holds no '=' and is skipped."));
+    EXPECT_TRUE(log.contains("warning", "Configuration \"config/config.cfg\" line 3 holds no '=' and is skipped."));
+}
+
+// A text read over another one names where its bad lines are, and tells the keys it set.
+TEST(Parameters, AFileReadOverTheFirstNamesItsBadLinesAndTellsItsKeys) {
+    testsupport::RecordingLog log;
+    Parameters parameters("a=1\nb=2\n");
+    EXPECT_EQ(parameters.parseParamFile("--c=3\nB=3\n\nnonsense\nd=4", "/etc/x.cfg"),
+              (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(storedValues(parameters), (Values{{"a", "1"}, {"b", "3"}, {"d", "4"}}));
+    EXPECT_EQ(log.problems(), "warning: Configuration \"/etc/x.cfg\" line 4 holds no '=' and is skipped.\n");
 }
 
 TEST(Parameters, APlaceholderThatNeverResolvesEnds) {
