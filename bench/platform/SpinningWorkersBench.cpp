@@ -1,7 +1,8 @@
-// The game's frames on two processors while a page's 32 workers spin without end, against its frames in the same run
-// while the page stands still: the workers, put beneath everything else as they start, take only
-// the time the game leaves. Each frame takes 4 ms of processor time of the game's own besides, as a window's drawing
-// of a big stage and a page's pictures does; a frame that did nothing would run whatever shares the processors.
+// The game's frames on two processors while a page's 32 workers spin without end, or its WebGL shader works over
+// every pixel at every frame, against its frames in the same run while the page stands still: the workers and the
+// shaders' threads, put beneath everything else as they start, take only the time the game leaves. Each frame takes 4
+// ms of processor time of the game's own besides, as a window's drawing of a big stage and a page's pictures does; a
+// frame that did nothing would run whatever shares the processors.
 #include "support/OriginPage.h"
 
 #include <benchmark/benchmark.h>
@@ -59,9 +60,28 @@ const std::string spinScript =
     " let up = 0; for (let i = 0; i < count; ++i) new Worker(source).onmessage = () => {"
     " if (++up === count) Echo('up'); }; }";
 
-void BM_SpinningWorkersFrames(benchmark::State& state) {
+// A WebGL canvas of 800 x 600 whose shader loops 2,000 times over every pixel, drawn at every animation frame: the
+// shaders run in SwiftShader's threads, in the browser's drawing process.
+const std::string shaderScript =
+    "function shade() { const canvas = document.createElement('canvas'); canvas.width = 800; canvas.height = 600;"
+    " document.body.append(canvas); const gl = canvas.getContext('webgl'); const program = gl.createProgram();"
+    " for (const [type, source] of [[gl.VERTEX_SHADER, 'attribute vec2 p; void main() { gl_Position = vec4(p, 0, 1); "
+    "}'], [gl.FRAGMENT_SHADER, 'precision highp float; uniform float t; void main() { float a = 0.0; for (int i = 0; "
+    "i < 2000; i++) { a += sin(float(i) * t + gl_FragCoord.x); } gl_FragColor = vec4(fract(a), 0, 0, 1); }']]) {"
+    " const shader = gl.createShader(type); gl.shaderSource(shader, source); gl.compileShader(shader);"
+    " gl.attachShader(program, shader); }"
+    " gl.linkProgram(program); gl.useProgram(program); gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+    " gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);"
+    " gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+    " const time = gl.getUniformLocation(program, 't'); let t = 0;"
+    " const draw = () => { gl.uniform1f(time, t += 0.01); gl.drawArrays(gl.TRIANGLES, 0, 3); "
+    "requestAnimationFrame(draw); };"
+    " draw(); Echo('up'); }";
+
+// The game's frames while the page stands still, then once `start` has set the page to work.
+void framesBesideTheBusyPage(benchmark::State& state, const std::string& script, const std::string& start) {
     const TwoProcessors two;
-    benchsupport::OriginPage page(spinScript);
+    benchsupport::OriginPage page(script);
     if (!page.open()) {
         state.SkipWithError("the web view did not load the page");
         return;
@@ -71,31 +91,40 @@ void BM_SpinningWorkersFrames(benchmark::State& state) {
     double stillMs = 0;
     double stillRate = 0;
     double stillLatest = 0;
-    double spinningMs = 0;
-    double spinningRate = 0;
-    double spinningLatest = 0;
+    double busyMs = 0;
+    double busyRate = 0;
+    double busyLatest = 0;
     for (auto _ : state) {
         stillMs = frames.during(span);
         stillRate = frames.framesPerSecond();
         stillLatest = frames.latestStartMs();
-        if (page.ask("spin(" + std::to_string(workers) + ")", std::chrono::seconds(60)) < 0) {
-            state.SkipWithError("the page's workers did not start");
+        if (page.ask(start, std::chrono::seconds(60)) < 0) {
+            state.SkipWithError("the page's work did not start");
             return;
         }
-        // The workers are looked at once a second; what they take before that is the first second's.
+        // The threads are looked at once a second; what they take before that is the first second's.
         frames.during(std::chrono::seconds(2));
-        spinningMs = frames.during(span);
-        spinningRate = frames.framesPerSecond();
-        spinningLatest = frames.latestStartMs();
+        busyMs = frames.during(span);
+        busyRate = frames.framesPerSecond();
+        busyLatest = frames.latestStartMs();
     }
     state.counters["frame_ms_still"] = stillMs;
-    state.counters["frame_ms_spinning"] = spinningMs;
-    state.counters["x_still"] = spinningMs / stillMs;
+    state.counters["frame_ms_busy"] = busyMs;
+    state.counters["x_still"] = busyMs / stillMs;
     state.counters["frames_per_s_still"] = stillRate;
-    state.counters["frames_per_s_spinning"] = spinningRate;
+    state.counters["frames_per_s_busy"] = busyRate;
     state.counters["latest_start_ms_still"] = stillLatest;
-    state.counters["latest_start_ms_spinning"] = spinningLatest;
+    state.counters["latest_start_ms_busy"] = busyLatest;
+}
+
+void BM_SpinningWorkersFrames(benchmark::State& state) {
+    framesBesideTheBusyPage(state, spinScript, "spin(" + std::to_string(workers) + ")");
 }
 BENCHMARK(BM_SpinningWorkersFrames)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_HeavyShaderFrames(benchmark::State& state) {
+    framesBesideTheBusyPage(state, shaderScript, "shade()");
+}
+BENCHMARK(BM_HeavyShaderFrames)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -76,7 +76,11 @@ public:
         void answer(bool accepted, const std::string& text) override { answers.push_back({accepted, text}); }
 
         // The page's side.
-        void complete() { m_client.pageLoaded(); }
+        // The page has drawn and loaded.
+        void complete() {
+            m_client.pageShown();
+            m_client.pageLoaded();
+        }
         void arrive(const std::string& url) { m_client.locationChanged(url); }
         void navigateItself(const std::string& url) { m_client.locationChanging(url); }
         void fail(const std::string& text, int32_t errorID = platform::web::WebViewClient::loadFailed) {

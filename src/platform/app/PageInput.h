@@ -13,10 +13,10 @@
 namespace platform::app {
 
 // The scripted input's part in the web pages shown over the stage (media::ShownPages::front): a page event is
-// played once its page is there. "page_wait" wants a page loaded since the last one pressed;
+// played once its page is there. "page_wait" wants a page shown since the last one pressed;
 // "page_closed" wants the page pressed last gone (no page shown, or another one), its click delivered;
 // "dialog_wait" wants a dialog of the page shown, waiting for the player's answer (the answer, a key or a click,
-// takes it off at once, so the next wait wants the next dialog); "page_press" wants any loaded page, whose element it
+// takes it off at once, so the next wait wants the next dialog); "page_press" wants any page shown, whose element it
 // then finds and presses as a player does: a click in its middle, which comes as the pointer's input (takeInput) and
 // reaches the page as a player's click does. With pictures on, each page pressed is first pictured as the browser drew
 // it, into the picture folder as "page-<n>-<name>.png" (n counting the pages pictured, name that of the page's file:

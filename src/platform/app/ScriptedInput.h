@@ -22,8 +22,8 @@ namespace platform::app {
 // "resize <width> <height>", "pointer_down <x> <y>", "pointer_move <x> <y>", "pointer_up <x> <y>" (stage
 // coordinates, or a ScriptFrame's), "wheel <lines>", "pointer_leave", "screenshot <file>" (a PNG of the stage as last
 // shown, at a relative path without ".." inside the runner's picture folder), for web pages shown over the game
-// "page_wait" (until a page has loaded since the last one pressed) and "page_press <element id>" (until a page
-// has loaded, then presses that element of it), "page_closed" (until the page pressed last is gone),
+// "page_wait" (until a page shows since the last one pressed) and "page_press <element id>" (until a page
+// shows, then presses that element of it), "page_closed" (until the page pressed last is gone),
 // "mark_wait <name>" (until the program has raised the mark of that name, ScriptMarks, as often as the script
 // has waited for it: its n-th wait for a name passes once the mark has been raised n times, however early) and
 // "random_seed <n>" (the random numbers drawn after it are the same in every run). Events due in the same gap

@@ -15,7 +15,8 @@ public:
 
     // The newest lies on top of the others and takes the player's keys.
     [[nodiscard]] std::vector<StageWebView*> all() const;
-    // The page a player has in front of him: the newest one whose page has loaded; null when there is none.
+    // The page a player has in front of him: the newest one whose document shows (it has loaded, asks a question
+    // while it loads, or has drawn and its load does not come); null when there is none.
     [[nodiscard]] StageWebView* front() const;
 
 private:

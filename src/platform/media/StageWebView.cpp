@@ -20,7 +20,7 @@ using events::ErrorEvent;
 using events::LocationChangeEvent;
 
 namespace {
-std::uint64_t& documentsLoaded() {
+std::uint64_t& documentsShown() {
     static std::uint64_t count = 0;
     return count;
 }
@@ -86,7 +86,7 @@ void StageWebView::answer(PageDialogView::Answer answer) {
 
 void StageWebView::dialogOpened(const Dialog& dialog) {
     m_dialog = std::make_unique<PageDialogView>(dialog);
-    m_backdrop.opened(m_backend ? m_backend->picture() : nullptr);
+    m_backdrop.opened();
 }
 
 void StageWebView::dialogClosed() {
@@ -186,9 +186,12 @@ void StageWebView::dispose() {
     moveTo(nullptr);
 }
 
+void StageWebView::pageShown() {
+    m_poster.post([this] { m_document = ++documentsShown(); });
+}
+
 void StageWebView::pageLoaded() {
     m_poster.post([this] {
-        m_document = ++documentsLoaded();
         events::Event event(events::Event::COMPLETE);
         dispatchEvent(event);
     });

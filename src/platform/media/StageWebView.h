@@ -26,7 +26,8 @@ namespace platform::media {
 // pictures, once it has drawn, are drawn over the stage's display list there (app::StageCanvas), where the
 // player's pointer and keys reach it (app::WebViewInput). On a stage it is one of the stage's overlays, which
 // ShownPages reads. Its events
-// come in the gap between frames: `complete` once a page has loaded, LocationChangeEvent::LOCATION_CHANGING
+// come in the gap between frames: `complete` once a page has loaded (a page may show before, and a page whose load
+// never ends shows all the same), LocationChangeEvent::LOCATION_CHANGING
 // when the page itself is about to go to another address (preventDefault() keeps it where it is),
 // LOCATION_CHANGE once it went, and ErrorEvent::ERROR when a page could not be loaded or was lost (its
 // errorID is one of WebViewClient's values). A view whose browser ended loads its next address in a new one.
@@ -70,7 +71,8 @@ public:
     // origin), and the player's keys.
     void pointer(web::WebViewBackend::Pointer event);
     void key(const web::WebViewBackend::Key& event);
-    // Tells the documents the views have loaded apart: a later one has a higher number; 0 before the first.
+    // Tells the documents the views have shown apart (WebViewClient::pageShown): a later one has a higher number; 0
+    // before the first.
     [[nodiscard]] std::uint64_t document() const { return m_document; }
     // Where the middle of an element of the page lies on the stage, the element brought into view first
     // (WebViewBackend::locate), or a picture of the page as the browser drew it; `done` is called in a gap
@@ -80,6 +82,7 @@ public:
     void capture(web::WebViewBackend::CaptureDone done);
 
 private:
+    void pageShown() override;
     void pageLoaded() override;
     void locationChanged(const std::string& location) override;
     void locationChanging(const std::string& location) override;

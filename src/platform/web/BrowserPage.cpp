@@ -31,6 +31,11 @@ constexpr std::string_view area = "webview";
 constexpr std::string_view blankPage = "about:blank";
 // How long a refused cast waits before it asks again: long enough for a navigation under way to commit.
 constexpr double castRetryMs = 250;
+// How long a document may be without its content event (a script it waits on that never comes, a document left open)
+// before it is asked whether it has drawn all the same, as a browser shows what a page has drawn while it loads.
+constexpr double drawnLateMs = 2000;
+// How long a document drawn may be without its load event before it counts as shown all the same, with a line.
+constexpr double loadLateMs = 10000;
 
 // All the page follows of its own session; the rest (console messages above all) is dropped unread.
 constexpr std::string_view pageEvents[] = {
@@ -179,12 +184,23 @@ void BrowserPage::answer(bool accepted, const std::string& text) {
     }
 }
 
-// The page's script waits while the player reads: it is not watched meanwhile.
+// The page's script waits while the player reads: it is not watched meanwhile. A dialog asked while the document
+// loads shows over what the view shows, and the document counts as shown with it: its load, even its drawing, waits
+// for the player's answer.
 void BrowserPage::onDialog(const nlohmann::json& params) {
     const std::string page = textOf(params, "url").empty() ? m_location : textOf(params, "url");
     m_dialogs.open(params, m_area && !m_area->isEmpty(), page);
-    if (m_dialogs.waiting()) {
-        m_watch.stop();
+    if (!m_dialogs.waiting()) {
+        return;
+    }
+    m_watch.stop();
+    if (m_opening.documents > 0 && m_opening.shown != m_opening.documents) {
+        Diagnostics::write(
+            "info",
+            formatText("the page {} asked for a dialog while it loaded: it shows with the dialog over it",
+                       ecma::inQuotes(net::maskedAddress(page))),
+            area);
+        tellShown();
     }
 }
 
@@ -486,7 +502,47 @@ void BrowserPage::awaitDrawn() {
     PageDrawn::ask(*m_browser, m_opening.sessionId, this, [this, document = m_opening.documents](bool drawn) {
         if (drawn && document == m_opening.documents) {
             m_opening.drawn = document;
+            awaitLoad();
             castPage();
+        }
+    });
+}
+
+void BrowserPage::awaitDrawnLate() {
+    if (m_drawnLate) {
+        m_loop.cancel(*m_drawnLate);
+    }
+    m_drawnLate = m_loop.postAt(Clock::current().getTimer() + drawnLateMs, [this, document = m_opening.documents] {
+        m_drawnLate.reset();
+        if (document == m_opening.documents && m_opening.drawn != document && !m_opening.errorPage) {
+            awaitDrawn();
+        }
+    });
+}
+
+void BrowserPage::tellShown() {
+    if (m_opening.documents > 0 && m_opening.shown != m_opening.documents) {
+        m_opening.shown = m_opening.documents;
+        m_client.pageShown();
+    }
+}
+
+void BrowserPage::awaitLoad() {
+    if (m_opening.loaded == m_opening.documents || m_opening.shown == m_opening.documents) {
+        return;
+    }
+    if (m_loadLate) {
+        m_loop.cancel(*m_loadLate);
+    }
+    m_loadLate = m_loop.postAt(Clock::current().getTimer() + loadLateMs, [this, document = m_opening.documents] {
+        m_loadLate.reset();
+        if (document == m_opening.documents && m_opening.shown != document) {
+            Diagnostics::write(
+                "info",
+                formatText("the page {} has drawn but not finished loading in {} s: it is shown as it is",
+                           ecma::inQuotes(net::maskedAddress(m_location)), loadLateMs / 1000),
+                area);
+            tellShown();
         }
     });
 }
@@ -588,6 +644,8 @@ void BrowserPage::onPageEvent(const DevToolsMessage& event) {
         m_opening.pointer.onDragIntercepted(*m_browser, m_opening.sessionId, event.params);
     } else if (event.method == "Page.loadEventFired") {
         if (!m_opening.errorPage) {
+            m_opening.loaded = m_opening.documents;
+            tellShown();
             m_client.pageLoaded();
         }
     } else if (event.method == "Page.domContentEventFired") {
@@ -690,7 +748,12 @@ void BrowserPage::onFrameNavigated(const nlohmann::json& frame, bool restored) {
     }
     castPage();
     if (restored && !m_opening.errorPage) {
+        // Loaded and counted before; it has no load of its own to wait for.
+        m_opening.loaded = m_opening.documents;
+        m_opening.shown = m_opening.documents;
         awaitDrawn();
+    } else if (!m_opening.errorPage) {
+        awaitDrawnLate();
     }
 }
 
@@ -790,7 +853,7 @@ void BrowserPage::lose(const std::string& text) {
 }
 
 void BrowserPage::close() {
-    for (auto* timer : {&m_castRetry, &m_reopening}) {
+    for (auto* timer : {&m_castRetry, &m_reopening, &m_drawnLate, &m_loadLate}) {
         if (*timer) {
             m_loop.cancel(**timer);
             timer->reset();

@@ -88,6 +88,9 @@ private:
         // The documents of the page's top frame, counted, and the last of them known to have drawn.
         std::uint64_t documents = 0;
         std::uint64_t drawn = 0;
+        // The last of them the view was told shows (WebViewClient::pageShown), and the last that loaded.
+        std::uint64_t shown = 0;
+        std::uint64_t loaded = 0;
         // The document whose cast the browser refused once.
         std::uint64_t castRefused = 0;
         // The history entry of the first page the view gave, once known: the back key goes no further.
@@ -117,6 +120,13 @@ private:
     [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
     void sizePage();
     void awaitDrawn();
+    // A document whose content event is late may have drawn all the same: it is asked whether it has.
+    void awaitDrawnLate();
+    // The view is told that the page's document shows, once a document.
+    void tellShown();
+    // A document drawn whose load does not come (a frame's document left open, a request that never ends) shows
+    // all the same a while later.
+    void awaitLoad();
     // Casts the page while it is placed and its document has drawn.
     void castPage();
     void onCastRefused(const std::string& error);
@@ -161,6 +171,8 @@ private:
     MessageBudget m_budget;
     PageDialogs m_dialogs;
     std::optional<MainLoop::TimerId> m_castRetry;
+    std::optional<MainLoop::TimerId> m_drawnLate;
+    std::optional<MainLoop::TimerId> m_loadLate;
     // The page's opening again in a new browser, once the one it was in ended.
     std::optional<MainLoop::TimerId> m_reopening;
     std::string m_location;

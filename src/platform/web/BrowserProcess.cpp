@@ -195,13 +195,15 @@ void removeProfile(const std::filesystem::path& profile) {
 // The browser connects nowhere ahead of a request: not to the address a page is sent to as it is sent (the
 // application's origin among them, which only what the pages' request checks let through reaches), nor to its
 // search engine. Its choosers of devices and files and its idle detection are refused to every page at once (2:
-// blocked), the promise rejected, rather than drawn over the page; nor does it offer over a page to translate it.
+// blocked), the promise rejected, rather than drawn over the page; nor does it offer over a page to translate it,
+// nor open a print preview over it, which would hold the page's script until someone closed it.
 bool writePreferences(const std::filesystem::path& profile) {
     if (::mkdir((profile / "Default").c_str(), 0700) != 0) {
         return false;
     }
     std::ofstream preferences(profile / "Default" / "Preferences");
     preferences << R"({"net": {"network_prediction_options": 2}, "translate": {"enabled": false}, )"
+                   R"("printing": {"enabled": false}, )"
                    R"("profile": {"default_content_setting_values": {)"
                    R"("usb_guard": 2, "hid_guard": 2, "serial_guard": 2, "bluetooth_guard": 2, "idle_detection": 2, )"
                    R"("file_system_read_guard": 2, "file_system_write_guard": 2}}})";

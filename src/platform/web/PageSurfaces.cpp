@@ -19,6 +19,7 @@ constexpr std::pair<std::string_view, std::string_view> asks[] = {
     {"pointer", "the pointer locked to it"},
     {"credentials", "a passkey or a saved sign-in"},
     {PageSurfaces::otherProgram, "another program to open an address"},
+    {"print", "a printout"},
 };
 } // namespace
 
@@ -63,6 +64,10 @@ std::string_view PageSurfaces::script() {
   for (const name of ['get', 'create', 'store']) {
     replace(globalThis.CredentialsContainer?.prototype, name, 'credentials', () => refusal('No credentials here.'));
   }
+  // A print preview over the page would hold its script until someone closed it, which nobody can: nothing is
+  // printed, and the page goes on at once (the browser's own printing is off as well, for a document the
+  // script does not reach).
+  replace(globalThis, 'print', 'print', () => undefined);
   const dispatch = EventTarget.prototype.dispatchEvent;
   replace(globalThis.Element?.prototype, 'requestPointerLock', 'pointer', (element) => {
     try {

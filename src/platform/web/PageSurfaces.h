@@ -13,7 +13,7 @@ namespace platform::web {
 // draws for a moment as it refuses it: the script refuses that before the browser sees it. The keyboard and
 // pointer locks, whose notices the browser draws over the page, and which the game does not honour (it forwards
 // keys and the pointer as they come), are refused by the script too, and so are credentials (a security key's
-// dialog, a sign-in to keep). Full screen (the page already fills its view) and
+// dialog, a sign-in to keep), and so is printing. Full screen (the page already fills its view) and
 // the screen's wake lock (the game's window keeps the screen awake) are granted. The script reports each ask through a
 // binding, so that the refusal can be told naming the page; a document that gets past the script is still refused by
 // the browser.

@@ -5,7 +5,6 @@
 #include "platform/web/PageGuard.h"
 #include "platform/web/PageNavigation.h"
 #include "platform/web/PagePopUps.h"
-#include "platform/web/PagePrinting.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PageSurfaces.h"
 #include "platform/web/PageTooltips.h"
@@ -67,7 +66,6 @@ std::vector<Command> checksOf(TargetChecks::Kind kind) {
     if (kind != Kind::worker) {
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageGuard::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePopUps::script())});
-        checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PagePrinting::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageTooltips::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageWebGL::script())});
         checks.push_back({"Page.addScriptToEvaluateOnNewDocument", script(PageSurfaces::script())});

@@ -32,6 +32,9 @@ public:
         std::string defaultText;
     };
 
+    // The page's document, a new one, shows: it has loaded, asks the player a question while it loads (which holds
+    // its load), or has drawn and its load does not come. Told once a document, before pageLoaded.
+    virtual void pageShown() = 0;
     virtual void pageLoaded() = 0;
     virtual void locationChanged(const std::string& location) = 0;
     // The page itself wants to go to `location` and is held back until the view lets it (proceed).

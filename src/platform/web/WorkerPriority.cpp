@@ -15,9 +15,11 @@ namespace platform::web {
 namespace {
 
 // What the browser names the threads of dedicated, shared and service workers and of audio worklets (cut, as the
-// system keeps 15 characters of a thread's name).
-constexpr std::array<std::string_view, 5> workerNames{"DedicatedWorker", "SharedWorker th", "ServiceWorker t",
-                                                      "Realtime AudioW", "AudioWorkerThre"};
+// system keeps 15 characters of a thread's name), and what its software renderer of WebGL (SwiftShader, in the
+// drawing process) names the threads that run a page's shaders: "Thread<00>" and on. The pages themselves are
+// drawn by other threads, which keep their priority.
+constexpr std::array<std::string_view, 6> workerNames{"DedicatedWorker", "SharedWorker th", "ServiceWorker t",
+                                                      "Realtime AudioW", "AudioWorkerThre", "Thread<"};
 constexpr int lowest = 19;
 
 bool isWorker(pid_t pid, pid_t thread) {

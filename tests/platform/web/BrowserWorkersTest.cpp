@@ -44,9 +44,10 @@ std::vector<ThreadInfo> threadsNamed(pid_t browser, const std::string& prefix) {
 
 class BrowserWorkersTest : public BrowserWebViewTest {};
 
-// Four workers spin and one waits for messages, and an audio worklet is made; the page's document answers throughout.
-// Every worker and the worklet's thread (real-time in a browser run as the superuser) end at the lowest priority of the
-// ordinary policy; the document and the browser's other threads keep theirs.
+// Four workers spin and one waits for messages, an audio worklet is made and WebGL draws; the page's document answers
+// throughout. Every worker, the worklet's thread (real-time in a browser run as the superuser) and the threads that run
+// the shaders end at the lowest priority of the ordinary policy; the document and the browser's other threads keep
+// theirs.
 TEST_F(BrowserWorkersTest, WorkersAndWorkletsGoBeneathEverythingElse) {
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
@@ -55,6 +56,8 @@ TEST_F(BrowserWorkersTest, WorkersAndWorkletsGoBeneathEverythingElse) {
         page("<script>addEventListener('load', async () => {"
              " const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;) {}']));"
              " const wait = URL.createObjectURL(new Blob(['onmessage = () => {}; postMessage(0);']));"
+             " const gl = document.createElement('canvas').getContext('webgl');"
+             " gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); gl.finish();"
              " let up = 0; const count = () => { if (++up === 5) Echo('up'); };"
              " for (let i = 0; i < 4; ++i) new Worker(spin).onmessage = count;"
              " window.waiting = new Worker(wait); waiting.onmessage = count;"
@@ -75,12 +78,20 @@ TEST_F(BrowserWorkersTest, WorkersAndWorkletsGoBeneathEverythingElse) {
         }
         return count;
     };
-    // The worklet's thread was named "Realtime AudioWorklet thread" by the browser when this was written.
+    // The worklet's thread was named "Realtime AudioWorklet thread" by the browser when this was written, and
+    // SwiftShader's threads, which run WebGL's shaders, "Thread<00>" and on.
     const auto isWorker = [](const std::string& name) {
-        return name.starts_with("DedicatedWorker") || name.starts_with("Realtime AudioW");
+        return name.starts_with("DedicatedWorker") || name.starts_with("Realtime AudioW") ||
+               name.starts_with("Thread<");
     };
-    ASSERT_TRUE(waitFor(loop, [&] { return lowered("DedicatedWorker") == 5 && lowered("Realtime AudioW") == 1; }))
-        << lowered("DedicatedWorker") << " workers, " << lowered("Realtime AudioW") << " worklet";
+    const auto shaders = [&] { return threadsNamed(browser, "Thread<").size(); };
+    ASSERT_TRUE(waitFor(loop,
+                        [&] {
+                            return lowered("DedicatedWorker") == 5 && lowered("Realtime AudioW") == 1 &&
+                                   shaders() > 0 && static_cast<std::size_t>(lowered("Thread<")) == shaders();
+                        }))
+        << lowered("DedicatedWorker") << " workers, " << lowered("Realtime AudioW") << " worklet, "
+        << lowered("Thread<") << " of " << shaders() << " shader threads";
     for (const auto& thread : threadsNamed(browser, "")) {
         if (!isWorker(thread.name)) {
             EXPECT_NE(thread.nice, 19) << thread.name;

@@ -33,6 +33,7 @@ protected:
                         [this](bool accepted, const std::string& text) { replies.emplace_back(accepted, text); }};
 
 private:
+    void pageShown() override {}
     void pageLoaded() override {}
     void locationChanged(const std::string&) override {}
     void locationChanging(const std::string&) override {}
