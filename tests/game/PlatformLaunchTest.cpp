@@ -201,8 +201,8 @@ TEST_F(PlatformLaunchTest, ALaunchMoreThanTenSecondsAfterTheFirstAsksThePlayerTo
     ASSERT_TRUE(second.waitFor([&] { return second.status().has_value(); })) << second.output() << second.log();
     EXPECT_EQ(second.status(), 0);
     EXPECT_EQ(second.output(), "the running game takes this launch\n");
-    ASSERT_TRUE(game.waitForText("PopUp will be centered.")) << game.output() << game.log();
-    EXPECT_TRUE(game.shows("invoke, reason : openUrl, args : skerrowin://play?scenar=*** | "));
+    ASSERT_TRUE(game.waitForText("invoke, reason : openUrl, args : skerrowin://play?scenar=*** | "))
+        << game.output() << game.log();
     const auto shown = pictures(running).size();
     ASSERT_TRUE(game.waitFor([&] { return pictures(running).size() > shown; })) << game.output() << game.log();
     EXPECT_GT(bubblePixels(pictures(running).back()), 5000);

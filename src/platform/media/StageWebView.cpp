@@ -86,7 +86,7 @@ void StageWebView::answer(PageDialogView::Answer answer) {
 
 void StageWebView::dialogOpened(const Dialog& dialog) {
     m_dialog = std::make_unique<PageDialogView>(dialog);
-    m_backdrop.opened();
+    m_backdrop.opened(m_backend ? m_backend->picture() : nullptr);
 }
 
 void StageWebView::dialogClosed() {

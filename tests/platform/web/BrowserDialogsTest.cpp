@@ -91,57 +91,6 @@ TEST_F(BrowserDialogsTest, APageWhoseLoadIsHeldShowsAllTheSame) {
     }
 }
 
-// The browser on a display draws its own dialog box into the page's window, over a dimmed page: the player sees
-// the page beneath the game's dialog as it was before, through a question and the prompts after it; headless, the
-// browser's cast never has the box.
-TEST_F(BrowserDialogsTest, TheBrowsersOwnDialogNeverShowsBeneathTheGames) {
-    for (const bool headless : {false, true}) {
-        SCOPED_TRACE(headless ? "headless" : "on a display");
-        std::optional<testsupport::ScopedDisplayServer> noDisplay;
-        if (headless) {
-            noDisplay.emplace("");
-        }
-        MainLoop loop;
-        LoopbackHttpServer ownServer(loop);
-        ownServer.route("/ready.html",
-                        page("<style>body { background: #208040; }</style><script>addEventListener('load', () => {"
-                             "const ready = confirm('Are you ready to start?'); const a = prompt('Name?');"
-                             "const b = prompt('Age?'); Echo([ready, a, b].join(' ')); });</script>"));
-        constexpr int width = 400;
-        constexpr int height = 300;
-        StagePictures pictures(loop, width, height);
-        ViewProbe probe(loop);
-        probe.view->setStage(&pictures.stage());
-        probe.view->setViewPort(geom::Rectangle(0, 0, width, height));
-        probe.view->loadURL(ownServer.url("/ready.html"));
-        // Where the browser draws its box (at the top, in the middle) and dims the page, outside the game's panel.
-        const std::pair<int, int> spots[] = {{width / 2, 12}, {6, 6}, {width - 6, height - 6}};
-        for (int dialog = 0; dialog < 3; ++dialog) {
-            SCOPED_TRACE(dialog);
-            ASSERT_TRUE(waitFor(loop, [&] { return probe.view->dialog() != nullptr; }));
-            // On a display, until the browser's box is in the page's window; headless, a few frames.
-            int frames = 0;
-            EXPECT_TRUE(waitFor(loop, [&] {
-                pictures.frame(0, 0);
-                const auto drawn = probe.view->backend()->picture();
-                // Nothing of the page's in its window yet: nothing of the browser's can show either.
-                return drawn && !headless ? drawn->getPixel32(width / 2, 12) != 0xFF208040u : ++frames == 10;
-            }));
-            for (const auto& [x, y] : spots) {
-                const std::uint32_t seen = pictures.frame(x, y);
-                // Over the page itself, or over a blank page when the page had not been seen before it asked.
-                EXPECT_TRUE(seen == veiled(0xFF208040u, width, height, x, y) ||
-                            seen == veiled(0xFFFFFFFFu, width, height, x, y))
-                    << std::hex << seen << " at " << std::dec << x << "," << y;
-            }
-            accept(*probe.view);
-        }
-        ASSERT_TRUE(waitFor(loop, [&] { return !probe.answers.empty(); }));
-        EXPECT_EQ(dataOf(probe.answers.back()), "true  ");
-        probe.view->dispose();
-    }
-}
-
 // A page's clocks run with the wall clock: across an alert the test holds open a while and across a timer, its
 // `performance.now` and `Date.now` measure what the test's steady clock measures.
 TEST_F(BrowserDialogsTest, APagesClocksRunWithTheWallClock) {

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -263,8 +264,13 @@ TEST_F(OriginServerTest, ServesItsOwnUserAlone) {
     std::string reason;
     const auto others = OriginServer::start("application.invalid", reason, ::geteuid() + 1);
     ASSERT_TRUE(others) << reason;
-    Client refused(others->port());
-    EXPECT_FALSE(refused.connected());
+    {
+        // The handshake writes to a connection the server has closed: a failure to see, not a signal to die of.
+        const auto ignored = std::signal(SIGPIPE, SIG_IGN);
+        Client refused(others->port());
+        EXPECT_FALSE(refused.connected());
+        std::signal(SIGPIPE, ignored);
+    }
     Client client(server->port());
     EXPECT_TRUE(client.connected());
 }
