@@ -19,6 +19,7 @@ using platform::web::WebViewClient;
 
 class Client : public WebViewClient {
 public:
+    void pageShown() override {}
     void pageLoaded() override {}
     void locationChanged(const std::string&) override {}
     void locationChanging(const std::string&) override {}
