@@ -3,10 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace platform::web::browsertest {
 namespace {
 
-class BrowserMemoryTest : public BrowserWebViewTest {};
+class BrowserMemoryTest : public BrowserWebViewTest {
+protected:
+    // The page tells each step it holds more; a busy machine slows the steps down, so the wait lasts while they
+    // come.
+    static bool waitWhileItHolds(const ViewProbe& holding, const std::function<bool()>& done) {
+        for (std::size_t steps = holding.answers.size();; steps = holding.answers.size()) {
+            if (!waitFor([&] { return done() || holding.answers.size() > steps; })) {
+                return false;
+            }
+            if (done()) {
+                return true;
+            }
+        }
+    }
+};
 
 // A page that makes its browser hold more than a page may, by any road, is closed alone with its line: what its
 // scripts hold, blobs of buffers let go at once, storage (kept in memory, as a page's is), canvases. The tracker's page
@@ -17,13 +34,13 @@ TEST_F(BrowserMemoryTest, APageThatHoldsTooMuchMemoryIsClosedAloneWithALine) {
     const std::string chunk =
         "let seed = 1; const chunk = () => { const words = new Uint32Array(8 << 20);"
         " for (let i = 0; i < words.length; ++i) { seed ^= seed << 13; seed ^= seed >>> 17;"
-        " seed ^= seed << 5; words[i] = seed; } return words; };";
+        " seed ^= seed << 5; words[i] = seed; } Echo('step'); return words; };";
     const std::string canvases =
         "const kept = []; const more = (count) => { for (let i = 0; i < count; ++i) {"
         " const canvas = document.createElement('canvas'); canvas.width = canvas.height = 2896;"
         " const drawn = canvas.getContext('2d'); drawn.fillStyle = '#' + (i % 9) + '84';"
         " drawn.fillRect(0, 0, 2896, 2896); drawn.getImageData(0, 0, 1, 1);"
-        " kept.push(canvas); } };";
+        " kept.push(canvas); } Echo('step'); };";
     const struct {
         std::string name;
         std::string script;
@@ -63,9 +80,11 @@ TEST_F(BrowserMemoryTest, APageThatHoldsTooMuchMemoryIsClosedAloneWithALine) {
         server.route("/holding.html", page("<script>addEventListener('load', () => {" + entry.script + "});</script>"));
         ViewProbe holding(*s_loop);
         holding.view->loadURL(server.url("/holding.html#token=abc"));
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitWhileItHolds(holding, [&] {
             return !holding.errors.empty() || !other.errors.empty() || !tracker.errors.empty() ||
-                   (!entry.closed && holding.answers.size() >= 10);
+                   (!entry.closed && std::ranges::count_if(holding.answers, [](const std::string& answer) {
+                                         return answer.find("open") != std::string::npos;
+                                     }) >= 10);
         }));
         const bool closed = !holding.errors.empty();
         ASSERT_EQ(closed, entry.closed) << (closed ? holding.errors.front().text() : std::string("the page is open"));
