@@ -52,7 +52,9 @@ LABELS play PROCESSORS 2 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
     elseif(suite MATCHES "^Browser|BrowserTest$|^PageWindowTest$")
       if(NOT suite IN_LIST browser_suites)
         list(APPEND browser_suites "${suite}")
+        set(tests_of_${suite} 0)
       endif()
+      math(EXPR tests_of_${suite} "${tests_of_${suite}} + 1")
     else()
       math(EXPR others "${others} + 1")
     endif()
@@ -60,10 +62,18 @@ LABELS play PROCESSORS 2 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
 endforeach()
 
 # A suite in the real browser starts one browser for its tests; the browser, its pages and the test that serves
-# them keep about two cores busy, so that ctest runs no more of them at once than the machine has cores for.
+# them keep about two cores busy, so that ctest runs no more of them at once than the machine has cores for. Its
+# time limit grows with its tests, as each waits for pages that a busy machine slows down.
 set(apart "*PlayTest.*")
 foreach(suite IN LISTS browser_suites)
-  add_entry("${suite}" "[==[--gtest_filter=${suite}.*]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${timeout} \
+  math(EXPR suite_timeout "${timeout} * (${tests_of_${suite}} + 1) / 2")
+  math(EXPR longest "${timeout} * 3")
+  if(suite_timeout LESS timeout)
+    set(suite_timeout ${timeout})
+  elseif(suite_timeout GREATER longest)
+    set(suite_timeout ${longest})
+  endif()
+  add_entry("${suite}" "[==[--gtest_filter=${suite}.*]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${suite_timeout} \
 LABELS browser PROCESSORS 2")
   string(APPEND apart ":${suite}.*")
 endforeach()
