@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace platform::web {
 
@@ -213,14 +214,59 @@ void BrowserPage::dialogGone() {
     }
 }
 
+bool BrowserPage::holdsInput() const {
+    return m_window && (!m_window->fits() || !m_opening.held.empty());
+}
+
+// Posted, as it may close the page.
+void BrowserPage::releaseInput() {
+    m_loop.post([this, opening = std::weak_ptr<const bool>(m_opening.token)] {
+        if (opening.expired() || m_opening.state != State::open || !m_window || !m_window->fits()) {
+            return;
+        }
+        for (auto& entry : m_opening.held.take()) {
+            if (opening.expired() || m_opening.state != State::open) {
+                return;
+            }
+            if (auto* locate = std::get_if<HeldInput::Locate>(&entry)) {
+                find(locate->elementId, std::move(locate->done));
+            } else if (const auto* key = std::get_if<Key>(&entry)) {
+                sendKey(*key);
+            } else {
+                sendPointer(std::get<Pointer>(entry));
+            }
+        }
+    });
+}
+
 void BrowserPage::pointer(const Pointer& event) {
-    if (m_opening.state == State::open) {
-        m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
+    if (m_opening.state != State::open) {
+        return;
     }
+    if (holdsInput()) {
+        m_opening.held.hold(event);
+        return;
+    }
+    sendPointer(event);
+}
+
+void BrowserPage::sendPointer(const Pointer& event) {
+    m_opening.pointer.send(*m_browser, m_opening.sessionId, event);
 }
 
 void BrowserPage::key(const Key& event) {
-    if (m_opening.state != State::open || m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
+    if (m_opening.state != State::open) {
+        return;
+    }
+    if (holdsInput()) {
+        m_opening.held.hold(event);
+        return;
+    }
+    sendKey(event);
+}
+
+void BrowserPage::sendKey(const Key& event) {
+    if (m_opening.pointer.takesKey(*m_browser, m_opening.sessionId, event)) {
         return;
     }
     // The browser's keys for back and forward, which only a window of its own would heed: whatever the page does
@@ -267,6 +313,14 @@ void BrowserPage::locate(const std::string& elementId, LocateDone done) {
         done(std::nullopt, "no page is open");
         return;
     }
+    if (holdsInput()) {
+        m_opening.held.hold(HeldInput::Locate{elementId, std::move(done)});
+        return;
+    }
+    find(elementId, std::move(done));
+}
+
+void BrowserPage::find(const std::string& elementId, LocateDone done) {
     m_browser->send(
         "Runtime.evaluate", {{"expression", middleOf(elementId)}, {"awaitPromise", true}, {"returnByValue", true}},
         m_opening.sessionId, this, [elementId, done](const DevToolsMessage& answer) {
@@ -304,7 +358,7 @@ void BrowserPage::open() {
     }
     m_opening.state = State::opening;
     if (const auto display = m_browser->display(); !display.expired()) {
-        m_window = std::make_unique<PageWindow>(display);
+        m_window = std::make_unique<PageWindow>(display, [this] { releaseInput(); });
     }
     m_browser->addListener(this);
     // Answered even after this page closed, so that a context the browser made too late is closed again.
@@ -880,7 +934,9 @@ void BrowserPage::close() {
     m_window.reset();
     m_sizing = {};
     m_budget.reset();
+    auto held = std::move(m_opening.held);
     m_opening = {};
+    held.drop();
 }
 
 } // namespace platform::web

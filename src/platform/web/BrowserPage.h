@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/web/Browser.h"
+#include "platform/web/HeldInput.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/PageDialogs.h"
 #include "platform/web/PageMemory.h"
@@ -103,6 +104,7 @@ private:
         bool blankForgetting = false;
         bool blankAsked = false;
         PagePointer pointer;
+        HeldInput held;
     };
 
     void open();
@@ -119,6 +121,12 @@ private:
     // The lowest index of the history the view may go to.
     [[nodiscard]] std::int64_t lowestEntry(const nlohmann::json& entries, std::int64_t current) const;
     void sizePage();
+    // The player's input and the game's look-ups wait while the page's window shows more than its document.
+    [[nodiscard]] bool holdsInput() const;
+    void releaseInput();
+    void sendPointer(const Pointer& event);
+    void sendKey(const Key& event);
+    void find(const std::string& elementId, LocateDone done);
     void awaitDrawn();
     // A document whose content event is late may have drawn all the same: it is asked whether it has.
     void awaitDrawnLate();

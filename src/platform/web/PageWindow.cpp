@@ -30,8 +30,9 @@ int drawnPlace(int range) {
 }
 } // namespace
 
-PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display)
+PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display, std::function<void()> fitting)
     : m_display(std::move(display)),
+      m_fitting(std::move(fitting)),
       m_made{drawnPlace(PrivateDisplay::width - madeWidth), drawnPlace(PrivateDisplay::height - madeHeight), madeWidth,
              madeHeight} {}
 
@@ -136,6 +137,7 @@ void PageWindow::onViewport(std::uint64_t asked, const std::optional<Size>& view
         m_readWhole = true;
         m_unfitSince.reset();
         m_unfitTold = false;
+        m_fitting();
         return;
     }
     m_lookAgain = now + lookAgainAfter;

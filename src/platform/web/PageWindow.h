@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,8 @@ public:
     // Whole pixels, width and height.
     using Size = std::pair<long, long>;
 
-    explicit PageWindow(std::weak_ptr<DisplayConnection> display);
+    // `fitting` hears each time the page's viewport has come to fill the window at the size asked for.
+    PageWindow(std::weak_ptr<DisplayConnection> display, std::function<void()> fitting);
     ~PageWindow();
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
@@ -44,6 +46,9 @@ public:
     void show(bool shown);
     // The page's viewport changed its size.
     void viewportChanged();
+    // Whether the page's viewport fills the window at the size asked for: what the pointer meets is then what the
+    // pictures show.
+    [[nodiscard]] bool fits() const { return m_window != 0 && m_size && m_drawnSize == m_sizes; }
     // The newest picture, opaque; null before the first one and after clear().
     std::shared_ptr<const display::BitmapData> picture();
     // Nothing is shown until the next picture.
@@ -59,6 +64,7 @@ private:
     std::optional<DisplayConnection::Area> toRead(DisplayConnection& display);
 
     std::weak_ptr<DisplayConnection> m_display;
+    std::function<void()> m_fitting;
     std::weak_ptr<Browser> m_browser;
     std::string m_sessionId;
     std::string m_targetId;

@@ -296,6 +296,71 @@ TEST_F(PageWindowTest, TheBrowsersBarsNeverShowOverAPage) {
     shown.view.dispose();
 }
 
+// While the browser shows its bars, the page is laid out in less than its window, and a press would meet another
+// place of it than the picture (held meanwhile) shows: the press, and a look-up of an element, wait until the
+// window fits again.
+TEST_F(PageWindowTest, APressWhileTheBrowsersBarsShowMeetsWhatIsDrawn) {
+    MainLoop loop;
+    LoopbackHttpServer server(loop);
+    server.route("/centred.html",
+                 page("<div style='height: 100vh; display: flex; align-items: center'><button id='go' "
+                      "style='width: 100%; height: 40px'>Go</button></div><script>addEventListener('click', "
+                      "(event) => { location.href = '?ClickCallback&data=' + (event.target.id || 'elsewhere'); "
+                      "});</script>"));
+    ShownPage shown(loop, 320, 240);
+    std::vector<std::string> clicked;
+    std::optional<int> height;
+    shown.view.addEventListener(events::LocationChangeEvent::LOCATION_CHANGING, [&](events::Event& event) {
+        auto& change = static_cast<events::LocationChangeEvent&>(event);
+        const std::string& location = change.location();
+        if (const auto at = location.find("Callback&data="); at != std::string::npos) {
+            change.preventDefault();
+            const std::string data = location.substr(at + 14);
+            if (location.find("ClickCallback") != std::string::npos) {
+                clicked.push_back(data);
+            } else {
+                height = std::stoi(data);
+            }
+        }
+    });
+    shown.view.setViewPort(geom::Rectangle(0, 0, 320, 240));
+    shown.view.loadURL(server.url("/centred.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return shown.completes > 0 && shown.view.picture() != nullptr; }));
+    auto& page = dynamic_cast<BrowserPage&>(*shown.view.backend());
+    const auto window = windowOf(*page.browser(), loop);
+    ASSERT_TRUE(window.has_value());
+    page.browser()->send("Browser.setWindowBounds", {{"windowId", *window}, {"bounds", {{"windowState", "normal"}}}});
+    // Once the page has been laid out beneath the bars (its resize told before), the player presses the middle
+    // of the picture, where the button is drawn.
+    ASSERT_TRUE(waitFor(loop, [&] {
+        if (height && *height < 240) {
+            return true;
+        }
+        height.reset();
+        shown.view.loadURL("javascript:location.href = '?HeightCallback&data=' + innerHeight");
+        return testsupport::runUntil(
+                   loop, [&] { return height.has_value(); }, std::chrono::seconds(5)) &&
+               *height < 240;
+    }));
+    using Pointer = WebViewBackend::Pointer;
+    for (const auto type : {Pointer::Type::moved, Pointer::Type::pressed, Pointer::Type::released}) {
+        Pointer press;
+        press.type = type;
+        press.x = 160;
+        press.y = 120;
+        press.button = type == Pointer::Type::moved ? Pointer::Button::none : Pointer::Button::left;
+        press.buttons = type == Pointer::Type::pressed ? 1 : 0;
+        press.clickCount = type == Pointer::Type::moved ? 0 : 1;
+        page.pointer(press);
+    }
+    std::optional<geom::Point> found;
+    page.locate("go", [&](std::optional<geom::Point> middle, const std::string&) { found = middle; });
+    ASSERT_TRUE(waitFor(loop, [&] { return !clicked.empty() && found.has_value(); }));
+    EXPECT_EQ(clicked, std::vector<std::string>{"go"});
+    EXPECT_EQ(found->y, 120);
+    shown.view.dispose();
+}
+
 // A page's picture follows what it draws within two of the game's frames (60 a second): each click changes the
 // page's colour, and the stage shows it by the second frame after the page has drawn it.
 TEST_F(PageWindowTest, APagesPictureFollowsItsDrawingWithinTwoFrames) {
