@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::system {
@@ -40,6 +43,15 @@ cpu_set_t lastProcessor() {
     return one;
 }
 
+// The threads of a process.
+std::vector<pid_t> threadsOf(pid_t pid) {
+    std::vector<pid_t> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        threads.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return threads;
+}
+
 // Spins until the process ends: a loop that does nothing else a compiler may drop.
 void spin() {
     for (volatile bool spinning = true; spinning;) {
@@ -50,7 +62,8 @@ void spin() {
 // nice value given and with `threads` spinning threads, all of them a group of their own.
 class ProcessTree {
 public:
-    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1) : m_nices(spinnerNices) {
+    explicit ProcessTree(const std::vector<int>& spinnerNices, int threads = 1)
+        : m_nices(spinnerNices), m_threads(threads) {
         std::sort(m_nices.begin(), m_nices.end());
         const cpu_set_t one = lastProcessor();
         m_root = ::fork();
@@ -93,9 +106,13 @@ public:
         });
         return children;
     }
-    // Until every spinner has its nice value and has run, at most a generous while; false if they never did.
+    // Until every spinner has its nice value and has run, and the root has gone to sleep (a process just made waits
+    // for a processor before it first runs), at most a generous while; false if they never did.
     [[nodiscard]] bool settle() const {
         const auto ready = [this] {
+            if (stateOf(m_root) != 'S') {
+                return false;
+            }
             const auto spinning = spinners();
             if (spinning.size() != m_nices.size()) {
                 return false;
@@ -104,7 +121,7 @@ public:
                 std::ifstream file("/proc/" + std::to_string(spinning[index]) + "/schedstat");
                 std::uint64_t ran = 0;
                 if (::getpriority(PRIO_PROCESS, static_cast<id_t>(spinning[index])) != m_nices[index] ||
-                    !(file >> ran) || ran == 0) {
+                    !(file >> ran) || ran == 0 || threadsOf(spinning[index]).size() != m_threads) {
                     return false;
                 }
             }
@@ -134,20 +151,30 @@ public:
     }
 
 private:
-    // Whether a process of the tree's group is in another state than stopped, from the fields after its name in
-    // /proc/<pid>/stat: its state, parent and group.
+    // A process's state and group, from the fields after its name in /proc/<pid>/stat; none when it is gone.
+    static std::optional<std::pair<char, long>> stateAndGroup(const std::filesystem::path& process) {
+        std::ifstream file(process / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        const auto nameEnd = stat.rfind(')');
+        char state = 0;
+        long parent = 0;
+        long group = 0;
+        if (nameEnd == std::string::npos ||
+            std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld %ld", &state, &parent, &group) != 3) {
+            return std::nullopt;
+        }
+        return std::pair(state, group);
+    }
+    static char stateOf(pid_t pid) {
+        const auto found = stateAndGroup("/proc/" + std::to_string(pid));
+        return found ? found->first : char{0};
+    }
+    // Whether a process of the tree's group is in another state than stopped.
     bool anyUnstopped() const {
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            std::ifstream file(entry.path() / "stat");
-            std::string stat;
-            std::getline(file, stat);
-            const auto nameEnd = stat.rfind(')');
-            char state = 0;
-            long parent = 0;
-            long group = 0;
-            if (nameEnd != std::string::npos &&
-                std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld %ld", &state, &parent, &group) == 3 &&
-                group == m_root && state != 'T') {
+            const auto found = stateAndGroup(entry.path());
+            if (found && found->second == m_root && found->first != 'T') {
                 return true;
             }
         }
@@ -155,6 +182,7 @@ private:
     }
 
     std::vector<int> m_nices;
+    std::size_t m_threads;
     pid_t m_root = 0;
 };
 
@@ -189,19 +217,27 @@ std::chrono::nanoseconds waitedOf(pid_t pid) {
     return std::chrono::nanoseconds(waited);
 }
 
-// Reads the waits before and after `span`, the reading never longer than the time between, nor its part other
-// processes explain longer than it; `between` runs right after the first reading and right before the second.
-ProcessorWait::Held heldOver(
-    ProcessorWait& waits, std::chrono::milliseconds span, const std::function<void()>& between = [] {}) {
+// Reads the waits before and after a span that lasts while `more` holds, the reading never longer than the time
+// between, nor its part other processes explain longer than it; `between` runs right after the first reading and
+// right before the second.
+ProcessorWait::Held heldWhile(
+    ProcessorWait& waits, const std::function<bool()>& more, const std::function<void()>& between = [] {}) {
     const auto start = std::chrono::steady_clock::now();
     waits.read();
     between();
-    std::this_thread::sleep_for(span);
+    while (more()) {
+        std::this_thread::sleep_for(10ms);
+    }
     between();
     const auto held = waits.read();
     EXPECT_LE(held.waited, std::chrono::steady_clock::now() - start);
     EXPECT_LE(held.byOthers, held.waited);
     return held;
+}
+
+ProcessorWait::Held heldOver(ProcessorWait& waits, std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    return heldWhile(waits, [end] { return std::chrono::steady_clock::now() < end; });
 }
 
 bool keepsStatistics() {
@@ -225,6 +261,7 @@ TEST(ProcessorWaitTest, CountsWaitsOnlyWhileTheTreeWantsAProcessor) {
     EXPECT_GE(heldOver(waits, 600ms).waited, 120ms);
 
     ProcessTree asleep({});
+    ASSERT_TRUE(asleep.settle());
     ProcessorWait quiet(asleep.root());
     EXPECT_LT(heldOver(quiet, 300ms).waited, 100ms);
 }
@@ -249,7 +286,21 @@ TEST(ProcessorWaitTest, CountsTheWaitOfTheThreadThatRanMostNotTheLongestWait) {
         // of it, and the second's between them.
         std::chrono::nanoseconds lowWaited{};
         const auto highBefore = waitedOf(spinners[0]);
-        const auto held = heldOver(waits, 1s, [&] { lowWaited = waitedOf(spinners[1]) - lowWaited; });
+        const auto lowBefore = waitedOf(spinners[1]);
+        // The second's waits end seldom on a processor busy with work of others, and may last seconds: a second at
+        // least, and until more of its waits ended than of the first's.
+        const auto least = std::chrono::steady_clock::now() + 1s;
+        const auto most = least + 30s;
+        const auto apart = [&] {
+            return waitedOf(spinners[1]) - lowBefore >= waitedOf(spinners[0]) - highBefore + 400ms;
+        };
+        const auto held = heldWhile(
+            waits,
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                return now < least || (now < most && !apart());
+            },
+            [&] { lowWaited = waitedOf(spinners[1]) - lowWaited; });
         const auto highWaited = waitedOf(spinners[0]) - highBefore;
         EXPECT_LE(held.waited, highWaited);
         toldApart = lowWaited >= highWaited + 250ms;
@@ -283,7 +334,24 @@ TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnPr
         }
         ASSERT_TRUE(tree.settle());
         ProcessorWait waits(tree.root());
-        const auto held = heldOver(waits, 600ms);
+        // Each spinning thread's waits count once they end, which may be seldom on a processor busy with work of
+        // others: 600 ms at least, and until each has ended a good part of its waits.
+        std::map<pid_t, std::chrono::nanoseconds> before;
+        for (const pid_t spinner : tree.spinners()) {
+            for (const pid_t thread : threadsOf(spinner)) {
+                before[thread] = waitedOf(thread);
+            }
+        }
+        const auto least = std::chrono::steady_clock::now() + 600ms;
+        const auto most = least + 30s;
+        const auto eachWaited = [&] {
+            return std::all_of(before.begin(), before.end(),
+                               [](const auto& thread) { return waitedOf(thread.first) - thread.second >= 250ms; });
+        };
+        const auto held = heldWhile(waits, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            return now < least || (now < most && !eachWaited());
+        });
         EXPECT_GE(held.waited, 200ms);
         if (entry.ownWait) {
             EXPECT_LT(held.byOthers, held.waited / 2);

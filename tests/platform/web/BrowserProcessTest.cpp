@@ -129,11 +129,14 @@ TEST_F(BrowserProcessTest, ABrowserThatStopsAnsweringIsReportedAndReplaced) {
     const int loaded = probe.completes;
     ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
     probe.view->loadURL("javascript:Echo('lost')");
+    // The short limit is the stopped browser's alone: its replacement starts under the usual one, before the next
+    // frame.
+    ASSERT_TRUE(waitFor(loop, [&] { return diagnostics.count("warning", "the web browser ended unexpectedly") > 0; }));
+    limit.reset();
     ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
     EXPECT_NE(probe.browser()->pid(), stopped);
     EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly (it did not answer within 1.5 s)"), 1u);
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(stopped); }));
-    limit.reset();
     EXPECT_EQ(echo(probe, "'answered'", loop), "answered");
     EXPECT_TRUE(probe.errors.empty());
 }
