@@ -22,6 +22,13 @@ protected:
         media::PageDialogView dialog(WebViewClient::Dialog{});
         return dialog.over(page, width, height)->getPixel32(x, y);
     }
+    // The view shows the page at `path`, which holds `body`, over the whole stage.
+    void show(StagePictures& pictures, ViewProbe& probe, const std::string& path, const std::string& body) {
+        server.route(path, browsertest::page(body));
+        probe.view->setStage(&pictures.stage());
+        probe.view->setViewPort(geom::Rectangle(0, 0, pictures.stage().stageWidth(), pictures.stage().stageHeight()));
+        probe.view->loadURL(server.url(path));
+    }
     // The player presses Enter: OK.
     static void accept(StageWebView& view) {
         for (const auto type : {WebViewBackend::Key::Type::down, WebViewBackend::Key::Type::up}) {
@@ -66,12 +73,9 @@ TEST_F(BrowserDialogsTest, APageWhoseLoadIsHeldShowsAllTheSame) {
         SCOPED_TRACE(page.name);
         testsupport::RecordingDiagnostics diagnostics;
         const std::string path = "/" + page.name + ".html";
-        server.route(path, browsertest::page(page.body));
         StagePictures pictures(*s_loop, 300, 200);
         ViewProbe probe(*s_loop);
-        probe.view->setStage(&pictures.stage());
-        probe.view->setViewPort(geom::Rectangle(0, 0, 300, 200));
-        probe.view->loadURL(server.url(path));
+        show(pictures, probe, path, page.body);
         const auto front = [&] { return media::ShownPages(pictures.stage()).front(); };
         if (page.asks) {
             ASSERT_TRUE(waitFor([&] { return probe.view->dialog() != nullptr && front() == probe.view.get(); }));
@@ -175,12 +179,9 @@ TEST_F(BrowserDialogsTest, TheBrowsersOwnDialogBoxIsInNoPictureOfThePage) {
     for (const Case& page : cases) {
         SCOPED_TRACE(page.name);
         const std::string path = "/" + page.name + ".html";
-        server.route(path, browsertest::page(page.body));
         StagePictures pictures(*s_loop, 480, 360);
         ViewProbe probe(*s_loop);
-        probe.view->setStage(&pictures.stage());
-        probe.view->setViewPort(geom::Rectangle(0, 0, 480, 360));
-        probe.view->loadURL(server.url(path));
+        show(pictures, probe, path, page.body);
         int pictured = 0;
         std::string foreign;
         // A frame, and the page's picture beneath what the view draws over it.
