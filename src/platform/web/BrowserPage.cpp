@@ -218,13 +218,13 @@ void BrowserPage::dialogGone() {
 }
 
 bool BrowserPage::holdsInput() const {
-    return m_window && (!m_window->fits() || !m_opening.held.empty());
+    return m_window && (m_window->unfit() || !m_opening.held.empty());
 }
 
 // Posted, as it may close the page.
 void BrowserPage::releaseInput() {
     m_loop.post([this, opening = std::weak_ptr<const bool>(m_opening.token)] {
-        if (opening.expired() || m_opening.state != State::open || !m_window || !m_window->fits()) {
+        if (opening.expired() || m_opening.state != State::open || !m_window || m_window->unfit()) {
             return;
         }
         for (auto& entry : m_opening.held.take()) {

@@ -54,9 +54,9 @@ public:
     void show(bool shown);
     // The page's viewport changed its size.
     void viewportChanged();
-    // Whether the page's viewport fills the window at the size asked for: what the pointer meets is then what the
-    // pictures show.
-    [[nodiscard]] bool fits() const { return m_window != 0 && m_size && m_drawnSize == m_sizes; }
+    // Whether the page, given a size, is not yet known to fill the window at it: what the pointer would meet is then
+    // not what the pictures show.
+    [[nodiscard]] bool unfit() const { return m_size && (m_window == 0 || m_drawnSize != m_sizes); }
     // The window's pixels changed (DisplayWatch): what changed is read, when it may be.
     void changed();
     // The browser told of a dialog of the page's: its box may be in the window from now on.
