@@ -12,6 +12,7 @@ scripts/build.sh "$@"
 dir=build
 [[ "${1:-}" == "--sanitize" ]] && dir=build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# An entry that fails is run once more: the memory suite's cache storage case still fails now and then beside the
-# other entries of a full run and passes alone; its output stays in the log either way.
+# An entry that fails is run once more: some suites in the real browser (pictures at a page's first size, a
+# browser started slowly) still fail now and then beside the other entries of a full run on a busy machine and
+# pass alone; the failure's output stays in the log either way.
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2
