@@ -73,8 +73,14 @@ foreach(suite IN LISTS browser_suites)
   elseif(suite_timeout GREATER longest)
     set(suite_timeout ${longest})
   endif()
+  # The busy machine's suite makes a processor busy on purpose and reads the waits it causes: beside other
+  # suites their browsers' waits are mixed in, and its spinners slow their pages.
+  set(alone "")
+  if(suite STREQUAL "BrowserBusyMachineTest")
+    set(alone " RUN_SERIAL TRUE")
+  endif()
   add_entry("${suite}" "[==[--gtest_filter=${suite}.*]==]" "ENVIRONMENT \"${environment}\" TIMEOUT ${suite_timeout} \
-LABELS browser PROCESSORS 2")
+LABELS browser PROCESSORS 2${alone}")
   string(APPEND apart ":${suite}.*")
 endforeach()
 

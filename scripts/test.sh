@@ -15,4 +15,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 # An entry that fails is run once more: some suites in the real browser (pictures at a page's first size, a
 # browser started slowly) still fail now and then beside the other entries of a full run on a busy machine and
 # pass alone; the failure's output stays in the log either way.
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2
+if ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2; then
+  # What failed, in short, once more at the end, where a long log is read first.
+  echo "test.sh: the failures of the run:" >&2
+  grep -E -A6 ': Failure$|^\[  FAILED  \] [A-Za-z]' "$dir/Testing/Temporary/LastTest.log" | tail -n 150 >&2 || true
+  exit 1
+fi
