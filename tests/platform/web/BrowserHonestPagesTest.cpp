@@ -10,7 +10,7 @@ namespace {
 class BrowserHonestPagesTest : public BrowserWebViewTest {};
 
 // The pages of a teacher's folder, each doing what an honest page of its kind does at its busiest, and telling once
-// it has done it.
+// it has done it (a long one telling its steps on the way).
 struct HonestPage {
     std::string name;
     std::string file;
@@ -23,8 +23,9 @@ std::vector<HonestPage> honestPages() {
         {"a gallery of 800 pictures of its own folder", "gallery.html",
          "<script>let loaded = 0, settled = 0;"
          "for (let i = 0; i < 800; ++i) { const image = document.createElement('img');"
-         " image.onload = () => { ++loaded; if (++settled === 800) Echo(loaded + ' of 800'); };"
-         " image.onerror = () => { if (++settled === 800) Echo(loaded + ' of 800'); };"
+         " const settle = () => { if (++settled === 800) Echo(loaded + ' of 800');"
+         " else if (settled % 100 === 0) Echo(settled + ' settled'); };"
+         " image.onload = () => { ++loaded; settle(); }; image.onerror = settle;"
          " image.src = 'pictures/' + i + '.jpg'; document.body.append(image); }</script>",
          "800 of 800"},
         {"a canvas game drawing every frame", "game.html",
@@ -93,14 +94,20 @@ TEST_F(BrowserHonestPagesTest, HonestPagesRunUntouchedBesideOtherLoad) {
     for (std::size_t index = 0; index < pages.size(); ++index) {
         SCOPED_TRACE(pages[index].name);
         ViewProbe& probe = *probes[index];
-        // A guard of its own for each: all load at once, and a busy machine may take most of a minute for one.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (probe.answers.empty() && probe.errors.empty() && std::chrono::steady_clock::now() < deadline) {
+        // A guard of its own for each, from its last step: all load at once, and a busy machine slows them all.
+        const auto told = [&] { return !probe.answers.empty() && dataOf(probe.answers.back()) == pages[index].told; };
+        std::size_t steps = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!told() && probe.errors.empty() && std::chrono::steady_clock::now() < deadline) {
             pictures.frame(0, 0);
+            if (probe.answers.size() > steps) {
+                steps = probe.answers.size();
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            }
         }
-        ASSERT_FALSE(probe.answers.empty() && probe.errors.empty()) << "no word within 60 s";
         ASSERT_TRUE(probe.errors.empty()) << probe.errors.front().text();
-        EXPECT_EQ(dataOf(probe.answers.front()), pages[index].told);
+        ASSERT_FALSE(probe.answers.empty()) << "no word within 60 s";
+        EXPECT_EQ(dataOf(probe.answers.back()), pages[index].told);
     }
     for (std::size_t index = 0; index < pages.size(); ++index) {
         SCOPED_TRACE(pages[index].name);
