@@ -30,11 +30,12 @@ int drawnPlace(int range) {
 }
 } // namespace
 
-PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display, std::function<void()> fitting)
+PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display, MainLoop& loop, std::function<void()> fitting)
     : m_display(std::move(display)),
       m_fitting(std::move(fitting)),
       m_made{drawnPlace(PrivateDisplay::width - madeWidth), drawnPlace(PrivateDisplay::height - madeHeight), madeWidth,
-             madeHeight} {}
+             madeHeight},
+      m_loop(loop) {}
 
 nlohmann::json PageWindow::placement() const {
     // Full-screen from the start: the browser never draws its bars in it as it would before a later change.
@@ -166,6 +167,36 @@ void PageWindow::show(bool shown) {
 
 void PageWindow::clear() {
     m_picture.reset();
+    m_read.reset();
+    ++m_clears;
+}
+
+void PageWindow::changed() {
+    read();
+}
+
+void PageWindow::dialogOpened() {
+    ++m_dialogs;
+    m_dialogDrawn = true;
+    m_read = m_picture;
+}
+
+// The browser takes its picture of the page's view, the window's drawing around the page's own, as it next draws
+// the window: by its answer the window has been drawn without the box of the dialog closed. A dialog told
+// meanwhile keeps the window unread.
+void PageWindow::dialogClosed() {
+    if (const auto browser = m_browser.lock()) {
+        browser->send("Page.captureScreenshot", {{"fromSurface", false}, {"format", "jpeg"}, {"quality", 1}},
+                      m_sessionId, this, [this, dialogs = m_dialogs](const DevToolsMessage&) { dialogGone(dialogs); });
+    }
+}
+
+void PageWindow::dialogGone(std::uint64_t dialogs) {
+    if (dialogs == m_dialogs && m_dialogDrawn) {
+        m_dialogDrawn = false;
+        m_readWhole = true;
+        read();
+    }
 }
 
 bool PageWindow::find(DisplayConnection& display) {
@@ -212,25 +243,40 @@ std::shared_ptr<const display::BitmapData> PageWindow::picture() {
     if (m_lookAgain && std::chrono::steady_clock::now() >= *m_lookAgain) {
         settle();
     }
+    read();
+    return m_picture;
+}
+
+void PageWindow::read() {
     const auto display = m_display.lock();
-    if (!m_shown || !m_size || !display || display->broken() || !find(*display) || m_drawnSize != m_sizes) {
-        return m_picture;
+    const auto browser = m_browser.lock();
+    if (!m_shown || m_dialogDrawn || !m_size || !display || display->broken() || !browser || !find(*display) ||
+        m_drawnSize != m_sizes) {
+        return;
     }
     const auto area = toRead(*display);
     if (!area) {
-        return m_picture;
+        return;
     }
     const int width = static_cast<int>(m_size->first);
     const int height = static_cast<int>(m_size->second);
     // Another object than the picture before, which the stage may still hold: its copy, changed where the page
     // changed, or read whole.
-    const bool partly = m_picture && m_picture->width() == width && m_picture->height() == height;
+    const bool partly = m_read && m_read->width() == width && m_read->height() == height;
     std::shared_ptr<display::BitmapData> next =
-        partly ? m_picture->clone() : display::BitmapData::create(width, height, false);
-    if (next && display->read(m_window, partly ? *area : DisplayConnection::Area{0, 0, width, height}, *next)) {
-        m_picture = std::move(next);
+        partly ? m_read->clone() : display::BitmapData::create(width, height, false);
+    if (!next || !display->read(m_window, partly ? *area : DisplayConnection::Area{0, 0, width, height}, *next)) {
+        return;
     }
-    return m_picture;
+    m_read = std::move(next);
+    // Answered by the browser itself, after every dialog it told of before.
+    browser->send("Browser.getVersion", nlohmann::json::object(), {}, this,
+                  [this, read = m_read, dialogs = m_dialogs, clears = m_clears](const DevToolsMessage&) {
+                      if (dialogs == m_dialogs && clears == m_clears) {
+                          m_picture = read;
+                          m_loop.wake();
+                      }
+                  });
 }
 
 } // namespace platform::web

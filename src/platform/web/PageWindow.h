@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MainLoop.h"
 #include "platform/display/Fwd.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/Fwd.h"
@@ -24,13 +25,20 @@ namespace platform::web {
 // viewport fills it whole: after each new size, and whenever the viewport changes (the browser showing its bars),
 // the old picture stays until the page has drawn filling the window at its size, so that neither a half-laid-out
 // picture nor the browser's own drawing shows, and a pointer lands on what is drawn under it.
+//
+// The browser draws its own box of a page's dialog into the window too. It tells of the dialog before it draws the
+// box, and its pipe keeps order: a picture read is shown only once the browser has answered a question asked after
+// the reading with no dialog told before its answer, so that a picture that may hold the box is never shown. From a
+// dialog on, the last picture shown stays until the browser has drawn the window again since the last one closed,
+// which the browser's own drawing may do well after the page's. Pictures are read as the window changes, between
+// the loop's frames, and the loop is woken for each one shown, so that the question costs no frame.
 class PageWindow {
 public:
     // Whole pixels, width and height.
     using Size = std::pair<long, long>;
 
     // `fitting` hears each time the page's viewport has come to fill the window at the size asked for.
-    PageWindow(std::weak_ptr<DisplayConnection> display, std::function<void()> fitting);
+    PageWindow(std::weak_ptr<DisplayConnection> display, MainLoop& loop, std::function<void()> fitting);
     ~PageWindow();
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
@@ -49,7 +57,13 @@ public:
     // Whether the page, given a size, is not yet known to fill the window at it: what the pointer would meet is then
     // not what the pictures show.
     [[nodiscard]] bool unfit() const { return m_size && (m_window == 0 || m_drawnSize != m_sizes); }
-    // The newest picture, opaque; null before the first one and after clear().
+    // The window's pixels changed (DisplayWatch): what changed is read, when it may be.
+    void changed();
+    // The browser told of a dialog of the page's: its box may be in the window from now on.
+    void dialogOpened();
+    // The browser told that a dialog closed.
+    void dialogClosed();
+    // The newest picture known clean, opaque; null before the first one and after clear().
     std::shared_ptr<const display::BitmapData> picture();
     // Nothing is shown until the next picture.
     void clear();
@@ -62,6 +76,10 @@ private:
     void onViewport(std::uint64_t asked, const std::optional<Size>& viewport);
     void fullScreen();
     std::optional<DisplayConnection::Area> toRead(DisplayConnection& display);
+    // Reads what changed, if anything, and has it shown once the browser answered that no dialog came before.
+    void read();
+    // The window holds no box of a dialog since the `dialogs`th.
+    void dialogGone(std::uint64_t dialogs);
 
     std::weak_ptr<DisplayConnection> m_display;
     std::function<void()> m_fitting;
@@ -87,6 +105,14 @@ private:
     bool m_shown = false;
     // The whole window is read next, not only what changed.
     bool m_readWhole = true;
+    MainLoop& m_loop;
+    // Dialogs told, and whether the window may hold the box of one; clear() calls, so that a picture read before
+    // one is not shown after it.
+    std::uint64_t m_dialogs = 0;
+    bool m_dialogDrawn = false;
+    std::uint64_t m_clears = 0;
+    // The newest picture read, which the next reading of what changed starts from; the newest shown.
+    std::shared_ptr<const display::BitmapData> m_read;
     std::shared_ptr<const display::BitmapData> m_picture;
 };
 
