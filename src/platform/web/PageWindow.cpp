@@ -135,7 +135,7 @@ void PageWindow::onViewport(std::uint64_t asked, const std::optional<Size>& view
     const auto near = [](long a, long b) { return a - b <= 1 && b - a <= 1; };
     if (window == *m_size && near(viewport->first, m_size->first) && near(viewport->second, m_size->second)) {
         m_drawnSize = asked;
-        m_readWhole = true;
+        awaitRedrawn();
         m_unfitSince.reset();
         m_unfitTold = false;
         m_fitting();
@@ -159,16 +159,20 @@ void PageWindow::viewportChanged() {
 }
 
 void PageWindow::show(bool shown) {
-    if (shown && !m_shown) {
-        m_readWhole = true;
+    if (shown == m_shown) {
+        return;
     }
     m_shown = shown;
+    ++m_turns;
+    if (shown) {
+        awaitRedrawn();
+    }
 }
 
 void PageWindow::clear() {
     m_picture.reset();
     m_read.reset();
-    ++m_clears;
+    ++m_turns;
 }
 
 void PageWindow::changed() {
@@ -176,27 +180,37 @@ void PageWindow::changed() {
 }
 
 void PageWindow::dialogOpened() {
-    ++m_dialogs;
-    m_dialogDrawn = true;
+    ++m_turns;
+    ++m_redraws;
+    m_dialogOpen = true;
+    m_redrawn = false;
     m_read = m_picture;
 }
 
-// The browser takes its picture of the page's view, the window's drawing around the page's own, as it next draws
-// the window: by its answer the window has been drawn without the box of the dialog closed. A dialog told
-// meanwhile keeps the window unread.
 void PageWindow::dialogClosed() {
-    if (const auto browser = m_browser.lock()) {
-        browser->send("Page.captureScreenshot", {{"fromSurface", false}, {"format", "jpeg"}, {"quality", 1}},
-                      m_sessionId, this, [this, dialogs = m_dialogs](const DevToolsMessage&) { dialogGone(dialogs); });
-    }
+    m_dialogOpen = false;
+    awaitRedrawn();
 }
 
-void PageWindow::dialogGone(std::uint64_t dialogs) {
-    if (dialogs == m_dialogs && m_dialogDrawn) {
-        m_dialogDrawn = false;
-        m_readWhole = true;
-        read();
+// The browser takes its picture of the page's view, the window's drawing around the page's own, once the page has
+// drawn a frame asked for now and that frame has reached the window: by its answer the window holds the page's
+// drawing of now, not a document before it, a size before it nor the box of a dialog closed. A dialog told
+// meanwhile keeps the window unread.
+void PageWindow::awaitRedrawn() {
+    m_redrawn = false;
+    const std::uint64_t asked = ++m_redraws;
+    const auto browser = m_browser.lock();
+    if (m_dialogOpen || !browser) {
+        return;
     }
+    browser->send("Page.captureScreenshot", {{"fromSurface", false}, {"format", "jpeg"}, {"quality", 1}}, m_sessionId,
+                  this, [this, asked](const DevToolsMessage&) {
+                      if (asked == m_redraws) {
+                          m_redrawn = true;
+                          m_readWhole = true;
+                          read();
+                      }
+                  });
 }
 
 bool PageWindow::find(DisplayConnection& display) {
@@ -250,7 +264,7 @@ std::shared_ptr<const display::BitmapData> PageWindow::picture() {
 void PageWindow::read() {
     const auto display = m_display.lock();
     const auto browser = m_browser.lock();
-    if (!m_shown || m_dialogDrawn || !m_size || !display || display->broken() || !browser || !find(*display) ||
+    if (!m_shown || !m_redrawn || !m_size || !display || display->broken() || !browser || !find(*display) ||
         m_drawnSize != m_sizes) {
         return;
     }
@@ -271,8 +285,8 @@ void PageWindow::read() {
     m_read = std::move(next);
     // Answered by the browser itself, after every dialog it told of before.
     browser->send("Browser.getVersion", nlohmann::json::object(), {}, this,
-                  [this, read = m_read, dialogs = m_dialogs, clears = m_clears](const DevToolsMessage&) {
-                      if (dialogs == m_dialogs && clears == m_clears) {
+                  [this, read = m_read, turn = m_turns](const DevToolsMessage&) {
+                      if (turn == m_turns) {
                           m_picture = read;
                           m_loop.wake();
                       }

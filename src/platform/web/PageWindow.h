@@ -24,13 +24,17 @@ namespace platform::web {
 // a headless browser's are. The window takes the size of the page's layout, and is read only while the page's
 // viewport fills it whole: after each new size, and whenever the viewport changes (the browser showing its bars),
 // the old picture stays until the page has drawn filling the window at its size, so that neither a half-laid-out
-// picture nor the browser's own drawing shows, and a pointer lands on what is drawn under it.
+// picture nor the browser's own drawing shows, and a pointer lands on what is drawn under it. A page's drawing
+// reaches the window some time after the page drew it, the more so on a busy machine: a document newly shown, and a
+// window come to fit, are read only once the browser has drawn the window since, as it may still hold the document
+// before, or be blank where it was resized.
 //
 // The browser draws its own box of a page's dialog into the window too. It tells of the dialog before it draws the
 // box, and its pipe keeps order: a picture read is shown only once the browser has answered a question asked after
-// the reading with no dialog told before its answer, so that a picture that may hold the box is never shown. From a
-// dialog on, the last picture shown stays until the browser has drawn the window again since the last one closed,
-// which the browser's own drawing may do well after the page's. Pictures are read as the window changes, between
+// the reading with no dialog told, nor the document shown or hidden, before its answer, so that a picture that may
+// hold the box, or be of a document no longer shown, is never shown. From a dialog on, the last picture shown stays
+// until the browser has drawn the window again since the last one closed, which the browser's own drawing may do
+// well after the page's. Pictures are read as the window changes, between
 // the loop's frames, and the loop is woken for each one shown, so that the question costs no frame.
 class PageWindow {
 public:
@@ -78,8 +82,8 @@ private:
     std::optional<DisplayConnection::Area> toRead(DisplayConnection& display);
     // Reads what changed, if anything, and has it shown once the browser answered that no dialog came before.
     void read();
-    // The window holds no box of a dialog since the `dialogs`th.
-    void dialogGone(std::uint64_t dialogs);
+    // Nothing is read until the browser has drawn the window again, asked now or once the open dialog closed.
+    void awaitRedrawn();
 
     std::weak_ptr<DisplayConnection> m_display;
     std::function<void()> m_fitting;
@@ -106,11 +110,13 @@ private:
     // The whole window is read next, not only what changed.
     bool m_readWhole = true;
     MainLoop& m_loop;
-    // Dialogs told, and whether the window may hold the box of one; clear() calls, so that a picture read before
-    // one is not shown after it.
-    std::uint64_t m_dialogs = 0;
-    bool m_dialogDrawn = false;
-    std::uint64_t m_clears = 0;
+    // Counts what a picture read before is not shown after: a dialog told, clear(), the page shown or hidden.
+    std::uint64_t m_turns = 0;
+    // Whether a dialog told has not closed yet; the browser's drawings asked for, counted, and whether the window
+    // has been drawn since it may last have held something other than the page's own drawing.
+    bool m_dialogOpen = false;
+    std::uint64_t m_redraws = 0;
+    bool m_redrawn = false;
     // The newest picture read, which the next reading of what changed starts from; the newest shown.
     std::shared_ptr<const display::BitmapData> m_read;
     std::shared_ptr<const display::BitmapData> m_picture;
