@@ -27,7 +27,7 @@ namespace platform::web {
 // picture nor the browser's own drawing shows, and a pointer lands on what is drawn under it. A page's drawing
 // reaches the window some time after the page drew it, the more so on a busy machine: a document newly shown, and a
 // window come to fit, are read only once the browser has drawn the window since, as it may still hold the document
-// before, or be blank where it was resized.
+// before (the blank page before the first) or a size before.
 //
 // The browser draws its own box of a page's dialog into the window too. It tells of the dialog before it draws the
 // box, and its pipe keeps order: a picture read is shown only once the browser has answered a question asked after
