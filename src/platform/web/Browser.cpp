@@ -127,7 +127,8 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::u
       // A page's frames are acknowledged, and its answers read, as they come rather than at the next frame.
       m_pipeListener(loop.addReadable(
           m_pipe.fd(), [this] { serve(); }, [this] { return m_pipe.backlog(); })),
-      m_displayWatch(std::make_unique<DisplayWatch>(loop, m_process->display())),
+      m_displayWatch(std::make_unique<DisplayWatch>(
+          loop, m_process->display(), [this] { tellEach([](Listener& listener) { listener.onDisplayChanged(); }); })),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe),
       m_waits(m_process->pid()) {
@@ -417,11 +418,19 @@ void Browser::receive(std::string_view text) {
 }
 
 void Browser::tellListeners(const DevToolsMessage& message) {
+    tellEach([&message](Listener& listener) {
+        if (listener.takesEvent(message.method, message.sessionId)) {
+            listener.onBrowserEvent(message);
+        }
+    });
+}
+
+// A listener removed by one told before it is not told.
+void Browser::tellEach(const std::function<void(Listener&)>& tell) {
     const auto listeners = m_listeners;
     for (Listener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end() &&
-            listener->takesEvent(message.method, message.sessionId)) {
-            listener->onBrowserEvent(message);
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) {
+            tell(*listener);
         }
     }
 }

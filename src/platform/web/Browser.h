@@ -59,6 +59,8 @@ public:
         virtual void onBrowserEvent(const DevToolsMessage& event) = 0;
         // `started` is false when the browser never answered: it failed to start.
         virtual void onBrowserEnded(bool started) = 0;
+        // A window followed on the browser's private display changed (DisplayConnection::follow).
+        virtual void onDisplayChanged() {}
 
     protected:
         ~Listener() = default;
@@ -131,6 +133,7 @@ private:
     // A message too long to be read, of which only its start and end were kept.
     void skipped(std::string_view head, std::string_view tail, std::size_t bytes);
     void tellListeners(const DevToolsMessage& message);
+    void tellEach(const std::function<void(Listener&)>& tell);
     bool anyoneTakes(std::string_view method, std::string_view sessionId) const;
     // Counts a message of a page's session; false when its page is over budget and the message is to be dropped.
     bool charge(std::string_view sessionId, std::string_view method, std::size_t bytes);

@@ -189,6 +189,9 @@ void BrowserPage::answer(bool accepted, const std::string& text) {
 // loads shows over what the view shows, and the document counts as shown with it: its load, even its drawing, waits
 // for the player's answer.
 void BrowserPage::onDialog(const nlohmann::json& params) {
+    if (m_window) {
+        m_window->dialogOpened();
+    }
     const std::string page = textOf(params, "url").empty() ? m_location : textOf(params, "url");
     m_dialogs.open(params, m_area && !m_area->isEmpty(), page);
     if (!m_dialogs.waiting()) {
@@ -237,6 +240,12 @@ void BrowserPage::releaseInput() {
             }
         }
     });
+}
+
+void BrowserPage::onDisplayChanged() {
+    if (m_window) {
+        m_window->changed();
+    }
 }
 
 void BrowserPage::pointer(const Pointer& event) {
@@ -358,7 +367,7 @@ void BrowserPage::open() {
     }
     m_opening.state = State::opening;
     if (const auto display = m_browser->display(); !display.expired()) {
-        m_window = std::make_unique<PageWindow>(display, [this] { releaseInput(); });
+        m_window = std::make_unique<PageWindow>(display, m_loop, [this] { releaseInput(); });
     }
     m_browser->addListener(this);
     // Answered even after this page closed, so that a context the browser made too late is closed again.
@@ -677,6 +686,9 @@ void BrowserPage::onBrowserEvent(const DevToolsMessage& event) {
         onDialog(event.params);
     } else if (event.method == "Page.javascriptDialogClosed") {
         dialogGone();
+        if (m_window) {
+            m_window->dialogClosed();
+        }
     } else if (event.method == "Runtime.executionContextCreated") {
         onContextCreated(memberOf(event.params, "context"));
     } else if (event.method == "Page.frameResized") {

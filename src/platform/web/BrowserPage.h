@@ -141,6 +141,7 @@ private:
     bool takesEvent(std::string_view method, std::string_view sessionId) const override;
     void onBrowserEvent(const DevToolsMessage& event) override;
     void onBrowserEnded(bool started) override;
+    void onDisplayChanged() override;
     void onPageEvent(const DevToolsMessage& event);
     void onFrameNavigated(const nlohmann::json& frame, bool restored);
     void onContextCreated(const nlohmann::json& context);

@@ -310,7 +310,8 @@ std::optional<std::filesystem::path> BrowserProcess::findProgram() {
 // The browser's own limit on a frame's navigations (200 in 10 s, counted before a page's script hears of them) is
 // off: past it, it dropped every navigation of the page, the few it needs to answer the game among them, while a
 // flood of one address goes on unseen; the pages' scripts and message budgets hold them to allowances instead.
-// On a display the browser draws for X at one pixel a pixel.
+// On a display the browser draws for X at one pixel a pixel, and its own boxes (a page's dialog) come and go at
+// once, never fading out over the page's pictures.
 // Pages are drawn in software; WebGL is drawn by SwiftShader alone (the browser's own software fallback for it),
 // which on a display the browser otherwise refuses (headless it gives it by itself). Shaders of untrusted pages
 // are then compiled in the drawing process, outside the renderer's tighter sandbox: a fault of SwiftShader's
@@ -349,7 +350,8 @@ std::vector<std::string> BrowserProcess::flags(bool onDisplay, const OriginRoute
         flags.push_back("--ignore-certificate-errors-spki-list=" + origin.keyDigest);
     }
     if (onDisplay) {
-        flags.insert(flags.end(), {"--ozone-platform=x11", "--force-device-scale-factor=1"});
+        flags.insert(flags.end(),
+                     {"--ozone-platform=x11", "--force-device-scale-factor=1", "--wm-window-animations-disabled"});
     } else {
         flags.emplace_back("--headless");
     }

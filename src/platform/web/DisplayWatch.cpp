@@ -6,8 +6,8 @@
 
 namespace platform::web {
 
-DisplayWatch::DisplayWatch(MainLoop& loop, std::weak_ptr<DisplayConnection> display)
-    : m_loop(loop), m_display(std::move(display)) {
+DisplayWatch::DisplayWatch(MainLoop& loop, std::weak_ptr<DisplayConnection> display, std::function<void()> changed)
+    : m_loop(loop), m_display(std::move(display)), m_changed(std::move(changed)) {
     const auto connection = m_display.lock();
     if (!connection || connection->broken()) {
         return;
@@ -32,7 +32,7 @@ void DisplayWatch::serve() {
     if (!connection || connection->broken()) {
         unwatch();
     } else if (changed) {
-        m_loop.wake();
+        m_changed();
     }
 }
 

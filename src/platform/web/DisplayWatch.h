@@ -3,18 +3,19 @@
 #include "platform/MainLoop.h"
 #include "platform/web/Fwd.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace platform::web {
 
-// Wakes the loop's wait for its next frame (MainLoop::waitForFrame) when a window followed on a browser's private
-// display changes, so that a page's new picture is shown by the frame right after it came. Served as the display's
-// socket becomes readable; let go once the connection is broken.
+// Tells `changed` when a window followed on a browser's private display changes, as it does, between the loop's
+// frames, so that a page's new picture can be read and shown by the frame right after it came. Served as the
+// display's socket becomes readable; let go once the connection is broken.
 class DisplayWatch {
 public:
     // Watches nothing when there is no display.
-    DisplayWatch(MainLoop& loop, std::weak_ptr<DisplayConnection> display);
+    DisplayWatch(MainLoop& loop, std::weak_ptr<DisplayConnection> display, std::function<void()> changed);
     ~DisplayWatch();
     DisplayWatch(const DisplayWatch&) = delete;
     DisplayWatch& operator=(const DisplayWatch&) = delete;
@@ -25,6 +26,7 @@ private:
 
     MainLoop& m_loop;
     std::weak_ptr<DisplayConnection> m_display;
+    std::function<void()> m_changed;
     std::optional<MainLoop::ListenerId> m_listener;
 };
 

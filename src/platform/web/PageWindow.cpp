@@ -30,11 +30,12 @@ int drawnPlace(int range) {
 }
 } // namespace
 
-PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display, std::function<void()> fitting)
+PageWindow::PageWindow(std::weak_ptr<DisplayConnection> display, MainLoop& loop, std::function<void()> fitting)
     : m_display(std::move(display)),
       m_fitting(std::move(fitting)),
       m_made{drawnPlace(PrivateDisplay::width - madeWidth), drawnPlace(PrivateDisplay::height - madeHeight), madeWidth,
-             madeHeight} {}
+             madeHeight},
+      m_loop(loop) {}
 
 nlohmann::json PageWindow::placement() const {
     // Full-screen from the start: the browser never draws its bars in it as it would before a later change.
@@ -134,7 +135,7 @@ void PageWindow::onViewport(std::uint64_t asked, const std::optional<Size>& view
     const auto near = [](long a, long b) { return a - b <= 1 && b - a <= 1; };
     if (window == *m_size && near(viewport->first, m_size->first) && near(viewport->second, m_size->second)) {
         m_drawnSize = asked;
-        m_readWhole = true;
+        awaitRedrawn();
         m_unfitSince.reset();
         m_unfitTold = false;
         m_fitting();
@@ -158,14 +159,58 @@ void PageWindow::viewportChanged() {
 }
 
 void PageWindow::show(bool shown) {
-    if (shown && !m_shown) {
-        m_readWhole = true;
+    if (shown == m_shown) {
+        return;
     }
     m_shown = shown;
+    ++m_turns;
+    if (shown) {
+        awaitRedrawn();
+    }
 }
 
 void PageWindow::clear() {
     m_picture.reset();
+    m_read.reset();
+    ++m_turns;
+}
+
+void PageWindow::changed() {
+    read();
+}
+
+void PageWindow::dialogOpened() {
+    ++m_turns;
+    ++m_redraws;
+    m_dialogOpen = true;
+    m_redrawn = false;
+    m_read = m_picture;
+}
+
+void PageWindow::dialogClosed() {
+    m_dialogOpen = false;
+    awaitRedrawn();
+}
+
+// The browser takes its picture of the page's view, the window's drawing around the page's own, once the page has
+// drawn a frame asked for now and that frame has reached the window: by its answer the window holds the page's
+// drawing of now, not a document before it, a size before it nor the box of a dialog closed. A dialog told
+// meanwhile keeps the window unread.
+void PageWindow::awaitRedrawn() {
+    m_redrawn = false;
+    const std::uint64_t asked = ++m_redraws;
+    const auto browser = m_browser.lock();
+    if (m_dialogOpen || !browser) {
+        return;
+    }
+    browser->send("Page.captureScreenshot", {{"fromSurface", false}, {"format", "jpeg"}, {"quality", 1}}, m_sessionId,
+                  this, [this, asked](const DevToolsMessage&) {
+                      if (asked == m_redraws) {
+                          m_redrawn = true;
+                          m_readWhole = true;
+                          read();
+                      }
+                  });
 }
 
 bool PageWindow::find(DisplayConnection& display) {
@@ -212,25 +257,40 @@ std::shared_ptr<const display::BitmapData> PageWindow::picture() {
     if (m_lookAgain && std::chrono::steady_clock::now() >= *m_lookAgain) {
         settle();
     }
+    read();
+    return m_picture;
+}
+
+void PageWindow::read() {
     const auto display = m_display.lock();
-    if (!m_shown || !m_size || !display || display->broken() || !find(*display) || m_drawnSize != m_sizes) {
-        return m_picture;
+    const auto browser = m_browser.lock();
+    if (!m_shown || !m_redrawn || !m_size || !display || display->broken() || !browser || !find(*display) ||
+        m_drawnSize != m_sizes) {
+        return;
     }
     const auto area = toRead(*display);
     if (!area) {
-        return m_picture;
+        return;
     }
     const int width = static_cast<int>(m_size->first);
     const int height = static_cast<int>(m_size->second);
     // Another object than the picture before, which the stage may still hold: its copy, changed where the page
     // changed, or read whole.
-    const bool partly = m_picture && m_picture->width() == width && m_picture->height() == height;
+    const bool partly = m_read && m_read->width() == width && m_read->height() == height;
     std::shared_ptr<display::BitmapData> next =
-        partly ? m_picture->clone() : display::BitmapData::create(width, height, false);
-    if (next && display->read(m_window, partly ? *area : DisplayConnection::Area{0, 0, width, height}, *next)) {
-        m_picture = std::move(next);
+        partly ? m_read->clone() : display::BitmapData::create(width, height, false);
+    if (!next || !display->read(m_window, partly ? *area : DisplayConnection::Area{0, 0, width, height}, *next)) {
+        return;
     }
-    return m_picture;
+    m_read = std::move(next);
+    // Answered by the browser itself, after every dialog it told of before.
+    browser->send("Browser.getVersion", nlohmann::json::object(), {}, this,
+                  [this, read = m_read, turn = m_turns](const DevToolsMessage&) {
+                      if (turn == m_turns) {
+                          m_picture = read;
+                          m_loop.wake();
+                      }
+                  });
 }
 
 } // namespace platform::web

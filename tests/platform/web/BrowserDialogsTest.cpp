@@ -22,6 +22,13 @@ protected:
         media::PageDialogView dialog(WebViewClient::Dialog{});
         return dialog.over(page, width, height)->getPixel32(x, y);
     }
+    // The view shows the page at `path`, which holds `body`, over the whole stage.
+    void show(StagePictures& pictures, ViewProbe& probe, const std::string& path, const std::string& body) {
+        server.route(path, browsertest::page(body));
+        probe.view->setStage(&pictures.stage());
+        probe.view->setViewPort(geom::Rectangle(0, 0, pictures.stage().stageWidth(), pictures.stage().stageHeight()));
+        probe.view->loadURL(server.url(path));
+    }
     // The player presses Enter: OK.
     static void accept(StageWebView& view) {
         for (const auto type : {WebViewBackend::Key::Type::down, WebViewBackend::Key::Type::up}) {
@@ -66,12 +73,9 @@ TEST_F(BrowserDialogsTest, APageWhoseLoadIsHeldShowsAllTheSame) {
         SCOPED_TRACE(page.name);
         testsupport::RecordingDiagnostics diagnostics;
         const std::string path = "/" + page.name + ".html";
-        server.route(path, browsertest::page(page.body));
         StagePictures pictures(*s_loop, 300, 200);
         ViewProbe probe(*s_loop);
-        probe.view->setStage(&pictures.stage());
-        probe.view->setViewPort(geom::Rectangle(0, 0, 300, 200));
-        probe.view->loadURL(server.url(path));
+        show(pictures, probe, path, page.body);
         const auto front = [&] { return media::ShownPages(pictures.stage()).front(); };
         if (page.asks) {
             ASSERT_TRUE(waitFor([&] { return probe.view->dialog() != nullptr && front() == probe.view.get(); }));
@@ -128,6 +132,87 @@ TEST_F(BrowserDialogsTest, APagesClocksRunWithTheWallClock) {
         EXPECT_LE(timer, ms(echoed - answered) + 100);
     }
     probe.view->dispose();
+}
+
+// The browser draws its own box of a dialog into the page's window too, which the view never shows: each picture
+// the page gives, across alerts, questions and prompts asked one after another as it keeps drawing, asked at its
+// load, and asked from a sandboxed frame, holds the page's colours alone, and the page goes on drawing after each.
+TEST_F(BrowserDialogsTest, TheBrowsersOwnDialogBoxIsInNoPictureOfThePage) {
+    // A new colour every animation frame, and every fifth frame a dialog.
+    const std::string asking =
+        "<script>const colours = ['#208040', '#802040', '#204080']; let asked = 0, drawn = 0;"
+        "function draw() { document.body.style.background = colours[drawn++ % 3];"
+        "  if (drawn % 5 === 0 && asked < 6) window[['alert', 'confirm', 'prompt'][asked % 3]]('Asked ' + ++asked);"
+        "  requestAnimationFrame(draw); }"
+        "requestAnimationFrame(draw);</script>";
+    const std::string still = "<style>html, body { margin: 0; height: 100%; background: #208040; }</style>";
+    struct Case {
+        std::string name;
+        std::string body;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"one-after-another", still + asking, 6},
+        {"at-load",
+         still + "<script>for (let i = 0; i < 3; ++i) alert('Loading ' + i);</script>"
+                 "<script>addEventListener('load', () => document.body.style.background = '#802040');</script>",
+         3},
+        {"framed",
+         still +
+             "<iframe sandbox='allow-scripts allow-modals' style='position: fixed; left: 0; top: 0; border: 0; "
+             "width: 100vw; height: 100vh' srcdoc=\"" +
+             still + "<body>" + asking + "\"></iframe>",
+         6},
+    };
+    constexpr std::uint32_t colours[] = {0xFF208040u, 0xFF802040u, 0xFF204080u};
+    // The page's colours, as the browser draws them, a step off here and there.
+    const auto pageColour = [&colours](std::uint32_t pixel) {
+        return std::any_of(std::begin(colours), std::end(colours), [pixel](std::uint32_t colour) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 2) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.name);
+        const std::string path = "/" + page.name + ".html";
+        StagePictures pictures(*s_loop, 480, 360);
+        ViewProbe probe(*s_loop);
+        show(pictures, probe, path, page.body);
+        int pictured = 0;
+        std::string foreign;
+        // A frame, and the page's picture beneath what the view draws over it.
+        const auto look = [&] {
+            pictures.frame(0, 0);
+            const auto shown = probe.view->backend()->picture();
+            for (int at = 0; shown && foreign.empty() && at < shown->width() * shown->height(); ++at) {
+                const std::uint32_t pixel = shown->getPixel32(at % shown->width(), at / shown->width());
+                if (!pageColour(pixel)) {
+                    foreign = fmt::format("{:08x} at {}, {} in picture {}", pixel, at % shown->width(),
+                                          at / shown->width(), pictured + 1);
+                }
+            }
+            pictured += shown ? 1 : 0;
+            return shown;
+        };
+        int answered = 0;
+        ASSERT_TRUE(waitFor([&] {
+            look();
+            if (probe.view->dialog() != nullptr) {
+                accept(*probe.view);
+                ++answered;
+            }
+            return answered == page.dialogs;
+        })) << answered
+            << " dialogs answered";
+        const auto last = look();
+        EXPECT_TRUE(waitFor([&] { return look() != last; }));
+        EXPECT_EQ(foreign, "");
+        probe.view->dispose();
+    }
 }
 
 } // namespace
