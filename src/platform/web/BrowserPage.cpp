@@ -248,15 +248,22 @@ void BrowserPage::onDisplayChanged() {
     }
 }
 
-void BrowserPage::pointer(const Pointer& event) {
+// False when the page is not open, or holds the input until its window fits again.
+bool BrowserPage::takesNow(const HeldInput::Entry& entry) {
     if (m_opening.state != State::open) {
-        return;
+        return false;
     }
     if (holdsInput()) {
-        m_opening.held.hold(event);
-        return;
+        m_opening.held.hold(entry);
+        return false;
     }
-    sendPointer(event);
+    return true;
+}
+
+void BrowserPage::pointer(const Pointer& event) {
+    if (takesNow(event)) {
+        sendPointer(event);
+    }
 }
 
 void BrowserPage::sendPointer(const Pointer& event) {
@@ -264,14 +271,9 @@ void BrowserPage::sendPointer(const Pointer& event) {
 }
 
 void BrowserPage::key(const Key& event) {
-    if (m_opening.state != State::open) {
-        return;
+    if (takesNow(event)) {
+        sendKey(event);
     }
-    if (holdsInput()) {
-        m_opening.held.hold(event);
-        return;
-    }
-    sendKey(event);
 }
 
 void BrowserPage::sendKey(const Key& event) {

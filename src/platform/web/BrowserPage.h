@@ -123,6 +123,7 @@ private:
     void sizePage();
     // The player's input and the game's look-ups wait while the page's window shows more than its document.
     [[nodiscard]] bool holdsInput() const;
+    bool takesNow(const HeldInput::Entry& entry);
     void releaseInput();
     void sendPointer(const Pointer& event);
     void sendKey(const Key& event);
