@@ -335,23 +335,32 @@ TEST(ProcessorWaitTest, TellsTheWaitOthersExplainFromTheWaitForThreadsOfItsOwnPr
         ASSERT_TRUE(tree.settle());
         ProcessorWait waits(tree.root());
         // Each spinning thread's waits count once they end, which may be seldom on a processor busy with work of
-        // others: 600 ms at least, and until each has ended a good part of its waits.
+        // others: 600 ms at least, and until each has ended a good part of its waits since the first reading (which
+        // may itself take a while among many processes).
         std::map<pid_t, std::chrono::nanoseconds> before;
-        for (const pid_t spinner : tree.spinners()) {
-            for (const pid_t thread : threadsOf(spinner)) {
-                before[thread] = waitedOf(thread);
+        const auto takeBefore = [&] {
+            if (!before.empty()) {
+                return;
             }
-        }
+            for (const pid_t spinner : tree.spinners()) {
+                for (const pid_t thread : threadsOf(spinner)) {
+                    before[thread] = waitedOf(thread);
+                }
+            }
+        };
         const auto least = std::chrono::steady_clock::now() + 600ms;
         const auto most = least + 30s;
         const auto eachWaited = [&] {
             return std::all_of(before.begin(), before.end(),
                                [](const auto& thread) { return waitedOf(thread.first) - thread.second >= 250ms; });
         };
-        const auto held = heldWhile(waits, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            return now < least || (now < most && !eachWaited());
-        });
+        const auto held = heldWhile(
+            waits,
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                return now < least || (now < most && !eachWaited());
+            },
+            takeBefore);
         EXPECT_GE(held.waited, 200ms);
         if (entry.ownWait) {
             EXPECT_LT(held.byOthers, held.waited / 2);
