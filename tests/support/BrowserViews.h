@@ -21,6 +21,7 @@
 #include "platform/web/Browser.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserProcess.h"
+#include "platform/web/LifeThread.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/PageMemory.h"
 #include "platform/web/PageNavigation.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/web/LifeThread.h"
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -7,7 +9,8 @@
 
 namespace testsupport {
 
-// Sets or unsets environment variables for the life of the object, then puts the old values back.
+// Sets or unsets environment variables for the life of the object, then puts the old values back. Browsers start on
+// the life thread, which reads the environment: it is changed only while that thread is idle.
 class ScopedEnvironment {
 public:
     ScopedEnvironment() = default;
@@ -15,6 +18,7 @@ public:
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
     ~ScopedEnvironment() {
+        platform::web::LifeThread::instance().finish();
         for (const auto& [name, value] : m_saved) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -25,11 +29,13 @@ public:
     }
 
     void set(const std::string& name, const std::string& value) {
+        platform::web::LifeThread::instance().finish();
         save(name);
         ::setenv(name.c_str(), value.c_str(), 1);
     }
 
     void unset(const std::string& name) {
+        platform::web::LifeThread::instance().finish();
         save(name);
         ::unsetenv(name.c_str());
     }

@@ -5,6 +5,7 @@
 #include "platform/net/ApplicationOrigin.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/DisplayWatch.h"
+#include "platform/web/LifeThread.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/OriginServer.h"
 #include "platform/web/PrivateDisplay.h"
@@ -22,15 +23,14 @@ using ecma::formatText;
 namespace {
 constexpr std::string_view area = "webview";
 
-// Browsers of a command that end unexpectedly are started again for their pages this many times in a run; past
-// that, the command is taken for one that cannot run here.
-constexpr int restartLimit = 3;
-
-int& unexpectedEnds(const std::string& command) {
-    static std::map<std::string, int> ends;
-    return ends[command];
+// The commands a browser of which has answered in this run: they run here, and a later browser of theirs that ends
+// before answering was ended by something else (killed, or starved), not unable to start.
+std::set<std::string>& answeredCommands() {
+    static std::set<std::string> commands;
+    return commands;
 }
 
+// A signal another program sends to end a process: a browser that got it was ended from outside.
 // The command whose browser failed to start; browsers of it are not started again.
 std::optional<std::string>& failedCommand() {
     static std::optional<std::string> command;
@@ -53,6 +53,8 @@ constexpr std::chrono::seconds probeAfter(1);
 // waits read this often: a reading costs a look at every process.
 constexpr std::chrono::milliseconds watchWaitsAfter(250);
 constexpr std::chrono::milliseconds readWaitsEvery(500);
+// How long a browser whose pipe closed is given to be seen to have ended.
+constexpr std::chrono::milliseconds exitGrace(500);
 // A limit that a reading finds reached is read again first, but not more often than this.
 constexpr std::chrono::milliseconds readWaitsAgainAfter(100);
 
@@ -90,37 +92,54 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
     if (!available()) {
         return nullptr;
     }
-    std::string reason;
+    return make(loop, prepare());
+}
+
+Browser::Parts::Parts() = default;
+Browser::Parts::Parts(Parts&&) noexcept = default;
+Browser::Parts& Browser::Parts::operator=(Parts&&) noexcept = default;
+Browser::Parts::~Parts() = default;
+
+Browser::Parts Browser::prepare() {
+    Parts parts;
     // Without it the browser still shows every page but those of the application's origin, which are refused.
-    auto origin = OriginServer::start(net::ApplicationOrigin::host, reason);
+    parts.origin = OriginServer::start(net::ApplicationOrigin::host, parts.originReason);
     OriginRoute route;
-    if (origin) {
-        route = {origin->port(), origin->keyDigest()};
-    } else {
-        Diagnostics::write("error", formatText("the application's files cannot be served to web views: {}", reason),
-                           area);
+    if (parts.origin) {
+        route = {parts.origin->port(), parts.origin->keyDigest()};
     }
-    auto process = BrowserProcess::start(reason, route);
-    if (!process) {
-        markFailed(reason);
+    parts.process = BrowserProcess::start(parts.reason, route);
+    return parts;
+}
+
+std::shared_ptr<Browser> Browser::make(MainLoop& loop, Parts parts) {
+    if (!parts.origin) {
+        Diagnostics::write(
+            "error", formatText("the application's files cannot be served to web views: {}", parts.originReason), area);
+    }
+    if (!parts.process) {
+        markFailed(parts.reason);
+        LifeThread::instance().release(std::move(parts.origin));
         return nullptr;
     }
     // Once for each display server program: tests try others.
     static std::optional<std::string> headlessToldFor;
-    if (!process->headlessBecause().empty() && headlessToldFor != PrivateDisplay::command()) {
+    if (!parts.process->headlessBecause().empty() && headlessToldFor != PrivateDisplay::command()) {
         headlessToldFor = PrivateDisplay::command();
         Diagnostics::write("warning",
                            formatText("web pages are shown through the headless browser's screencast, at a higher "
                                       "cost: {}",
-                                      process->headlessBecause()),
+                                      parts.process->headlessBecause()),
                            area);
     }
-    return std::shared_ptr<Browser>(new Browser(loop, std::move(process), std::move(origin)));
+    return std::shared_ptr<Browser>(new Browser(loop, std::move(parts.process), std::move(parts.origin)));
 }
 
 Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::unique_ptr<OriginServer> origin)
     : m_loop(loop),
       m_process(std::move(process)),
+      m_pid(m_process->pid()),
+      m_display(m_process->display()),
       m_origin(std::move(origin)),
       m_pipe(m_process->takePipe()),
       m_frameListener(loop.addEnterFrame([this] { serve(); })),
@@ -146,6 +165,13 @@ Browser::~Browser() {
         m_loop.removeEnterFrame(m_frameListener);
         m_loop.removeReadable(m_pipeListener);
     }
+    m_displayWatch.reset();
+    m_pipe.close();
+    if (m_process) {
+        m_process->closeDisplay();
+    }
+    LifeThread::instance().release(std::move(m_process));
+    LifeThread::instance().release(std::move(m_origin));
 }
 
 void Browser::send(std::string_view method, nlohmann::json params, const std::string& sessionId, const void* owner,
@@ -274,15 +300,21 @@ void Browser::serve() {
         return;
     }
     std::string how;
-    const bool exited = m_process->exited(how);
+    bool killed = false;
+    const bool exited = m_process->exited(how, killed);
     // Its windows went with the display, and it may not notice before long; or it ended of it, even before it
     // answered, which is no fault of the program's.
     if (displayLost(exited || !open)) {
         finish("its private display ended", true);
         return;
     }
+    // A process's pipe closes just before it can be seen to have ended: how it ended tells whether it was killed.
+    if (!open && !exited && now - m_pipeClosedAt.value_or(now) < exitGrace) {
+        m_pipeClosedAt = m_pipeClosedAt.value_or(now);
+        return;
+    }
     if (exited || !open) {
-        finish(exited ? how : "it closed its pipe", m_answered);
+        finish(exited ? how : "it closed its pipe", m_answered || killed);
         return;
     }
     noteHeldUp(now, readWaitsEvery);
@@ -371,7 +403,7 @@ void Browser::receive(std::string_view text) {
     // Pages can send a flood of events (console messages) that nobody here reads.
     if ((!decided(method, text) && !charge(session, method.value_or(std::string_view()), text.size())) ||
         (method && !anyoneTakes(*method, session))) {
-        m_answered = true;
+        noteAnswered();
         return;
     }
     std::string reason;
@@ -380,7 +412,7 @@ void Browser::receive(std::string_view text) {
         Diagnostics::write("warning", formatText("a message of the web browser could not be read: {}", reason), area);
         return;
     }
-    m_answered = true;
+    noteAnswered();
     if (message->id) {
         const auto found = m_pending.find(*message->id);
         if (found != m_pending.end()) {
@@ -438,7 +470,7 @@ void Browser::tellEach(const std::function<void(Listener&)>& tell) {
 // A request with a large body (a form or fetch sending a large file) comes in such a message: the request is failed,
 // as the browser would hold it and its body for ever, and the whole message counted against its page.
 void Browser::skipped(std::string_view head, std::string_view tail, std::size_t bytes) {
-    m_answered = true;
+    noteAnswered();
     const auto method = DevToolsMessage::leadingMethod(head);
     const std::string session(DevToolsMessage::trailingSession(tail));
     charge(session, method.value_or(std::string_view()), bytes);
@@ -542,7 +574,7 @@ void Browser::onDownload() {
 }
 
 bool Browser::displayLost(bool askNow) {
-    const auto display = m_process->display().lock();
+    const auto display = m_display.lock();
     if (display && askNow && !display->broken()) {
         // Reading the connection is what finds the server gone.
         display->serve();
@@ -550,7 +582,16 @@ bool Browser::displayLost(bool askNow) {
     return display && display->broken();
 }
 
+void Browser::noteAnswered() {
+    if (!m_answered) {
+        m_answered = true;
+        answeredCommands().insert(BrowserProcess::command());
+    }
+}
+
 void Browser::finish(const std::string& how, bool started) {
+    // Its command ran here before: whatever held this one up is no sign that browsers cannot run.
+    started = started || answeredCommands().contains(BrowserProcess::command());
     m_ended = true;
     m_loop.removeEnterFrame(m_frameListener);
     m_loop.removeReadable(m_pipeListener);
@@ -561,13 +602,11 @@ void Browser::finish(const std::string& how, bool started) {
     m_contextBudgets.clear();
     m_sessionBudgets.clear();
     m_pipe.close();
-    m_process->end();
-    m_origin.reset();
+    m_process->closeDisplay();
+    LifeThread::instance().release(std::move(m_process));
+    LifeThread::instance().release(std::move(m_origin));
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
-        if (const int ends = ++unexpectedEnds(BrowserProcess::command()); ends > restartLimit) {
-            markFailed(formatText("the web browser ended unexpectedly {} times", ends));
-        }
     } else {
         markFailed(
             formatText("the browser program {} did not start ({})", ecma::inQuotes(BrowserProcess::command()), how));

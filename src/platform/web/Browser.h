@@ -79,6 +79,23 @@ public:
     // (said in a diagnostic line). It ends with its last owner.
     static std::shared_ptr<Browser> start(MainLoop& loop);
 
+    // What a start makes before the browser is made of it: its process and origin server, or why not.
+    struct Parts {
+        Parts();
+        Parts(Parts&&) noexcept;
+        Parts& operator=(Parts&&) noexcept;
+        ~Parts();
+        std::unique_ptr<BrowserProcess> process;
+        std::unique_ptr<OriginServer> origin;
+        std::string reason;
+        std::string originReason;
+    };
+    // The slow part of a start (a display started, a profile made, the program run), for the life thread: it
+    // writes no line.
+    static Parts prepare();
+    // The browser made of them on the loop's thread, with the lines a start says; null when it did not start.
+    static std::shared_ptr<Browser> make(MainLoop& loop, Parts parts);
+
     ~Browser();
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
@@ -104,9 +121,9 @@ public:
     // The server the browser reads the application's origin from; null when it could not start or the browser
     // has ended.
     [[nodiscard]] OriginServer* originServer() const { return m_origin.get(); }
-    [[nodiscard]] pid_t pid() const { return m_process->pid(); }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
     // The private display its pages are drawn on; none when it runs headless.
-    [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_process->display(); }
+    [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_display; }
     // How long a busy machine has held the browser's processes up in all, counted while some command waited
     // long for its answer: the time a limit on the browser does not count. A limit on a page's answers does not count
     // only the part other processes explain, as the page's own workers may hold it up.
@@ -162,11 +179,16 @@ private:
     void onDownload();
     // Whether its private display is gone; `askNow` reads the connection first, which may find it so.
     bool displayLost(bool askNow);
-    // `started`: it had answered, or ended for want of its display rather than by a fault of the program's.
+    void noteAnswered();
+    // `started`: it had answered, or ended for want of its display or by another program's signal rather than by
+    // a fault of the program's.
     void finish(const std::string& how, bool started);
 
     MainLoop& m_loop;
+    // Ended on the life thread, with the origin server, once the browser ends or goes.
     std::unique_ptr<BrowserProcess> m_process;
+    pid_t m_pid;
+    std::weak_ptr<DisplayConnection> m_display;
     std::unique_ptr<OriginServer> m_origin;
     DevToolsPipe m_pipe;
     MainLoop::ListenerId m_frameListener;
@@ -195,6 +217,8 @@ private:
     std::vector<MessageBudget*> m_budgets;
     std::map<std::string, MessageBudget*, std::less<>> m_contextBudgets;
     std::map<std::string, MessageBudget*, std::less<>> m_sessionBudgets;
+    // Since when the pipe has been closed while the process had not yet ended, if it has.
+    std::optional<std::chrono::steady_clock::time_point> m_pipeClosedAt;
     // Since when the pipe has had more than was read, if it has.
     std::optional<std::chrono::steady_clock::time_point> m_behindSince;
     system::ProcessorWait m_waits;

@@ -8,6 +8,7 @@
 #include "platform/net/AddressPolicy.h"
 #include "platform/net/MaskedAddress.h"
 #include "platform/utils/Base64.h"
+#include "platform/web/BrowserStart.h"
 #include "platform/web/PageClosing.h"
 #include "platform/web/PageDrawn.h"
 #include "platform/web/PageGuard.h"
@@ -117,6 +118,10 @@ BrowserPage::~BrowserPage() {
 }
 
 void BrowserPage::load(const std::string& url) {
+    // A page lost and given a new address is a new page, with a budget of its own.
+    if (m_opening.state == State::closed && !m_reopening) {
+        m_browserEnds = 0;
+    }
     // A service of this machine that the page's browser context was not made to reach needs a context made for it.
     if (m_requests.allow(url) && m_opening.state != State::closed) {
         auto waiting = std::move(m_opening.waiting);
@@ -361,13 +366,19 @@ void BrowserPage::capture(CaptureDone done) {
 }
 
 void BrowserPage::open() {
-    m_browser = Browser::start(m_loop);
+    m_opening.state = State::opening;
+    m_start =
+        std::make_unique<BrowserStart>(m_loop, [this](std::shared_ptr<Browser> browser) { begin(std::move(browser)); });
+}
+
+void BrowserPage::begin(std::shared_ptr<Browser> browser) {
+    m_start.reset();
+    m_browser = std::move(browser);
     if (!m_browser) {
-        m_opening.waiting.clear();
+        m_opening = {};
         m_client.failed("no web browser could be started", WebViewClient::pageLost);
         return;
     }
-    m_opening.state = State::opening;
     if (const auto display = m_browser->display(); !display.expired()) {
         m_window = std::make_unique<PageWindow>(display, m_loop, [this] { releaseInput(); });
     }
@@ -857,6 +868,14 @@ void BrowserPage::onBrowserEnded(bool started) {
         return;
     }
     const std::string shown = again.front().navigate ? again.front().text : m_location;
+    if (++m_browserEnds > restartLimit) {
+        Diagnostics::write("error",
+                           formatText("the web browser of the page {} ended unexpectedly {} times; the page is closed",
+                                      ecma::inQuotes(net::maskedAddress(shown)), m_browserEnds),
+                           area);
+        lose("the web browser keeps ending");
+        return;
+    }
     Diagnostics::write(
         "warning",
         formatText("the page {} is opened again in a new web browser", ecma::inQuotes(net::maskedAddress(shown))),
@@ -921,6 +940,7 @@ void BrowserPage::lose(const std::string& text) {
 }
 
 void BrowserPage::close() {
+    m_start.reset();
     for (auto* timer : {&m_castRetry, &m_reopening, &m_drawnLate, &m_loadLate}) {
         if (*timer) {
             m_loop.cancel(**timer);

@@ -40,7 +40,8 @@ namespace platform::web {
 // pauses while one waits. A page that asks to close itself (PageClosing) is closed, and so is one that crashed; each
 // such end, and a page the browser closed, is a page lost with a line naming it. A page lost is opened again by the
 // next address. A page whose browser ended (it crashed, was killed, or lost its private display) is no fault of its
-// own: it is opened again at its address in a new browser, with a line, as long as browsers may still be started. The
+// own: it is opened again at its address in a new browser, with a line, as long as browsers may still be started
+// and it has not taken a few down already. The
 // back key goes no further back than the first page the view gave, and the page's own steps back neither: the browser
 // is told to forget the blank page it made the page with, and a page that steps back to it before that is closed as
 // lost.
@@ -107,7 +108,9 @@ private:
         HeldInput held;
     };
 
+    // Starts the page's browser; begin() goes on once it has started.
     void open();
+    void begin(std::shared_ptr<Browser> browser);
     void createTarget();
     void attach(const std::string& targetId);
     void prepare();
@@ -183,8 +186,14 @@ private:
     std::optional<MainLoop::TimerId> m_castRetry;
     std::optional<MainLoop::TimerId> m_drawnLate;
     std::optional<MainLoop::TimerId> m_loadLate;
+    // The browser being started for the page, off the loop's thread, while it is.
+    std::unique_ptr<BrowserStart> m_start;
     // The page's opening again in a new browser, once the one it was in ended.
     std::optional<MainLoop::TimerId> m_reopening;
+    // How often the page's browser ended under it. A page that keeps taking its browser down is closed: it is
+    // opened again in a new one this many times, each counted for the page alone.
+    static constexpr int restartLimit = 3;
+    int m_browserEnds = 0;
     std::string m_location;
     std::optional<geom::Rectangle> m_area;
 };

@@ -5,6 +5,7 @@
 #include "platform/system/ProcessStat.h"
 #include "platform/web/ChildProgram.h"
 #include "platform/web/DisplayConnection.h"
+#include "platform/web/LifeThread.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/PrivateDisplay.h"
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -54,10 +56,16 @@ std::string& commandSetting() {
     return command;
 }
 
-// Not owned; kept past the end of static destruction so that browsers ended late find it.
+// Not owned; kept past the end of static destruction so that browsers ended late find it. Browsers end on the life
+// thread, and those left at the program's exit on its own.
 std::set<BrowserProcess*>& running() {
     static auto* processes = new std::set<BrowserProcess*>();
     return *processes;
+}
+
+std::mutex& runningMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
 std::string systemError(int code) {
@@ -287,6 +295,8 @@ std::optional<std::filesystem::path> makeProfile(std::string& reason) {
 } // namespace
 
 void BrowserProcess::setCommand(std::string command) {
+    // Read by starts under way on the life thread.
+    LifeThread::instance().finish();
     commandSetting() = std::move(command);
 }
 
@@ -445,6 +455,7 @@ BrowserProcess::BrowserProcess(pid_t pid, FileDescriptor pipe, std::filesystem::
       m_server(std::move(display.server)),
       m_connection(std::move(display.connection)),
       m_headlessBecause(std::move(display.refusal)) {
+    std::lock_guard lock(runningMutex());
     running().insert(this);
 }
 
@@ -452,7 +463,7 @@ BrowserProcess::~BrowserProcess() {
     end();
 }
 
-bool BrowserProcess::exited(std::string& how) const {
+bool BrowserProcess::exited(std::string& how, bool& killed) const {
     if (m_ended) {
         how = "ended";
         return true;
@@ -463,6 +474,8 @@ bool BrowserProcess::exited(std::string& how) const {
     }
     how = info.si_code == CLD_EXITED ? formatText("exit status {}", info.si_status)
                                      : formatText("signal {}", info.si_status);
+    killed = info.si_code == CLD_KILLED && (info.si_status == SIGKILL || info.si_status == SIGTERM ||
+                                            info.si_status == SIGINT || info.si_status == SIGHUP);
     return true;
 }
 
@@ -471,7 +484,10 @@ void BrowserProcess::end() {
         return;
     }
     m_ended = true;
-    running().erase(this);
+    {
+        std::lock_guard lock(runningMutex());
+        running().erase(this);
+    }
     m_pipe.close();
     // A copy of our program made by fork() leaves the browser to the program that started it.
     if (::getpid() != m_starter) {
@@ -487,7 +503,13 @@ void BrowserProcess::end() {
 }
 
 void BrowserProcess::endAll() {
-    const auto processes = running();
+    // Those given to the life thread end there; what is left is owned by browsers still running.
+    LifeThread::instance().finish();
+    std::set<BrowserProcess*> processes;
+    {
+        std::lock_guard lock(runningMutex());
+        processes = running();
+    }
     for (BrowserProcess* process : processes) {
         process->end();
     }

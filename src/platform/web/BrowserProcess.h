@@ -61,12 +61,16 @@ public:
     pid_t pid() const { return m_pid; }
     // Our connection to the private display the browser draws its pages on; none when it runs headless.
     [[nodiscard]] std::weak_ptr<DisplayConnection> display() const { return m_connection; }
+    // Closes our connection to its display, on the thread that used it: Xlib waits for ever to close a connection
+    // lost on another thread.
+    void closeDisplay() { m_connection.reset(); }
     // Why the browser runs headless; empty when it has its display.
     [[nodiscard]] const std::string& headlessBecause() const { return m_headlessBecause; }
     // Our end of the DevTools pipe, handed over once.
     FileDescriptor takePipe() { return std::move(m_pipe); }
-    // Whether the browser has ended, with how in `how`; it is left for end() to collect.
-    bool exited(std::string& how) const;
+    // Whether the browser has ended, with how in `how`, and `killed` when a signal another program sends to end a
+    // process ended it; it is left for end() to collect.
+    bool exited(std::string& how, bool& killed) const;
     // Kills the browser and everything it started, waits for it and removes the profile folder. Done once.
     void end();
 

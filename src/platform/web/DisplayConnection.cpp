@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 namespace platform::web {
 
@@ -22,10 +23,22 @@ const XLibraries& x() {
     return *XLibraries::get();
 }
 
-// Our connections, which the process's one error handler recognises.
+// Our connections, which the process's one error handler recognises. They are opened where browsers start (the
+// life thread), used and closed on the loop's, and a handler may run on either.
 std::map<Display*, DisplayConnection*>& connections() {
     static std::map<Display*, DisplayConnection*> open;
     return open;
+}
+
+std::mutex& connectionsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+DisplayConnection* connectionOf(Display* display) {
+    std::lock_guard lock(connectionsMutex());
+    const auto found = connections().find(display);
+    return found != connections().end() ? found->second : nullptr;
 }
 
 XErrorHandler& previousHandler() {
@@ -41,7 +54,7 @@ XIOErrorHandler& previousIOHandler() {
 // An error about a window of the browser's that is gone meanwhile is no fault of ours; those of other
 // connections (the game's window) go to the handler before ours.
 int onError(Display* display, XErrorEvent* error) {
-    if (connections().contains(display) || previousHandler() == nullptr) {
+    if (connectionOf(display) != nullptr || previousHandler() == nullptr) {
         return 0;
     }
     return previousHandler()(display, error);
@@ -51,9 +64,8 @@ int onError(Display* display, XErrorEvent* error) {
 // display lost is the browser's end, which the game survives. Any other connection (the game's window, whose
 // display gone leaves nothing to play on) goes to the handler before ours, which ends the program as before.
 int onLost(Display* display) {
-    const auto ours = connections().find(display);
-    if (ours != connections().end()) {
-        ours->second->lose();
+    if (DisplayConnection* ours = connectionOf(display)) {
+        ours->lose();
         return 0;
     }
     return previousIOHandler() != nullptr ? previousIOHandler()(display) : 0;
@@ -115,10 +127,19 @@ std::unique_ptr<DisplayConnection> DisplayConnection::open(const PrivateDisplay&
 DisplayConnection::DisplayConnection(Display* display, int changeEvent)
     : m_display(display), m_owner(::getpid()), m_changeEvent(changeEvent), m_shared(std::make_unique<Shared>()) {
     handleErrors();
-    connections()[display] = this;
+    {
+        std::lock_guard lock(connectionsMutex());
+        connections()[display] = this;
+    }
     // Returning from it, Xlib leaves the program running, and the connection unused from then on.
     x().SetIOErrorExitHandler(
-        display, [](Display* lost, void*) { connections().at(lost)->lose(); }, nullptr);
+        display,
+        [](Display* lost, void*) {
+            if (DisplayConnection* ours = connectionOf(lost)) {
+                ours->lose();
+            }
+        },
+        nullptr);
     const Window root = x().DefaultRoot(display);
     x().CompositeRedirectSubwindows(display, root, CompositeRedirectManual);
     x().WarpPointer(display, None, root, 0, 0, 0, 0, 0, 0);
@@ -139,7 +160,11 @@ DisplayConnection::~DisplayConnection() {
     if (m_shared->segment.shmaddr != nullptr) {
         ::shmdt(m_shared->segment.shmaddr);
     }
-    connections().erase(m_display);
+    // A connection opened meanwhile on another thread may have been given the same address.
+    std::lock_guard lock(connectionsMutex());
+    if (const auto found = connections().find(m_display); found != connections().end() && found->second == this) {
+        connections().erase(found);
+    }
 }
 
 void DisplayConnection::lose() {

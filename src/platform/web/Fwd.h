@@ -3,6 +3,7 @@
 // The package's classes declared ahead, for headers that name them only by pointer or reference.
 namespace platform::web {
 class Browser;
+class BrowserStart;
 class DisplayConnection;
 class DisplayWatch;
 struct DevToolsMessage;

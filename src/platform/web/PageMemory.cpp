@@ -4,6 +4,7 @@
 #include "platform/system/ProcessMemory.h"
 #include "platform/system/ProcessTree.h"
 #include "platform/web/Browser.h"
+#include "platform/web/LifeThread.h"
 #include "platform/web/WorkerPriority.h"
 
 #include <chrono>
@@ -37,7 +38,10 @@ PageMemory::~PageMemory() {
 void PageMemory::watch(const std::shared_ptr<Browser>& browser) {
     stop();
     m_browser = browser;
-    m_reader = std::jthread([this, pid = browser->pid()](const std::stop_token& stopping) { read(stopping, pid); });
+    m_reading = std::make_shared<Reading>();
+    m_reader = std::jthread([reading = m_reading, pid = browser->pid()](const std::stop_token& stopping) {
+        read(stopping, pid, *reading);
+    });
     lookLater();
 }
 
@@ -46,13 +50,16 @@ void PageMemory::stop() {
         m_loop.cancel(*m_next);
         m_next.reset();
     }
-    // Waits for a reading under way: a few milliseconds at most.
-    m_reader = {};
+    // A reading under way may take a few milliseconds on a busy machine: it is not waited for here.
+    if (m_reader.joinable()) {
+        m_reader.request_stop();
+        LifeThread::instance().release(std::make_unique<std::jthread>(std::move(m_reader)));
+    }
+    m_reading.reset();
     m_browser.reset();
-    m_pastLimit = false;
 }
 
-void PageMemory::read(const std::stop_token& stopping, pid_t browser) {
+void PageMemory::read(const std::stop_token& stopping, pid_t browser, Reading& reading) {
     std::vector<pid_t> processes;
     for (int reads = 0; !stopping.stop_requested(); ++reads) {
         if (reads % lookUpEvery == 0) {
@@ -62,12 +69,12 @@ void PageMemory::read(const std::stop_token& stopping, pid_t browser) {
             lowerWorkers(processes);
         }
         if (system::processMemory(processes, limit()) > limit()) {
-            m_pastLimit = true;
+            reading.pastLimit = true;
             return;
         }
-        std::unique_lock lock(m_pause);
-        m_stopped.wait_for(lock, stopping, std::chrono::duration<double, std::milli>(readEveryMs),
-                           [] { return false; });
+        std::unique_lock lock(reading.pause);
+        reading.stopped.wait_for(lock, stopping, std::chrono::duration<double, std::milli>(readEveryMs),
+                                 [] { return false; });
     }
 }
 
@@ -79,7 +86,7 @@ void PageMemory::lookLater() {
             stop();
             return;
         }
-        if (!m_pastLimit) {
+        if (!m_reading->pastLimit) {
             lookLater();
             return;
         }

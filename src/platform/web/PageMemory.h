@@ -42,18 +42,22 @@ public:
     void stop();
 
 private:
+    // What the reading thread shares with the watch: it may outlive the watch until the life thread joins it.
+    struct Reading {
+        std::atomic<bool> pastLimit = false;
+        std::mutex pause;
+        std::condition_variable_any stopped;
+    };
+
     void lookLater();
     // The reading thread's work, until the browser's processes are past the limit or it is stopped.
-    void read(const std::stop_token& stopping, pid_t browser);
+    static void read(const std::stop_token& stopping, pid_t browser, Reading& reading);
 
     MainLoop& m_loop;
     std::function<void()> m_over;
     std::weak_ptr<Browser> m_browser;
     std::optional<MainLoop::TimerId> m_next;
-    std::atomic<bool> m_pastLimit = false;
-    std::mutex m_pause;
-    std::condition_variable_any m_stopped;
-    // Last, so that it is stopped before what it uses goes.
+    std::shared_ptr<Reading> m_reading;
     std::jthread m_reader;
 };
 

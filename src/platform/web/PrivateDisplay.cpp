@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/ecma/FormatText.h"
 #include "platform/web/ChildProgram.h"
+#include "platform/web/LifeThread.h"
 
 #include <fmt/format.h>
 
@@ -158,6 +159,8 @@ std::vector<std::string> serverEnvironment() {
 } // namespace
 
 void PrivateDisplay::setCommand(std::string command) {
+    // Read by starts under way on the life thread.
+    LifeThread::instance().finish();
     commandSetting() = std::move(command);
 }
 

@@ -63,12 +63,12 @@ public:
     // Back to the test's own priority.
     void easeOff() { setPriority(::getpriority(PRIO_PROCESS, 0)); }
 
-    // Runs `start` on the busy processor: what it starts runs there too.
+    // Runs `start` with the life thread, where browsers start, on the busy processor: what it starts runs there too.
     template <typename Start>
     auto pinned(Start start) {
-        ::sched_setaffinity(0, sizeof m_one, &m_one);
+        LifeThread::instance().run([this] { ::sched_setaffinity(0, sizeof m_one, &m_one); });
         auto started = start();
-        ::sched_setaffinity(0, sizeof m_allowed, &m_allowed);
+        LifeThread::instance().run([this] { ::sched_setaffinity(0, sizeof m_allowed, &m_allowed); });
         return started;
     }
 
@@ -153,6 +153,7 @@ TEST_F(BrowserBusyMachineTest, ABrowserAndAPageHeldUpByABusyMachineAreNotTakenFo
     // The page's browser starts as the page is asked for.
     const auto browser = busy.pinned([&] {
         spinning.view->loadURL(ownServer.url("/spinning.html"));
+        waitFor(loop, [&] { return spinning.browser() != nullptr || !spinning.errors.empty(); });
         return spinning.browser();
     });
     ASSERT_NE(browser, nullptr);
@@ -193,6 +194,7 @@ TEST_F(BrowserBusyMachineTest, APageHeldUpByItsOwnWorkersIsClosedAtItsLimit) {
     ViewProbe spinning(loop);
     const auto browser = busy.pinned([&] {
         spinning.view->loadURL(ownServer.url("/workers.html"));
+        waitFor(loop, [&] { return spinning.browser() != nullptr || !spinning.errors.empty(); });
         return spinning.browser();
     });
     ASSERT_NE(browser, nullptr);

@@ -74,12 +74,14 @@ TEST_F(BrowserProcessTest, ABrowserKilledFromOutsideIsReportedAndReplacedAndDisp
     EXPECT_EQ(echo(probe, "'again'", loop), "again");
     EXPECT_TRUE(probe.errors.empty());
     // The killed one's profile went with it.
+    LifeThread::instance().finish();
     EXPECT_EQ(profilesIn(folder.home()), 1u);
     EXPECT_TRUE(StageWebView::isSupported());
 
     // The new browser ends with the view.
     const pid_t next = probe.browser()->pid();
     probe.view->dispose();
+    LifeThread::instance().finish();
     // The browser's temporary files went with its profile.
     EXPECT_TRUE(std::filesystem::is_empty(folder.home()));
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(next); }));
@@ -112,6 +114,7 @@ TEST_F(BrowserProcessTest, NothingTheBrowserWritesLiesOutsideItsProfile) {
     EXPECT_TRUE(written.empty()) << written.front();
     EXPECT_EQ(profilesIn(temporary), 1u);
     probe.view->dispose();
+    LifeThread::instance().finish();
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 

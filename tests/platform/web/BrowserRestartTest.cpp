@@ -115,16 +115,20 @@ TEST_F(BrowserRestartTest, APageStillLoadingWhenItsBrowserEndsIsAskedForAgain) {
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(browser); }));
 }
 
-// A browser that keeps ending is started again a few times, then taken for one that cannot run here: the page is
-// lost, with a line, and no browser of the command starts again.
-TEST_F(BrowserRestartTest, ABrowserThatKeepsEndingIsStartedAgainOnlyAFewTimes) {
+// A page whose browser keeps ending is opened again a few times, then lost with a line; the count is the page's
+// own: a page beside it keeps its browser, and a new page opens as before.
+TEST_F(BrowserRestartTest, APageWhoseBrowserKeepsEndingIsLostAloneAfterAFewRestarts) {
     testsupport::RecordingDiagnostics diagnostics;
     const testsupport::ScopedDisplayServer headless("");
     MainLoop loop;
     LoopbackHttpServer ownServer(loop);
     ownServer.route("/page.html", page(""));
+    ownServer.route("/beside.html", page(""));
     ViewProbe probe(loop);
+    ViewProbe beside(loop);
     open(probe, ownServer.url("/page.html"), loop);
+    open(beside, ownServer.url("/beside.html"), loop);
+    const pid_t besideBrowser = beside.browser()->pid();
     int restarts = 0;
     while (probe.errors.empty() && restarts < 10) {
         const pid_t browser = probe.browser()->pid();
@@ -139,8 +143,42 @@ TEST_F(BrowserRestartTest, ABrowserThatKeepsEndingIsStartedAgainOnlyAFewTimes) {
     EXPECT_EQ(restarts, 3);
     ASSERT_EQ(probe.errors.size(), 1u);
     EXPECT_EQ(probe.errors.front().errorID(), WebViewClient::pageLost);
-    EXPECT_EQ(diagnostics.count("error", "no web view: the web browser ended unexpectedly 4 times"), 1u);
-    EXPECT_FALSE(StageWebView::isSupported());
+    EXPECT_EQ(diagnostics.count("error", "/page.html\" ended unexpectedly 4 times; the page is closed"), 1u);
+    EXPECT_EQ(diagnostics.count("error", "no web view"), 0u);
+    EXPECT_TRUE(StageWebView::isSupported());
+    EXPECT_EQ(beside.browser()->pid(), besideBrowser);
+    EXPECT_EQ(echo(beside, "'beside'", loop), "beside");
+    EXPECT_TRUE(beside.errors.empty());
+    // Given an address again, it is a new page with a budget of its own.
+    const int loaded = probe.completes;
+    probe.view->loadURL(ownServer.url("/page.html"));
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.completes > loaded; }));
+    ASSERT_EQ(::kill(probe.browser()->pid(), SIGKILL), 0);
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.errors.size() > 1 || probe.completes > loaded + 1; }));
+    EXPECT_EQ(probe.errors.size(), 1u);
+    EXPECT_EQ(echo(probe, "'again'", loop), "again");
+}
+
+// A browser killed before it first answered, the first of its command in the run, was ended from outside: it
+// started, and its page is opened in a new one like that of a browser killed later.
+TEST_F(BrowserRestartTest, ABrowserKilledBeforeItAnsweredIsStartedAgain) {
+    testsupport::RecordingDiagnostics diagnostics;
+    MainLoop loop;
+    LoopbackHttpServer ownServer(loop);
+    ownServer.route("/page.html", page(""));
+    ViewProbe probe(loop);
+    probe.view->loadURL(ownServer.url("/page.html"));
+    // Killed as soon as it is there: well before it could answer.
+    ASSERT_TRUE(waitFor(loop, [&] { return probe.browser() != nullptr; }));
+    const pid_t browser = probe.browser()->pid();
+    ASSERT_EQ(::kill(browser, SIGKILL), 0);
+    ASSERT_TRUE(waitFor(loop, [&] { return !probe.errors.empty() || probe.completes > 0; }));
+    EXPECT_TRUE(probe.errors.empty());
+    EXPECT_NE(probe.browser()->pid(), browser);
+    EXPECT_EQ(echo(probe, "'started'", loop), "started");
+    EXPECT_EQ(diagnostics.count("warning", "the web browser ended unexpectedly (signal 9)"), 1u);
+    EXPECT_EQ(diagnostics.count("error", "no web view"), 0u);
+    EXPECT_TRUE(StageWebView::isSupported());
 }
 
 // The browser's socket lies below its profile: where the temporary folder's name is too long for it, the profile is
@@ -168,6 +206,7 @@ TEST_F(BrowserRestartTest, ALongTemporaryFolderStillGivesABrowserThatShowsPages)
     EXPECT_TRUE(std::filesystem::is_directory(profile));
     const pid_t browser = probe.browser()->pid();
     probe.view->dispose();
+    LifeThread::instance().finish();
     EXPECT_TRUE(waitFor(loop, [&] { return processGroupGone(browser); }));
     EXPECT_FALSE(std::filesystem::exists(profile));
 }

@@ -275,7 +275,8 @@ TEST_F(BrowserWindowsTest, TheRequestsOfFramesInOtherProcessesAndOfWorkersAreHel
     EventProbe held{std::string(PageRequests::pausedEvent)};
     ViewProbe probe(*s_loop);
     probe.view->loadURL(server.url("/page.html"));
-    // Made as the page is asked for: nothing of it has been read yet.
+    // Heard from its start: the page's first requests come well after.
+    ASSERT_TRUE(waitFor([&] { return probe.browser() != nullptr; }));
     const auto browser = probe.browser();
     browser->addListener(&held);
     const std::vector<std::string> wanted = {"/from-frame.png", "/from-service", "/from-shared"};
