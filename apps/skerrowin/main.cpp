@@ -1,6 +1,7 @@
 #include "game/GameProgram.h"
 #include "platform/app/RunOptions.h"
 #include "platform/ecma/PrintableText.h"
+#include "platform/web/LifeThread.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,5 +51,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto folder = std::filesystem::absolute(content, failure);
-    return GameProgram(*options, failure ? content : folder).run();
+    const int code = GameProgram(*options, failure ? content : folder).run();
+    // Browsers still starting or ending use what the program's exit destroys.
+    platform::web::LifeThread::instance().finish();
+    return code;
 }

@@ -1,6 +1,7 @@
 #include "platform/web/LifeThread.h"
 
 #include <unistd.h>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::web {
@@ -27,6 +28,8 @@ void LifeThread::run(Work work) {
     if (!m_thread.joinable()) {
         m_starter = ::getpid();
         m_thread = std::thread([this] { serve(); });
+        // A program that ends without waiting for it itself still lets its work end first.
+        std::atexit([] { instance().finish(); });
     }
     m_changed.notify_all();
 }
