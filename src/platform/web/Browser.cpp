@@ -92,7 +92,9 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
     if (!available()) {
         return nullptr;
     }
-    return make(loop, prepare());
+    Parts parts = serveOrigin();
+    prepare(parts);
+    return make(loop, std::move(parts));
 }
 
 Browser::Parts::Parts() = default;
@@ -100,16 +102,19 @@ Browser::Parts::Parts(Parts&&) noexcept = default;
 Browser::Parts& Browser::Parts::operator=(Parts&&) noexcept = default;
 Browser::Parts::~Parts() = default;
 
-Browser::Parts Browser::prepare() {
+Browser::Parts Browser::serveOrigin() {
     Parts parts;
     // Without it the browser still shows every page but those of the application's origin, which are refused.
     parts.origin = OriginServer::start(net::ApplicationOrigin::host, parts.originReason);
+    return parts;
+}
+
+void Browser::prepare(Parts& parts) {
     OriginRoute route;
     if (parts.origin) {
         route = {parts.origin->port(), parts.origin->keyDigest()};
     }
     parts.process = BrowserProcess::start(parts.reason, route);
-    return parts;
 }
 
 std::shared_ptr<Browser> Browser::make(MainLoop& loop, Parts parts) {
