@@ -27,6 +27,7 @@ CertificateLibrary::CertificateLibrary() {
     library.bind("X509_add_ext", X509_add_ext);
     library.bind("X509_EXTENSION_free", X509_EXTENSION_free);
     library.bind("X509_sign", X509_sign);
+    library.bind("OPENSSL_thread_stop", thread_stop);
     m_error = library.error();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/LoadedLibrary.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -33,6 +34,7 @@ public:
     decltype(&::X509_add_ext) X509_add_ext = nullptr;
     decltype(&::X509_EXTENSION_free) X509_EXTENSION_free = nullptr;
     decltype(&::X509_sign) X509_sign = nullptr;
+    decltype(&::OPENSSL_thread_stop) thread_stop = nullptr;
 
     static constexpr const char* file = "libcrypto.so.3";
 

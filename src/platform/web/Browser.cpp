@@ -92,9 +92,7 @@ std::shared_ptr<Browser> Browser::start(MainLoop& loop) {
     if (!available()) {
         return nullptr;
     }
-    Parts parts = serveOrigin();
-    prepare(parts);
-    return make(loop, std::move(parts));
+    return make(loop, prepare());
 }
 
 Browser::Parts::Parts() = default;
@@ -102,19 +100,16 @@ Browser::Parts::Parts(Parts&&) noexcept = default;
 Browser::Parts& Browser::Parts::operator=(Parts&&) noexcept = default;
 Browser::Parts::~Parts() = default;
 
-Browser::Parts Browser::serveOrigin() {
+Browser::Parts Browser::prepare() {
     Parts parts;
     // Without it the browser still shows every page but those of the application's origin, which are refused.
     parts.origin = OriginServer::start(net::ApplicationOrigin::host, parts.originReason);
-    return parts;
-}
-
-void Browser::prepare(Parts& parts) {
     OriginRoute route;
     if (parts.origin) {
         route = {parts.origin->port(), parts.origin->keyDigest()};
     }
     parts.process = BrowserProcess::start(parts.reason, route);
+    return parts;
 }
 
 std::shared_ptr<Browser> Browser::make(MainLoop& loop, Parts parts) {

@@ -90,11 +90,9 @@ public:
         std::string reason;
         std::string originReason;
     };
-    // The first part of a start, on the loop's thread: the origin server, whose keys and certificate are made with
-    // the TLS library, which keeps state for each thread that uses it.
-    static Parts serveOrigin();
-    // The slow part (a display started, a profile made, the program run), for the life thread: it writes no line.
-    static void prepare(Parts& parts);
+    // The slow part of a start (a display started, a profile made, the program run), for the life thread: it
+    // writes no line.
+    static Parts prepare();
     // The browser made of them on the loop's thread, with the lines a start says; null when it did not start.
     static std::shared_ptr<Browser> make(MainLoop& loop, Parts parts);
 

@@ -1,5 +1,6 @@
 #include "platform/web/BrowserStart.h"
 
+#include "platform/crypto/CertificateLibrary.h"
 #include "platform/web/BrowserProcess.h"
 #include "platform/web/LifeThread.h"
 #include "platform/web/OriginServer.h"
@@ -20,17 +21,21 @@ BrowserStart::BrowserStart(MainLoop& loop, Done done) : m_loop(loop), m_done(std
         return;
     }
     m_handover->wake = FileDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    LifeThread::instance().run(
-        [handover = m_handover, parts = std::make_shared<Browser::Parts>(Browser::serveOrigin())] {
-            Browser::prepare(*parts);
-            std::lock_guard lock(handover->mutex);
-            if (handover->abandoned) {
-                return; // what was made ends here, on this thread
-            }
-            handover->parts = std::move(*parts);
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = ::write(handover->wake.get(), &one, sizeof one);
-        });
+    LifeThread::instance().run([handover = m_handover] {
+        Browser::Parts parts = Browser::prepare();
+        // The keys of its origin were made here: the TLS library's state for this thread goes now rather than
+        // stay with a thread that a forked copy of the program (a test's) would find gone, its memory lost.
+        if (const auto* certificates = crypto::CertificateLibrary::get()) {
+            certificates->thread_stop();
+        }
+        std::lock_guard lock(handover->mutex);
+        if (handover->abandoned) {
+            return; // what was made ends here, on this thread
+        }
+        handover->parts = std::move(parts);
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(handover->wake.get(), &one, sizeof one);
+    });
     // Read as soon as the loop waits for its next frame, and at the latest at that frame.
     m_frameListener = m_loop.addEnterFrame([this] { collect(); });
     if (m_handover->wake.valid()) {

@@ -11,9 +11,9 @@
 
 namespace platform::web {
 
-// A browser started for a page without holding the loop up: its origin server is made at once, its display, profile
-// and process on the life thread, and the browser is made of them on the loop's thread and handed to `done` (null
-// when browsers cannot run here or it did not start, said in a line). Gone before that, it hands nothing, and what was
+// A browser started for a page without holding the loop up: its display, profile, origin server and process are
+// made on the life thread, and the browser is made of them on the loop's thread and handed to `done` (null when
+// browsers cannot run here or it did not start, said in a line). Gone before that, it hands nothing, and what was
 // made ends on the life thread.
 class BrowserStart {
 public:
