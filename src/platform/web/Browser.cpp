@@ -5,6 +5,7 @@
 #include "platform/net/ApplicationOrigin.h"
 #include "platform/web/DisplayConnection.h"
 #include "platform/web/DisplayWatch.h"
+#include "platform/web/HeldUpWatch.h"
 #include "platform/web/LifeThread.h"
 #include "platform/web/MessageBudget.h"
 #include "platform/web/OriginServer.h"
@@ -50,7 +51,7 @@ constexpr std::chrono::seconds blameAfter(3);
 // answers, at most once a while: a question it answers at once, whose wait is how far behind it is.
 constexpr std::chrono::seconds probeAfter(1);
 // A command unanswered this long has the browser's processes watched for a busy machine holding them up, their
-// waits read this often: a reading costs a look at every process.
+// waits read this often, off the game's thread: a reading costs a look at every process.
 constexpr std::chrono::milliseconds watchWaitsAfter(250);
 constexpr std::chrono::milliseconds readWaitsEvery(500);
 // How long a browser whose pipe closed is given to be seen to have ended.
@@ -150,7 +151,7 @@ Browser::Browser(MainLoop& loop, std::unique_ptr<BrowserProcess> process, std::u
           loop, m_process->display(), [this] { tellEach([](Listener& listener) { listener.onDisplayChanged(); }); })),
       m_lastServe(std::chrono::steady_clock::now()),
       m_servingSince(m_lastServe),
-      m_waits(m_process->pid()) {
+      m_heldUpWatch(m_process->pid(), readWaitsEvery) {
     // Awaited: its answer tells that the browser is up.
     send("Browser.getVersion", nlohmann::json::object(), {}, nullptr, [](const DevToolsMessage&) {});
     // Pages come from outside: nothing of theirs is written to the player's folders.
@@ -232,21 +233,11 @@ std::chrono::steady_clock::duration Browser::silence(const Pending& pending,
 
 void Browser::noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every) {
     // The oldest command waits longest.
-    if (m_pending.empty() || now - m_pending.begin()->second.sentAt < watchWaitsAfter) {
-        m_waitsReadAt.reset();
-        return;
+    const bool waitsLong = !m_pending.empty() && now - m_pending.begin()->second.sentAt >= watchWaitsAfter;
+    m_heldUpWatch.watch(waitsLong);
+    if (waitsLong) {
+        m_heldUp += every < readWaitsEvery ? m_heldUpWatch.takeFresh(every) : m_heldUpWatch.take();
     }
-    if (m_waitsReadAt && now - *m_waitsReadAt < every) {
-        return;
-    }
-    auto held = m_waits.read();
-    if (!m_waitsReadAt) {
-        // The reading before may be long past: of its waits, only as much as the command has waited counts.
-        const auto waiting = now - m_pending.begin()->second.sentAt;
-        held = {std::min(held.waited, waiting), std::min(held.byOthers, waiting)};
-    }
-    m_heldUp += held;
-    m_waitsReadAt = now;
 }
 
 system::ProcessorWait::Held Browser::heldUpNow() {

@@ -6,6 +6,7 @@
 #include "platform/web/DevToolsMessage.h"
 #include "platform/web/DevToolsPipe.h"
 #include "platform/web/Fwd.h"
+#include "platform/web/HeldUpWatch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -174,7 +175,8 @@ private:
     // That time, but for the time the browser's processes were held up meanwhile.
     std::chrono::steady_clock::duration silence(const Pending& pending,
                                                 std::chrono::steady_clock::time_point now) const;
-    // Adds to heldUp while a command has waited long, reading the waits if the last reading is `every` old.
+    // Adds to heldUp what the watch read while a command has waited long; with `every` shorter than the watch's
+    // own, it reads them now if its last reading is that old.
     void noteHeldUp(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration every);
     void onDownload();
     // Whether its private display is gone; `askNow` reads the connection first, which may find it so.
@@ -221,10 +223,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_pipeClosedAt;
     // Since when the pipe has had more than was read, if it has.
     std::optional<std::chrono::steady_clock::time_point> m_behindSince;
-    system::ProcessorWait m_waits;
+    HeldUpWatch m_heldUpWatch;
     system::ProcessorWait::Held m_heldUp{};
-    // When the waits were last read, while they are.
-    std::optional<std::chrono::steady_clock::time_point> m_waitsReadAt;
 };
 
 } // namespace platform::web
