@@ -31,7 +31,6 @@ std::set<std::string>& answeredCommands() {
     return commands;
 }
 
-// A signal another program sends to end a process: a browser that got it was ended from outside.
 // The command whose browser failed to start; browsers of it are not started again.
 std::optional<std::string>& failedCommand() {
     static std::optional<std::string> command;
@@ -168,6 +167,10 @@ Browser::~Browser() {
     }
     m_displayWatch.reset();
     m_pipe.close();
+    handOverEnd();
+}
+
+void Browser::handOverEnd() {
     if (m_process) {
         m_process->closeDisplay();
     }
@@ -593,9 +596,7 @@ void Browser::finish(const std::string& how, bool started) {
     m_contextBudgets.clear();
     m_sessionBudgets.clear();
     m_pipe.close();
-    m_process->closeDisplay();
-    LifeThread::instance().release(std::move(m_process));
-    LifeThread::instance().release(std::move(m_origin));
+    handOverEnd();
     if (started) {
         Diagnostics::write("warning", formatText("the web browser ended unexpectedly ({})", how), area);
     } else {

@@ -182,6 +182,8 @@ private:
     // Whether its private display is gone; `askNow` reads the connection first, which may find it so.
     bool displayLost(bool askNow);
     void noteAnswered();
+    // Gives its process and origin server to the life thread to end, its display's connection closed here first.
+    void handOverEnd();
     // `started`: it had answered, or ended for want of its display or by another program's signal rather than by
     // a fault of the program's.
     void finish(const std::string& how, bool started);

@@ -41,10 +41,9 @@ namespace platform::web {
 // such end, and a page the browser closed, is a page lost with a line naming it. A page lost is opened again by the
 // next address. A page whose browser ended (it crashed, was killed, or lost its private display) is no fault of its
 // own: it is opened again at its address in a new browser, with a line, as long as browsers may still be started
-// and it has not taken a few down already. The
-// back key goes no further back than the first page the view gave, and the page's own steps back neither: the browser
-// is told to forget the blank page it made the page with, and a page that steps back to it before that is closed as
-// lost.
+// and it has not taken a few down already. The back key goes no further back than the first page the view gave, and
+// the page's own steps back neither: the browser is told to forget the blank page it made the page with, and a page
+// that steps back to it before that is closed as lost.
 class BrowserPage : public WebViewBackend, private Browser::Listener {
 public:
     BrowserPage(WebViewClient& client, MainLoop& loop);

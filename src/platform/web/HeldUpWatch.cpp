@@ -11,9 +11,7 @@ HeldUpWatch::HeldUpWatch(pid_t root, Duration every)
       m_reader([shared = m_shared, every](const std::stop_token& stopping) { serve(stopping, *shared, every); }) {}
 
 HeldUpWatch::~HeldUpWatch() {
-    // A reading under way is not waited for here.
-    m_reader.request_stop();
-    LifeThread::instance().release(std::make_unique<std::jthread>(std::move(m_reader)));
+    LifeThread::instance().join(std::move(m_reader));
 }
 
 void HeldUpWatch::watch(bool on) {

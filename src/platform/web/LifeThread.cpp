@@ -34,6 +34,13 @@ void LifeThread::run(Work work) {
     m_changed.notify_all();
 }
 
+void LifeThread::join(std::jthread thread) {
+    if (thread.joinable()) {
+        thread.request_stop();
+        release(std::make_unique<std::jthread>(std::move(thread)));
+    }
+}
+
 void LifeThread::finish() {
     if (forked()) {
         return;

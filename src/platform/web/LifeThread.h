@@ -30,6 +30,8 @@ public:
             run([held = std::shared_ptr<T>(std::move(owned))]() mutable { held.reset(); });
         }
     }
+    // Asks `thread` to stop and joins it on the thread, so that a step under way is not waited for here.
+    void join(std::jthread thread);
     // Waits until every work given before has run: at the program's end, and for tests that look at what it left.
     void finish();
 

@@ -50,11 +50,8 @@ void PageMemory::stop() {
         m_loop.cancel(*m_next);
         m_next.reset();
     }
-    // A reading under way may take a few milliseconds on a busy machine: it is not waited for here.
-    if (m_reader.joinable()) {
-        m_reader.request_stop();
-        LifeThread::instance().release(std::make_unique<std::jthread>(std::move(m_reader)));
-    }
+    // A reading under way may take a few milliseconds on a busy machine.
+    LifeThread::instance().join(std::move(m_reader));
     m_reading.reset();
     m_browser.reset();
 }
